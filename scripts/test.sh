@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test: the native suite,
+# then the Windows suites under Wine in the project's private prefix.
+set -eu
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install-deps.sh"
+"$top/scripts/build.sh" all
+set -o pipefail
+. "$top/scripts/wine-env.sh"
+qel_make_prefix
+qel_ensure_display
+wineserver -p 2>/dev/null || true
+cleanup() { wineserver -k 2>/dev/null || true; qel_stop_display; }
+trap cleanup EXIT
+status=0
+echo "== native tests"
+ctest --test-dir "$top/build/native" --output-on-failure -j "$(nproc)" || status=1
+echo "== Windows tests (Wine)"
+ctest --test-dir "$top/build/windows" --output-on-failure || status=1
+exit $status

@@ -1,0 +1,38 @@
+# Sourced by the scripts that run Windows programs here: picks the project's private
+# Wine prefix and makes it on first use. Never points at a user's own prefix.
+: "${QEL_WINEPREFIX:=${XDG_CACHE_HOME:-$HOME/.cache}/qel-explorer/wineprefix}"
+export WINEPREFIX="$QEL_WINEPREFIX"
+export WINEARCH=win64
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe="
+export QEL_PRIVATE_PREFIX=1
+WINE=$(command -v wine64 || command -v wine)
+
+qel_make_prefix() {
+  [ -f "$WINEPREFIX/.qel-ready" ] && return 0
+  mkdir -p "$WINEPREFIX"
+  "$WINE" wineboot -i >/dev/null 2>&1
+  # Without a window manager every hide of a top-level window stalls for seconds
+  # unless Wine manages no windows itself; silence audio too.
+  "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  "$WINE" reg add 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d "" /f >/dev/null 2>&1
+  wineserver -w
+  touch "$WINEPREFIX/.qel-ready"
+}
+
+# Starts Xvfb on a free display when there is none; QEL_STARTED_XVFB holds its pid.
+qel_ensure_display() {
+  QEL_STARTED_XVFB=
+  if [ -n "${DISPLAY:-}" ]; then return 0; fi
+  local n=90
+  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+  QEL_STARTED_XVFB=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && return 0; sleep 0.1; done
+}
+
+qel_stop_display() {
+  if [ -n "${QEL_STARTED_XVFB:-}" ]; then kill "$QEL_STARTED_XVFB" 2>/dev/null; wait "$QEL_STARTED_XVFB" 2>/dev/null; fi
+  QEL_STARTED_XVFB=
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Process-wide values the main window sets up while it is created and every part of the
+// program reads. GUI thread only.
+#include <windows.h>
+
+#include "win/Handles.h"
+
+namespace qel {
+
+struct AppContext {
+  // The system icon font's face, 9 points when it is "Segoe UI", else 8 points.
+  HFONT interfaceFont = nullptr;
+  bool isWin7OrLater = false;
+  bool isWin8OrLater = false;
+  // The system default language's name begins with "English".
+  bool englishUI = false;
+  // The start folder of new tabs; none means Computer.
+  unique_pidl startFolder;
+  // Set while the window is built and until its first paint, and while every tab is
+  // rebuilt: navigations then make no sound.
+  bool quietNavigation = false;
+  // Set by requests from other processes so that their navigation stays in the tab.
+  bool externalNavigation = false;
+};
+
+AppContext& App();
+
+// Builds the interface font from the system's icon font.
+HFONT CreateInterfaceFont();
+bool SystemLanguageIsEnglish();
+
+}  // namespace qel

@@ -1,0 +1,231 @@
+#include "app/MainWindow.h"
+
+#include <shlobj.h>
+
+#include "app/AppContext.h"
+#include "app/Commands.h"
+#include "app/ReuseRunningWindow.h"
+#include "app/x64Hotkeys.h"
+#include "shell/Helpers.h"
+
+namespace qel {
+namespace {
+
+constexpr int kDesignWidth = 832;
+constexpr int kDesignHeight = 582;
+constexpr wchar_t kPanelClass[] = L"TQelNavigationPanel";
+
+// Waits while the window keeps answering its messages.
+void WaitProcessingMessages(DWORD milliseconds) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    DWORD elapsed = GetTickCount() - start;
+    if (elapsed >= milliseconds) return;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - elapsed, QS_ALLINPUT);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+}
+
+}  // namespace
+
+bool NavigationPanel::Create(HWND parent, int width) {
+  RegisterWindowClass(kPanelClass, CS_DBLCLKS, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  return CreateWindowOf(kPanelClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, width,
+                        kHeight, parent) != nullptr;
+}
+
+TEHostClientWin::TEHostClientWin() = default;
+
+TEHostClientWin::~TEHostClientWin() {
+  if (accelerators_) DestroyAcceleratorTable(accelerators_);
+}
+
+bool TEHostClientWin::Create(const std::vector<std::wstring>& args) {
+  args_ = args;
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+  auto smallIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+  if (!RegisterWindowClass(kMainWindowClass, CS_DBLCLKS, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), icon, smallIcon))
+    return false;
+  int left = (GetSystemMetrics(SM_CXSCREEN) - kDesignWidth) / 2;
+  int top = (GetSystemMetrics(SM_CYSCREEN) - kDesignHeight) / 2;
+  if (!CreateWindowOf(kMainWindowClass, kApplicationTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, left, top,
+                      kDesignWidth, kDesignHeight, nullptr))
+    return false;
+  FormCreate();
+  return true;
+}
+
+void TEHostClientWin::FormCreate() {
+  AppContext& app = App();
+  // 1. The interface font.
+  app.interfaceFont = CreateInterfaceFont();
+  SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(app.interfaceFont), FALSE);
+  // 2. Exceptions that reach the message loop are dropped (Run and every window procedure).
+  // 3. Windows version; the keyboard-hook library on 64-bit Windows.
+  app.isWin7OrLater = IsWin7OrLater();
+  app.isWin8OrLater = IsWin8OrLater();
+  wow64_ = IsWow64();
+  if (wow64_) StartHotkeyHook();
+  // 5. Language, flags, menus.
+  app.englishUI = SystemLanguageIsEnglish();
+  painted_ = closing_ = titleUpdates_ = breadcrumbUpdates_ = false;
+  BuildMenus();
+  // 6. The start folder is Computer until the settings say otherwise.
+  app.startFolder = PidlFromPath(L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}");
+  app.quietNavigation = true;
+  // 9. The navigation panel.
+  RECT client{};
+  GetClientRect(hwnd(), &client);
+  panel1_.Create(hwnd(), client.right);
+  // 13. Keyboard shortcuts.
+  BuildAccelerators();
+  // 14. The panel's drop target.
+  dropTargetRegistered_ = SUCCEEDED(RegisterDragDrop(panel1_.hwnd(), &dropTarget_));
+}
+
+void TEHostClientWin::BuildMenus() {
+  tabsPopup_.reset(CreatePopupMenu());
+  AppendMenuW(tabsPopup_.get(), MF_STRING, kCmdExit, L"E&xit");
+  helpPopup_.reset(CreatePopupMenu());
+  AppendMenuW(helpPopup_.get(), MF_STRING, kCmdHelpTopics, L"Help &Topics\tF1");
+  AppendMenuW(helpPopup_.get(), MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(helpPopup_.get(), MF_STRING, kCmdAbout, L"&About");
+
+  commands_ = {
+      {kCmdExit, [this] { Close1Click(); }},
+      {kCmdHelpTopics, [this] { HelpTopics1Click(); }},
+      {kCmdAbout, [this] { About1Click(); }},
+  };
+}
+
+void TEHostClientWin::BuildAccelerators() {
+  ACCEL table[] = {
+      {FVIRTKEY, VK_F1, static_cast<WORD>(kCmdHelpTopics)},
+  };
+  accelerators_ = CreateAcceleratorTableW(table, static_cast<int>(std::size(table)));
+}
+
+int TEHostClientWin::Run(int showCommand) {
+  ShowWindow(hwnd(), showCommand);
+  FormShow();
+  UpdateWindow(hwnd());
+  MSG msg;
+  for (;;) {
+    try {
+      BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+      if (got == 0 || got == -1) break;
+      if (accelerators_ && TranslateAcceleratorW(hwnd(), accelerators_, &msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    } catch (...) {
+      // Every exception that reaches the loop is dropped without a message.
+    }
+  }
+  return static_cast<int>(msg.wParam);
+}
+
+void TEHostClientWin::FormShow() {
+  titleUpdates_ = breadcrumbUpdates_ = true;
+  SetForegroundWindow(hwnd());
+}
+
+void TEHostClientWin::FormPaint() {
+  if (painted_) return;
+  painted_ = true;
+  App().quietNavigation = false;
+}
+
+void TEHostClientWin::FormResize() {
+  RECT client{};
+  GetClientRect(hwnd(), &client);
+  if (panel1_.hwnd()) MoveWindow(panel1_.hwnd(), 0, 0, client.right, NavigationPanel::kHeight, TRUE);
+}
+
+void TEHostClientWin::FormClose() {
+  if (!closing_) {
+    closing_ = true;
+    App().startFolder.reset();
+    if (dropTargetRegistered_) RevokeDragDrop(panel1_.hwnd());
+    dropTargetRegistered_ = false;
+    if (wow64_) StopHotkeyHook();
+  }
+  // Nothing after this runs: no further clean-up and no wait for threads.
+  TerminateProcess(GetCurrentProcess(), 0);
+  ExitProcess(0);
+}
+
+LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_CLOSE: FormClose();
+    case WM_PAINT: {
+      LRESULT r = Default(msg, wp, lp);
+      FormPaint();
+      return r;
+    }
+    case WM_SIZE: FormResize(); return 0;
+    case WM_COMMAND:
+      if (lp == 0) OnCommand(LOWORD(wp));
+      return 0;
+    case WM_SYSCOMMAND: return OnSysCommand(wp, lp);
+    case WM_NCACTIVATE: return OnNcActivate(wp, lp);
+    case WM_POWERBROADCAST: return OnPowerBroadcast(wp, lp);
+    case WM_QUERYENDSESSION: return OnQueryEndSession();
+    case WM_ENDSESSION: return OnEndSession(wp);
+    default: return Default(msg, wp, lp);
+  }
+}
+
+void TEHostClientWin::OnCommand(unsigned id) {
+  auto found = commands_.find(id);
+  if (found != commands_.end()) found->second();
+}
+
+LRESULT TEHostClientWin::OnSysCommand(WPARAM wp, LPARAM lp) {
+  // Compared whole: commands with the low four bits set (a double-click on the title bar)
+  // take their default action.
+  switch (wp) {
+    case SC_MINIMIZE: ShowWindow(hwnd(), SW_MINIMIZE); return 0;
+    case SC_MAXIMIZE:
+    case SC_RESTORE: {
+      LRESULT r = Default(WM_SYSCOMMAND, wp, lp);
+      // The button bar is repainted here once it exists.
+      return r;
+    }
+    default: return Default(WM_SYSCOMMAND, wp, lp);
+  }
+}
+
+LRESULT TEHostClientWin::OnNcActivate(WPARAM wp, LPARAM lp) {
+  LRESULT r = Default(WM_NCACTIVATE, wp, lp);
+  return r;
+}
+
+LRESULT TEHostClientWin::OnPowerBroadcast(WPARAM wp, LPARAM lp) {
+  Default(WM_POWERBROADCAST, wp, lp);
+  return 1;
+}
+
+LRESULT TEHostClientWin::OnQueryEndSession() { return 1; }
+
+LRESULT TEHostClientWin::OnEndSession(WPARAM) { return 0; }
+
+void TEHostClientWin::Close1Click() { PostMessageW(hwnd(), WM_CLOSE, 0, 0); }
+
+void TEHostClientWin::About1Click() {
+  RunCommandLine(L"\"" + ExecutableFolder() + L"Morvane.exe\" /about");
+}
+
+void TEHostClientWin::HelpTopics1Click() { ShowHelpTopic(L"Explorer"); }
+
+void TEHostClientWin::OnDragEnter() {}
+void TEHostClientWin::OnDragLeave() {}
+
+void TEHostClientWin::OnDrop(const DroppedItem&) { SetForegroundWindow(hwnd()); }
+
+}  // namespace qel

@@ -1,0 +1,22 @@
+#include "app/ReuseRules.h"
+
+namespace qel {
+
+bool QualifiesForReuse(const std::vector<std::u16string>& args) {
+  return args.size() == 1 && args[0].size() > 2 && args[0][1] == u':';
+}
+
+bool ReuseEnabled(const ReuseSwitch& s) {
+  if (!s.keyExists) return true;
+  return s.qeleReuse.has_value() && *s.qeleReuse != 0;
+}
+
+ReuseChoice ReuseChoiceFromButton(int button) {
+  switch (button) {
+    case kReuseNoButton: return ReuseChoice::OpenNewWindow;
+    case kReuseCancelButton: return ReuseChoice::Cancel;
+    default: return ReuseChoice::HandOver;
+  }
+}
+
+}  // namespace qel

@@ -1,0 +1,99 @@
+#include "app/ReuseRunningWindow.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include "app/ReuseRules.h"
+#include "shell/Helpers.h"
+#include "win/Handles.h"
+#include "win/TaskDialog.h"
+#include "win/Text.h"
+
+namespace qel {
+namespace {
+
+constexpr wchar_t kDisabledKey[] = L"Software\\Qel\\Vantrel\\Disabled";
+
+ReuseSwitch ReadReuseSwitch() {
+  ReuseSwitch s;
+  unique_hkey key;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kDisabledKey, 0, KEY_READ, key.put()) != ERROR_SUCCESS) return s;
+  s.keyExists = true;
+  DWORD type = 0, value = 0, size = sizeof(value);
+  if (RegQueryValueExW(key.get(), L"QeleReuse", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) ==
+          ERROR_SUCCESS &&
+      type == REG_DWORD && size == sizeof(value))
+    s.qeleReuse = value;
+  return s;
+}
+
+ReuseChoice AskUser() {
+  int button = AskWithCommandLinks(nullptr, L"Use Existing Window?",
+                                   L"Do you want to open this item in the current Qel Explorer window?\r\n",
+                                   DialogIcon::Question,
+                                   {{kReuseYesButton, L"&Yes, use the existing window"},
+                                    {kReuseNoButton, L"&No, open a new window"},
+                                    {kReuseCancelButton, L"&Cancel"}},
+                                   kReuseYesButton);
+  return ReuseChoiceFromButton(button);
+}
+
+void ProcessPendingMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+}  // namespace
+
+bool CheckWindowsVersion() { return GetWindowsVersion().major >= 6; }
+
+void ShowVersionRefusal() {
+  MessageBoxW(nullptr, L"Sorry, Qel Explorer requires Windows Vista or later.      ", kApplicationTitle,
+              MB_OK | MB_ICONWARNING);
+}
+
+std::vector<std::wstring> CommandLineArguments() {
+  std::vector<std::wstring> args;
+  int count = 0;
+  LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!argv) return args;
+  for (int i = 1; i < count; ++i) args.emplace_back(argv[i]);
+  LocalFree(argv);
+  return args;
+}
+
+bool TryReuseRunningWindow(const std::vector<std::wstring>& args) {
+  std::vector<std::u16string> portableArgs;
+  for (const auto& a : args) portableArgs.push_back(ToU16(a));
+  if (!QualifiesForReuse(portableArgs)) return false;
+  if (!ReuseEnabled(ReadReuseSwitch())) return false;
+
+  // The running window reads the text in the ANSI code page. A name that code page
+  // cannot carry would reach it as another folder, so such an argument is not offered:
+  // this process opens its own window instead.
+  std::string ansi;
+  if (!WideToAnsi(args[0], ansi)) return false;
+
+  HWND running = FindWindowW(kMainWindowClass, nullptr);
+  if (!running) return false;
+
+  switch (AskUser()) {
+    case ReuseChoice::OpenNewWindow: return false;
+    case ReuseChoice::Cancel: return true;
+    case ReuseChoice::HandOver: break;
+  }
+
+  if (IsIconic(running)) ShowWindow(running, SW_RESTORE);
+  COPYDATASTRUCT data{};
+  data.dwData = 0;
+  data.cbData = static_cast<DWORD>(ansi.size());
+  data.lpData = ansi.data();
+  SendMessageW(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+  ProcessPendingMessages();
+  return true;
+}
+
+}  // namespace qel

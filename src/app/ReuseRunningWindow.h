@@ -1,0 +1,24 @@
+#pragma once
+// What runs before the main window exists: the version gate and the hand-over of a
+// folder argument to a window that is already running.
+#include <string>
+#include <vector>
+
+namespace qel {
+
+inline constexpr wchar_t kMainWindowClass[] = L"TEHostClientWin";
+inline constexpr wchar_t kApplicationTitle[] = L"Qel Explorer";
+
+// True when the Windows major version is 6 or more.
+bool CheckWindowsVersion();
+// Shows the refusal for Windows before Vista.
+void ShowVersionRefusal();
+
+// True when this process must end without a window: its argument went to a running
+// window, or the user cancelled. `args` excludes argument 0.
+bool TryReuseRunningWindow(const std::vector<std::wstring>& args);
+
+// The process's arguments after argument 0, split by the platform's usual rules.
+std::vector<std::wstring> CommandLineArguments();
+
+}  // namespace qel

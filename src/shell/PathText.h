@@ -1,0 +1,31 @@
+#pragma once
+// Text rules on paths and captions that need no platform: the helpers other code uses
+// to clean names, escape menu captions and walk up a path.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace qel {
+
+// \ / : * ? " < > | in this order.
+inline constexpr std::u16string_view kInvalidNameChars = u"\\/:*?\"<>|";
+
+std::u16string RemoveInvalidNameChars(std::u16string_view text);
+// Every "&" doubled, so a menu shows it instead of taking it as an accelerator.
+std::u16string EscapeAmpersands(std::u16string_view text);
+size_t CountChar(std::u16string_view text, char16_t c);
+std::u16string TextBeforeTab(std::u16string_view text);
+
+// The extension of the last path component, dot included ("" when there is none).
+std::u16string ExtractFileExt(std::u16string_view path);
+bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b);
+std::u16string AsciiLower(std::u16string_view text);
+
+// Walks up from `path` to the first folder that `isFolder` accepts: drops the text after
+// the last backslash (and that backslash, unless it is the root's) and stops at the root
+// (3 characters or fewer). Empty when not even the root exists.
+std::u16string NearestExistingFolder(std::u16string_view path,
+                                     const std::function<bool(const std::u16string&)>& isFolder);
+
+}  // namespace qel

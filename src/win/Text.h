@@ -1,0 +1,21 @@
+#pragma once
+// Text at the platform boundary. Portable code holds UTF-16 as std::u16string; on
+// Windows wchar_t is the same 16-bit unit, so the views convert without copying.
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace qel {
+
+inline const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+inline std::wstring ToWide(std::u16string_view s) { return std::wstring(reinterpret_cast<const wchar_t*>(s.data()), s.size()); }
+inline std::u16string ToU16(std::wstring_view s) { return std::u16string(reinterpret_cast<const char16_t*>(s.data()), s.size()); }
+inline std::u16string ToU16(const wchar_t* s) { return s ? ToU16(std::wstring_view(s)) : std::u16string(); }
+
+// The ANSI code page is only spoken on the wires the program's peers use (the copy-data
+// text, DDE, the CF_TEXT tab drag text). Returns false when a character has no ANSI form.
+bool WideToAnsi(std::wstring_view text, std::string& ansi);
+std::wstring AnsiToWide(std::string_view ansi);
+
+}  // namespace qel
