@@ -79,6 +79,8 @@ void TEHostClientWin::FormCreate() {
   // 6. The start folder is Computer until the settings say otherwise.
   app.startFolder = PidlFromPath(L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}");
   app.quietNavigation = true;
+  // 7. The settings, with the window's bounds.
+  LoadSettings();
   // 9. The navigation panel.
   RECT client{};
   GetClientRect(hwnd(), &client);
@@ -87,6 +89,9 @@ void TEHostClientWin::FormCreate() {
   BuildAccelerators();
   // 14. The panel's drop target.
   dropTargetRegistered_ = SUCCEEDED(RegisterDragDrop(panel1_.hwnd(), &dropTarget_));
+  // 18. The button bar's visibility, then the registry monitor.
+  ApplyToolbarState();
+  StartRegistryMonitor();
 }
 
 void TEHostClientWin::BuildMenus() {
@@ -150,6 +155,7 @@ void TEHostClientWin::FormResize() {
 void TEHostClientWin::FormClose() {
   if (!closing_) {
     closing_ = true;
+    SaveSettings();
     App().startFolder.reset();
     if (dropTargetRegistered_) RevokeDragDrop(panel1_.hwnd());
     dropTargetRegistered_ = false;
@@ -177,6 +183,7 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_POWERBROADCAST: return OnPowerBroadcast(wp, lp);
     case WM_QUERYENDSESSION: return OnQueryEndSession();
     case WM_ENDSESSION: return OnEndSession(wp);
+    case WM_REGCHANGED: return OnRegChanged(wp, lp);
     default: return Default(msg, wp, lp);
   }
 }
@@ -211,7 +218,10 @@ LRESULT TEHostClientWin::OnPowerBroadcast(WPARAM wp, LPARAM lp) {
   return 1;
 }
 
-LRESULT TEHostClientWin::OnQueryEndSession() { return 1; }
+LRESULT TEHostClientWin::OnQueryEndSession() {
+  SaveSettings();
+  return 1;
+}
 
 LRESULT TEHostClientWin::OnEndSession(WPARAM) { return 0; }
 

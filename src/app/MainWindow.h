@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/DropTarget.h"
+#include "app/Messages.h"
 #include "win/Handles.h"
 #include "win/Window.h"
 
@@ -50,6 +51,14 @@ class TEHostClientWin final : public Window, private DropSink {
   LRESULT OnQueryEndSession();
   LRESULT OnEndSession(WPARAM wp);
   void OnCommand(unsigned id);
+
+  // Settings and the registry monitor (MainWindowSettings.cpp).
+  void LoadSettings();
+  void SaveSettings();
+  void ApplyToolbarState();
+  void StartRegistryMonitor();
+  void StopRegistryMonitor();
+  LRESULT OnRegChanged(WPARAM wp, LPARAM lp);
 
   void BuildMenus();
   void BuildAccelerators();
