@@ -1,23 +1,56 @@
 #include "shell/Helpers.h"
 
 #include <htmlhelp.h>
+#include <mmsystem.h>
 #include <shellapi.h>
 #include <shlwapi.h>
 
+#include <cstring>
+#include <span>
 #include <vector>
 
+#include "shell/PathText.h"
+#include "win/TaskDialog.h"
 #include "win/Text.h"
+
+#ifndef SND_SYSTEM
+#define SND_SYSTEM 0x00200000  // missing from mingw's mmsystem.h
+#endif
 
 namespace qel {
 
 using Microsoft::WRL::ComPtr;
 
+namespace {
+
+// Set once at start by LoadNavigationSound, on the GUI thread, and only read after that.
+std::wstring g_navigationSound;
+
+const uint8_t* Bytes(LPCITEMIDLIST pidl) { return reinterpret_cast<const uint8_t*>(pidl); }
+
+unique_pidl CopyToShellMemory(const uint8_t* bytes, size_t size) {
+  void* memory = CoTaskMemAlloc(size);
+  if (!memory) return {};
+  std::memcpy(memory, bytes, size);
+  return unique_pidl(static_cast<LPITEMIDLIST>(memory));
+}
+
+bool StartsWithColons(const std::wstring& text) { return text.size() >= 2 && text[0] == L':' && text[1] == L':'; }
+
+}  // namespace
+
+// --- Windows version and process ---
+
 WindowsVersion GetWindowsVersion() {
   OSVERSIONINFOW info{sizeof(info)};
+#if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#endif
   if (!GetVersionExW(&info)) return {};
+#if defined(__GNUC__)
 #pragma GCC diagnostic pop
+#endif
   return {info.dwMajorVersion, info.dwMinorVersion};
 }
 
@@ -36,6 +69,14 @@ bool IsWow64() {
   return fn && fn(GetCurrentProcess(), &wow64) && wow64;
 }
 
+void ReleaseShiftCtrl() {
+  BYTE state[256];
+  if (!GetKeyboardState(state)) return;
+  state[VK_SHIFT] = 0;
+  state[VK_CONTROL] = 0;
+  SetKeyboardState(state);
+}
+
 void RunCommandLine(const std::wstring& commandLine) {
   std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
   buffer.push_back(L'\0');
@@ -48,6 +89,178 @@ void RunCommandLine(const std::wstring& commandLine) {
   }
 }
 
+// --- Item ID lists in shell memory ---
+
+bool FreePidl(LPITEMIDLIST& pidl) {
+  if (!pidl) return true;
+  ComPtr<IMalloc> allocator;
+  if (FAILED(SHGetMalloc(&allocator)) && FAILED(CoGetMalloc(1, &allocator))) return false;
+  // 1 is "mine"; 0 and -1 ("cannot tell") leave the block alone rather than free a
+  // pointer that may live on the stack or in another heap.
+  if (allocator->DidAlloc(pidl) != 1) return false;
+  allocator->Free(pidl);
+  pidl = nullptr;
+  return true;
+}
+
+size_t PidlSize(LPCITEMIDLIST pidl) {
+  if (!pidl) return 0;
+  size_t size = 0;
+  for (LPCITEMIDLIST item = pidl; item->mkid.cb != 0; item = NextItemId(item)) size += item->mkid.cb;
+  return size + 2;
+}
+
+LPCITEMIDLIST NextItemId(LPCITEMIDLIST item) {
+  return reinterpret_cast<LPCITEMIDLIST>(Bytes(item) + item->mkid.cb);
+}
+
+unique_pidl ClonePidl(LPCITEMIDLIST pidl) {
+  if (!pidl) return {};
+  return CopyToShellMemory(Bytes(pidl), PidlSize(pidl));
+}
+
+LPITEMIDLIST ParentPidl(LPITEMIDLIST pidl) {
+  if (!pidl || pidl->mkid.cb == 0) return pidl;
+  LPCITEMIDLIST last = pidl;
+  for (LPCITEMIDLIST item = pidl; item->mkid.cb != 0; item = NextItemId(item)) last = item;
+  const_cast<LPITEMIDLIST>(last)->mkid.cb = 0;
+  return pidl;
+}
+
+std::string PidlToBytes(LPCITEMIDLIST pidl) {
+  if (!pidl) return {};
+  return std::string(reinterpret_cast<const char*>(pidl), PidlSize(pidl));
+}
+
+unique_pidl BytesToPidl(const std::string& bytes) {
+  std::span<const uint8_t> view(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  // Bytes after the terminator are not part of the list and are not copied.
+  std::optional<size_t> size = MeasureItemIdList(view);
+  if (!size) return {};
+  return CopyToShellMemory(view.data(), *size);
+}
+
+ItemIdList ToItemIdList(LPCITEMIDLIST pidl) {
+  if (!pidl) return {};
+  std::optional<ItemIdList> list = ItemIdList::FromBytes(std::span<const uint8_t>(Bytes(pidl), PidlSize(pidl)));
+  return list ? *list : ItemIdList();
+}
+
+unique_pidl ToShellPidl(const ItemIdList& list) { return CopyToShellMemory(list.data(), list.size()); }
+
+std::wstring PathFromPidl(LPCITEMIDLIST pidl) {
+  if (!pidl) return {};
+  wchar_t path[MAX_PATH] = {};
+  if (!SHGetPathFromIDListW(pidl, path)) return {};
+  std::wstring result(path);
+  // Wine answers some virtual folders (Network, Printers) with their "::{...}" name:
+  // that is no file-system path.
+  if (StartsWithColons(result)) return {};
+  return result;
+}
+
+std::wstring PathOrParsingName(LPCITEMIDLIST pidl) {
+  if (!pidl) return {};
+  std::wstring path = PathFromPidl(pidl);
+  if (!path.empty()) return path;
+  ComPtr<IShellFolder> desktop;
+  if (FAILED(SHGetDesktopFolder(&desktop))) return {};
+  STRRET name{};
+  if (FAILED(desktop->GetDisplayNameOf(pidl, SHGDN_FORPARSING, &name))) return {};
+  return StrRetToText(name, pidl);
+}
+
+std::wstring StrRetToText(STRRET& result, LPCITEMIDLIST pidl) {
+  switch (result.uType) {
+    case STRRET_WSTR: {
+      std::wstring text = result.pOleStr ? result.pOleStr : L"";
+      CoTaskMemFree(result.pOleStr);
+      result.pOleStr = nullptr;
+      return text;
+    }
+    case STRRET_OFFSET:
+      if (!pidl) return {};
+      return AnsiToWide(reinterpret_cast<const char*>(Bytes(pidl) + result.uOffset));
+    case STRRET_CSTR:
+      return AnsiToWide(std::string_view(result.cStr, strnlen(result.cStr, sizeof(result.cStr))));
+    default:
+      return {};
+  }
+}
+
+std::wstring DisplayNameOf(LPCITEMIDLIST pidl) {
+  if (!pidl) return {};
+  SHFILEINFOW info{};
+  if (!SHGetFileInfoW(reinterpret_cast<LPCWSTR>(pidl), FILE_ATTRIBUTE_DIRECTORY, &info, sizeof(info),
+                      SHGFI_DISPLAYNAME | SHGFI_PIDL))
+    return {};
+  return info.szDisplayName;
+}
+
+namespace {
+
+SFGAOF ItemAttributes(LPCITEMIDLIST pidl, SFGAOF wanted) {
+  ComPtr<IShellFolder> parent;
+  LPCITEMIDLIST child = nullptr;
+  if (FAILED(SHBindToParent(pidl, IID_IShellFolder, reinterpret_cast<void**>(parent.GetAddressOf()), &child)))
+    return 0;
+  SFGAOF attributes = wanted;
+  if (FAILED(parent->GetAttributesOf(1, &child, &attributes))) return 0;
+  return attributes & wanted;
+}
+
+ULONGLONG FileSizeOf(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return 0;
+  return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+std::wstring ParsingName(LPCITEMIDLIST pidl) {
+  ComPtr<IShellFolder> desktop;
+  if (FAILED(SHGetDesktopFolder(&desktop))) return {};
+  STRRET name{};
+  if (FAILED(desktop->GetDisplayNameOf(pidl, SHGDN_FORPARSING, &name))) return {};
+  return StrRetToText(name, pidl);
+}
+
+}  // namespace
+
+bool IsFileItem(LPCITEMIDLIST pidl, std::wstring& path) {
+  path.clear();
+  if (!pidl) return false;
+  SFGAOF attributes = ItemAttributes(pidl, SFGAO_FILESYSTEM | SFGAO_FOLDER);
+  bool file = (attributes & SFGAO_FILESYSTEM) && !(attributes & SFGAO_FOLDER);
+  std::wstring parsingName = ParsingName(pidl);
+  if (StartsWithColons(parsingName)) file = false;
+  // The shell shows a zip archive as a folder; a non-empty one still opens as a file.
+  if (!file && AsciiLower(ExtractFileExt(ToU16(parsingName))) == u".zip" && FileSizeOf(parsingName) > 0) file = true;
+  if (file) path = PathFromPidl(pidl);
+  return file;
+}
+
+std::optional<ParentAndItem> SplitParentAndItem(const std::wstring& path) {
+  size_t slash = path.find_last_of(L'\\');
+  if (slash == std::wstring::npos || slash + 1 == path.size()) return std::nullopt;
+  unique_pidl parentPidl = PidlFromPath(path.substr(0, slash + 1));
+  if (!parentPidl) return std::nullopt;
+
+  ComPtr<IShellFolder> desktop;
+  if (FAILED(SHGetDesktopFolder(&desktop))) return std::nullopt;
+  ParentAndItem result;
+  if (parentPidl.get()->mkid.cb == 0) {
+    result.folder = desktop;  // binding the desktop's empty list to itself fails
+  } else if (FAILED(desktop->BindToObject(parentPidl.get(), nullptr, IID_IShellFolder,
+                                          reinterpret_cast<void**>(result.folder.GetAddressOf())))) {
+    return std::nullopt;
+  }
+  std::wstring name = path.substr(slash + 1);
+  if (FAILED(result.folder->ParseDisplayName(nullptr, nullptr, name.data(), nullptr, result.item.put(), nullptr)) ||
+      !result.item)
+    return std::nullopt;
+  return result;
+}
+
 unique_pidl PidlFromPath(const std::wstring& text) {
   ComPtr<IShellFolder> desktop;
   if (FAILED(SHGetDesktopFolder(&desktop))) return {};
@@ -55,6 +268,91 @@ unique_pidl PidlFromPath(const std::wstring& text) {
   unique_pidl pidl;
   if (FAILED(desktop->ParseDisplayName(nullptr, nullptr, mutableText.data(), nullptr, pidl.put(), nullptr))) return {};
   return pidl;
+}
+
+// --- Files and folders ---
+
+bool IsExistingFolder(const std::wstring& path) {
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool PathExists(const std::wstring& path) {
+  // A search pattern would find whatever it matches; such a name never exists itself.
+  if (path.empty() || path.find_first_of(L"*?") != std::wstring::npos) return false;
+  UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS);
+  WIN32_FIND_DATAW data;
+  unique_find found(FindFirstFileW(path.c_str(), &data));
+  SetErrorMode(previousMode);
+  return static_cast<bool>(found);
+}
+
+bool FileExists(const std::wstring& path) {
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring NearestExistingFolder(const std::wstring& path) {
+  return ToWide(NearestExistingFolder(ToU16(path), [](const std::u16string& p) { return IsExistingFolder(ToWide(p)); }));
+}
+
+namespace {
+
+ComPtr<IShellLinkW> LoadShortcut(const std::wstring& file) {
+  ComPtr<IShellLinkW> link;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&link)))) return nullptr;
+  ComPtr<IPersistFile> persist;
+  if (FAILED(link.As(&persist)) || FAILED(persist->Load(file.c_str(), STGM_READ))) return nullptr;
+  return link;
+}
+
+}  // namespace
+
+std::wstring ShortcutTargetPath(const std::wstring& file) {
+  ComPtr<IShellLinkW> link = LoadShortcut(file);
+  if (!link) return {};
+  wchar_t path[MAX_PATH] = {};
+  if (link->GetPath(path, MAX_PATH, nullptr, 0) != S_OK) return {};
+  return path;
+}
+
+bool ShortcutTargetPidl(const std::wstring& file, unique_pidl& target) {
+  ComPtr<IShellLinkW> link = LoadShortcut(file);
+  if (!link) return false;
+  unique_pidl pidl;
+  if (FAILED(link->GetIDList(pidl.put())) || !pidl) return false;
+  target = std::move(pidl);
+  return true;
+}
+
+int32_t ReadLongAtOffset4(const std::wstring& file) {
+  unique_file handle(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!handle) throw FileOpenError("cannot open the file");
+  LARGE_INTEGER offset{};
+  offset.QuadPart = 4;
+  uint8_t bytes[4];
+  DWORD read = 0;
+  if (!SetFilePointerEx(handle.get(), offset, nullptr, FILE_BEGIN) ||
+      !ReadFile(handle.get(), bytes, sizeof(bytes), &read, nullptr) || read != sizeof(bytes))
+    return 0;
+  return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+                              (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24));
+}
+
+std::wstring TempFolder() {
+  wchar_t path[MAX_PATH + 1] = {};
+  DWORD n = GetTempPathW(MAX_PATH + 1, path);
+  if (n == 0 || n > MAX_PATH) return {};
+  std::wstring folder(path, n);
+  if (folder.back() != L'\\') folder += L'\\';
+  return folder;
+}
+
+std::wstring SuiteDataFolder() {
+  wchar_t path[MAX_PATH] = {};
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path))) return {};
+  return std::wstring(path) + L"\\Qel Vantrel\\";
 }
 
 std::wstring ExecutableFolder() {
@@ -71,9 +369,114 @@ std::wstring ExecutableFolder() {
   return path.substr(0, path.find_last_of(L'\\') + 1);
 }
 
+// --- Windows and menus ---
+
+std::wstring WindowClassName(HWND hwnd) {
+  wchar_t name[256] = {};
+  int n = GetClassNameW(hwnd, name, 256);
+  return n > 0 ? std::wstring(name, static_cast<size_t>(n)) : std::wstring();
+}
+
+std::wstring ClassNameAtPoint(POINT screenPoint) {
+  HWND hwnd = WindowFromPoint(screenPoint);
+  return hwnd ? WindowClassName(hwnd) : std::wstring();
+}
+
+bool PointerOverTree() {
+  POINT cursor;
+  return GetCursorPos(&cursor) && ClassNameAtPoint(cursor) == L"SysTreeView32";
+}
+
+namespace {
+
+struct MenuMatch {
+  int position = -1;
+  UINT state = 0;
+  std::wstring text;
+};
+
+// The first item whose text equals the caption (or, with prefix, begins with it);
+// separators and items without readable text are passed over.
+MenuMatch FindMenuItem(HMENU menu, const std::wstring& caption, bool prefix) {
+  int count = menu ? GetMenuItemCount(menu) : -1;
+  for (int i = 0; i < count; ++i) {
+    wchar_t text[256] = {};
+    MENUITEMINFOW info{sizeof(info)};
+    info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_STRING;
+    info.dwTypeData = text;
+    info.cch = 256;
+    if (!GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info) || text[0] == L'\0') continue;
+    std::wstring itemText(text);
+    bool match = prefix ? itemText.compare(0, caption.size(), caption) == 0
+                        : itemText == caption;
+    if (match) return {i, info.fState, std::move(itemText)};
+  }
+  return {};
+}
+
+}  // namespace
+
+bool MenuHasItem(HMENU menu, const std::wstring& caption, bool prefix) {
+  return FindMenuItem(menu, caption, prefix).position >= 0;
+}
+
+int MenuItemPosition(HMENU menu, const std::wstring& caption, bool prefix) {
+  return FindMenuItem(menu, caption, prefix).position;
+}
+
+bool MenuItemEnabled(HMENU menu, const std::wstring& caption, bool prefix, std::wstring* text) {
+  MenuMatch match = FindMenuItem(menu, caption, prefix);
+  if (match.position < 0) return false;
+  if (prefix && text) *text = ToWide(TextBeforeTab(ToU16(match.text)));
+  return (match.state & MFS_GRAYED) == 0;
+}
+
+// --- Dialogs ---
+
+void ShowWarning(HWND owner, const std::wstring& title, const std::wstring& text) {
+  ShowWarningDialog(owner, title, text);
+}
+
+// --- Sound and help ---
+
+void LoadNavigationSound() {
+  g_navigationSound.clear();
+  const wchar_t* key = L"AppEvents\\Schemes\\Apps\\Explorer\\Navigating\\.Current";
+  // The scheme usually stores the file as REG_EXPAND_SZ ("%SystemRoot%\media\...");
+  // RegGetValueW expands it.
+  DWORD bytes = 0;
+  if (RegGetValueW(HKEY_CURRENT_USER, key, nullptr, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ, nullptr, nullptr, &bytes) !=
+          ERROR_SUCCESS ||
+      bytes < sizeof(wchar_t))
+    return;
+  std::wstring file(bytes / sizeof(wchar_t), L'\0');
+  if (RegGetValueW(HKEY_CURRENT_USER, key, nullptr, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ, nullptr, file.data(),
+                   &bytes) != ERROR_SUCCESS)
+    return;
+  file.resize(wcsnlen(file.c_str(), file.size()));
+  if (!file.empty() && FileExists(file)) g_navigationSound = std::move(file);
+}
+
+void PlayNavigationSound() {
+  if (g_navigationSound.empty()) return;
+  PlaySoundW(g_navigationSound.c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT | SND_NOSTOP | SND_SYSTEM);
+}
+
+const std::wstring& NavigationSound() { return g_navigationSound; }
+
 void ShowHelpTopic(const std::wstring& topic) {
+  // HTML Help is loaded only when help is asked for, so the program starts (and only
+  // help fails) where hhctrl.ocx is missing. The library stays loaded: its window lives
+  // on after the call.
+  using HtmlHelpFn = HWND(WINAPI*)(HWND, LPCWSTR, UINT, DWORD_PTR);
+  static HtmlHelpFn htmlHelp = [] {
+    HMODULE library = LoadLibraryW(L"hhctrl.ocx");
+    return library ? reinterpret_cast<HtmlHelpFn>(reinterpret_cast<void*>(GetProcAddress(library, "HtmlHelpW")))
+                   : nullptr;
+  }();
+  if (!htmlHelp) return;
   std::wstring target = ExecutableFolder() + L"Vantrel.chm::/" + topic + L".htm";
-  HtmlHelpW(GetDesktopWindow(), target.c_str(), HH_DISPLAY_TOPIC, 0);
+  htmlHelp(GetDesktopWindow(), target.c_str(), HH_DISPLAY_TOPIC, 0);
 }
 
 }  // namespace qel

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Times start-up of the real program under Wine: process start to the first populated
+# folder view (or, with "window", to the first shown main window), and the working set.
+# Usage: bench/startup.sh [runs] [window]
+set -eu
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install-deps.sh"
+"$top/scripts/build.sh" windows
+. "$top/scripts/wine-env.sh"
+qel_make_prefix
+qel_ensure_display
+wineserver -p 2>/dev/null || true
+trap 'wineserver -k 2>/dev/null || true; qel_stop_display' EXIT
+"$WINE" "$top/build/windows/bin/qel_startup_bench.exe" "$@"
