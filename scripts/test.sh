@@ -9,7 +9,10 @@ set -o pipefail
 . "$top/scripts/wine-env.sh"
 qel_make_prefix
 qel_ensure_display
-wineserver -p 2>/dev/null || true
+# Wine's long-lived helpers (the server, services, the desktop) start here, away from
+# ctest's output pipes: started by a test, they would hold its pipe open after it ended.
+wineserver -p </dev/null >/dev/null 2>&1 || true
+"$WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
 cleanup() { wineserver -k 2>/dev/null || true; qel_stop_display; }
 trap cleanup EXIT
 status=0
