@@ -41,6 +41,7 @@ bool NavigationPanel::Create(HWND parent, int width) {
 TEHostClientWin::TEHostClientWin() = default;
 
 TEHostClientWin::~TEHostClientWin() {
+  StopRegistryMonitor();
   if (accelerators_) DestroyAcceleratorTable(accelerators_);
 }
 
@@ -117,7 +118,7 @@ void TEHostClientWin::BuildAccelerators() {
 }
 
 int TEHostClientWin::Run(int showCommand) {
-  ShowWindow(hwnd(), showCommand);
+  ShowWindow(hwnd(), startMaximised_ ? SW_SHOWMAXIMIZED : showCommand);
   FormShow();
   UpdateWindow(hwnd());
   MSG msg;

@@ -6,15 +6,19 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/DropTarget.h"
 #include "app/Messages.h"
+#include "settings/NavPaneSettings.h"
 #include "win/Handles.h"
 #include "win/Window.h"
 
 namespace qel {
+
+class TRegMonitorThread;
 
 // The navigation panel at the top of the window.
 class NavigationPanel final : public Window {
@@ -59,6 +63,8 @@ class TEHostClientWin final : public Window, private DropSink {
   void StartRegistryMonitor();
   void StopRegistryMonitor();
   LRESULT OnRegChanged(WPARAM wp, LPARAM lp);
+  // The WM_SETTINGCHANGE handling: every tab's browser rebuilt at its folder.
+  void OnSettingChange();
 
   void BuildMenus();
   void BuildAccelerators();
@@ -86,6 +92,12 @@ class TEHostClientWin final : public Window, private DropSink {
   bool titleUpdates_ = false;
   bool breadcrumbUpdates_ = false;
   bool wow64_ = false;
+
+  // "Max" was read: the window is first shown maximised.
+  bool startMaximised_ = false;
+  // Copies of the shell's navigation-pane options, read at creation.
+  NavPaneSettings navPane_;
+  std::shared_ptr<TRegMonitorThread> regMonitor_;
 };
 
 }  // namespace qel

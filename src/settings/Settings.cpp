@@ -1,0 +1,133 @@
+#include "settings/Settings.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace qel {
+namespace {
+
+constexpr size_t kBoundsSize = 16;
+
+std::array<uint8_t, kBoundsSize> EncodeBounds(const WindowBounds& b) {
+  std::array<uint8_t, kBoundsSize> bytes{};
+  const int32_t fields[] = {b.left, b.top, b.width, b.height};
+  for (size_t i = 0; i < 4; ++i) {
+    auto value = static_cast<uint32_t>(fields[i]);
+    for (size_t k = 0; k < 4; ++k) bytes[i * 4 + k] = static_cast<uint8_t>(value >> (8 * k));
+  }
+  return bytes;
+}
+
+WindowBounds DecodeBounds(const std::array<uint8_t, kBoundsSize>& bytes) {
+  int32_t fields[4] = {};
+  for (size_t i = 0; i < 4; ++i) {
+    uint32_t value = 0;
+    for (size_t k = 0; k < 4; ++k) value |= static_cast<uint32_t>(bytes[i * 4 + k]) << (8 * k);
+    fields[i] = static_cast<int32_t>(value);
+  }
+  return {fields[0], fields[1], fields[2], fields[3]};
+}
+
+// Each reader leaves its variable alone when the value is missing or unfit.
+class SettingsReader {
+ public:
+  explicit SettingsReader(const RegistryKey& key) : key_(key) {}
+
+  void Bool(std::u16string_view name, bool& variable) const {
+    if (auto value = key_.ReadDword(name)) variable = *value != 0;
+  }
+  void Int(std::u16string_view name, int32_t& variable) const {
+    if (auto value = key_.ReadDword(name)) variable = static_cast<int32_t>(*value);
+  }
+  void LowByte(std::u16string_view name, uint8_t& variable) const {
+    if (auto value = key_.ReadDword(name)) variable = static_cast<uint8_t>(*value & 0xFF);
+  }
+  // A shorter value replaces only the leading bytes it holds.
+  template <size_t N>
+  void Bytes(std::u16string_view name, std::array<uint8_t, N>& field) const {
+    auto value = key_.ReadBinary(name);
+    if (!value || value->size() > N) return;
+    std::copy(value->begin(), value->end(), field.begin());
+  }
+  void Text(std::u16string_view name, std::optional<std::u16string>& variable) const {
+    if (auto value = key_.ReadString(name)) variable = std::move(*value);
+  }
+
+ private:
+  const RegistryKey& key_;
+};
+
+}  // namespace
+
+WindowBounds DefaultBounds(int screenWidth, int screenHeight) {
+  return {(screenWidth - kDesignWidth) / 2, (screenHeight - kDesignHeight) / 2, kDesignWidth, kDesignHeight};
+}
+
+Settings& AppSettings() {
+  static Settings settings;
+  return settings;
+}
+
+LoadedSettings LoadSettings(Registry& registry, int screenWidth, int screenHeight) {
+  LoadedSettings loaded;
+  loaded.bounds = DefaultBounds(screenWidth, screenHeight);
+  auto key = registry.OpenKey(kProgramKey);
+  if (!key) return loaded;
+
+  SettingsReader read(*key);
+  Settings& s = loaded.settings;
+  auto viewRect = EncodeBounds(loaded.bounds);
+  read.Bytes(u"ViewRect", viewRect);
+  loaded.bounds = DecodeBounds(viewRect);
+  read.Bool(u"Max", loaded.maximised);
+  read.Bytes(u"CMState", s.cmState);
+  read.Int(u"DragHover", s.dragHover);
+  read.Bool(u"BreadcrumbIcons", s.breadcrumbIcons);
+  read.Bool(u"TabIcons", s.tabIcons);
+  read.Bool(u"Glass", s.glass);
+  read.Int(u"MaxHistory", s.maxHistory);
+  read.Bool(u"HistoryPaths", s.historyPaths);
+  read.Int(u"ViewMode", s.viewMode);
+  read.Bool(u"LogonRestore", s.logonRestore);
+  read.Bool(u"HostBGSel", s.hostBGSel);
+  read.LowByte(u"TabDblClk", s.tabDblClk);
+  read.Bytes(u"ToolbarState", s.toolbarState);
+  read.Text(u"SetRoot", loaded.setRoot);
+  read.Bool(u"SaveSession", s.saveSession);
+  read.Bool(u"UseQelEIcon", s.useQelEIcon);
+  read.Bool(u"MouseAppCommand", s.mouseAppCommand);
+  read.Bool(u"TabCloseButtons", s.tabCloseButtons);
+  read.Bool(u"ClearHistoryOnExit", s.clearHistoryOnExit);
+  return loaded;
+}
+
+bool SaveSettings(Registry& registry, const Settings& s, const WindowBounds& bounds, bool maximised,
+                  std::u16string_view setRoot) {
+  auto key = registry.CreateKey(kProgramKey);
+  if (!key) return false;
+  auto flag = [](bool value) { return value ? 1u : 0u; };
+  auto number = [](int32_t value) { return static_cast<uint32_t>(value); };
+  if (!maximised) key->WriteBinary(u"ViewRect", EncodeBounds(bounds));
+  key->WriteDword(u"Max", flag(maximised));
+  key->WriteBinary(u"CMState", s.cmState);
+  key->WriteDword(u"DragHover", number(s.dragHover));
+  key->WriteDword(u"BreadcrumbIcons", flag(s.breadcrumbIcons));
+  key->WriteDword(u"TabIcons", flag(s.tabIcons));
+  key->WriteDword(u"Glass", flag(s.glass));
+  key->WriteDword(u"MaxHistory", number(s.maxHistory));
+  key->WriteDword(u"HistoryPaths", flag(s.historyPaths));
+  key->WriteDword(u"ViewMode", number(s.viewMode));
+  key->WriteDword(u"LogonRestore", flag(s.logonRestore));
+  key->WriteDword(u"HostBGSel", flag(s.hostBGSel));
+  key->WriteDword(u"TabDblClk", s.tabDblClk);
+  key->WriteBinary(u"ToolbarState", s.toolbarState);
+  key->WriteString(u"SetRoot", setRoot);
+  key->WriteDword(u"SaveSession", flag(s.saveSession));
+  key->WriteDword(u"UseQelEIcon", flag(s.useQelEIcon));
+  key->WriteDword(u"MouseAppCommand", flag(s.mouseAppCommand));
+  key->WriteDword(u"TabCloseButtons", flag(s.tabCloseButtons));
+  key->WriteDword(u"ClearHistoryOnExit", flag(s.clearHistoryOnExit));
+  return true;
+}
+
+}  // namespace qel

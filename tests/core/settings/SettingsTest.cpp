@@ -1,0 +1,290 @@
+#include "settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "settings/MemoryRegistry.h"
+
+namespace qel {
+namespace {
+
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 800;
+
+using ValueList = std::vector<std::pair<std::u16string, RegistryValue>>;
+
+RegistryValue Bytes(std::vector<uint8_t> bytes) { return RegistryValue::Binary(std::move(bytes)); }
+RegistryValue Dword(uint32_t value) { return RegistryValue::Dword(value); }
+RegistryValue Text(std::u16string text) { return RegistryValue::String(std::move(text)); }
+// A REG_QWORD, which no setting uses.
+RegistryValue Qword() { return RegistryValue{ValueKind::Other, 0, u"", {1, 0, 0, 0, 0, 0, 0, 0}}; }
+
+ValueList ValuesOf(Registry& registry) {
+  ValueList values;
+  auto key = registry.OpenKey(kProgramKey);
+  if (!key) return values;
+  for (const auto& name : key->ValueNames()) values.emplace_back(name, *key->Read(name));
+  return values;
+}
+
+void Store(MemoryRegistry& registry, const ValueList& values) {
+  for (const auto& [name, value] : values) registry.SetValue(kProgramKey, name, value);
+}
+
+LoadedSettings Defaults() {
+  LoadedSettings loaded;
+  loaded.bounds = DefaultBounds(kScreenWidth, kScreenHeight);
+  return loaded;
+}
+
+// Every value away from its default, as a user's registry could hold them.
+ValueList CustomisedFixture() {
+  return {
+      {u"ViewRect", Bytes({0xF8, 0xFF, 0xFF, 0xFF, 40, 0, 0, 0, 0xE8, 3, 0, 0, 0xBC, 2, 0, 0})},
+      {u"Max", Dword(1)},
+      {u"CMState", Bytes({1, 0, 1, 0})},
+      {u"DragHover", Dword(1200)},
+      {u"BreadcrumbIcons", Dword(1)},
+      {u"TabIcons", Dword(0)},
+      {u"Glass", Dword(0)},
+      {u"MaxHistory", Dword(50)},
+      {u"HistoryPaths", Dword(1)},
+      {u"ViewMode", Dword(4)},
+      {u"LogonRestore", Dword(0)},
+      {u"HostBGSel", Dword(0)},
+      {u"TabDblClk", Dword(1)},
+      {u"ToolbarState", Bytes({0, 1, 0, 1})},
+      {u"SetRoot", Text(u"C:\\Work")},
+      {u"SaveSession", Dword(1)},
+      {u"UseQelEIcon", Dword(1)},
+      {u"MouseAppCommand", Dword(0)},
+      {u"TabCloseButtons", Dword(0)},
+      {u"ClearHistoryOnExit", Dword(1)},
+  };
+}
+
+// What the fixture must load as.
+LoadedSettings CustomisedReference() {
+  LoadedSettings loaded;
+  loaded.bounds = {-8, 40, 1000, 700};
+  loaded.maximised = true;
+  loaded.setRoot = u"C:\\Work";
+  Settings& s = loaded.settings;
+  s.cmState = {1, 0, 1, 0};
+  s.dragHover = 1200;
+  s.breadcrumbIcons = true;
+  s.tabIcons = false;
+  s.glass = false;
+  s.maxHistory = 50;
+  s.historyPaths = true;
+  s.viewMode = 4;
+  s.logonRestore = false;
+  s.hostBGSel = false;
+  s.tabDblClk = 1;
+  s.toolbarState = {0, 1, 0, 1};
+  s.saveSession = true;
+  s.useQelEIcon = true;
+  s.mouseAppCommand = false;
+  s.tabCloseButtons = false;
+  s.clearHistoryOnExit = true;
+  return loaded;
+}
+
+LoadedSettings LoadFrom(Registry& registry) { return LoadSettings(registry, kScreenWidth, kScreenHeight); }
+
+void SaveAs(Registry& registry, const LoadedSettings& loaded) {
+  ASSERT_TRUE(SaveSettings(registry, loaded.settings, loaded.bounds, loaded.maximised,
+                           loaded.setRoot.value_or(std::u16string(kComputerParsingName))));
+}
+
+TEST(DefaultBounds, CentresTheDesignSizeDroppingFractionsTowardsZero) {
+  struct Row {
+    int screenWidth, screenHeight;
+    WindowBounds expected;
+  } rows[] = {
+      {1280, 800, {224, 109, 832, 582}},
+      {1281, 801, {224, 109, 832, 582}},
+      // A screen smaller than the window: -33 div 2 is -16.
+      {799, 600, {-16, 9, 832, 582}},
+  };
+  for (const Row& r : rows) EXPECT_EQ(DefaultBounds(r.screenWidth, r.screenHeight), r.expected) << r.screenWidth;
+}
+
+TEST(LoadSettings, MissingKeyGivesAllDefaults) {
+  MemoryRegistry registry;
+  EXPECT_EQ(LoadFrom(registry), Defaults());
+  // An empty key as well.
+  registry.CreateKey(kProgramKey);
+  EXPECT_EQ(LoadFrom(registry), Defaults());
+}
+
+TEST(LoadSettings, ReadsEveryValueOfTheFixture) {
+  MemoryRegistry registry;
+  Store(registry, CustomisedFixture());
+  EXPECT_EQ(LoadFrom(registry), CustomisedReference());
+}
+
+TEST(SaveSettings, WritesExactlyTheTwentyValuesInOrderWithTheirTypes) {
+  MemoryRegistry registry;
+  SaveAs(registry, Defaults());
+  const ValueList expected = {
+      {u"ViewRect", Bytes({224, 0, 0, 0, 109, 0, 0, 0, 0x40, 3, 0, 0, 0x46, 2, 0, 0})},
+      {u"Max", Dword(0)},
+      {u"CMState", Bytes({1, 1, 1, 1})},
+      {u"DragHover", Dword(800)},
+      {u"BreadcrumbIcons", Dword(0)},
+      {u"TabIcons", Dword(1)},
+      {u"Glass", Dword(1)},
+      {u"MaxHistory", Dword(18)},
+      {u"HistoryPaths", Dword(0)},
+      {u"ViewMode", Dword(0xFFFFFFFF)},
+      {u"LogonRestore", Dword(1)},
+      {u"HostBGSel", Dword(1)},
+      {u"TabDblClk", Dword(0)},
+      {u"ToolbarState", Bytes({1, 1, 1, 1})},
+      {u"SetRoot", Text(u"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}")},
+      {u"SaveSession", Dword(0)},
+      {u"UseQelEIcon", Dword(0)},
+      {u"MouseAppCommand", Dword(1)},
+      {u"TabCloseButtons", Dword(1)},
+      {u"ClearHistoryOnExit", Dword(0)},
+  };
+  EXPECT_EQ(ValuesOf(registry), expected);
+}
+
+TEST(SaveSettings, RoundTripsEveryValue) {
+  MemoryRegistry fixture;
+  Store(fixture, CustomisedFixture());
+  LoadedSettings loaded = LoadFrom(fixture);
+  loaded.maximised = false;  // so that the bounds are written too
+
+  MemoryRegistry saved;
+  SaveAs(saved, loaded);
+  EXPECT_EQ(LoadFrom(saved), loaded);
+  EXPECT_EQ(ValuesOf(saved).size(), 20u);
+}
+
+TEST(SaveSettings, MaximisedWindowLeavesViewRectAsItWas) {
+  MemoryRegistry registry;
+  Store(registry, CustomisedFixture());
+  const auto before = registry.OpenKey(kProgramKey)->ReadBinary(u"ViewRect");
+
+  LoadedSettings loaded = Defaults();
+  loaded.maximised = true;
+  loaded.bounds = {0, 0, 1280, 800};
+  SaveAs(registry, loaded);
+
+  auto key = registry.OpenKey(kProgramKey);
+  EXPECT_EQ(key->ReadBinary(u"ViewRect"), before);
+  EXPECT_EQ(key->ReadDword(u"Max"), 1u);
+  EXPECT_EQ(key->ReadDword(u"DragHover"), 800u);
+}
+
+TEST(SaveSettings, OverwritesValuesOfAnotherType) {
+  MemoryRegistry registry;
+  Store(registry, {{u"Max", Text(u"yes")}, {u"CMState", Dword(1)}, {u"SetRoot", Qword()}});
+  SaveAs(registry, Defaults());
+  LoadedSettings expected = Defaults();
+  expected.setRoot = std::u16string(kComputerParsingName);
+  EXPECT_EQ(LoadFrom(registry), expected);
+}
+
+// Each row is stored alone; the load must change exactly what the row says.
+struct PartialRow {
+  const char* label;
+  ValueList stored;
+  LoadedSettings (*expected)();
+};
+
+const PartialRow kPartialRows[] = {
+    {"8-byte ViewRect replaces left and top only",
+     {{u"ViewRect", Bytes({100, 0, 0, 0, 50, 0, 0, 0})}},
+     [] {
+       LoadedSettings d = Defaults();
+       d.bounds = {100, 50, 832, 582};
+       return d;
+     }},
+    {"6-byte ViewRect replaces left and the low half of top",
+     {{u"ViewRect", Bytes({16, 0, 0, 0, 0x34, 0x12})}},
+     [] {
+       LoadedSettings d = Defaults();
+       d.bounds.left = 16;
+       d.bounds.top = 0x1234;
+       return d;
+     }},
+    {"2-byte CMState replaces the first two items",
+     {{u"CMState", Bytes({0, 0})}},
+     [] {
+       LoadedSettings d = Defaults();
+       d.settings.cmState = {0, 0, 1, 1};
+       return d;
+     }},
+    {"TabDblClk 258 keeps its low byte",
+     {{u"TabDblClk", Dword(258)}},
+     [] {
+       LoadedSettings d = Defaults();
+       d.settings.tabDblClk = 2;
+       return d;
+     }},
+    {"booleans are true when not 0",
+     {{u"Max", Dword(7)}, {u"SaveSession", Dword(0x100)}},
+     [] {
+       LoadedSettings d = Defaults();
+       d.maximised = true;
+       d.settings.saveSession = true;
+       return d;
+     }},
+    {"integers are signed",
+     {{u"ViewMode", Dword(0xFFFFFFFF)}, {u"DragHover", Dword(200)}},
+     [] {
+       LoadedSettings d = Defaults();
+       d.settings.viewMode = -1;
+       d.settings.dragHover = 200;
+       return d;
+     }},
+    {"an empty SetRoot is still read",
+     {{u"SetRoot", Text(u"")}},
+     [] {
+       LoadedSettings d = Defaults();
+       d.setRoot = u"";
+       return d;
+     }},
+};
+
+TEST(LoadSettings, PartialAndUnusualValues) {
+  for (const PartialRow& row : kPartialRows) {
+    MemoryRegistry registry;
+    Store(registry, row.stored);
+    EXPECT_EQ(LoadFrom(registry), row.expected()) << row.label;
+  }
+}
+
+TEST(LoadSettings, ValuesOfAnotherTypeOrTooLongKeepTheirDefaults) {
+  const ValueList unfit = {
+      {u"ViewRect", Dword(5)},
+      {u"ViewRect", Bytes(std::vector<uint8_t>(17, 1))},
+      {u"ViewRect", Text(u"0,0,100,100")},
+      {u"Max", Text(u"1")},
+      {u"Max", Bytes({1, 0, 0, 0})},
+      {u"CMState", Dword(0)},
+      {u"CMState", Bytes({0, 0, 0, 0, 0})},
+      {u"DragHover", Text(u"400")},
+      {u"DragHover", Qword()},
+      {u"TabIcons", Qword()},
+      {u"TabDblClk", Bytes({2, 0, 0, 0})},
+      {u"ToolbarState", Bytes({0, 0, 0, 0, 0})},
+      {u"ToolbarState", Text(u"0000")},
+      {u"SetRoot", Dword(1)},
+      {u"SetRoot", Bytes({'C', 0, ':', 0, 0, 0})},
+      {u"ClearHistoryOnExit", Text(u"1")},
+  };
+  for (const auto& value : unfit) {
+    MemoryRegistry registry;
+    Store(registry, {value});
+    EXPECT_EQ(LoadFrom(registry), Defaults()) << std::string(value.first.begin(), value.first.end());
+  }
+}
+
+}  // namespace
+}  // namespace qel
