@@ -1,0 +1,142 @@
+#include "chrome/ButtonRowModel.h"
+
+namespace qel {
+
+void ButtonRowModel::AddButton(int width) {
+  RowButton button;
+  button.width = width < 0 ? 0 : width;
+  buttons_.insert(buttons_.begin(), button);
+}
+
+void ButtonRowModel::SetWidth(int index, int width) {
+  if (IsValidIndex(index)) buttons_[static_cast<size_t>(index)].width = width < 0 ? 0 : width;
+}
+
+void ButtonRowModel::SetVisible(int index, bool visible) {
+  if (IsValidIndex(index)) buttons_[static_cast<size_t>(index)].visible = visible;
+}
+
+void ButtonRowModel::HideAllButtons() {
+  for (auto& button : buttons_) button.visible = false;
+}
+
+void ButtonRowModel::Place() {
+  int x = kFirstLeft;
+  for (auto& button : buttons_) {
+    if (!button.visible) continue;
+    button.left = x;
+    x = button.right();
+  }
+}
+
+void ButtonRowModel::LayoutButtons() {
+  Place();
+  hasHiddenButtons_ = false;
+  for (const auto& button : buttons_) hasHiddenButtons_ = hasHiddenButtons_ || !button.visible;
+}
+
+void ButtonRowModel::PackButtons() { Place(); }
+
+std::optional<int> ButtonRowModel::FirstShownFrom(int index) const {
+  for (int i = index; i < Count(); ++i)
+    if (At(i).visible) return i;
+  return std::nullopt;
+}
+
+std::optional<int> ButtonRowModel::FirstShown() const { return FirstShownFrom(0); }
+
+std::optional<int> ButtonRowModel::LastHidden() const {
+  for (int i = Count() - 1; i >= 0; --i)
+    if (!At(i).visible) return i;
+  return std::nullopt;
+}
+
+bool ButtonRowModel::FitButtons(int hostWidth) {
+  if (!autoHide_ || Count() < 2) return false;
+  const int limit = hostWidth - kFreeRight;
+  const int lastIndex = Count() - 1;
+  bool changed = false;
+  // Every round hides or shows one button; the bound only guards against a row whose
+  // widths make the two rules undo each other.
+  for (int round = 0; round < 4 * Count() + 4; ++round) {
+    if (At(lastIndex).right() > limit) {
+      // The root (index 0) is never hidden.
+      auto victim = FirstShownFrom(1);
+      if (!victim) break;
+      SetVisible(*victim, false);
+      LayoutButtons();
+      changed = true;
+      continue;
+    }
+    if (!hasHiddenButtons_) break;
+    auto nearest = LastHidden();
+    if (!nearest || At(lastIndex).right() + At(*nearest).width > limit) break;
+    SetVisible(*nearest, true);
+    LayoutButtons();
+    changed = true;
+  }
+  return changed;
+}
+
+int ButtonRowModel::AutoWidth() const {
+  if (buttons_.empty()) return kFirstLeft + kEndMargin;
+  return buttons_.back().right() + kEndMargin;
+}
+
+bool ButtonRowModel::ShowsChevron(int index) const {
+  return IsValidIndex(index) && At(index).visible && At(index).left == kFirstLeft && hasHiddenButtons_;
+}
+
+// ---- Captions -------------------------------------------------------------------------
+
+std::optional<char16_t> AccelCharOf(std::u16string_view caption) {
+  for (size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != u'&') continue;
+    if (caption[i + 1] == u'&') {
+      ++i;  // a literal "&"
+      continue;
+    }
+    return caption[i + 1];
+  }
+  return std::nullopt;
+}
+
+bool HasAccelMark(std::u16string_view caption) { return AccelCharOf(caption).has_value(); }
+
+int ButtonWidth(const ButtonSizing& sizing, const MeasureTextFn& measure) {
+  int width = 2;
+  if (!sizing.caption.empty()) {
+    width = measure(sizing.caption) + 8;
+    if (sizing.accelChars && HasAccelMark(sizing.caption)) width -= measure(u"&");
+  }
+  if (sizing.dropDownArrow) width += 14;
+  if (sizing.showsImage) width += 20;
+  return width;
+}
+
+// ---- Drawing states -------------------------------------------------------------------
+
+PaintStates GlassPaintStates(const ButtonFlags& f) {
+  PaintStates states;
+  if (!f.enabled) {
+    states.button = states.main = states.arrow = kStateDisabled;
+    return states;
+  }
+  states.button = f.pressed ? kStatePressed : f.hot ? kStateHot : kStateNormal;
+  if (f.split && f.menuPress) states.button = kStateHot;
+  states.main = states.button;
+  if (f.arrowHot && f.hot && !f.pressed && !f.menuPress) states.main = kStateDisabled;
+  states.arrow = f.menuPress ? kStatePressed : states.button;
+  return states;
+}
+
+PaintStates PlainPaintStates(const ButtonFlags& f) {
+  PaintStates states;
+  states.button = f.pressed ? kStatePressed : f.hot ? kStateHot : kStateNormal;
+  if (f.split && f.menuPress) states.button = kStateHot;
+  states.main = states.button;
+  states.arrow = f.menuPress ? kStatePressed : states.button;
+  return states;
+}
+
+}  // namespace qel
