@@ -439,22 +439,33 @@ void ShowWarning(HWND owner, const std::wstring& title, const std::wstring& text
 
 // --- Sound and help ---
 
+namespace {
+
+// The default value of a current-user key as text, expanded; empty when it is missing.
+std::wstring ReadDefaultText(const wchar_t* subKey) {
+  // RRF_RT_REG_SZ without RRF_NOEXPAND also accepts REG_EXPAND_SZ and expands it (asking
+  // for RRF_RT_REG_EXPAND_SZ as well makes the call fail). The expanded text can be
+  // longer than the size first reported, hence the retry.
+  std::wstring text(MAX_PATH, L'\0');
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    DWORD bytes = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+    LSTATUS status = RegGetValueW(HKEY_CURRENT_USER, subKey, nullptr, RRF_RT_REG_SZ, nullptr, text.data(), &bytes);
+    if (status == ERROR_SUCCESS) {
+      text.resize(wcsnlen(text.c_str(), text.size()));
+      return text;
+    }
+    if (status != ERROR_MORE_DATA) return {};
+    text.resize(bytes / sizeof(wchar_t) + MAX_PATH);
+  }
+  return {};
+}
+
+}  // namespace
+
 void LoadNavigationSound() {
-  g_navigationSound.clear();
-  const wchar_t* key = L"AppEvents\\Schemes\\Apps\\Explorer\\Navigating\\.Current";
-  // The scheme usually stores the file as REG_EXPAND_SZ ("%SystemRoot%\media\...");
-  // RegGetValueW expands it.
-  DWORD bytes = 0;
-  if (RegGetValueW(HKEY_CURRENT_USER, key, nullptr, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ, nullptr, nullptr, &bytes) !=
-          ERROR_SUCCESS ||
-      bytes < sizeof(wchar_t))
-    return;
-  std::wstring file(bytes / sizeof(wchar_t), L'\0');
-  if (RegGetValueW(HKEY_CURRENT_USER, key, nullptr, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ, nullptr, file.data(),
-                   &bytes) != ERROR_SUCCESS)
-    return;
-  file.resize(wcsnlen(file.c_str(), file.size()));
-  if (!file.empty() && FileExists(file)) g_navigationSound = std::move(file);
+  // The scheme usually stores the file as REG_EXPAND_SZ ("%SystemRoot%\media\...").
+  std::wstring file = ReadDefaultText(L"AppEvents\\Schemes\\Apps\\Explorer\\Navigating\\.Current");
+  g_navigationSound = !file.empty() && FileExists(file) ? std::move(file) : std::wstring();
 }
 
 void PlayNavigationSound() {
