@@ -1,0 +1,600 @@
+#include "host/ExplorerHost.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+#include <shlguid.h>
+
+#include <optional>
+
+#include "app/AppContext.h"
+#include "host/SearchInfo.h"
+#include "shell/Helpers.h"
+#include "shell/PathText.h"
+#include "win/Text.h"
+
+namespace qel {
+
+using Microsoft::WRL::ComPtr;
+
+namespace {
+
+// EBO_SHOWFRAMES | EBO_NOWRAPPERWINDOW
+constexpr EXPLORER_BROWSER_OPTIONS kBrowserOptions = static_cast<EXPLORER_BROWSER_OPTIONS>(0x12);
+// FWF_AUTOARRANGE | FWF_SNAPTOGRID | FWF_FULLROWSELECT
+constexpr UINT kFolderFlags = 0x200005;
+// SVSI_SELECT | SVSI_DESELECTOTHERS | SVSI_ENSUREVISIBLE | SVSI_FOCUSED
+constexpr UINT kSelectFlags = 29;
+
+// Set while a Ctrl-navigation opens its new tab, whose own first navigation must never
+// be taken for another one.
+bool g_openingCtrlTab = false;
+
+bool HasExtension(const std::wstring& path, std::u16string_view ext) {
+  return AsciiLower(ExtractFileExt(ToU16(path))) == ext;
+}
+
+std::wstring Utf8ToWide(const std::string& text) {
+  if (text.empty()) return {};
+  int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(n, L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+  return wide;
+}
+
+bool ReadWholeFile(const std::wstring& fileName, std::string& bytes) {
+  unique_file file(CreateFileW(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > (16 << 20)) return false;
+  bytes.resize(static_cast<size_t>(size.QuadPart));
+  DWORD read = 0;
+  if (!bytes.empty() && !ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr))
+    return false;
+  bytes.resize(read);
+  return true;
+}
+
+// The paths of a data object's file list (CF_HDROP); nothing when it has none.
+std::optional<std::vector<std::wstring>> FileListOf(IDataObject* data) {
+  FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  STGMEDIUM medium{};
+  if (!data || FAILED(data->GetData(&format, &medium))) return std::nullopt;
+  std::vector<std::wstring> files;
+  auto drop = static_cast<HDROP>(medium.hGlobal);
+  UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    std::wstring path(DragQueryFileW(drop, i, nullptr, 0), L'\0');
+    DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size() + 1));
+    files.push_back(std::move(path));
+  }
+  ReleaseStgMedium(&medium);
+  return files;
+}
+
+// Calls `read` with the data object's "Shell IDList Array" while its memory is locked.
+template <typename Read>
+bool WithIdListArray(IDataObject* data, Read read) {
+  static const CLIPFORMAT format = static_cast<CLIPFORMAT>(RegisterClipboardFormatW(CFSTR_SHELLIDLIST));
+  FORMATETC request{format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  STGMEDIUM medium{};
+  if (!data || FAILED(data->GetData(&request, &medium))) return false;
+  bool done = false;
+  if (auto* array = static_cast<const CIDA*>(GlobalLock(medium.hGlobal))) {
+    if (GlobalSize(medium.hGlobal) >= sizeof(CIDA)) {
+      read(*array);
+      done = true;
+    }
+    GlobalUnlock(medium.hGlobal);
+  }
+  ReleaseStgMedium(&medium);
+  return done;
+}
+
+LPCITEMIDLIST IdListAt(const CIDA& array, UINT index) {
+  return reinterpret_cast<LPCITEMIDLIST>(reinterpret_cast<const BYTE*>(&array) + array.aoffset[index]);
+}
+
+// The single selected item of the "Shell IDList Array", made absolute (the array stores
+// it relative to its parent folder).
+unique_pidl FirstSelectedIdList(IDataObject* data) {
+  unique_pidl result;
+  WithIdListArray(data, [&](const CIDA& array) {
+    if (array.cidl == 1) result.reset(ILCombine(IdListAt(array, 0), IdListAt(array, 1)));
+  });
+  return result;
+}
+
+// Folder-like: the item's menu has no "Open wit&h", or has "E&xplore". Wine's menus have
+// neither caption for files, so when neither is there the item's folder attribute decides.
+bool IsFolderLike(IShellFolder* parent, LPCITEMIDLIST item) {
+  ComPtr<IContextMenu> menu;
+  LPCITEMIDLIST items[] = {item};
+  if (!parent || FAILED(parent->GetUIObjectOf(nullptr, 1, items, IID_IContextMenu, nullptr,
+                                              reinterpret_cast<void**>(menu.GetAddressOf()))))
+    return false;
+  unique_hmenu popup(CreatePopupMenu());
+  if (!popup || FAILED(menu->QueryContextMenu(popup.get(), 0, 1, 0x7FFF, CMF_EXPLORE))) return false;
+  if (MenuHasItem(popup.get(), L"E&xplore", false)) return true;
+  if (MenuHasItem(popup.get(), L"Open wit&h", false)) return false;
+  SFGAOF attributes = SFGAO_FOLDER;
+  return SUCCEEDED(parent->GetAttributesOf(1, items, &attributes)) && (attributes & SFGAO_FOLDER);
+}
+
+// A root ("C:\") watches itself; any other folder is watched from its parent.
+std::wstring WatchedFolderOf(const std::wstring& path) {
+  if (path.size() <= 3) return path;
+  std::wstring parent = path;
+  if (parent.back() == L'\\') parent.pop_back();
+  size_t slash = parent.find_last_of(L'\\');
+  if (slash == std::wstring::npos) return path;
+  parent.resize(slash);
+  if (parent.size() == 2 && parent[1] == L':') parent += L'\\';
+  return parent;
+}
+
+unique_pidl DesktopPidl() {
+  unique_pidl desktop = PidlFromPath(L"");
+  if (desktop) return desktop;
+  // The desktop's list is always the empty one, should the parser refuse an empty name.
+  auto* empty = static_cast<LPITEMIDLIST>(CoTaskMemAlloc(sizeof(USHORT)));
+  if (empty) empty->mkid.cb = 0;
+  return unique_pidl(empty);
+}
+
+// Resumes a window's drawing when it goes out of scope, whatever happened meanwhile.
+class RedrawSuspension {
+ public:
+  explicit RedrawSuspension(HWND hwnd) : hwnd_(hwnd) { SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0); }
+  ~RedrawSuspension() {
+    SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+  }
+  RedrawSuspension(const RedrawSuspension&) = delete;
+  RedrawSuspension& operator=(const RedrawSuspension&) = delete;
+
+ private:
+  HWND hwnd_;
+};
+
+}  // namespace
+
+TExplorerHost::TExplorerHost(HostOwner& owner, int viewMode) : FMainWin(owner), FViewMode(viewMode) {}
+
+TExplorerHost::~TExplorerHost() {
+  DisableMonitor();
+  TeardownBrowser();
+  FShellView.Reset();
+  if (hwnd()) {
+    KillTimer(hwnd(), kTimer1);
+    KillTimer(hwnd(), kTreeTimer);
+  }
+}
+
+bool TExplorerHost::Create(HWND parent, const RECT& bounds, int tabId) {
+  if (!RegisterWindowClass(kClassName)) return false;
+  Tag = tabId;
+  name_ = L"EBHost" + std::to_wstring(tabId);
+  return CreateWindowOf(kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, bounds.left,
+                        bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent) != nullptr;
+}
+
+// --- The browser ---
+
+bool TExplorerHost::CreateBrowser(LPCITEMIDLIST folder) {
+  // A key still held from the click that opened the tab must not reach the new browser.
+  ReleaseShiftCtrl();
+  TeardownBrowser();
+  ComPtr<IExplorerBrowser> browser;
+  if (FAILED(CoCreateInstance(CLSID_ExplorerBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&browser))))
+    return false;
+  ComPtr<IObjectWithSite> site;
+  if (SUCCEEDED(browser.As(&site))) site->SetSite(static_cast<IServiceProvider*>(this));
+  browser->SetOptions(kBrowserOptions);
+  RECT client{};
+  GetClientRect(hwnd(), &client);
+  FOLDERSETTINGS settings{static_cast<UINT>(FViewMode), kFolderFlags};
+  HRESULT initialized = browser->Initialize(hwnd(), &client, &settings);
+  browser->SetPropertyBag(L"");
+  DWORD cookie = 0;
+  if (FAILED(initialized) || FAILED(browser->Advise(static_cast<IExplorerBrowserEvents*>(this), &cookie))) {
+    if (site) site->SetSite(nullptr);
+    if (SUCCEEDED(initialized)) browser->Destroy();
+    return false;
+  }
+  FBrowser = browser;
+  FAdviseCookie = cookie;
+  if (folder && SUCCEEDED(FBrowser->BrowseToIDList(folder, 0))) return true;
+  unique_pidl computer;
+  if (SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, computer.put())) && FBrowser)
+    FBrowser->BrowseToIDList(computer.get(), 0);
+  return true;
+}
+
+// Errors while a browser goes are of no interest: it is gone either way.
+void TExplorerHost::TeardownBrowser() {
+  if (!FBrowser) return;
+  ComPtr<IExplorerBrowser> browser = std::move(FBrowser);
+  ComPtr<IObjectWithSite> site;
+  if (SUCCEEDED(browser.As(&site))) site->SetSite(nullptr);
+  browser->Unadvise(FAdviseCookie);
+  browser->Destroy();
+  FAdviseCookie = 0;
+}
+
+void TExplorerHost::RecreateBrowser(const std::wstring& selectName) {
+  unique_pidl folder = ClonePidl(FFolderPidl.get());
+  TeardownBrowser();
+  FSelectName = selectName;
+  CreateBrowser(folder.get());
+}
+
+void TExplorerHost::RebuildKeepingSelection() {
+  unique_pidl selected = GetSelectedFolder(false);
+  std::wstring name;
+  if (selected) IsFileItem(selected.get(), name);
+  RedrawSuspension suspended(hwnd());
+  RecreateBrowser(name);
+}
+
+void TExplorerHost::SetViewMode(int mode) {
+  FViewMode = mode;
+  if (!FBrowser) return;
+  FOLDERSETTINGS settings{static_cast<UINT>(mode), kFolderFlags};
+  FBrowser->SetFolderSettings(&settings);
+}
+
+HRESULT TExplorerHost::BrowseTo(LPCITEMIDLIST folder, UINT flags) {
+  if (!FBrowser) return E_FAIL;
+  return FBrowser->BrowseToIDList(folder, flags);
+}
+
+void TExplorerHost::FrameResize() {
+  if (!FBrowser) return;
+  RECT client{};
+  GetClientRect(hwnd(), &client);
+  FBrowser->SetRect(nullptr, client);
+}
+
+// --- The view's items ---
+
+unique_pidl TExplorerHost::GetSelectedFolder(bool foldersOnly) {
+  ComPtr<IDataObject> data;
+  if (!FShellView || FAILED(FShellView->GetItemObject(SVGIO_SELECTION, IID_PPV_ARGS(&data)))) return {};
+  if (std::optional<std::vector<std::wstring>> files = FileListOf(data.Get())) {
+    if (files->size() != 1) return {};
+    const std::wstring& path = files->front();
+    if (HasExtension(path, u".lnk")) {
+      unique_pidl target;
+      if (ShortcutTargetPidl(path, target)) return target;
+    } else if (std::optional<ParentAndItem> split = SplitParentAndItem(path)) {
+      if (foldersOnly && !IsFolderLike(split->folder.Get(), split->item.get())) return {};
+      if (unique_pidl parsed = PidlFromPath(path)) return parsed;
+    }
+  }
+  return FirstSelectedIdList(data.Get());
+}
+
+unique_pidl TExplorerHost::FocusedFolder() {
+  ComPtr<IDataObject> data;
+  if (!FShellView || FAILED(FShellView->GetItemObject(SVGIO_SELECTION, IID_PPV_ARGS(&data)))) return {};
+  std::optional<std::vector<std::wstring>> files = FileListOf(data.Get());
+  if (!files || files->size() != 1) return {};
+  std::wstring path = files->front();
+  if (HasExtension(path, u".lnk")) path = ShortcutTargetPath(path);
+  if (path.empty() || !IsExistingFolder(path)) return {};
+  return PidlFromPath(path);
+}
+
+int TExplorerHost::SelectionCount() {
+  ComPtr<IDataObject> data;
+  if (!FShellView || FAILED(FShellView->GetItemObject(SVGIO_SELECTION, IID_PPV_ARGS(&data)))) return 0;
+  int count = 0;
+  WithIdListArray(data.Get(), [&](const CIDA& array) { count = static_cast<int>(array.cidl); });
+  return count;
+}
+
+void TExplorerHost::SelectByName(const std::wstring& path) {
+  if (!FShellView || path.empty()) return;
+  std::u16string wanted = AsciiLower(ToU16(path));
+  ComPtr<IDataObject> all;
+  if (SUCCEEDED(FShellView->GetItemObject(SVGIO_ALLVIEW, IID_PPV_ARGS(&all)))) {
+    std::optional<std::vector<std::wstring>> files = FileListOf(all.Get());
+    for (const std::wstring& file : files ? *files : std::vector<std::wstring>{}) {
+      if (AsciiLower(ToU16(file)) != wanted) continue;
+      if (std::optional<ParentAndItem> split = SplitParentAndItem(file))
+        FShellView->SelectItem(split->item.get(), kSelectFlags);
+      return;
+    }
+    return;
+  }
+  // Wine's view gives no data object for all its items: walk them one by one.
+  ComPtr<IFolderView> view;
+  ComPtr<IShellFolder> folder;
+  int count = 0;
+  if (FAILED(FShellView.As(&view)) || FAILED(view->GetFolder(IID_PPV_ARGS(&folder))) ||
+      FAILED(view->ItemCount(SVGIO_ALLVIEW, &count)))
+    return;
+  for (int i = 0; i < count; ++i) {
+    unique_pidl item;
+    if (FAILED(view->Item(i, item.put())) || !item) continue;
+    STRRET name{};
+    if (FAILED(folder->GetDisplayNameOf(item.get(), SHGDN_FORPARSING, &name))) continue;
+    if (AsciiLower(ToU16(StrRetToText(name, item.get()))) != wanted) continue;
+    FShellView->SelectItem(item.get(), kSelectFlags);
+    return;
+  }
+}
+
+void TExplorerHost::LoadSearchInfo(const std::wstring& fileName) {
+  std::string text;
+  if (!ReadWholeFile(fileName, text)) return;
+  SearchInfo info = ReadSearchInfo(text);
+  switch (info.outcome) {
+    case SearchInfo::Outcome::Unchanged:
+      return;
+    case SearchInfo::Outcome::ClearSearchBox:
+      FMainWin.SetSearchText(L"");
+      return;
+    case SearchInfo::Outcome::Loaded:
+      FMainWin.SetSearchText(Utf8ToWide(info.query));
+      FSearchPath = Utf8ToWide(info.scopePath);
+      FSearchDisplayName = Utf8ToWide(info.scopeName);
+      return;
+  }
+}
+
+// --- Timers ---
+
+void TExplorerHost::Timer1Timer() {
+  KillTimer(hwnd(), kTimer1);
+  std::wstring name = std::exchange(FSelectName, std::wstring());
+  if (!name.empty()) SelectByName(name);
+}
+
+// Keeps the navigation tree's current node in sight after a navigation.
+void TExplorerHost::TreeTimerTimer() {
+  KillTimer(hwnd(), kTreeTimer);
+  RECT frame{};
+  GetWindowRect(hwnd(), &frame);
+  POINT topLeft{frame.left, frame.top};
+  if (HWND parent = GetParent(hwnd())) ScreenToClient(parent, &topLeft);
+  POINT probe{topLeft.x + 30, topLeft.y + 50};
+  ClientToScreen(hwnd(), &probe);
+  HWND tree = WindowFromPoint(probe);
+  if (!tree || WindowClassName(tree) != L"SysTreeView32") return;
+  auto caret = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+  if (caret) SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(caret));
+}
+
+// --- Folder changes ---
+
+void TExplorerHost::EnableMonitor(const std::wstring& shownPath) {
+  DisableMonitor();
+  std::wstring watched = WatchedFolderOf(shownPath);
+  FMonitor.Start(watched, hwnd(), kFolderWatchMessage);
+  // The folder watch sees renames and deletions (from any process); drives and media
+  // come from the shell.
+  if (unique_pidl pidl = PidlFromPath(watched)) {
+    SHChangeNotifyEntry entry{pidl.get(), FALSE};
+    shellNotifyId_ = SHChangeNotifyRegister(hwnd(), SHCNRF_ShellLevel | SHCNRF_InterruptLevel | SHCNRF_NewDelivery,
+                                            SHCNE_DRIVEREMOVED | SHCNE_MEDIAREMOVED, kShellNotifyMessage, 1, &entry);
+  }
+}
+
+void TExplorerHost::DisableMonitor() {
+  FMonitor.Stop();
+  if (shellNotifyId_) SHChangeNotifyDeregister(std::exchange(shellNotifyId_, 0));
+}
+
+void TExplorerHost::OnFolderWatchEvents() {
+  for (const FolderChangeEvent& change : FMonitor.TakeEvents()) FMonitorChange(change);
+}
+
+void TExplorerHost::OnShellNotify(WPARAM wp, LPARAM lp) {
+  PIDLIST_ABSOLUTE* pidls = nullptr;
+  LONG event = 0;
+  HANDLE lock = SHChangeNotification_Lock(reinterpret_cast<HANDLE>(wp), static_cast<DWORD>(lp), &pidls, &event);
+  if (!lock) return;
+  std::wstring path = pidls && pidls[0] ? PathFromPidl(pidls[0]) : std::wstring();
+  SHChangeNotification_Unlock(lock);
+  if (path.empty() || !shellNotifyId_) return;
+  if (event & SHCNE_DRIVEREMOVED) FMonitorChange({FolderChange::DriveRemoved, ToU16(path), {}});
+  else if (event & SHCNE_MEDIAREMOVED) FMonitorChange({FolderChange::MediaRemoved, ToU16(path), {}});
+}
+
+void TExplorerHost::FMonitorChange(const FolderChangeEvent& change) {
+  for (TExplorerHost* host : FMainWin.HostsInTabOrder()) {
+    if (!host) continue;
+    TabTarget target = TargetForTab(change, ToU16(PathFromPidl(host->FolderPidl())));
+    unique_pidl destination;
+    switch (target.move) {
+      case TabMove::Stay:
+        continue;
+      case TabMove::ToPath:
+        destination = PidlFromPath(ToWide(target.path));
+        break;
+      case TabMove::ToNearestExisting: {
+        std::wstring nearest = NearestExistingFolder(ToWide(target.path));
+        if (!nearest.empty()) destination = PidlFromPath(nearest);
+        break;
+      }
+      case TabMove::ToDesktop:
+        destination = DesktopPidl();
+        break;
+    }
+    if (destination) host->BrowseTo(destination.get(), 0);
+  }
+}
+
+// --- Window ---
+
+LRESULT TExplorerHost::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_SIZE:
+      FrameResize();
+      return 0;
+    case WM_TIMER:
+      if (wp == kTimer1) Timer1Timer();
+      else if (wp == kTreeTimer) TreeTimerTimer();
+      return 0;
+    case WM_SETFOCUS: {
+      // The keyboard belongs to the folder view inside.
+      HWND view = nullptr;
+      if (FShellView && SUCCEEDED(FShellView->GetWindow(&view)) && view) SetFocus(view);
+      return 0;
+    }
+    case kFolderWatchMessage:
+      OnFolderWatchEvents();
+      return 0;
+    case kShellNotifyMessage:
+      OnShellNotify(wp, lp);
+      return 0;
+    case kRebuildMessage:
+      RecreateBrowser(L"");
+      return 0;
+    default:
+      return Default(msg, wp, lp);
+  }
+}
+
+// --- COM ---
+
+IFACEMETHODIMP TExplorerHost::QueryInterface(REFIID riid, void** object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  if (riid == IID_IUnknown || riid == IID_IExplorerBrowserEvents) {
+    *object = static_cast<IExplorerBrowserEvents*>(this);
+  } else if (riid == IID_IExplorerPaneVisibility) {
+    *object = static_cast<IExplorerPaneVisibility*>(this);
+  } else if (riid == IID_ICommDlgBrowser) {
+    *object = static_cast<ICommDlgBrowser*>(this);
+  } else if (riid == IID_IServiceProvider) {
+    *object = static_cast<IServiceProvider*>(this);
+  } else if (riid == IID_IOleWindow) {
+    *object = static_cast<IOleWindow*>(this);
+  } else {
+    return E_NOINTERFACE;
+  }
+  AddRef();
+  return S_OK;
+}
+
+IFACEMETHODIMP_(ULONG) TExplorerHost::AddRef() { return ++references_; }
+
+IFACEMETHODIMP_(ULONG) TExplorerHost::Release() { return references_ > 1 ? --references_ : 1; }
+
+IFACEMETHODIMP TExplorerHost::GetPaneState(REFEXPLORERPANE pane, EXPLORERPANESTATE* state) {
+  if (!state) return E_POINTER;
+  auto onOff = [](bool on) -> EXPLORERPANESTATE { return on ? EPS_DEFAULT_ON : EPS_DEFAULT_OFF; };
+  const AppContext& app = App();
+  if (IsEqualGUID(pane, EP_PreviewPane))
+    *state = (app.isWin7OrLater ? EPS_INITIALSTATE : EPS_FORCE) | onOff(FPreviewPane);
+  else if (IsEqualGUID(pane, EP_DetailsPane) && app.isWin8OrLater)
+    *state = EPS_INITIALSTATE | onOff(FDetailsPane);
+  else
+    *state = EPS_DEFAULT_ON;
+  return S_OK;
+}
+
+IFACEMETHODIMP TExplorerHost::OnDefaultCommand(IShellView*) {
+  if (GetKeyState(VK_CONTROL) >= 0) return S_FALSE;
+  unique_pidl item = GetSelectedFolder(true);
+  // A file activated with Ctrl: the folder last selected alone opens instead, but only
+  // while it is still the selection, so that an older folder never opens in its place.
+  if (!item && FLastFolderItem) {
+    unique_pidl focused = FocusedFolder();
+    if (focused && ILIsEqual(focused.get(), FLastFolderItem.get())) item = ClonePidl(FLastFolderItem.get());
+  }
+  if (!item) return S_FALSE;
+  FMainWin.OpenTab(item.get(), L"", 0);
+  return S_OK;
+}
+
+IFACEMETHODIMP TExplorerHost::OnStateChange(IShellView*, ULONG) {
+  if (unique_pidl focused = FocusedFolder()) FLastFolderItem = std::move(focused);
+  return S_OK;
+}
+
+IFACEMETHODIMP TExplorerHost::IncludeObject(IShellView*, PCUITEMID_CHILD) { return S_OK; }
+
+IFACEMETHODIMP TExplorerHost::QueryService(REFGUID, REFIID riid, void** object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  if (riid == IID_ICommDlgBrowser) {
+    *object = static_cast<ICommDlgBrowser*>(this);
+  } else if (riid == IID_IExplorerPaneVisibility) {
+    *object = static_cast<IExplorerPaneVisibility*>(this);
+  } else {
+    return E_NOINTERFACE;
+  }
+  AddRef();
+  return S_OK;
+}
+
+IFACEMETHODIMP TExplorerHost::GetWindow(HWND* window) {
+  if (!window) return E_POINTER;
+  *window = hwnd();
+  return S_OK;
+}
+
+IFACEMETHODIMP TExplorerHost::ContextSensitiveHelp(BOOL) { return S_OK; }
+
+bool TExplorerHost::NavigationOpensNewTab() {
+  return GetKeyState(VK_CONTROL) < 0 && !App().externalNavigation && !g_openingCtrlTab;
+}
+
+IFACEMETHODIMP TExplorerHost::OnNavigationPending(PCIDLIST_ABSOLUTE folder) {
+  AppContext& app = App();
+  if (NavigationOpensNewTab()) {
+    ReleaseShiftCtrl();
+    g_openingCtrlTab = true;
+    try {
+      FMainWin.OpenTab(folder, L"", 0);
+    } catch (...) {
+    }
+    g_openingCtrlTab = false;
+    app.externalNavigation = false;
+    return E_NOTIMPL;  // cancels the navigation in this tab
+  }
+  DisableMonitor();
+  if (!app.quietNavigation) PlayNavigationSound();
+  app.externalNavigation = false;
+  return S_OK;
+}
+
+IFACEMETHODIMP TExplorerHost::OnViewCreated(IShellView* view) {
+  FShellView = view;
+  return S_OK;
+}
+
+IFACEMETHODIMP TExplorerHost::OnNavigationComplete(PCIDLIST_ABSOLUTE folder) {
+  try {
+    FFolderPidl = ClonePidl(folder);
+    SHFILEINFOW icon{};
+    int imageIndex = SHGetFileInfoW(reinterpret_cast<LPCWSTR>(folder), 0, &icon, sizeof(icon),
+                                    SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON)
+                         ? icon.iIcon
+                         : -1;
+    FMainWin.HostCaptionChanged(*this, DisplayNameOf(folder), imageIndex);
+    FMainWin.HostLocationChanged(*this);
+    if (!FSelectName.empty()) SetTimer(hwnd(), kTimer1, kTimerMilliseconds, nullptr);
+    SetViewMode(FViewMode);
+    FMainWin.HostVisited(*this, folder);
+    std::wstring path = PathFromPidl(folder);
+    if (HasExtension(path, u".search-ms")) LoadSearchInfo(path);
+    if (!path.empty()) EnableMonitor(path);
+    SetTimer(hwnd(), kTreeTimer, kTimerMilliseconds, nullptr);
+  } catch (...) {
+    // Nothing may leave a COM method; the view is shown all the same.
+  }
+  return S_OK;
+}
+
+// The browser that failed is still calling: it is rebuilt once the call has returned.
+IFACEMETHODIMP TExplorerHost::OnNavigationFailed(PCIDLIST_ABSOLUTE) {
+  PostMessageW(hwnd(), kRebuildMessage, 0, 0);
+  return S_OK;
+}
+
+}  // namespace qel

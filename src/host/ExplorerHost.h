@@ -1,0 +1,186 @@
+#pragma once
+// TExplorerHost: the frame of one tab. It owns the tab's shell Explorer Browser, answers
+// the browser's callbacks and keeps the tab's own state (folder, view mode, filter, pane
+// wishes, the item to select after the next navigation, the saved-search scope). It
+// relays every completed navigation to its owner and follows the shown folder when it
+// is renamed or deleted, or its drive goes away. GUI thread only (an OLE STA).
+//
+// The browser holds COM references to the frame, but they never free it: the frame
+// belongs to its C++ owner (the main window), which deletes it when the tab closes.
+#include <windows.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <string>
+#include <vector>
+#include <wrl/client.h>
+
+#include "host/FolderChangeRules.h"
+#include "host/FolderWatch.h"
+#include "win/Handles.h"
+#include "win/Window.h"
+
+namespace qel {
+
+class TExplorerHost;
+
+// What a frame needs from the window that owns its tab. Every call comes on the GUI
+// thread, from inside the frame's own handling of a browser event or a folder change.
+class HostOwner {
+ public:
+  // Opens `folder` in a new tab at the right end, selected; `selectName` is a path to
+  // select once it has opened (or empty); view mode 0 means the `ViewMode` setting.
+  // The caller keeps `folder`. Returns the new tab's frame, or none.
+  virtual TExplorerHost* OpenTab(LPCITEMIDLIST folder, const std::wstring& selectName, int viewMode) = 0;
+  // A navigation of `host` completed: its tab shows `caption` with the icon at
+  // `imageIndex` in the small system image list (-1 when there is none).
+  virtual void HostCaptionChanged(TExplorerHost& host, const std::wstring& caption, int imageIndex) = 0;
+  // Right after the caption: when the host's tab is the selected one, the owner rebuilds
+  // the breadcrumb, the window title and the window icon from host.FolderPidl().
+  virtual void HostLocationChanged(TExplorerHost& host) = 0;
+  // A folder was entered and belongs in the history.
+  virtual void HostVisited(TExplorerHost& host, LPCITEMIDLIST folder) = 0;
+  // A tab arrived at a saved search: the search box shows its query (or is emptied).
+  virtual void SetSearchText(const std::wstring& text) = 0;
+  // Every frame of the window, in tab order: a folder change seen by one frame's watch
+  // moves all of them.
+  virtual std::vector<TExplorerHost*> HostsInTabOrder() = 0;
+
+ protected:
+  ~HostOwner() = default;
+};
+
+class TExplorerHost final : public Window,
+                            public IExplorerPaneVisibility,
+                            public ICommDlgBrowser,
+                            public IServiceProvider,
+                            public IOleWindow,
+                            public IExplorerBrowserEvents {
+ public:
+  static constexpr const wchar_t* kClassName = L"TExplorerHost";
+  // The one-shot timers: Timer1 selects FSelectName, TreeTimer scrolls the tree.
+  static constexpr UINT_PTR kTimer1 = 1;
+  static constexpr UINT_PTR kTreeTimer = 2;
+  static constexpr UINT kTimerMilliseconds = 200;
+
+  // `viewMode` is the tab's view mode, already resolved by the creator (never 0).
+  TExplorerHost(HostOwner& owner, int viewMode);
+  ~TExplorerHost() override;
+
+  // Makes the frame's window, a child of `parent` covering `bounds`, named "EBHost" and
+  // the tab id. The owner must be able to answer for this frame before CreateBrowser:
+  // the first navigation usually completes inside that call.
+  bool Create(HWND parent, const RECT& bounds, int tabId);
+
+  // A new Explorer Browser showing `folder` (an absolute list, or none), or Computer when
+  // there is none or browsing to it fails at once. False when the browser cannot be
+  // made, initialised or subscribed to; the tab then shows no view.
+  bool CreateBrowser(LPCITEMIDLIST folder);
+  // Rebuilds the browser at the last folder that completed; `selectName` is selected then.
+  void RecreateBrowser(const std::wstring& selectName);
+  // The browser reads pane states only when it is made: a pane change rebuilds it here,
+  // with a selected file selected again (a selected folder is not).
+  void RebuildKeepingSelection();
+  // Every folder entered afterwards takes this mode too. -1 lets the shell choose.
+  void SetViewMode(int mode);
+  // Navigates the browser in place: an absolute list with flags 0, or none with
+  // SBSP_NAVIGATEBACK, SBSP_NAVIGATEFORWARD or SBSP_PARENT.
+  HRESULT BrowseTo(LPCITEMIDLIST folder, UINT flags = 0);
+
+  // The single selected item as an absolute list (a shortcut gives its target), or none;
+  // with `foldersOnly`, none unless that item is folder-like.
+  unique_pidl GetSelectedFolder(bool foldersOnly);
+  // The single selected item (or a shortcut's target) when it is an existing directory.
+  unique_pidl FocusedFolder();
+  // 0 when there is no view or no selection.
+  int SelectionCount();
+  // Selects, focuses and shows the item whose full path is `path` (letter case ignored).
+  // Nothing happens when no item matches.
+  void SelectByName(const std::wstring& path);
+  // Reads back the record a saved-search file keeps of its search.
+  void LoadSearchInfo(const std::wstring& fileName);
+
+  // True when a navigation starting now is Ctrl-navigation: it opens a new tab instead
+  // (Ctrl is down and the navigation was not requested by another program).
+  static bool NavigationOpensNewTab();
+
+  // The folder of the last completed navigation; none before the first.
+  LPCITEMIDLIST FolderPidl() const { return FFolderPidl.get(); }
+  IExplorerBrowser* Browser() const { return FBrowser.Get(); }
+  IShellView* ShellView() const { return FShellView.Get(); }
+  int ViewMode() const { return FViewMode; }
+  const std::wstring& Name() const { return name_; }
+  // The folder whose subfolders the frame watches; empty while the watch is off.
+  const std::wstring& WatchedFolder() const { return FMonitor.folder(); }
+
+  // The tab's state that tabsets, sessions, groups, tab drag and the tab commands set.
+  int Tag = 0;
+  // Full path of an item to select once the next navigation completes.
+  std::wstring FSelectName;
+  // File masks separated by ";"; empty: no filter.
+  std::wstring FFilter;
+  // False: show only matching files; true: hide them.
+  bool FFilterHide = false;
+  bool FPreviewPane = false;
+  bool FDetailsPane = false;
+  // The folder a saved search shown in the tab searches, and its name as the search stores it.
+  std::wstring FSearchPath;
+  std::wstring FSearchDisplayName;
+
+  // IUnknown: counts references, never frees the frame.
+  IFACEMETHODIMP QueryInterface(REFIID riid, void** object) override;
+  IFACEMETHODIMP_(ULONG) AddRef() override;
+  IFACEMETHODIMP_(ULONG) Release() override;
+  // IExplorerPaneVisibility
+  IFACEMETHODIMP GetPaneState(REFEXPLORERPANE pane, EXPLORERPANESTATE* state) override;
+  // ICommDlgBrowser
+  IFACEMETHODIMP OnDefaultCommand(IShellView* view) override;
+  IFACEMETHODIMP OnStateChange(IShellView* view, ULONG change) override;
+  IFACEMETHODIMP IncludeObject(IShellView* view, PCUITEMID_CHILD item) override;
+  // IServiceProvider: answers by the interface id, whatever the service id.
+  IFACEMETHODIMP QueryService(REFGUID service, REFIID riid, void** object) override;
+  // IOleWindow
+  IFACEMETHODIMP GetWindow(HWND* window) override;
+  IFACEMETHODIMP ContextSensitiveHelp(BOOL enterMode) override;
+  // IExplorerBrowserEvents
+  IFACEMETHODIMP OnNavigationPending(PCIDLIST_ABSOLUTE folder) override;
+  IFACEMETHODIMP OnViewCreated(IShellView* view) override;
+  IFACEMETHODIMP OnNavigationComplete(PCIDLIST_ABSOLUTE folder) override;
+  IFACEMETHODIMP OnNavigationFailed(PCIDLIST_ABSOLUTE folder) override;
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+ private:
+  static constexpr UINT kFolderWatchMessage = WM_APP + 1;
+  static constexpr UINT kShellNotifyMessage = WM_APP + 2;
+  static constexpr UINT kRebuildMessage = WM_APP + 3;
+
+  void TeardownBrowser();
+  void FrameResize();
+  void Timer1Timer();
+  void TreeTimerTimer();
+
+  // FMonitor: the folder watch plus the shell's notifications for drives and media.
+  void EnableMonitor(const std::wstring& shownPath);
+  void DisableMonitor();
+  void OnFolderWatchEvents();
+  void OnShellNotify(WPARAM wp, LPARAM lp);
+  void FMonitorChange(const FolderChangeEvent& change);
+
+  HostOwner& FMainWin;
+  std::wstring name_;
+  ULONG references_ = 1;
+
+  DWORD FAdviseCookie = 0;
+  Microsoft::WRL::ComPtr<IExplorerBrowser> FBrowser;
+  Microsoft::WRL::ComPtr<IShellView> FShellView;
+  unique_pidl FFolderPidl;
+  unique_pidl FLastFolderItem;
+  int FViewMode;
+
+  FolderWatch FMonitor;
+  ULONG shellNotifyId_ = 0;
+};
+
+}  // namespace qel

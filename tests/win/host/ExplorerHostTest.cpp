@@ -1,0 +1,322 @@
+// The explorer host around Wine's real Explorer Browser: navigation relays, view modes,
+// selections, Ctrl-navigation and following folders changed by other processes.
+#include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include "HostTestWindow.h"
+
+namespace qel {
+namespace {
+
+using Microsoft::WRL::ComPtr;
+using test::FindDescendant;
+using test::ListTexts;
+using test::PumpUntil;
+
+using ExplorerHostTest = test::HostTestWindow;
+
+std::vector<std::wstring> Sorted(std::vector<std::wstring> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+// Runs a command line in another process and waits for it to end.
+DWORD RunElsewhere(const std::wstring& commandLine) {
+  std::wstring buffer = commandLine;
+  STARTUPINFOW si{sizeof(si)};
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
+    return static_cast<DWORD>(-1);
+  WaitForSingleObject(pi.hProcess, 30000);
+  DWORD code = 0;
+  GetExitCodeProcess(pi.hProcess, &code);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return code;
+}
+
+void HoldCtrl(bool down) {
+  BYTE keys[256] = {};
+  ASSERT_TRUE(GetKeyboardState(keys));
+  keys[VK_CONTROL] = down ? 0x80 : 0;
+  ASSERT_TRUE(SetKeyboardState(keys));
+}
+
+int CurrentViewMode(TExplorerHost& host) {
+  ComPtr<IFolderView> view;
+  UINT mode = 0;
+  if (!host.ShellView() || FAILED(host.ShellView()->QueryInterface(IID_PPV_ARGS(&view))) ||
+      FAILED(view->GetCurrentViewMode(&mode)))
+    return 0;
+  return static_cast<int>(mode);
+}
+
+TEST_F(ExplorerHostTest, NavigationRelaysTheFolderAndTheViewListsItsFiles) {
+  MakeFile(L"alpha.txt");
+  MakeFile(L"beta.txt");
+  MakeFolder(L"Sub");
+  TExplorerHost& host = AddHost(Root());
+  ASSERT_TRUE(WaitForFolder(host, Root()));
+
+  EXPECT_EQ(host.Name(), L"EBHost0");
+  ASSERT_FALSE(captions_.empty());
+  std::wstring folderName = Root().substr(Root().find_last_of(L'\\') + 1);
+  EXPECT_EQ(captions_.back().host, &host);
+  EXPECT_EQ(captions_.back().text, folderName);
+  EXPECT_GE(captions_.back().imageIndex, 0);
+  ASSERT_FALSE(locations_.empty());
+  EXPECT_EQ(locations_.back(), Root());
+  ASSERT_FALSE(visited_.empty());
+  EXPECT_EQ(visited_.back(), Root());
+
+  HWND list = WaitForList(host, 3);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(Sorted(ListTexts(list)), (std::vector<std::wstring>{L"Sub", L"alpha.txt", L"beta.txt"}));
+  // The shown folder is watched from its parent.
+  EXPECT_EQ(host.WatchedFolder(), Root().substr(0, Root().find_last_of(L'\\')));
+}
+
+TEST_F(ExplorerHostTest, NoFolderOrAFolderThatCannotBeBrowsedShowsComputer) {
+  unique_pidl computer;
+  ASSERT_TRUE(SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, computer.put())));
+  for (const std::wstring& path : {std::wstring(), MakeFile(L"plain.txt")}) {
+    TExplorerHost& host = AddHost(path);
+    EXPECT_TRUE(PumpUntil([&] { return host.FolderPidl() && ILIsEqual(host.FolderPidl(), computer.get()); }))
+        << std::string(path.begin(), path.end());
+    // Computer is no file-system folder: nothing to watch.
+    EXPECT_EQ(host.WatchedFolder(), L"");
+  }
+}
+
+TEST_F(ExplorerHostTest, DetailsModeIsKeptInTheNextFolderEntered) {
+  std::wstring sub = MakeFolder(L"Sub");
+  MakeFile(L"Sub\\inner.txt");
+  TExplorerHost& host = AddHost(Root(), 1);
+  ASSERT_TRUE(WaitForFolder(host, Root()));
+  HWND list = WaitForList(host, 1);
+  ASSERT_TRUE(list);
+  EXPECT_NE(GetWindowLongW(list, GWL_STYLE) & LVS_TYPEMASK, LVS_REPORT);
+
+  host.SetViewMode(FVM_DETAILS);
+  EXPECT_EQ(host.ViewMode(), FVM_DETAILS);
+  EXPECT_TRUE(PumpUntil([&] { return (GetWindowLongW(list, GWL_STYLE) & LVS_TYPEMASK) == LVS_REPORT; }));
+  EXPECT_EQ(CurrentViewMode(host), FVM_DETAILS);
+
+  unique_pidl subPidl = PidlFromPath(sub);
+  ASSERT_TRUE(SUCCEEDED(host.BrowseTo(subPidl.get())));
+  ASSERT_TRUE(WaitForFolder(host, sub));
+  list = WaitForList(host, 1);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(GetWindowLongW(list, GWL_STYLE) & LVS_TYPEMASK, LVS_REPORT);
+  EXPECT_EQ(CurrentViewMode(host), FVM_DETAILS);
+
+  // Whatever mode the browser would give the next folder (on Windows, a folder's own
+  // saved mode), the folder takes the tab's mode.
+  FOLDERSETTINGS icons{FVM_ICON, 0};
+  ASSERT_TRUE(SUCCEEDED(host.Browser()->SetFolderSettings(&icons)));
+  ASSERT_TRUE(PumpUntil([&] { return CurrentViewMode(host) == FVM_ICON; }));
+  ASSERT_TRUE(SUCCEEDED(host.BrowseTo(nullptr, SBSP_PARENT)));
+  ASSERT_TRUE(WaitForFolder(host, Root()));
+  list = WaitForList(host, 1);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(CurrentViewMode(host), FVM_DETAILS);
+  EXPECT_EQ(GetWindowLongW(list, GWL_STYLE) & LVS_TYPEMASK, LVS_REPORT);
+}
+
+TEST_F(ExplorerHostTest, ThePendingNameIsSelectedAfterTheNavigationAndThenForgotten) {
+  MakeFile(L"first.txt");
+  std::wstring wanted = MakeFile(L"second.txt");
+  MakeFile(L"third.txt");
+  // Letter case does not matter.
+  std::wstring spelled = wanted;
+  CharUpperW(spelled.data());
+  TExplorerHost& host = AddHost(Root(), -1, spelled);
+  ASSERT_TRUE(WaitForFolder(host, Root()));
+  HWND list = WaitForList(host, 3);
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(PumpUntil([&] { return !ListTexts(list, LVNI_SELECTED).empty(); }));
+  EXPECT_EQ(ListTexts(list, LVNI_SELECTED), std::vector<std::wstring>{L"second.txt"});
+  EXPECT_EQ(host.FSelectName, L"");
+  EXPECT_EQ(host.SelectionCount(), 1);
+
+  // A name that matches nothing is forgotten all the same, and the selection stays.
+  host.RecreateBrowser(PathOf(L"missing.txt"));
+  EXPECT_EQ(host.FSelectName, PathOf(L"missing.txt"));
+  ASSERT_TRUE(PumpUntil([&] { return host.FSelectName.empty(); }));
+  list = WaitForList(host, 3);
+  EXPECT_TRUE(ListTexts(list, LVNI_SELECTED).empty());
+}
+
+TEST_F(ExplorerHostTest, SelectedItemsAnswerAsFoldersFilesOrShortcutTargets) {
+  std::wstring sub = MakeFolder(L"Sub");
+  std::wstring file = MakeFile(L"file.txt");
+  std::wstring link = PathOf(L"to sub.lnk");
+  {
+    ComPtr<IShellLinkW> shortcut;
+    ASSERT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&shortcut))));
+    shortcut->SetPath(sub.c_str());
+    ComPtr<IPersistFile> persist;
+    ASSERT_TRUE(SUCCEEDED(shortcut.As(&persist)));
+    ASSERT_TRUE(SUCCEEDED(persist->Save(link.c_str(), TRUE)));
+  }
+  TExplorerHost& host = AddHost(Root());
+  ASSERT_TRUE(WaitForFolder(host, Root()));
+  ASSERT_TRUE(WaitForList(host, 3));
+  EXPECT_EQ(host.SelectionCount(), 0);
+  EXPECT_FALSE(host.GetSelectedFolder(false));
+
+  host.SelectByName(sub);
+  EXPECT_EQ(host.SelectionCount(), 1);
+  EXPECT_EQ(PathFromPidl(host.GetSelectedFolder(true).get()), sub);
+  EXPECT_EQ(PathFromPidl(host.FocusedFolder().get()), sub);
+
+  host.SelectByName(file);
+  EXPECT_FALSE(host.GetSelectedFolder(true));
+  EXPECT_EQ(PathFromPidl(host.GetSelectedFolder(false).get()), file);
+  EXPECT_FALSE(host.FocusedFolder());
+
+  host.SelectByName(link);
+  EXPECT_EQ(PathFromPidl(host.GetSelectedFolder(true).get()), sub);
+  EXPECT_EQ(PathFromPidl(host.FocusedFolder().get()), sub);
+}
+
+TEST_F(ExplorerHostTest, CtrlNavigationAsksForANewTabAndStaysUnlessRequestedFromOutside) {
+  std::wstring sub = MakeFolder(L"Sub");
+  TExplorerHost& host = AddHost(Root());
+  ASSERT_TRUE(WaitForFolder(host, Root()));
+  unique_pidl subPidl = PidlFromPath(sub);
+
+  HoldCtrl(true);
+  EXPECT_TRUE(TExplorerHost::NavigationOpensNewTab());
+  host.BrowseTo(subPidl.get());
+  PumpUntil([&] { return !openedTabs_.empty(); }, 3000);
+  ASSERT_EQ(openedTabs_, std::vector<std::wstring>{sub});
+  EXPECT_EQ(openedSelectNames_, std::vector<std::wstring>{L""});
+  EXPECT_EQ(openedViewModes_, std::vector<int>{0});
+  // The keys were let go, so the new tab's browser does not see them.
+  EXPECT_GE(GetKeyState(VK_CONTROL), 0);
+  // The navigation in this tab was cancelled.
+  EXPECT_FALSE(PumpUntil([&] { return FolderOf(host) != Root(); }, 500));
+
+  // Asked by another program: the same navigation happens here, even with Ctrl down.
+  HoldCtrl(true);
+  App().externalNavigation = true;
+  EXPECT_FALSE(TExplorerHost::NavigationOpensNewTab());
+  host.BrowseTo(subPidl.get());
+  EXPECT_TRUE(WaitForFolder(host, sub));
+  EXPECT_EQ(openedTabs_.size(), 1u);
+  EXPECT_FALSE(App().externalNavigation);
+}
+
+TEST_F(ExplorerHostTest, AFailedNavigationRebuildsTheBrowserAtTheLastFolder) {
+  TExplorerHost& host = AddHost(Root());
+  ASSERT_TRUE(WaitForFolder(host, Root()));
+  HWND firstControl = FindDescendant(host.hwnd(), L"ExplorerBrowserControl");
+  ASSERT_TRUE(firstControl);
+  size_t arrivals = captions_.size();
+  unique_pidl missing(SHSimpleIDListFromPath(PathOf(L"never\\there").c_str()));
+  ASSERT_TRUE(missing);
+  host.BrowseTo(missing.get());
+  // The new browser arrives at the old folder again, in a new window.
+  ASSERT_TRUE(PumpUntil([&] { return captions_.size() > arrivals; }));
+  EXPECT_EQ(FolderOf(host), Root());
+  EXPECT_FALSE(IsWindow(firstControl));
+  EXPECT_TRUE(FindDescendant(host.hwnd(), L"ExplorerBrowserControl"));
+}
+
+TEST_F(ExplorerHostTest, AFolderDeletedByAnotherProcessSendsTheTabToItsNearestExistingParent) {
+  std::wstring deep = MakeFolder(L"Keep\\Gone");
+  std::wstring keep = PathOf(L"Keep");
+  TExplorerHost& host = AddHost(deep);
+  ASSERT_TRUE(WaitForFolder(host, deep));
+  ASSERT_EQ(host.WatchedFolder(), keep);
+
+  EXPECT_EQ(RunElsewhere(L"cmd.exe /c rmdir \"" + deep + L"\""), 0u);
+  EXPECT_TRUE(WaitForFolder(host, keep)) << "still at " << std::string(FolderOf(host).begin(), FolderOf(host).end());
+}
+
+TEST_F(ExplorerHostTest, RenamingAFolderMovesEveryTabAtOrBelowItToTheNewName) {
+  std::wstring a = MakeFolder(L"A");
+  std::wstring b = MakeFolder(L"A\\B");
+  MakeFolder(L"Other");
+  TExplorerHost& atA = AddHost(a);
+  TExplorerHost& belowA = AddHost(b);
+  TExplorerHost& elsewhere = AddHost(PathOf(L"Other"));
+  ASSERT_TRUE(WaitForFolder(atA, a));
+  ASSERT_TRUE(WaitForFolder(belowA, b));
+  ASSERT_TRUE(WaitForFolder(elsewhere, PathOf(L"Other")));
+
+  // Renamed by another process: only the first tab's watch sees it, and it moves both.
+  EXPECT_EQ(RunElsewhere(L"cmd.exe /c ren \"" + a + L"\" Renamed"), 0u);
+  EXPECT_TRUE(WaitForFolder(atA, PathOf(L"Renamed")));
+  EXPECT_TRUE(WaitForFolder(belowA, PathOf(L"Renamed\\B")));
+  EXPECT_EQ(FolderOf(elsewhere), PathOf(L"Other"));
+}
+
+TEST_F(ExplorerHostTest, ASavedSearchRecordFillsTheSearchBoxAndTheTabsScope) {
+  TExplorerHost& host = AddHost(Root());
+  ASSERT_TRUE(WaitForFolder(host, Root()));
+  std::wstring file = MakeFile(L"query.search-ms",
+                               "<?xml version=\"1.0\"?>\r\n<!--caf\xC3\xA9 OR tea-->\r\n<!--C:\\Data-->\r\n"
+                               "<!--Data-->\r\n<persistedQuery/>\r\n");
+  host.LoadSearchInfo(file);
+  EXPECT_EQ(searchTexts_, std::vector<std::wstring>{L"caf\u00e9 OR tea"});
+  EXPECT_EQ(host.FSearchPath, L"C:\\Data");
+  EXPECT_EQ(host.FSearchDisplayName, L"Data");
+
+  host.LoadSearchInfo(PathOf(L"missing.search-ms"));
+  EXPECT_EQ(searchTexts_.size(), 1u);
+}
+
+TEST_F(ExplorerHostTest, TheFrameAnswersTheBrowsersQuestionsAndOutlivesItsReferences) {
+  TExplorerHost& host = AddHost(Root());
+  ComPtr<IServiceProvider> provider;
+  ASSERT_TRUE(SUCCEEDED(host.QueryInterface(IID_PPV_ARGS(&provider))));
+  ComPtr<ICommDlgBrowser> commDlg;
+  EXPECT_EQ(provider->QueryService(GUID_NULL, IID_PPV_ARGS(&commDlg)), S_OK);
+  EXPECT_EQ(commDlg.Get(), static_cast<ICommDlgBrowser*>(&host));
+  ComPtr<IExplorerPaneVisibility> panes;
+  EXPECT_EQ(provider->QueryService(SID_STopLevelBrowser, IID_PPV_ARGS(&panes)), S_OK);
+  void* other = &host;
+  EXPECT_EQ(provider->QueryService(IID_IShellBrowser, IID_IShellBrowser, &other), E_NOINTERFACE);
+  EXPECT_EQ(other, nullptr);
+
+  App().isWin7OrLater = true;
+  App().isWin8OrLater = true;
+  host.FPreviewPane = true;
+  EXPLORERPANESTATE state = 0;
+  panes->GetPaneState(EP_PreviewPane, &state);
+  EXPECT_EQ(state, static_cast<EXPLORERPANESTATE>(EPS_INITIALSTATE | EPS_DEFAULT_ON));
+  panes->GetPaneState(EP_DetailsPane, &state);
+  EXPECT_EQ(state, static_cast<EXPLORERPANESTATE>(EPS_INITIALSTATE | EPS_DEFAULT_OFF));
+  panes->GetPaneState(EP_NavPane, &state);
+  EXPECT_EQ(state, static_cast<EXPLORERPANESTATE>(EPS_DEFAULT_ON));
+  App().isWin7OrLater = false;
+  App().isWin8OrLater = false;
+  panes->GetPaneState(EP_PreviewPane, &state);
+  EXPECT_EQ(state, static_cast<EXPLORERPANESTATE>(EPS_FORCE | EPS_DEFAULT_ON));
+  panes->GetPaneState(EP_DetailsPane, &state);
+  EXPECT_EQ(state, static_cast<EXPLORERPANESTATE>(EPS_DEFAULT_ON));
+
+  HWND window = nullptr;
+  ComPtr<IOleWindow> ole;
+  ASSERT_TRUE(SUCCEEDED(host.QueryInterface(IID_PPV_ARGS(&ole))));
+  EXPECT_EQ(ole->GetWindow(&window), S_OK);
+  EXPECT_EQ(window, host.hwnd());
+
+  // Letting go of every reference leaves the frame alive: its owner frees it.
+  provider.Reset();
+  commDlg.Reset();
+  panes.Reset();
+  ole.Reset();
+  for (int i = 0; i < 50; ++i) host.Release();
+  EXPECT_EQ(host.Release(), 1u);
+  EXPECT_TRUE(IsWindow(host.hwnd()));
+}
+
+}  // namespace
+}  // namespace qel
