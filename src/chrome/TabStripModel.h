@@ -89,6 +89,8 @@ class TabStripModel {
   void SelectTab(int index);
 
   int TabCount() const { return static_cast<int>(tabs_.size()); }
+  // The id the next AddTab gives.
+  int NextId() const { return nextId_; }
   const TabStripTab* TabAt(int index) const;
   int IndexOfId(int id) const;  // -1 when absent
   int IndexOfHost(const void* host) const;

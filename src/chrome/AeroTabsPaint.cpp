@@ -1,0 +1,177 @@
+#include "chrome/AeroTabsPaint.h"
+
+#include <vssym32.h>
+
+#include "win/Text.h"
+
+namespace qel {
+
+namespace {
+
+// Cleared pixels: an ordinary fill in this colour leaves alpha 0, so glass shows through.
+constexpr COLORREF kClearColor = RGB(5, 0, 0);
+constexpr uint32_t kGlassClear = 0x00FFFFFF;
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
+constexpr uint32_t kOutline = 0xFF3C7FB1;
+constexpr COLORREF kFilteredPlain = RGB(251, 197, 148);
+constexpr COLORREF kWin7Border = RGB(160, 175, 195);
+constexpr DWORD kCaptionFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+constexpr int kIconLeft = 3;
+constexpr int kIconRoom = 19;
+constexpr int kCloseButtonRoom = 22;
+
+uint32_t OpaqueArgb(COLORREF color) { return Argb(255, GetRValue(color), GetGValue(color), GetBValue(color)); }
+
+void FillSolid(HDC dc, const RECT& rect, COLORREF color) {
+  SetDCBrushColor(dc, color);
+  FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
+
+void ClearForGlass(PaintBuffer& buffer, bool glassOn) {
+  RECT all{0, 0, buffer.width(), buffer.height()};
+  FillSolid(buffer.dc(), all, kClearColor);
+  buffer.Canvas().Fill(0, 0, buffer.width(), buffer.height(), glassOn ? kGlassClear : kOpaqueWhite);
+}
+
+bool DrawsIcon(const TQelAeroTabHost& strip, const TQelAeroTab& tab, const TabStripTab& data) {
+  return data.imageIndex >= 0 && strip.Images() && tab.ShowsIcon();
+}
+
+void PaintTabGlass(PaintBuffer& buffer, const TQelAeroTabHost& strip, const TQelAeroTab& tab, const TabStripTab& data) {
+  const int width = buffer.width();
+  const int height = buffer.height();
+  const bool selected = tab.Selected();
+  const TabPaintState state = tab.PaintState();
+  ClearForGlass(buffer, strip.GlassOn());
+
+  RECT body{0, selected ? 1 : 4, width, height};
+  ArgbCanvas canvas = buffer.Canvas();
+  canvas.Fill(body.left, body.top, body.right - 1, body.bottom, strip.GlassBodyColor(data.filtered, state));
+  // Left, top and right edge; no bottom line, so the tab opens into the view below.
+  canvas.VerticalLine(0, body.top, height, kOutline);
+  canvas.HorizontalLine(0, width, body.top, kOutline);
+  canvas.VerticalLine(width - 1, body.top, height, kOutline);
+
+  RECT text = body;
+  if (DrawsIcon(strip, tab, data)) {
+    ImageList_Draw(strip.Images(), data.imageIndex, buffer.dc(), kIconLeft, selected ? 4 : 6, ILD_TRANSPARENT);
+    text.left += kIconRoom;
+  }
+  if (tab.ShowsCloseButton()) text.right -= kCloseButtonRoom;
+  if (!selected) text.top += 1;
+  const wchar_t* caption = W(data.caption);
+  if (!glass::DrawCompositedText(strip.TabTheme(), buffer.dc(), TABP_TABITEM, static_cast<int>(state), caption, -1,
+                                 kCaptionFormat, text, strip.FontColor())) {
+    // Without themes: ordinary text, which is right off glass.
+    SetBkMode(buffer.dc(), TRANSPARENT);
+    SetTextColor(buffer.dc(), strip.FontColor());
+    DrawTextW(buffer.dc(), caption, -1, &text, kCaptionFormat);
+  }
+}
+
+void PaintTabPlain(PaintBuffer& buffer, const TQelAeroTabHost& strip, const TQelAeroTab& tab, const TabStripTab& data) {
+  const int width = buffer.width();
+  const int height = buffer.height();
+  const bool selected = tab.Selected();
+  const bool last = tab.Index() == strip.TabCount() - 1;
+  HDC dc = buffer.dc();
+  FillSolid(dc, RECT{0, 0, width, height}, GetSysColor(COLOR_WINDOW));
+
+  RECT body{0, selected ? 0 : 2, width, height};
+  const COLORREF bodyColor = strip.PlainBodyColor(data.filtered, selected);
+  FillSolid(dc, body, bodyColor);
+  // Neighbours share one line: only the last tab draws its right edge.
+  const COLORREF border = strip.BorderColor();
+  FillSolid(dc, RECT{0, body.top, 1, height}, border);
+  FillSolid(dc, RECT{0, body.top, width, body.top + 1}, border);
+  if (last) FillSolid(dc, RECT{width - 1, body.top, width, height}, border);
+  if (!selected) FillSolid(dc, RECT{0, height - 1, width, height}, border);
+
+  RECT text = body;
+  if (DrawsIcon(strip, tab, data)) {
+    ImageList_Draw(strip.Images(), data.imageIndex, dc, kIconLeft, selected ? 4 : 5, ILD_TRANSPARENT);
+    text.left += kIconRoom;
+  }
+  if (!selected) text.top += 1;
+  SetBkMode(dc, OPAQUE);
+  SetBkColor(dc, bodyColor);
+  SetTextColor(dc, RGB(0, 0, 0));
+  DrawTextW(dc, W(data.caption), -1, &text, kCaptionFormat);
+}
+
+// The built-in pictures when no close-button images are given: a cross, grey at rest on
+// a tab that is not selected, dark on the selected one, white on red when hot or pressed.
+void DrawBuiltInCloseIcon(ArgbCanvas& canvas, int imageIndex) {
+  constexpr int kOrigin = 1;
+  constexpr int kBox = 9;
+  uint32_t cross = imageIndex == 0 ? 0xFF8C8C8C : imageIndex == 1 ? 0xFF404040 : 0xFFFFFFFF;
+  if (imageIndex >= 2) {
+    uint32_t face = imageIndex == 2 ? 0xFFD9453A : 0xFF9E2A22;
+    canvas.Fill(kOrigin + 1, kOrigin, kOrigin + kBox - 1, kOrigin + kBox, face);
+    canvas.Fill(kOrigin, kOrigin + 1, kOrigin + kBox, kOrigin + kBox - 1, face);
+  }
+  for (int k = 0; k < 5; ++k) {
+    int x = kOrigin + 2 + k;
+    canvas.Fill(x, kOrigin + 2 + k, x + 1, kOrigin + 3 + k, cross);
+    canvas.Fill(x, kOrigin + 6 - k, x + 1, kOrigin + 7 - k, cross);
+  }
+}
+
+}  // namespace
+
+COLORREF TQelAeroTabHost::BorderColor() const { return win7Look_ ? kWin7Border : GetSysColor(COLOR_BTNSHADOW); }
+
+uint32_t TQelAeroTabHost::GlassBodyColor(bool filtered, TabPaintState state) const {
+  if (!GlassOn()) return kOpaqueWhite;
+  switch (state) {
+    case TabPaintState::kSelected:
+      return filtered ? 0xF0FFB366 : kOpaqueWhite;
+    case TabPaintState::kHot:
+      return filtered ? 0xD8FFB366 : 0xD0FFFFFF;
+    case TabPaintState::kNormal:
+      break;
+  }
+  return filtered ? 0xC0FFB366 : 0xA0FFFFFF;
+}
+
+COLORREF TQelAeroTabHost::PlainBodyColor(bool filtered, bool selected) const {
+  if (filtered) return kFilteredPlain;
+  return GetSysColor(selected ? COLOR_BTNFACE : COLOR_WINDOW);
+}
+
+void PaintStrip(PaintBuffer& buffer, const TQelAeroTabHost& strip) {
+  // A strip made without composition stays opaque even if composition comes on later: its
+  // tabs paint the plain way and the window has no glass behind them.
+  ClearForGlass(buffer, strip.CompositionFlag() && strip.GlassOn());
+  if (!strip.CompositionFlag() || !strip.GlassEnabled()) {
+    // The row's bottom line continues right of the last tab (across an empty strip).
+    buffer.Canvas().HorizontalLine(strip.Model().RowWidth(), buffer.width(), buffer.height() - 1,
+                                   OpaqueArgb(strip.BorderColor()));
+  }
+}
+
+void PaintTab(PaintBuffer& buffer, const TQelAeroTabHost& strip, const TQelAeroTab& tab, const TabStripTab& data) {
+  if (strip.CompositionFlag()) {
+    PaintTabGlass(buffer, strip, tab, data);
+  } else {
+    PaintTabPlain(buffer, strip, tab, data);
+  }
+}
+
+void PaintCloseButton(PaintBuffer& buffer, const TQelAeroTabHost& strip, const TQelAeroTab& tab, int imageIndex) {
+  RECT all{0, 0, buffer.width(), buffer.height()};
+  FillSolid(buffer.dc(), all, kClearColor);
+  if (strip.CompositionFlag()) {
+    buffer.Canvas().Fill(0, 0, buffer.width(), buffer.height(), strip.GlassBodyColor(tab.Filtered(), tab.PaintState()));
+  } else {
+    FillSolid(buffer.dc(), all, strip.PlainBodyColor(tab.Filtered(), tab.Selected()));
+  }
+  if (strip.CloseButtonImages()) {
+    ImageList_Draw(strip.CloseButtonImages(), imageIndex, buffer.dc(), 1, 1, ILD_TRANSPARENT);
+  } else {
+    ArgbCanvas canvas = buffer.Canvas();
+    DrawBuiltInCloseIcon(canvas, imageIndex);
+  }
+}
+
+}  // namespace qel
