@@ -1,0 +1,1217 @@
+#include "chrome/AeroMenubar.h"
+
+#include <dwmapi.h>
+#include <vssym32.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cwchar>
+
+#include "win/Text.h"
+
+namespace qel {
+
+namespace {
+
+// Theme parts of the "COMBOBOX" class the buttons draw with.
+constexpr int kPartDropDownButton = CP_DROPDOWNBUTTON;  // 1
+constexpr int kPartBorder = CP_BORDER;                  // 4: the caption's text part
+constexpr int kPartReadOnly = CP_READONLY;              // 5: the button face
+
+constexpr UINT_PTR kMenuHoverTimerId = 1;
+// Posted to a host when a button it took out of the row while busy may be destroyed.
+constexpr UINT kDisposeRetiredMsg = WM_USER + 0x201;
+
+constexpr uint32_t kGlyphArgb = 0xFF000000;
+
+uint32_t OpaqueArgb(COLORREF color) {
+  return 0xFF000000u | (uint32_t{GetRValue(color)} << 16) | (uint32_t{GetGValue(color)} << 8) | GetBValue(color);
+}
+
+enum class Glyph { kArrow, kChevron, kArrowDown };
+
+// The three glyphs: any black shapes of the sizes the bars expect will do.
+void DrawGlyph(ComboPaintBuffer& buffer, Glyph glyph, int x, int y) {
+  GdiFlush();
+  switch (glyph) {
+    case Glyph::kArrow:  // a triangle pointing right, 4 wide and 7 high
+      for (int r = 0; r < 7; ++r)
+        for (int c = 0; c <= std::min(r, 6 - r); ++c) buffer.SetPixelArgb(x + c, y + r, kGlyphArgb);
+      break;
+    case Glyph::kChevron:  // a double chevron pointing left, 8 wide and 5 high
+      for (int r = 0; r < 5; ++r) {
+        const int d = r < 2 ? 2 - r : r - 2;
+        for (int c : {d, d + 1, d + 4, d + 5}) buffer.SetPixelArgb(x + c, y + r, kGlyphArgb);
+      }
+      break;
+    case Glyph::kArrowDown:  // a triangle pointing down, 7 wide and 4 high
+      for (int r = 0; r < 4; ++r)
+        for (int c = r; c <= 6 - r; ++c) buffer.SetPixelArgb(x + c, y + r, kGlyphArgb);
+      break;
+  }
+}
+
+bool HasClass(HWND hwnd, const wchar_t* className) {
+  wchar_t name[64] = {};
+  return hwnd && GetClassNameW(hwnd, name, 64) > 0 && std::wcscmp(name, className) == 0;
+}
+
+// The pointer rests on a bar or one of its buttons (of any bar of this process).
+bool PointerOverComboWindow() {
+  POINT pt{};
+  if (!GetCursorPos(&pt)) return false;
+  HWND under = WindowFromPoint(pt);
+  return HasClass(under, TQelComboButton::kClassName) || HasClass(under, TQelComboHost::kClassName);
+}
+
+wchar_t UpperChar(wchar_t ch) {
+  return static_cast<wchar_t>(reinterpret_cast<ULONG_PTR>(CharUpperW(reinterpret_cast<LPWSTR>(ULONG_PTR{ch}))));
+}
+
+bool IsPressMessage(UINT msg) {
+  switch (msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+      return true;
+    default:
+      return false;
+  }
+}
+
+RECT ClientRectOf(HWND hwnd) {
+  RECT rc{};
+  GetClientRect(hwnd, &rc);
+  return rc;
+}
+
+}  // namespace
+
+bool IsCompositionEnabledNow() {
+  BOOL enabled = FALSE;
+  return SUCCEEDED(DwmIsCompositionEnabled(&enabled)) && enabled;
+}
+
+// ---- ComboPaintBuffer ---------------------------------------------------------------
+
+ComboPaintBuffer::~ComboPaintBuffer() { Release(); }
+
+void ComboPaintBuffer::Release() {
+  if (dc_) {
+    if (oldBitmap_) SelectObject(dc_, oldBitmap_);
+    DeleteDC(dc_);
+  }
+  if (bitmap_) DeleteObject(bitmap_);
+  dc_ = nullptr;
+  bitmap_ = nullptr;
+  oldBitmap_ = nullptr;
+  pixels_ = nullptr;
+  width_ = height_ = 0;
+}
+
+bool ComboPaintBuffer::Resize(int width, int height) {
+  if (valid() && width == width_ && height == height_) return true;
+  Release();
+  if (width <= 0 || height <= 0) return false;
+  HDC screen = GetDC(nullptr);
+  dc_ = CreateCompatibleDC(screen);
+  ReleaseDC(nullptr, screen);
+  if (!dc_) return false;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap_ || !bits) {
+    Release();
+    return false;
+  }
+  oldBitmap_ = SelectObject(dc_, bitmap_);
+  pixels_ = static_cast<uint32_t*>(bits);
+  width_ = width;
+  height_ = height;
+  return true;
+}
+
+void ComboPaintBuffer::FillPlain(const RECT& rect, COLORREF color) {
+  if (!valid()) return;
+  unique_hbrush brush(CreateSolidBrush(color));
+  FillRect(dc_, &rect, brush.get());
+}
+
+void ComboPaintBuffer::FillArgb(const RECT& rect, uint32_t argb) {
+  if (!valid()) return;
+  RECT bounds{0, 0, width_, height_};
+  RECT r{};
+  if (!IntersectRect(&r, &rect, &bounds)) return;
+  GdiFlush();
+  const uint32_t a = argb >> 24;
+  const uint32_t inverse = 255 - a;
+  auto premultiply = [a](uint32_t c) { return (c * a + 127) / 255; };
+  const uint32_t sr = premultiply((argb >> 16) & 0xFF);
+  const uint32_t sg = premultiply((argb >> 8) & 0xFF);
+  const uint32_t sb = premultiply(argb & 0xFF);
+  auto over = [inverse](uint32_t source, uint32_t dest) { return source + (dest * inverse + 127) / 255; };
+  for (int y = r.top; y < r.bottom; ++y) {
+    uint32_t* row = pixels_ + static_cast<size_t>(y) * static_cast<size_t>(width_);
+    for (int x = r.left; x < r.right; ++x) {
+      const uint32_t d = row[x];
+      row[x] = over(a, d >> 24) << 24 | over(sr, (d >> 16) & 0xFF) << 16 | over(sg, (d >> 8) & 0xFF) << 8 |
+               over(sb, d & 0xFF);
+    }
+  }
+}
+
+void ComboPaintBuffer::FrameArgb(const RECT& rect, uint32_t argb) {
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+  // Four edges that do not overlap, so that a translucent frame blends once per pixel.
+  FillArgb({rect.left, rect.top, rect.right, rect.top + 1}, argb);
+  if (rect.bottom - rect.top > 1) FillArgb({rect.left, rect.bottom - 1, rect.right, rect.bottom}, argb);
+  FillArgb({rect.left, rect.top + 1, rect.left + 1, rect.bottom - 1}, argb);
+  if (rect.right - rect.left > 1) FillArgb({rect.right - 1, rect.top + 1, rect.right, rect.bottom - 1}, argb);
+}
+
+void ComboPaintBuffer::SetPixelArgb(int x, int y, uint32_t argb) {
+  if (!valid() || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = argb;
+}
+
+void ComboPaintBuffer::CopyTo(HDC target, int x, int y) const {
+  if (!valid() || !target) return;
+  GdiFlush();
+  BitBlt(target, x, y, width_, height_, dc_, 0, 0, SRCCOPY);
+}
+
+// ---- TQelComboButton ----------------------------------------------------------------
+
+// Handlers may rebuild the row; a button taken out of the row meanwhile stays alive
+// until the outermost scope on it ends, then its host destroys it.
+class ButtonBusyScope {
+ public:
+  explicit ButtonBusyScope(TQelComboButton& button, int& depth, const bool& retired, HWND host)
+      : depth_(depth), retired_(retired), host_(host) {
+    (void)button;
+    ++depth_;
+  }
+  ~ButtonBusyScope() {
+    if (--depth_ == 0 && retired_ && IsWindow(host_)) PostMessageW(host_, kDisposeRetiredMsg, 0, 0);
+  }
+  ButtonBusyScope(const ButtonBusyScope&) = delete;
+  ButtonBusyScope& operator=(const ButtonBusyScope&) = delete;
+
+ private:
+  int& depth_;
+  const bool& retired_;
+  HWND host_;
+};
+
+TQelComboButton::TQelComboButton(TQelComboHost& host, std::wstring caption)
+    : host_(host), caption_(std::move(caption)) {}
+
+TQelComboButton::~TQelComboButton() {
+  if (theme_) CloseThemeData(theme_);
+}
+
+bool TQelComboButton::Create(int width) {
+  if (!RegisterWindowClass(kClassName, 0)) return false;
+  if (!CreateWindowOf(kClassName, caption_.c_str(), WS_CHILD | WS_CLIPSIBLINGS, 0, 0, kTop, width, kHeight,
+                      host_.hwnd()))
+    return false;
+  OpenTheme();
+  buffer_.Resize(width, kHeight);
+  return true;
+}
+
+void TQelComboButton::OpenTheme() {
+  if (theme_) CloseThemeData(theme_);
+  theme_ = OpenThemeData(GetAncestor(hwnd(), GA_ROOT), L"COMBOBOX");
+}
+
+ButtonFlags TQelComboButton::Flags() const {
+  ButtonFlags flags;
+  flags.enabled = enabled_;
+  flags.hot = hot_;
+  flags.pressed = pressed_;
+  flags.menuPress = menuPress_;
+  flags.arrowHot = arrowHot_;
+  flags.split = dropDownArrow_;
+  return flags;
+}
+
+bool TQelComboButton::Visible() const { return host_.IsButtonShown(this); }
+
+int TQelComboButton::MeasureWidth() const {
+  const std::u16string caption = ToU16(caption_);
+  ButtonSizing sizing;
+  sizing.caption = caption;
+  sizing.accelChars = host_.AccelChars();
+  sizing.dropDownArrow = dropDownArrow_;
+  sizing.showsImage = imageIndex_ >= 0 && host_.Images();
+  return ButtonWidth(sizing, [this](std::u16string_view text) { return host_.MeasureText(text); });
+}
+
+void TQelComboButton::Resize() { host_.OnButtonSized(*this, MeasureWidth()); }
+
+void TQelComboButton::SetCaption(const std::wstring& caption) {
+  if (caption == caption_) return;
+  caption_ = caption;
+  if (hwnd()) SetWindowTextW(hwnd(), caption_.c_str());
+  Resize();
+  Repaint();
+}
+
+void TQelComboButton::SetImageIndex(int index) {
+  imageIndex_ = index < 0 ? -1 : index;
+  Resize();
+  Repaint();
+}
+
+void TQelComboButton::SetDropDownArrow(bool arrow) {
+  dropDownArrow_ = arrow;
+  Resize();
+  Repaint();
+}
+
+void TQelComboButton::SetPopupMenu(HMENU menu) {
+  menu_ = menu;
+  Resize();
+  Repaint();
+}
+
+void TQelComboButton::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  if (!enabled) hot_ = pressed_ = menuPress_ = arrowHot_ = false;
+  if (hwnd()) EnableWindow(hwnd(), enabled);
+  Repaint();
+}
+
+void TQelComboButton::Repaint() {
+  if (hwnd()) RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void TQelComboButton::Click() {
+  if (onClick_) onClick_(*this);
+}
+
+void TQelComboButton::RaiseMouseDown(const ComboMouseDown& press) {
+  if (onMouseDown_) onMouseDown_(*this, press);
+}
+
+// ---- Painting ----
+
+void TQelComboButton::OnPaint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd(), &ps);
+  // While the host is updating nothing is drawn; EndUpdate repaints everything.
+  if (host_.UpdateRef() == 0) {
+    Render();
+    buffer_.CopyTo(dc);
+  }
+  EndPaint(hwnd(), &ps);
+}
+
+void TQelComboButton::Render() {
+  const RECT client = ClientRectOf(hwnd());
+  if (!buffer_.Resize(client.right, client.bottom)) return;
+  SelectObject(buffer_.dc(), host_.Font());
+  if (host_.Composition())
+    RenderGlass();
+  else
+    RenderPlain();
+}
+
+void TQelComboButton::DrawIcon(bool pressed) {
+  if (imageIndex_ >= 0 && host_.Images())
+    ImageList_Draw(host_.Images(), imageIndex_, buffer_.dc(), 3, pressed ? 5 : 4, ILD_TRANSPARENT);
+}
+
+void TQelComboButton::DrawArrowGlyph(const RECT& arrowPart) {
+  if (host_.Row().ShowsChevron(host_.IndexOf(this)))
+    DrawGlyph(buffer_, Glyph::kChevron, arrowPart.left + 4, arrowPart.top + 11);
+  else
+    DrawGlyph(buffer_, Glyph::kArrow, arrowPart.left + 6, arrowPart.top + 11);
+}
+
+void TQelComboButton::RenderGlass() {
+  const int w = buffer_.width();
+  const int h = buffer_.height();
+  HDC dc = buffer_.dc();
+  buffer_.FillPlain({0, 0, w, h}, kBufferClearColor);
+  const PaintStates states = GlassPaintStates(Flags());
+  const uint32_t background = host_.ButtonBackgroundArgb();
+  // Both parts reach 2 pixels above and below the button, so that the top and bottom
+  // borders of the theme's faces are cut off.
+  const RECT mainPart{0, -2, dropDownArrow_ ? w - 14 : w, h + 2};
+  const RECT arrowPart{w - kArrowPartWidth, -2, w, h + 2};
+
+  auto drawFace = [&](int part, int state, const RECT& rect) {
+    if (theme_) {
+      DrawThemeBackground(theme_, dc, part, state, &rect, nullptr);
+    } else {
+      buffer_.FillArgb(rect, OpaqueArgb(GetSysColor(COLOR_BTNFACE)));
+      buffer_.FrameArgb(rect, OpaqueArgb(GetSysColor(COLOR_BTNSHADOW)));
+    }
+  };
+
+  if (states.main == kStateNormal) {
+    RECT face = mainPart;
+    if (dropDownArrow_) face.right -= 1;
+    buffer_.FillArgb(face, background);
+  } else {
+    drawFace(kPartReadOnly, states.main, mainPart);
+  }
+
+  RECT text{0, 0, mainPart.right, h};
+  DrawIcon(pressed_);
+  if (imageIndex_ >= 0 && host_.Images()) text.left += 19;
+  if (pressed_) OffsetRect(&text, 0, 1);
+  if (!caption_.empty()) {
+    UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    if (!host_.AccelChars())
+      format |= DT_NOPREFIX;
+    else if (!showUnderlines_)
+      format |= DT_HIDEPREFIX;
+    const COLORREF color = enabled_ ? host_.FontColor() : GetSysColor(COLOR_GRAYTEXT);
+    if (theme_) {
+      DTTOPTS options{};
+      options.dwSize = sizeof(options);
+      options.dwFlags = DTT_COMPOSITED | DTT_TEXTCOLOR;
+      options.crText = color;
+      DrawThemeTextEx(theme_, dc, kPartBorder, states.button, caption_.c_str(), -1, format, &text, &options);
+    } else {
+      SetBkMode(dc, TRANSPARENT);
+      SetTextColor(dc, color);
+      DrawTextW(dc, caption_.c_str(), -1, &text, format);
+    }
+  }
+
+  if (!dropDownArrow_ || states.arrow == kStateDisabled) return;
+  switch (states.arrow) {
+    case kStateNormal:
+      buffer_.FillArgb(arrowPart, background);
+      DrawArrowGlyph(arrowPart);
+      break;
+    case kStateHot:
+      drawFace(kPartReadOnly, kStateHot, arrowPart);
+      DrawArrowGlyph(arrowPart);
+      break;
+    case kStatePressed:
+      if (menuPress_) {
+        drawFace(kPartDropDownButton, kStatePressed, arrowPart);
+      } else {
+        drawFace(kPartReadOnly, kStatePressed, arrowPart);
+        DrawGlyph(buffer_, Glyph::kArrow, arrowPart.left + 6, arrowPart.top + 12);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void TQelComboButton::RenderPlain() {
+  const int w = buffer_.width();
+  const int h = buffer_.height();
+  HDC dc = buffer_.dc();
+  buffer_.FillPlain({0, 0, w, h}, kBufferClearColor);
+  const PaintStates states = PlainPaintStates(Flags());
+  const bool lit = hot_ || pressed_;
+  const COLORREF background = lit ? GetSysColor(COLOR_BTNFACE) : RGB(233, 240, 248);
+  const RECT mainPart{0, -2, dropDownArrow_ ? w - 14 : w, h + 2};
+  const RECT arrowPart{w - kArrowPartWidth, -2, w, h + 2};
+
+  RECT face = mainPart;
+  if (dropDownArrow_) face.right -= 1;
+  buffer_.FillPlain(face, background);
+  if (lit) FrameRect(dc, &mainPart, GetSysColorBrush(COLOR_BTNSHADOW));
+
+  RECT text{0, 0, mainPart.right, h};
+  DrawIcon(pressed_);
+  if (imageIndex_ >= 0 && host_.Images()) text.left += 19;
+  if (pressed_) OffsetRect(&text, 0, 1);
+  if (!caption_.empty()) {
+    UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    if (!host_.AccelChars())
+      format |= DT_NOPREFIX;
+    else if (!showUnderlines_)
+      format |= DT_HIDEPREFIX;
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    DrawTextW(dc, caption_.c_str(), -1, &text, format);
+  }
+
+  // A disabled button draws no arrow part.
+  if (!dropDownArrow_ || !enabled_) return;
+  buffer_.FillPlain(arrowPart, background);
+  if (lit) FrameRect(dc, &arrowPart, GetSysColorBrush(COLOR_BTNSHADOW));
+  if (states.arrow == kStatePressed && menuPress_)
+    DrawGlyph(buffer_, Glyph::kArrowDown, arrowPart.left + 4, arrowPart.top + 13);
+  else if (states.arrow == kStatePressed)
+    DrawGlyph(buffer_, Glyph::kArrow, arrowPart.left + 6, arrowPart.top + 12);
+  else
+    DrawArrowGlyph(arrowPart);
+}
+
+// ---- Mouse ----
+
+bool TQelComboButton::OverArrowPart(int x) const {
+  return x >= ClientRectOf(hwnd()).right - kArrowPartWidth;
+}
+
+void TQelComboButton::TrackLeave() {
+  TRACKMOUSEEVENT track{};
+  track.cbSize = sizeof(track);
+  track.dwFlags = TME_LEAVE;
+  track.hwndTrack = hwnd();
+  TrackMouseEvent(&track);
+}
+
+void TQelComboButton::OnMouseMove(int x) {
+  if (!enabled_ || !Visible()) return;
+  if (!hot_) {
+    hot_ = true;
+    TrackLeave();
+    host_.SetMouseIn(true);
+    arrowHot_ = menu_ && dropDownArrow_ && OverArrowPart(x);
+    if (showUnderlines_) {
+      showUnderlines_ = false;
+      host_.ClearUnderlines(this);
+    }
+    Repaint();
+    return;
+  }
+  if (dropDownArrow_ && menu_) {
+    const bool overArrow = OverArrowPart(x);
+    if (overArrow != arrowHot_) {
+      arrowHot_ = overArrow;
+      Repaint();
+    }
+  }
+}
+
+void TQelComboButton::OnMouseLeave() {
+  hot_ = pressed_ = menuPress_ = arrowHot_ = false;
+  host_.SetMouseIn(PointerOverComboWindow());
+  Repaint();
+}
+
+void TQelComboButton::OnLeftButtonDown(const ComboMouseDown& press) {
+  if (!enabled_ || !Visible()) return;
+  ButtonBusyScope busy(*this, busy_, retired_, host_.hwnd());
+  pressed_ = true;
+  menuPress_ = menu_ && (!dropDownArrow_ || OverArrowPart(press.point.x) || hoverPress_);
+  hoverPress_ = false;
+  if (!menuPress_) {
+    showUnderlines_ = false;
+    host_.ClearUnderlines(this);
+    Repaint();
+    RaiseMouseDown(press);
+    return;
+  }
+  if (menuOpen_) {
+    // The press that closes the button's own menu does not open it again.
+    menuOpen_ = pressed_ = menuPress_ = false;
+    Repaint();
+    return;
+  }
+  RaiseMouseDown({VK_LBUTTON, 0, {0, 0}});
+  if (retired_) return;
+  showUnderlines_ = false;
+  host_.ClearUnderlines(this);
+  Repaint();
+  menuOpen_ = true;
+  ShowMenu();
+}
+
+void TQelComboButton::OnLeftButtonUp(POINT point) {
+  const bool click = pressed_ && !menuPress_ && enabled_;
+  pressed_ = menuPress_ = false;
+  Repaint();
+  const RECT client = ClientRectOf(hwnd());
+  if (click && PtInRect(&client, point)) {
+    ButtonBusyScope busy(*this, busy_, retired_, host_.hwnd());
+    Click();
+  }
+}
+
+void TQelComboButton::PressFromKeyboard() {
+  ButtonBusyScope busy(*this, busy_, retired_, host_.hwnd());
+  RaiseMouseDown({VK_LBUTTON, 0, {0, 0}});
+  if (retired_) return;
+  showUnderlines_ = false;
+  host_.ClearUnderlines(this);
+  hot_ = pressed_ = true;
+  host_.SetMouseIn(true);
+  Repaint();
+  menuOpen_ = true;
+  ShowMenu();
+}
+
+bool TQelComboButton::OnMenuHover() {
+  if (!menu_ || !enabled_ || !Visible() || menuOpen_) return false;
+  POINT pt{};
+  RECT bounds{};
+  if (!GetCursorPos(&pt) || !GetWindowRect(hwnd(), &bounds) || !PtInRect(&bounds, pt)) return false;
+  // A real press at the pointer: it closes the open menu and, put back into the queue
+  // after that menu's loop, reaches this button as a menu press.
+  hoverPress_ = true;
+  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+  return true;
+}
+
+void TQelComboButton::ShowMenu() {
+  ButtonBusyScope busy(*this, busy_, retired_, host_.hwnd());
+  ++host_.menuSession_;
+  if (onMenuPopup_) onMenuPopup_(*this);
+  if (menu_ && !retired_ && hwnd()) {
+    RECT bounds{};
+    GetWindowRect(hwnd(), &bounds);
+    MapWindowPoints(nullptr, host_.hwnd(), reinterpret_cast<POINT*>(&bounds), 2);
+    POINT at{dropDownArrow_ ? bounds.right - 36 : bounds.left, bounds.bottom};
+    ClientToScreen(host_.hwnd(), &at);
+    TrackPopupMenu(menu_, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, host_.MenuOwner(),
+                   nullptr);
+  }
+  menuOpen_ = pressed_ = menuPress_ = false;
+  if (!hwnd()) return;
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  hot_ = WindowFromPoint(cursor) == hwnd();
+  if (hot_)
+    TrackLeave();
+  else
+    arrowHot_ = false;
+  showUnderlines_ = false;
+  host_.ClearUnderlines(this);
+  host_.SetMouseIn(PointerOverComboWindow());
+  Repaint();
+  RequeuePendingMouseMessages();
+}
+
+void TQelComboButton::RequeuePendingMouseMessages() {
+  // The press that closed the menu is still queued; on this button it must not open the
+  // menu again, anywhere else it must not be lost.
+  std::vector<MSG> pending;
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, WM_LBUTTONDOWN, WM_MBUTTONDBLCLK, PM_REMOVE)) pending.push_back(msg);
+  for (const MSG& m : pending) {
+    if (IsPressMessage(m.message) && m.hwnd == hwnd()) continue;
+    PostMessageW(m.hwnd, m.message, m.wParam, m.lParam);
+  }
+}
+
+LRESULT TQelComboButton::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  const POINT point{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+  switch (msg) {
+    case WM_PAINT:
+      OnPaint();
+      return 0;
+    case WM_PRINTCLIENT:
+      Render();
+      buffer_.CopyTo(reinterpret_cast<HDC>(wp));
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_SIZE:
+      buffer_.Resize(LOWORD(lp), HIWORD(lp));
+      InvalidateRect(hwnd(), nullptr, FALSE);
+      return 0;
+    case WM_THEMECHANGED:
+      OpenTheme();
+      Repaint();
+      return 0;
+    case WM_MOUSEMOVE:
+      OnMouseMove(point.x);
+      return 0;
+    case WM_MOUSELEAVE:
+      OnMouseLeave();
+      return 0;
+    case WM_LBUTTONDOWN:
+      OnLeftButtonDown({VK_LBUTTON, wp, point});
+      return 0;
+    case WM_LBUTTONUP:
+      OnLeftButtonUp(point);
+      return 0;
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      if (enabled_ && Visible()) {
+        ButtonBusyScope busy(*this, busy_, retired_, host_.hwnd());
+        RaiseMouseDown({msg == WM_RBUTTONDOWN ? UINT{VK_RBUTTON} : UINT{VK_MBUTTON}, wp, point});
+      }
+      return 0;
+    case CB_MENUHOVER:
+      return OnMenuHover() ? 1 : 0;
+    case CB_UNDERLINES:
+      if (reinterpret_cast<HWND>(lp) != hwnd() && showUnderlines_ != (wp != 0)) {
+        showUnderlines_ = wp != 0;
+        Repaint();
+      }
+      return 0;
+    default:
+      return Default(msg, wp, lp);
+  }
+}
+
+// ---- TQelComboHost ------------------------------------------------------------------
+
+TQelComboHost::TQelComboHost() : fontColor_(GetSysColor(COLOR_WINDOWTEXT)) {}
+
+TQelComboHost::~TQelComboHost() {
+  if (hwnd()) KillTimer(hwnd(), kMenuHoverTimerId);
+  buttons_.clear();
+  retired_.clear();
+}
+
+bool TQelComboHost::Create(HWND parent, const RECT& rect) {
+  if (!RegisterWindowClass(kClassName, 0)) return false;
+  int width = rect.right - rect.left;
+  int height = rect.bottom - rect.top;
+  if (width <= 0 || height <= 0) {
+    width = kDefaultWidth;
+    height = kDefaultHeight;
+  }
+  composition_ = IsCompositionEnabledNow();
+  if (!CreateWindowOf(kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, rect.left,
+                      rect.top, width, height, parent))
+    return false;
+  // Runs for the host's whole life; it acts only while one of its menus is open.
+  SetTimer(hwnd(), kMenuHoverTimerId, kMenuHoverMs, nullptr);
+  buffer_.Resize(width, height);
+  return true;
+}
+
+// ---- The row ----
+
+TQelComboButton* TQelComboHost::AddButton(const std::wstring& caption, const std::wstring& hint, HMENU menu,
+                                          int imageIndex, bool dropDownArrow, ButtonHandler onClick) {
+  if (!hwnd()) return nullptr;
+  std::unique_ptr<TQelComboButton> button(new TQelComboButton(*this, caption));
+  button->hint_ = hint;
+  button->menu_ = menu;
+  button->imageIndex_ = imageIndex < 0 ? -1 : imageIndex;
+  button->dropDownArrow_ = dropDownArrow;
+  button->onClick_ = std::move(onClick);
+  const int width = button->MeasureWidth();
+  if (!button->Create(width)) return nullptr;
+  TQelComboButton* added = button.get();
+  row_.AddButton(width);
+  buttons_.insert(buttons_.begin(), std::move(button));
+  row_.LayoutButtons();
+  row_.FitButtons(ClientRectOf(hwnd()).right);
+  SyncButtonWindows();
+  return added;
+}
+
+void TQelComboHost::ClearButtons() {
+  for (auto& button : buttons_) {
+    if (button->busy_ > 0) {
+      // Its menu or a handler of its own is still running further up the stack.
+      button->retired_ = true;
+      ShowWindow(button->hwnd(), SW_HIDE);
+      retired_.push_back(std::move(button));
+    }
+  }
+  buttons_.clear();
+  row_.ClearButtons();
+}
+
+void TQelComboHost::DisposeRetired() {
+  std::erase_if(retired_, [](const std::unique_ptr<TQelComboButton>& b) { return b->busy_ == 0; });
+}
+
+void TQelComboHost::SyncButtonWindows() {
+  for (int i = 0; i < ButtonCount(); ++i) {
+    const RowButton& slot = row_.At(i);
+    HWND button = buttons_[static_cast<size_t>(i)]->hwnd();
+    if (!button) continue;
+    RECT bounds{};
+    GetWindowRect(button, &bounds);
+    MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&bounds), 2);
+    const bool placed = bounds.left == slot.left && bounds.top == TQelComboButton::kTop &&
+                        bounds.right - bounds.left == slot.width &&
+                        bounds.bottom - bounds.top == TQelComboButton::kHeight;
+    const bool shown = (GetWindowLongW(button, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (placed && shown == slot.visible) continue;
+    SetWindowPos(button, nullptr, slot.left, TQelComboButton::kTop, slot.width, TQelComboButton::kHeight,
+                 SWP_NOZORDER | SWP_NOACTIVATE | (slot.visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+  }
+  // The first button's arrow shows the chevron while buttons are hidden.
+  if (auto first = row_.FirstShown()) buttons_[static_cast<size_t>(*first)]->Repaint();
+}
+
+void TQelComboHost::LayoutButtons() {
+  row_.LayoutButtons();
+  SyncButtonWindows();
+}
+
+void TQelComboHost::PackButtons() {
+  row_.PackButtons();
+  SyncButtonWindows();
+}
+
+void TQelComboHost::FitButtons() {
+  if (hwnd() && row_.FitButtons(ClientRectOf(hwnd()).right)) SyncButtonWindows();
+}
+
+void TQelComboHost::AutoWidth() {
+  if (!hwnd()) return;
+  const RECT client = ClientRectOf(hwnd());
+  SetWindowPos(hwnd(), nullptr, 0, 0, row_.AutoWidth(), client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TQelComboHost::HideAllButtons() {
+  row_.HideAllButtons();
+  SyncButtonWindows();
+}
+
+void TQelComboHost::SetButtonVisible(int index, bool visible) {
+  if (!row_.IsValidIndex(index)) return;
+  row_.SetVisible(index, visible);
+  if (HWND button = buttons_[static_cast<size_t>(index)]->hwnd()) ShowWindow(button, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void TQelComboHost::SetButtonVisible(TQelComboButton* button, bool visible) {
+  SetButtonVisible(IndexOf(button), visible);
+}
+
+TQelComboButton* TQelComboHost::ButtonAt(int index) const {
+  return row_.IsValidIndex(index) ? buttons_[static_cast<size_t>(index)].get() : nullptr;
+}
+
+int TQelComboHost::IndexOf(const TQelComboButton* button) const {
+  for (int i = 0; i < ButtonCount(); ++i)
+    if (buttons_[static_cast<size_t>(i)].get() == button) return i;
+  return -1;
+}
+
+bool TQelComboHost::IsButtonShown(const TQelComboButton* button) const {
+  const int index = IndexOf(button);
+  return index >= 0 && row_.At(index).visible;
+}
+
+RECT TQelComboHost::ButtonRect(int index) const {
+  if (!row_.IsValidIndex(index)) return RECT{};
+  const RowButton& slot = row_.At(index);
+  return RECT{slot.left, TQelComboButton::kTop, slot.right(), TQelComboButton::kTop + TQelComboButton::kHeight};
+}
+
+TQelComboButton* TQelComboHost::NextButton(const TQelComboButton* button) const {
+  const int index = IndexOf(button);
+  return index < 0 ? nullptr : ButtonAt(index + 1);
+}
+
+void TQelComboHost::OnButtonSized(TQelComboButton& button, int width) {
+  const int index = IndexOf(&button);
+  if (index < 0) return;
+  row_.SetWidth(index, width);
+  LayoutButtons();
+}
+
+void TQelComboHost::RemeasureButtons() {
+  for (int i = 0; i < ButtonCount(); ++i) row_.SetWidth(i, buttons_[static_cast<size_t>(i)]->MeasureWidth());
+  LayoutButtons();
+  FitButtons();
+  RepaintAll();
+}
+
+void TQelComboHost::BeginUpdate() { ++updateRef_; }
+
+void TQelComboHost::EndUpdate() {
+  if (updateRef_ == 0) return;
+  if (--updateRef_ == 0) RepaintAll();
+}
+
+// ---- Look ----
+
+void TQelComboHost::SetAccelChars(bool accelChars) {
+  accelChars_ = accelChars;
+  RemeasureButtons();
+}
+
+void TQelComboHost::SetAutoHide(bool autoHide) {
+  row_.SetAutoHide(autoHide);
+  FitButtons();
+}
+
+void TQelComboHost::SetImages(HIMAGELIST images) {
+  images_ = images;
+  RemeasureButtons();
+}
+
+void TQelComboHost::SetFont(HFONT font) {
+  font_ = font;
+  RemeasureButtons();
+}
+
+HFONT TQelComboHost::Font() const {
+  return font_ ? font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+void TQelComboHost::SetFontColor(COLORREF color) {
+  if (color == fontColor_) return;
+  fontColor_ = color;
+  RepaintAll();
+}
+
+void TQelComboHost::SetMouseIn(bool mouseIn) {
+  if (mouseIn == mouseIn_) return;
+  mouseIn_ = mouseIn;
+  if (!editMode_) RepaintAll();
+}
+
+void TQelComboHost::SetEditMode(bool editMode) {
+  editMode_ = editMode;
+  RepaintAll();
+}
+
+void TQelComboHost::SetComposition(bool composition) {
+  composition_ = composition;
+  RepaintAll();
+}
+
+void TQelComboHost::SetGlassQuery(GlassQuery query) {
+  glassQuery_ = std::move(query);
+  RepaintAll();
+}
+
+bool TQelComboHost::GlassOn() const { return glassQuery_ ? glassQuery_() : IsCompositionEnabledNow(); }
+
+uint32_t TQelComboHost::ButtonBackgroundArgb() const {
+  return (mouseIn_ || editMode_ || !GlassOn()) ? kBarOpaqueArgb : kBarGlassArgb;
+}
+
+HWND TQelComboHost::MenuOwner() const {
+  if (menuOwner_) return menuOwner_;
+  return hwnd() ? GetAncestor(hwnd(), GA_ROOT) : nullptr;
+}
+
+void TQelComboHost::RepaintAll() {
+  if (hwnd()) RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+int TQelComboHost::MeasureText(std::u16string_view text) const {
+  HDC dc = GetDC(nullptr);
+  if (!dc) return 0;
+  HGDIOBJ old = SelectObject(dc, Font());
+  SIZE size{};
+  GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return size.cx;
+}
+
+// ---- Keyboard ----
+
+void TQelComboHost::ShowUnderlines() {
+  for (auto& button : buttons_) {
+    if (button->showUnderlines_) continue;
+    button->showUnderlines_ = true;
+    button->Repaint();
+  }
+}
+
+void TQelComboHost::HideUnderlines() {
+  for (auto& button : buttons_) SendMessageW(button->hwnd(), CB_UNDERLINES, 0, 0);
+}
+
+void TQelComboHost::ClearUnderlines(TQelComboButton* sender) {
+  for (auto& button : buttons_)
+    if (button.get() != sender)
+      SendMessageW(button->hwnd(), CB_UNDERLINES, 0, reinterpret_cast<LPARAM>(sender ? sender->hwnd() : nullptr));
+}
+
+bool TQelComboHost::HandleAccelChar(wchar_t ch) {
+  if (!accelChars_ || ch == 0) return false;
+  const wchar_t wanted = UpperChar(ch);
+  for (auto& button : buttons_) {
+    const auto accel = AccelCharOf(ToU16(button->caption_));
+    if (!accel || UpperChar(static_cast<wchar_t>(*accel)) != wanted) continue;
+    if (!button->enabled_ || !button->Visible() || button->menuOpen_) continue;
+    button->PressFromKeyboard();
+    return true;
+  }
+  return false;
+}
+
+bool TQelComboHost::PreTranslateMessage(const MSG& msg) {
+  if (msg.message == WM_SYSKEYDOWN && msg.wParam == VK_MENU) {
+    ShowUnderlines();
+    return false;
+  }
+  if (msg.message == WM_SYSCHAR) return HandleAccelChar(static_cast<wchar_t>(msg.wParam));
+  return false;
+}
+
+// ---- Painting and messages ----
+
+void TQelComboHost::Render() {
+  const RECT client = ClientRectOf(hwnd());
+  if (!buffer_.Resize(client.right, client.bottom)) return;
+  buffer_.FillPlain(client, kBufferClearColor);
+  const bool translucent = GlassOn() && !editMode_ && !mouseIn_;
+  buffer_.FillArgb(client, translucent ? kBarGlassArgb : kBarOpaqueArgb);
+  buffer_.FrameArgb(client, kBarBorderArgb);
+}
+
+void TQelComboHost::PaintTo(HDC target) {
+  if (!hwnd()) return;
+  Render();
+  buffer_.CopyTo(target);
+}
+
+void TQelComboHost::OnPaint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd(), &ps);
+  if (updateRef_ == 0) PaintTo(dc);
+  EndPaint(hwnd(), &ps);
+}
+
+void TQelComboHost::OnMenuHoverTimer() {
+  const bool menuOpen = std::any_of(buttons_.begin(), buttons_.end(), [](const auto& b) { return b->menuOpen_; });
+  // One hover press per shown menu: the press is on its way until that menu closes.
+  if (!menuOpen || hoverSentSession_ == menuSession_) return;
+  bool sent = false;
+  for (auto& button : buttons_) sent = SendMessageW(button->hwnd(), CB_MENUHOVER, 0, 0) != 0 || sent;
+  if (sent) hoverSentSession_ = menuSession_;
+}
+
+void TQelComboHost::OnMouseMove() {
+  if (!trackingLeave_) {
+    TRACKMOUSEEVENT track{};
+    track.cbSize = sizeof(track);
+    track.dwFlags = TME_LEAVE;
+    track.hwndTrack = hwnd();
+    trackingLeave_ = TrackMouseEvent(&track) != FALSE;
+  }
+  SetMouseIn(true);
+}
+
+LRESULT TQelComboHost::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  const POINT point{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+  switch (msg) {
+    case WM_PAINT:
+      OnPaint();
+      return 0;
+    case WM_PRINTCLIENT:
+      PaintTo(reinterpret_cast<HDC>(wp));
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_SIZE:
+      buffer_.Resize(LOWORD(lp), HIWORD(lp));
+      FitButtons();
+      InvalidateRect(hwnd(), nullptr, FALSE);
+      return 0;
+    case WM_SETFONT:
+      SetFont(reinterpret_cast<HFONT>(wp));
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(Font());
+    case WM_TIMER:
+      if (wp == kMenuHoverTimerId) OnMenuHoverTimer();
+      return 0;
+    case WM_MOUSEMOVE:
+      OnMouseMove();
+      return 0;
+    case WM_MOUSELEAVE:
+      trackingLeave_ = false;
+      SetMouseIn(PointerOverComboWindow());
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN: {
+      if (msg == WM_LBUTTONDOWN) clickArmed_ = true;
+      const UINT button = msg == WM_LBUTTONDOWN ? VK_LBUTTON : msg == WM_RBUTTONDOWN ? VK_RBUTTON : VK_MBUTTON;
+      if (onMouseDown_) onMouseDown_(*this, {button, wp, point});
+      return 0;
+    }
+    case WM_LBUTTONUP: {
+      const RECT client = ClientRectOf(hwnd());
+      const bool click = clickArmed_ && PtInRect(&client, point);
+      clickArmed_ = false;
+      if (click && onClick_) onClick_(*this);
+      return 0;
+    }
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+      if (TQelAeroEdit* edit = TQelAeroEdit::FromHandle(reinterpret_cast<HWND>(lp)))
+        return reinterpret_cast<LRESULT>(edit->OnCtlColor(reinterpret_cast<HDC>(wp)));
+      return SendMessageW(GetParent(hwnd()), msg, wp, lp);
+    case WM_COMMAND:
+    case WM_NOTIFY:
+      // Notifications of the edits laid over the bar go where the menus' commands go.
+      if (HWND owner = MenuOwner(); owner && owner != hwnd()) return SendMessageW(owner, msg, wp, lp);
+      return 0;
+    case kDisposeRetiredMsg:
+      DisposeRetired();
+      return 0;
+    case WM_DESTROY:
+      KillTimer(hwnd(), kMenuHoverTimerId);
+      return Default(msg, wp, lp);
+    default:
+      return Default(msg, wp, lp);
+  }
+}
+
+// ---- TQelAeroEdit -------------------------------------------------------------------
+
+namespace {
+
+WNDPROC g_editProc = nullptr;
+
+}  // namespace
+
+TQelAeroEdit::TQelAeroEdit() : background_(GetSysColor(COLOR_WINDOW)) {}
+
+TQelAeroEdit::~TQelAeroEdit() {
+  if (hwnd_) {
+    HWND hwnd = hwnd_;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    hwnd_ = nullptr;
+    DestroyWindow(hwnd);
+  }
+  if (bufferedPaintReady_) BufferedPaintUnInit();
+}
+
+bool TQelAeroEdit::Create(HWND parent, const RECT& rect, DWORD style, UINT id) {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW existing{sizeof(existing)};
+  if (!GetClassInfoExW(instance, kClassName, &existing)) {
+    // A superclass of the system edit, under its own name.
+    WNDCLASSEXW edit{sizeof(edit)};
+    if (!GetClassInfoExW(nullptr, L"EDIT", &edit)) return false;
+    g_editProc = edit.lpfnWndProc;
+    edit.lpfnWndProc = &TQelAeroEdit::WndProc;
+    edit.hInstance = instance;
+    edit.lpszClassName = kClassName;
+    edit.style &= ~CS_GLOBALCLASS;
+    if (!RegisterClassExW(&edit)) return false;
+  } else if (!g_editProc) {
+    return false;
+  }
+  if (!bufferedPaintReady_) bufferedPaintReady_ = SUCCEEDED(BufferedPaintInit());
+  HWND created = CreateWindowExW(0, kClassName, L"", style, rect.left, rect.top, rect.right - rect.left,
+                                 rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
+                                 instance, this);
+  return created != nullptr;
+}
+
+TQelAeroEdit* TQelAeroEdit::FromHandle(HWND hwnd) {
+  if (!HasClass(hwnd, kClassName)) return nullptr;
+  return reinterpret_cast<TQelAeroEdit*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+void TQelAeroEdit::SetBackgroundColor(COLORREF color) {
+  background_ = color;
+  brush_.reset(CreateSolidBrush(color));
+  RepaintWhole();
+}
+
+HBRUSH TQelAeroEdit::OnCtlColor(HDC dc) {
+  SetBkColor(dc, background_);
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  return brush_ ? brush_.get() : GetSysColorBrush(COLOR_WINDOW);
+}
+
+LRESULT TQelAeroEdit::CallEdit(UINT msg, WPARAM wp, LPARAM lp) { return CallWindowProcW(g_editProc, hwnd_, msg, wp, lp); }
+
+void TQelAeroEdit::RepaintWhole() {
+  if (hwnd_) RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void TQelAeroEdit::PaintTo(HDC target, const RECT& area) {
+  if (!hwnd_ || !target || IsRectEmpty(&area)) return;
+  BP_PAINTPARAMS params{};
+  params.cbSize = sizeof(params);
+  HDC buffer = nullptr;
+  HPAINTBUFFER paint =
+      bufferedPaintReady_ ? BeginBufferedPaint(target, &area, BPBF_TOPDOWNDIB, &params, &buffer) : nullptr;
+  if (!paint) {
+    CallEdit(WM_ERASEBKGND, reinterpret_cast<WPARAM>(target), 0);
+    CallEdit(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(target), PRF_CLIENT);
+    return;
+  }
+  CallEdit(WM_ERASEBKGND, reinterpret_cast<WPARAM>(buffer), 0);
+  CallEdit(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(buffer), PRF_CLIENT);
+  if (FAILED(BufferedPaintSetAlpha(paint, nullptr, 255))) {
+    // Not implemented everywhere: set the alpha bytes by hand.
+    RGBQUAD* bits = nullptr;
+    int rowWidth = 0;
+    GdiFlush();
+    if (SUCCEEDED(GetBufferedPaintBits(paint, &bits, &rowWidth)) && bits) {
+      const int width = std::min<int>(area.right - area.left, rowWidth);
+      for (int y = 0; y < area.bottom - area.top; ++y)
+        for (int x = 0; x < width; ++x) bits[static_cast<size_t>(y) * rowWidth + x].rgbReserved = 255;
+    }
+  }
+  EndBufferedPaint(paint, TRUE);
+}
+
+LRESULT TQelAeroEdit::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (filter_) {
+    if (auto answer = filter_(msg, wp, lp)) return *answer;
+  }
+  switch (msg) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd_, &ps);
+      PaintTo(dc, ps.rcPaint);
+      EndPaint(hwnd_, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;  // the paint erases into its buffer
+    // The edit draws some changes straight to the screen, leaving them transparent on
+    // glass: after each of these the whole edit is painted again.
+    case WM_SETTEXT:
+    case WM_CHAR:
+    case WM_KEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_REPLACESEL:
+    case WM_SIZE: {
+      const LRESULT result = CallEdit(msg, wp, lp);
+      RepaintWhole();
+      return result;
+    }
+    default:
+      return CallEdit(msg, wp, lp);
+  }
+}
+
+LRESULT CALLBACK TQelAeroEdit::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
+  TQelAeroEdit* self = nullptr;
+  if (msg == WM_NCCREATE) {
+    self = static_cast<TQelAeroEdit*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+    if (self) {
+      self->hwnd_ = hwnd;
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+  } else {
+    self = reinterpret_cast<TQelAeroEdit*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  }
+  if (!self) return CallWindowProcW(g_editProc, hwnd, msg, wp, lp);
+  LRESULT result = 0;
+  try {
+    result = self->HandleMessage(msg, wp, lp);
+  } catch (...) {
+    result = CallWindowProcW(g_editProc, hwnd, msg, wp, lp);
+  }
+  if (msg == WM_NCDESTROY) {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    self->hwnd_ = nullptr;
+  }
+  return result;
+}
+
+}  // namespace qel

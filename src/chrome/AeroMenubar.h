@@ -1,0 +1,393 @@
+#pragma once
+// The navigation bars of the main window: TQelComboHost, a self-drawn row of
+// TQelComboButton buttons (the button bar with its menu buttons, and the breadcrumb bar
+// with its split crumbs), and TQelAeroEdit, the edit laid over the breadcrumb bar that
+// stays opaque on glass.
+//
+// The host owns a ButtonRowModel and its button windows in the same order; every change
+// of the row goes through the host so that the two never disagree. Each control paints
+// into its own 32-bit buffer and copies it to the screen in one block (also for
+// WM_PRINTCLIENT). Which way the buttons paint (glass or plain) follows the composition
+// state read when the host is created; whether they paint translucently is asked at each
+// paint ("glass is on").
+//
+// Menus show through TrackPopupMenu, owned by the host's menu owner (the top-level window
+// by default), which receives WM_INITMENUPOPUP and the WM_COMMAND of the chosen item.
+// GUI thread only.
+#include <windows.h>
+#include <commctrl.h>
+#include <uxtheme.h>
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chrome/ButtonRowModel.h"
+#include "win/Handles.h"
+#include "win/Window.h"
+
+namespace qel {
+
+// Between a host and its buttons.
+inline constexpr UINT CB_MENUHOVER = 0x045E;
+// wParam: the new show-underlines value; lParam: the button that sent it, or 0.
+inline constexpr UINT CB_UNDERLINES = 0x0460;
+
+// Colours of the bars, as ARGB.
+inline constexpr uint32_t kBarGlassArgb = 0xA0FFFFFF;   // translucent white over glass
+inline constexpr uint32_t kBarOpaqueArgb = 0xFFE9F0F8;  // RGB(233, 240, 248)
+inline constexpr uint32_t kBarBorderArgb = 0xFF3C7FB1;
+// The plain fill every buffer starts from: RGB(5, 0, 0) with alpha 0 lets glass through.
+inline constexpr COLORREF kBufferClearColor = RGB(5, 0, 0);
+
+// True when the desktop composition is on now (false where dwmapi is missing).
+bool IsCompositionEnabledNow();
+
+// A control's drawing buffer: a memory DC with a 32-bit top-down DIB section.
+class ComboPaintBuffer {
+ public:
+  ComboPaintBuffer() = default;
+  ComboPaintBuffer(const ComboPaintBuffer&) = delete;
+  ComboPaintBuffer& operator=(const ComboPaintBuffer&) = delete;
+  ~ComboPaintBuffer();
+
+  // Remakes the bitmap when the size changed; false when it cannot be made.
+  bool Resize(int width, int height);
+  HDC dc() const { return dc_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool valid() const { return pixels_ != nullptr; }
+
+  // A GDI fill: the alpha bytes become 0.
+  void FillPlain(const RECT& rect, COLORREF color);
+  // Source-over of a straight ARGB colour onto the premultiplied pixels, as GDI+ does on
+  // a 32-bit DIB. Rectangles are clipped to the buffer.
+  void FillArgb(const RECT& rect, uint32_t argb);
+  void FrameArgb(const RECT& rect, uint32_t argb);
+  void SetPixelArgb(int x, int y, uint32_t argb);
+  void CopyTo(HDC target, int x = 0, int y = 0) const;
+
+ private:
+  void Release();
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ oldBitmap_ = nullptr;
+  uint32_t* pixels_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+class TQelComboHost;
+
+// Which mouse button, which keys and where, for OnMouseDown.
+struct ComboMouseDown {
+  UINT button = VK_LBUTTON;  // VK_LBUTTON, VK_RBUTTON or VK_MBUTTON
+  WPARAM keys = 0;           // MK_CONTROL, MK_SHIFT...
+  POINT point{};             // client coordinates of the control; 0, 0 for menu presses
+};
+
+class TQelComboButton final : public Window {
+ public:
+  static constexpr wchar_t kClassName[] = L"TQelComboButton";
+  static constexpr int kHeight = 23;
+  static constexpr int kTop = 1;
+  static constexpr int kArrowPartWidth = 15;
+
+  using Handler = std::function<void(TQelComboButton&)>;
+  using MouseDownHandler = std::function<void(TQelComboButton&, const ComboMouseDown&)>;
+
+  ~TQelComboButton() override;
+
+  TQelComboHost& Host() const { return host_; }
+
+  // The caption is also the window text. Setting it, the image, the arrow or the menu
+  // sizes the button and lays the row out again.
+  const std::wstring& Caption() const { return caption_; }
+  void SetCaption(const std::wstring& caption);
+  int ImageIndex() const { return imageIndex_; }
+  void SetImageIndex(int index);
+  bool DropDownArrow() const { return dropDownArrow_; }
+  void SetDropDownArrow(bool arrow);
+  // Not owned; none for a plain button.
+  HMENU PopupMenu() const { return menu_; }
+  void SetPopupMenu(HMENU menu);
+
+  const std::wstring& Hint() const { return hint_; }
+  void SetHint(std::wstring hint) { hint_ = std::move(hint); }
+  bool ShowHint() const { return showHint_; }
+  void SetShowHint(bool show) { showHint_ = show; }
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool Visible() const;
+
+  // Whatever the owner keeps with the button (a crumb's location).
+  std::any& Data() { return data_; }
+
+  void SetOnClick(Handler handler) { onClick_ = std::move(handler); }
+  void SetOnMouseDown(MouseDownHandler handler) { onMouseDown_ = std::move(handler); }
+  // Raised just before the menu shows, so that its owner can fill it.
+  void SetOnMenuPopup(Handler handler) { onMenuPopup_ = std::move(handler); }
+
+  // Shows the menu below the button and returns when it closes.
+  void ShowMenu();
+  void Click();
+
+  bool IsHot() const { return hot_; }
+  bool IsPressed() const { return pressed_; }
+  bool IsArrowHot() const { return arrowHot_; }
+  bool IsMenuOpen() const { return menuOpen_; }
+  bool ShowsUnderlines() const { return showUnderlines_; }
+  ButtonFlags Flags() const;
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+ private:
+  friend class TQelComboHost;
+  TQelComboButton(TQelComboHost& host, std::wstring caption);
+  bool Create(int width);
+
+  void Repaint();
+  void Render();
+  void RenderGlass();
+  void RenderPlain();
+  void DrawIcon(bool pressed);
+  void DrawArrowGlyph(const RECT& arrowPart);
+  void OnPaint();
+  int MeasureWidth() const;
+  void Resize();
+  void OpenTheme();
+
+  bool OverArrowPart(int x) const;
+  void OnMouseMove(int x);
+  void OnMouseLeave();
+  void OnLeftButtonDown(const ComboMouseDown& press);
+  void OnLeftButtonUp(POINT point);
+  void PressFromKeyboard();
+  bool OnMenuHover();
+  void RequeuePendingMouseMessages();
+  void TrackLeave();
+  void RaiseMouseDown(const ComboMouseDown& press);
+
+  TQelComboHost& host_;
+  std::wstring caption_;
+  std::wstring hint_;
+  bool showHint_ = false;
+  int imageIndex_ = -1;
+  bool dropDownArrow_ = false;
+  HMENU menu_ = nullptr;
+  bool enabled_ = true;
+  std::any data_;
+
+  Handler onClick_;
+  MouseDownHandler onMouseDown_;
+  Handler onMenuPopup_;
+
+  HTHEME theme_ = nullptr;
+  ComboPaintBuffer buffer_;
+
+  bool hot_ = false;
+  bool pressed_ = false;
+  bool menuPress_ = false;
+  bool arrowHot_ = false;
+  bool menuOpen_ = false;
+  bool showUnderlines_ = false;
+  bool hoverPress_ = false;
+  // Depth of the handlers and menus running on this button; a button taken out of the
+  // row meanwhile is retired and destroyed by its host once the depth is 0 again.
+  int busy_ = 0;
+  bool retired_ = false;
+};
+
+class TQelComboHost final : public Window {
+ public:
+  static constexpr wchar_t kClassName[] = L"TQelComboHost";
+  static constexpr int kDefaultWidth = 200;
+  static constexpr int kDefaultHeight = 25;
+  static constexpr UINT kMenuHoverMs = 100;
+
+  using GlassQuery = std::function<bool()>;
+  using MouseDownHandler = std::function<void(TQelComboHost&, const ComboMouseDown&)>;
+  using ButtonHandler = TQelComboButton::Handler;
+
+  TQelComboHost();
+  ~TQelComboHost() override;
+
+  // An empty rectangle gives the default size at its top-left corner.
+  bool Create(HWND parent, const RECT& rect);
+
+  // ---- The row ----
+  // A new button at the front of the row (the button added last stands leftmost), then
+  // LayoutButtons and FitButtons. None when its window cannot be made.
+  TQelComboButton* AddButton(const std::wstring& caption, const std::wstring& hint = {}, HMENU menu = nullptr,
+                             int imageIndex = -1, bool dropDownArrow = false, ButtonHandler onClick = {});
+  void ClearButtons();
+  void LayoutButtons();
+  void PackButtons();
+  void FitButtons();
+  void AutoWidth();
+  void HideAllButtons();
+  // Shows or hides one button; the caller lays the row out (PackButtons or LayoutButtons).
+  void SetButtonVisible(int index, bool visible);
+  void SetButtonVisible(TQelComboButton* button, bool visible);
+
+  // None when the index is out of range.
+  TQelComboButton* ButtonAt(int index) const;
+  int ButtonCount() const { return static_cast<int>(buttons_.size()); }
+  int IndexOf(const TQelComboButton* button) const;
+  // Host coordinates, also for a hidden button (where it stood last); empty out of range.
+  RECT ButtonRect(int index) const;
+  TQelComboButton* NextButton(const TQelComboButton* button) const;
+  bool HasHiddenButtons() const { return row_.HasHiddenButtons(); }
+  const ButtonRowModel& Row() const { return row_; }
+
+  // Nestable; no painting while above 0; the row is laid out, fitted and repainted when
+  // the count returns to 0.
+  void BeginUpdate();
+  void EndUpdate();
+  int UpdateRef() const { return updateRef_; }
+
+  // ---- Look ----
+  bool AccelChars() const { return accelChars_; }
+  void SetAccelChars(bool accelChars);
+  bool AutoHide() const { return row_.AutoHide(); }
+  void SetAutoHide(bool autoHide);
+  HIMAGELIST Images() const { return images_; }
+  // Not owned. Buttons with an image index grow by the icon's room.
+  void SetImages(HIMAGELIST images);
+  // Not owned; the stock GUI font when none is set. Also WM_SETFONT.
+  void SetFont(HFONT font);
+  HFONT Font() const;
+  // The colour of the captions drawn on glass (the window's activation sets it).
+  void SetFontColor(COLORREF color);
+  COLORREF FontColor() const { return fontColor_; }
+
+  bool MouseIn() const { return mouseIn_; }
+  void SetMouseIn(bool mouseIn);
+  bool EditMode() const { return editMode_; }
+  void SetEditMode(bool editMode);
+
+  // The composition state the buttons paint by; read from the system at creation.
+  bool Composition() const { return composition_; }
+  void SetComposition(bool composition);
+  // Asked at each paint; by default "composition is on now".
+  void SetGlassQuery(GlassQuery query);
+  bool GlassOn() const;
+  // The colour a button at rest fills its face with.
+  uint32_t ButtonBackgroundArgb() const;
+
+  // The window that owns the menus and gets their commands; the top-level window when 0.
+  void SetMenuOwner(HWND owner) { menuOwner_ = owner; }
+  HWND MenuOwner() const;
+
+  void SetOnMouseDown(MouseDownHandler handler) { onMouseDown_ = std::move(handler); }
+  void SetOnClick(std::function<void(TQelComboHost&)> handler) { onClick_ = std::move(handler); }
+
+  // ---- Keyboard (the window routes Alt to its bars) ----
+  // Alt pressed: every button shows its accelerator underline.
+  void ShowUnderlines();
+  // Sends CB_UNDERLINES with 0 and no sender to every button.
+  void HideUnderlines();
+  // Alt plus `ch`: the enabled, shown button whose caption marks `ch` (case-insensitive)
+  // and whose menu is not open opens its menu. False when no button takes the key or
+  // the host does not process "&" marks.
+  bool HandleAccelChar(wchar_t ch);
+  // For the window's message loop: WM_SYSKEYDOWN of Alt shows the underlines (the
+  // message goes on); WM_SYSCHAR opens a menu. True when the message was used up.
+  bool PreTranslateMessage(const MSG& msg);
+
+  // Renders the host into its buffer and copies it to `target` (what WM_PRINTCLIENT does).
+  void PaintTo(HDC target);
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+ private:
+  friend class TQelComboButton;
+  void SyncButtonWindows();
+  void RemeasureButtons();
+  bool IsButtonShown(const TQelComboButton* button) const;
+  void OnButtonSized(TQelComboButton& button, int width);
+  // Clears show underlines on every button; `sender` has already cleared its own.
+  void ClearUnderlines(TQelComboButton* sender);
+  int MeasureText(std::u16string_view text) const;
+  void Render();
+  void OnPaint();
+  void OnMenuHoverTimer();
+  void OnMouseMove();
+  void RepaintAll();
+  void DisposeRetired();
+
+  ButtonRowModel row_;
+  std::vector<std::unique_ptr<TQelComboButton>> buttons_;
+  // Buttons taken out of the row while their menu was showing; destroyed once it closed.
+  std::vector<std::unique_ptr<TQelComboButton>> retired_;
+
+  int updateRef_ = 0;
+  bool accelChars_ = false;
+  HIMAGELIST images_ = nullptr;
+  HFONT font_ = nullptr;
+  COLORREF fontColor_ = 0;
+  bool mouseIn_ = false;
+  bool editMode_ = false;
+  bool composition_ = false;
+  GlassQuery glassQuery_;
+  HWND menuOwner_ = nullptr;
+  MouseDownHandler onMouseDown_;
+  std::function<void(TQelComboHost&)> onClick_;
+  bool clickArmed_ = false;
+  bool trackingLeave_ = false;
+  // Counts shown menus; the hover press is sent once per menu.
+  unsigned menuSession_ = 0;
+  unsigned hoverSentSession_ = 0;
+  ComboPaintBuffer buffer_;
+};
+
+// A single-line edit whose painting stays opaque on glass: every paint goes through a
+// buffered paint whose alpha is forced to 255. Its window class is the edit class's
+// superclass "TQelAeroEdit". The parent (a TQelComboHost) answers its colour requests
+// with the edit's background colour.
+class TQelAeroEdit {
+ public:
+  static constexpr wchar_t kClassName[] = L"TQelAeroEdit";
+  // Gets every message first; a value answers it, none passes it on to the edit.
+  using MessageFilter = std::function<std::optional<LRESULT>(UINT, WPARAM, LPARAM)>;
+
+  TQelAeroEdit();
+  TQelAeroEdit(const TQelAeroEdit&) = delete;
+  TQelAeroEdit& operator=(const TQelAeroEdit&) = delete;
+  ~TQelAeroEdit();
+
+  bool Create(HWND parent, const RECT& rect, DWORD style = WS_CHILD | ES_AUTOHSCROLL, UINT id = 0);
+  HWND hwnd() const { return hwnd_; }
+  static TQelAeroEdit* FromHandle(HWND hwnd);
+
+  void SetBackgroundColor(COLORREF color);
+  COLORREF BackgroundColor() const { return background_; }
+  void SetMessageFilter(MessageFilter filter) { filter_ = std::move(filter); }
+
+  // What WM_PAINT does, onto any device context: the edit's background and client area
+  // drawn through a buffered paint of `area` with every alpha byte set to 255.
+  void PaintTo(HDC target, const RECT& area);
+  // The answer to the parent's WM_CTLCOLOREDIT / WM_CTLCOLORSTATIC.
+  HBRUSH OnCtlColor(HDC dc);
+
+ private:
+  static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT CallEdit(UINT msg, WPARAM wp, LPARAM lp);
+  void RepaintWhole();
+
+  HWND hwnd_ = nullptr;
+  COLORREF background_;
+  unique_hbrush brush_;
+  MessageFilter filter_;
+  bool bufferedPaintReady_ = false;
+};
+
+}  // namespace qel
