@@ -135,8 +135,8 @@ std::wstring WatchedFolderOf(const std::wstring& path) {
 
 unique_pidl DesktopPidl() {
   unique_pidl desktop = PidlFromPath(L"");
-  if (desktop) return desktop;
-  // The desktop's list is always the empty one, should the parser refuse an empty name.
+  if (desktop && desktop.get()->mkid.cb == 0) return desktop;
+  // The desktop's list is the empty one; Wine's desktop parses an empty name as Computer.
   auto* empty = static_cast<LPITEMIDLIST>(CoTaskMemAlloc(sizeof(USHORT)));
   if (empty) empty->mkid.cb = 0;
   return unique_pidl(empty);

@@ -51,13 +51,18 @@ bool FolderWatch::Start(const std::wstring& folder, HWND target, UINT message) {
   folder_ = folder;
   directory_ = std::move(directory);
   stop_ = std::move(stop);
+  // Changes count from the first read on: Start returns once it is issued, so nothing
+  // made after Start is missed.
+  unique_handle armed(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  if (!armed) return false;
   try {
-    worker_ = std::thread(&FolderWatch::Run, this, directory_.get(), stop_.get());
+    worker_ = std::thread(&FolderWatch::Run, this, directory_.get(), stop_.get(), armed.get());
   } catch (...) {
     directory_.reset();
     stop_.reset();
     return false;
   }
+  WaitForSingleObject(armed.get(), 5000);
   return true;
 }
 
@@ -88,7 +93,15 @@ void FolderWatch::Deliver(std::vector<FolderChangeEvent> events) {
 }
 
 // Thread entry: nothing may escape it, so allocation failures end the watch quietly.
-void FolderWatch::Run(HANDLE directory, HANDLE stop) {
+void FolderWatch::Run(HANDLE directory, HANDLE stop, HANDLE armed) {
+  // Start waits for `armed` until the first read is issued, or the watch ends early.
+  struct Arming {
+    HANDLE event;
+    void Done() {
+      if (event) SetEvent(std::exchange(event, nullptr));
+    }
+    ~Arming() { Done(); }
+  } arming{armed};
   try {
     unique_handle ready(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!ready) return;
@@ -102,6 +115,7 @@ void FolderWatch::Run(HANDLE directory, HANDLE stop) {
       if (!ReadDirectoryChangesW(directory, buffer.data(), static_cast<DWORD>(buffer.size() * sizeof(DWORD)), FALSE,
                                  FILE_NOTIFY_CHANGE_DIR_NAME, nullptr, &overlapped, nullptr))
         return;
+      arming.Done();
       HANDLE waits[] = {stop, ready.get()};
       DWORD which = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
       DWORD bytes = 0;

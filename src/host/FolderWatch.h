@@ -39,7 +39,7 @@ class FolderWatch {
   std::vector<FolderChangeEvent> TakeEvents();
 
  private:
-  void Run(HANDLE directory, HANDLE stop);
+  void Run(HANDLE directory, HANDLE stop, HANDLE armed);
   void Deliver(std::vector<FolderChangeEvent> events);
 
   HWND target_ = nullptr;

@@ -15,6 +15,7 @@ namespace {
 using Microsoft::WRL::ComPtr;
 using test::FindDescendant;
 using test::ListTexts;
+using test::Narrow;
 using test::PumpUntil;
 
 using ExplorerHostTest = test::HostTestWindow;
@@ -86,7 +87,7 @@ TEST_F(ExplorerHostTest, NoFolderOrAFolderThatCannotBeBrowsedShowsComputer) {
   for (const std::wstring& path : {std::wstring(), MakeFile(L"plain.txt")}) {
     TExplorerHost& host = AddHost(path);
     EXPECT_TRUE(PumpUntil([&] { return host.FolderPidl() && ILIsEqual(host.FolderPidl(), computer.get()); }))
-        << std::string(path.begin(), path.end());
+        << Narrow(path);
     // Computer is no file-system folder: nothing to watch.
     EXPECT_EQ(host.WatchedFolder(), L"");
   }
@@ -184,6 +185,70 @@ TEST_F(ExplorerHostTest, SelectedItemsAnswerAsFoldersFilesOrShortcutTargets) {
   EXPECT_EQ(PathFromPidl(host.FocusedFolder().get()), sub);
 }
 
+TEST_F(ExplorerHostTest, RebuildingKeepsTheFolderAndASelectedFileButNotASelectedFolder) {
+  std::wstring sub = MakeFolder(L"Sub");
+  std::wstring file = MakeFile(L"kept.txt");
+  MakeFile(L"other.txt");
+  TExplorerHost& host = AddHost(Root());
+  ASSERT_TRUE(WaitForFolder(host, Root()));
+  ASSERT_TRUE(WaitForList(host, 3));
+
+  host.SelectByName(file);
+  HWND oldList = FindDescendant(host.hwnd(), L"SysListView32");
+  host.FPreviewPane = true;
+  host.RebuildKeepingSelection();
+  EXPECT_FALSE(IsWindow(oldList));
+  EXPECT_EQ(host.FSelectName, file);
+  HWND list = WaitForList(host, 3);
+  ASSERT_TRUE(list);
+  EXPECT_TRUE(PumpUntil([&] { return ListTexts(list, LVNI_SELECTED) == std::vector<std::wstring>{L"kept.txt"}; }));
+  EXPECT_EQ(host.FSelectName, L"");
+  EXPECT_EQ(FolderOf(host), Root());
+  EXPECT_TRUE(host.FPreviewPane);
+
+  host.SelectByName(sub);
+  host.RebuildKeepingSelection();
+  EXPECT_EQ(host.FSelectName, L"");
+  list = WaitForList(host, 3);
+  ASSERT_TRUE(list);
+  EXPECT_FALSE(PumpUntil([&] { return !ListTexts(list, LVNI_SELECTED).empty(); }, 600));
+}
+
+TEST_F(ExplorerHostTest, CtrlOnTheDefaultCommandOpensTheSelectedFolderInANewTab) {
+  std::wstring sub = MakeFolder(L"Sub");
+  std::wstring file = MakeFile(L"file.txt");
+  TExplorerHost& host = AddHost(Root());
+  ASSERT_TRUE(WaitForFolder(host, Root()));
+  ASSERT_TRUE(WaitForList(host, 2));
+
+  host.SelectByName(sub);
+  EXPECT_EQ(host.OnDefaultCommand(host.ShellView()), S_FALSE) << "without Ctrl the view acts";
+  HoldCtrl(true);
+  EXPECT_EQ(host.OnDefaultCommand(host.ShellView()), S_OK);
+  EXPECT_EQ(openedTabs_, std::vector<std::wstring>{sub});
+
+  // A file activated with Ctrl: the view opens it, since no folder is selected any more.
+  host.SelectByName(file);
+  host.OnStateChange(host.ShellView(), CDBOSC_SELCHANGE);
+  EXPECT_EQ(host.OnDefaultCommand(host.ShellView()), S_FALSE);
+  EXPECT_EQ(openedTabs_.size(), 1u);
+}
+
+TEST_F(ExplorerHostTest, RemovedMediaSendsEveryTabOnThatDriveToTheDesktop) {
+  std::wstring drive = Root().substr(0, 3);
+  TExplorerHost& atRoot = AddHost(drive);
+  TExplorerHost& inside = AddHost(Root());
+  ASSERT_TRUE(WaitForFolder(atRoot, drive));
+  ASSERT_TRUE(WaitForFolder(inside, Root()));
+  // A drive's root watches itself.
+  EXPECT_EQ(atRoot.WatchedFolder(), drive);
+
+  SHChangeNotify(SHCNE_MEDIAREMOVED, SHCNF_PATHW | SHCNF_FLUSH, drive.c_str(), nullptr);
+  auto atDesktop = [](const TExplorerHost& h) { return h.FolderPidl() && h.FolderPidl()->mkid.cb == 0; };
+  EXPECT_TRUE(PumpUntil([&] { return atDesktop(atRoot) && atDesktop(inside); }))
+      << Narrow(FolderOf(atRoot)) << " / " << Narrow(FolderOf(inside));
+}
+
 TEST_F(ExplorerHostTest, CtrlNavigationAsksForANewTabAndStaysUnlessRequestedFromOutside) {
   std::wstring sub = MakeFolder(L"Sub");
   TExplorerHost& host = AddHost(Root());
@@ -236,7 +301,7 @@ TEST_F(ExplorerHostTest, AFolderDeletedByAnotherProcessSendsTheTabToItsNearestEx
   ASSERT_EQ(host.WatchedFolder(), keep);
 
   EXPECT_EQ(RunElsewhere(L"cmd.exe /c rmdir \"" + deep + L"\""), 0u);
-  EXPECT_TRUE(WaitForFolder(host, keep)) << "still at " << std::string(FolderOf(host).begin(), FolderOf(host).end());
+  EXPECT_TRUE(WaitForFolder(host, keep)) << "still at " << Narrow(FolderOf(host));
 }
 
 TEST_F(ExplorerHostTest, RenamingAFolderMovesEveryTabAtOrBelowItToTheNewName) {

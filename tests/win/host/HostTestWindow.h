@@ -36,6 +36,13 @@ inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000
   }
 }
 
+// For failure messages: paths in the temporary folder are ASCII.
+inline std::string Narrow(const std::wstring& text) {
+  std::string narrow;
+  for (wchar_t c : text) narrow += c < 128 ? static_cast<char>(c) : '?';
+  return narrow;
+}
+
 // The first descendant window of a class, or none.
 inline HWND FindDescendant(HWND parent, const wchar_t* className) {
   struct Search {
@@ -127,7 +134,7 @@ class HostTestWindow : public ::testing::Test, public HostOwner {
     hosts_.push_back(std::move(host));
     TExplorerHost& added = *hosts_.back();
     unique_pidl folder = path.empty() ? unique_pidl() : PidlFromPath(path);
-    EXPECT_TRUE(path.empty() || folder) << "cannot parse " << std::string(path.begin(), path.end());
+    EXPECT_TRUE(path.empty() || folder) << "cannot parse " << Narrow(path);
     EXPECT_TRUE(added.CreateBrowser(folder.get()));
     return added;
   }
