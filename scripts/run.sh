@@ -15,6 +15,6 @@ qel_ensure_display
 trap 'wineserver -k 2>/dev/null || true; qel_stop_display' EXIT
 "$WINE" "$exe" "$@" &
 shot="$top/build/screenshot.png"
-sleep "${QEL_SCREENSHOT_DELAY:-6}"
+sleep "${QEL_SCREENSHOT_DELAY:-8}"
 xwd -root -silent | convert xwd:- "$shot"
 echo "Qel Explorer ran on the virtual display $DISPLAY; screenshot: $shot"

@@ -2,6 +2,8 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
+
 #include "app/AppContext.h"
 #include "app/Commands.h"
 #include "app/ReuseRunningWindow.h"
@@ -86,10 +88,15 @@ void TEHostClientWin::FormCreate() {
   RECT client{};
   GetClientRect(hwnd(), &client);
   panel1_.Create(hwnd(), client.right);
+  CreateTabStrip();
   // 13. Keyboard shortcuts.
   BuildAccelerators();
   // 14. The panel's drop target.
   dropTargetRegistered_ = SUCCEEDED(RegisterDragDrop(panel1_.hwnd(), &dropTarget_));
+  // 15-16. "/dde" waits for a DDE request and opens nothing; otherwise a window that
+  // still has no tab opens one on the start folder.
+  bool dde = !args_.empty() && args_[0] == L"/dde";
+  if (!dde && tabStrip_.TabCount() == 0) NewTab();
   // 18. The button bar's visibility, then the registry monitor.
   ApplyToolbarState();
   StartRegistryMonitor();
@@ -108,11 +115,16 @@ void TEHostClientWin::BuildMenus() {
       {kCmdHelpTopics, [this] { HelpTopics1Click(); }},
       {kCmdAbout, [this] { About1Click(); }},
   };
+  BuildTabMenus();
 }
 
 void TEHostClientWin::BuildAccelerators() {
   ACCEL table[] = {
       {FVIRTKEY, VK_F1, static_cast<WORD>(kCmdHelpTopics)},
+      {FVIRTKEY | FCONTROL, 'T', static_cast<WORD>(kCmdNewTab)},
+      {FVIRTKEY | FCONTROL, 'W', static_cast<WORD>(kCmdCloseTab)},
+      {FVIRTKEY | FCONTROL, VK_TAB, static_cast<WORD>(kCmdNextTab)},
+      {FVIRTKEY | FCONTROL | FSHIFT, VK_TAB, static_cast<WORD>(kCmdPreviousTab)},
   };
   accelerators_ = CreateAcceleratorTableW(table, static_cast<int>(std::size(table)));
 }
@@ -138,6 +150,7 @@ int TEHostClientWin::Run(int showCommand) {
 
 void TEHostClientWin::FormShow() {
   titleUpdates_ = breadcrumbUpdates_ = true;
+  ShowSelectedTab();
   SetForegroundWindow(hwnd());
 }
 
@@ -151,6 +164,14 @@ void TEHostClientWin::FormResize() {
   RECT client{};
   GetClientRect(hwnd(), &client);
   if (panel1_.hwnd()) MoveWindow(panel1_.hwnd(), 0, 0, client.right, NavigationPanel::kHeight, TRUE);
+  if (tabStrip_.hwnd()) {
+    RECT strip{};
+    GetWindowRect(tabStrip_.hwnd(), &strip);
+    MapWindowPoints(nullptr, panel1_.hwnd(), reinterpret_cast<POINT*>(&strip), 2);
+    MoveWindow(tabStrip_.hwnd(), strip.left, strip.top, std::max<LONG>(0, client.right - strip.left),
+               strip.bottom - strip.top, TRUE);
+  }
+  LayoutHosts();
 }
 
 void TEHostClientWin::FormClose() {
@@ -161,6 +182,8 @@ void TEHostClientWin::FormClose() {
     if (dropTargetRegistered_) RevokeDragDrop(panel1_.hwnd());
     dropTargetRegistered_ = false;
     if (wow64_) StopHotkeyHook();
+    // The tabs go with the strip; their browsers end with the process just below.
+    tabStrip_.ClearTabs();
   }
   // Nothing after this runs: no further clean-up and no wait for threads.
   TerminateProcess(GetCurrentProcess(), 0);
@@ -185,6 +208,8 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_QUERYENDSESSION: return OnQueryEndSession();
     case WM_ENDSESSION: return OnEndSession(wp);
     case WM_REGCHANGED: return OnRegChanged(wp, lp);
+    case WM_SETTINGCHANGE: OnSettingChange(); return 0;
+    case WM_APPCOMMAND: return OnAppCommand(wp, lp);
     default: return Default(msg, wp, lp);
   }
 }
@@ -237,6 +262,9 @@ void TEHostClientWin::HelpTopics1Click() { ShowHelpTopic(L"Explorer"); }
 void TEHostClientWin::OnDragEnter() {}
 void TEHostClientWin::OnDragLeave() {}
 
-void TEHostClientWin::OnDrop(const DroppedItem&) { SetForegroundWindow(hwnd()); }
+void TEHostClientWin::OnDrop(const DroppedItem& item) {
+  SetForegroundWindow(hwnd());
+  OpenDroppedItem(item);
+}
 
 }  // namespace qel

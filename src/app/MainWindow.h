@@ -12,6 +12,10 @@
 
 #include "app/DropTarget.h"
 #include "app/Messages.h"
+#include "chrome/AeroTabs.h"
+#include "chrome/ClosedTabList.h"
+#include "chrome/StackingOrder.h"
+#include "host/ExplorerHost.h"
 #include "settings/NavPaneSettings.h"
 #include "win/Handles.h"
 #include "win/Window.h"
@@ -27,7 +31,7 @@ class NavigationPanel final : public Window {
   bool Create(HWND parent, int width);
 };
 
-class TEHostClientWin final : public Window, private DropSink {
+class TEHostClientWin final : public Window, private DropSink, private HostOwner {
  public:
   TEHostClientWin();
   ~TEHostClientWin() override;
@@ -38,6 +42,24 @@ class TEHostClientWin final : public Window, private DropSink {
   int Run(int showCommand);
 
   bool closing() const { return closing_; }
+
+  // --- Tabs (MainWindowTabs.cpp) ---
+  // A new tab on the start folder with the `ViewMode` setting.
+  void NewTab();
+  // Appends a tab showing `folder` (none: Computer), selects it and returns its host.
+  // The caller keeps `folder`; view mode 0 means the `ViewMode` setting.
+  TExplorerHost* OpenTab(LPCITEMIDLIST folder, const std::wstring& selectName, int viewMode) override;
+  // The host of the selected tab; none without tabs or while a new tab has no host yet.
+  TExplorerHost* ActiveHost() const;
+  TExplorerHost* HostOfTab(const TQelAeroTab* tab) const;
+  // Brings the active host to the front, focuses it and updates the title.
+  void ShowSelectedTab();
+  // Closes one tab; the last tab of the window is never closed.
+  void CloseTab(TQelAeroTab& tab);
+  void RememberClosedTab(TExplorerHost* host);
+  // Destroys every host, the most recently shown first, and empties the strip.
+  void DiscardAllTabs(bool remember);
+  void UpdateTitle(TExplorerHost* host);
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -69,6 +91,38 @@ class TEHostClientWin final : public Window, private DropSink {
   void BuildMenus();
   void BuildAccelerators();
 
+  // Tabs: creation, layout and the tab commands (MainWindowTabs.cpp).
+  void CreateTabStrip();
+  void BuildTabMenus();
+  RECT HostBounds() const;
+  void LayoutHosts();
+  void DestroyHost(TExplorerHost* host);
+  void UpdateCloseItems();
+  void UpdateUndoItem();
+  void SelectTabAt(int index);
+  TQelAeroTab* TabFromMenuTag() const;
+  void NewTab1Click();
+  void DuplicateTab(TQelAeroTab* tab);
+  void CloseTab1Click();
+  void UndoCloseTab1Click();
+  void CloseOtherTabs(TQelAeroTab* keep);
+  void CloseAllTabs1Click();
+  void PreviousTab1Click();
+  void NextTab1Click();
+  void OpenInNewTab1Click();
+  void TabDblClick();
+  void BackgroundDblClick();
+  void ShowTabPopup(TQelAeroTab& tab, POINT screenPoint);
+  LRESULT OnAppCommand(WPARAM wp, LPARAM lp);
+  void OpenDroppedItem(const DroppedItem& item);
+
+  // HostOwner
+  void HostCaptionChanged(TExplorerHost& host, const std::wstring& caption, int imageIndex) override;
+  void HostLocationChanged(TExplorerHost& host) override;
+  void HostVisited(TExplorerHost& host, LPCITEMIDLIST folder) override;
+  void SetSearchText(const std::wstring& text) override;
+  std::vector<TExplorerHost*> HostsInTabOrder() override;
+
   void Close1Click();
   void About1Click();
   void HelpTopics1Click();
@@ -86,6 +140,18 @@ class TEHostClientWin final : public Window, private DropSink {
   unique_hmenu helpPopup_;
   HACCEL accelerators_ = nullptr;
   std::map<unsigned, std::function<void()>> commands_;
+
+  TQelAeroTabHost tabStrip_;
+  HIMAGELIST sysList_ = nullptr;
+  std::vector<std::unique_ptr<TExplorerHost>> hosts_;
+  StackingOrder<TExplorerHost*> stacking_;
+  ClosedTabList closedTabs_;
+  int NextTabId = 0;
+  unique_hmenu tabPopup_;
+  // The index of the tab whose menu is open; the menu's items act on that tab.
+  int tabMenuTag_ = -1;
+  // The window's icon while it follows the active folder.
+  unique_hicon folderIcon_;
 
   bool painted_ = false;
   bool closing_ = false;

@@ -72,8 +72,17 @@ LRESULT TEHostClientWin::OnRegChanged(WPARAM, LPARAM) {
 void TEHostClientWin::OnSettingChange() {
   AppContext& app = App();
   app.quietNavigation = true;
-  // Every tab's browser is rebuilt here at its folder, the active tab's first, once
-  // tabs exist.
+  // Every tab's browser is rebuilt at its folder: the active tab's first, then the others
+  // from left to right.
+  try {
+    TExplorerHost* active = ActiveHost();
+    if (active) active->RebuildKeepingSelection();
+    for (TExplorerHost* host : HostsInTabOrder())
+      if (host != active) host->RebuildKeepingSelection();
+  } catch (...) {
+    app.quietNavigation = false;
+    throw;
+  }
   app.quietNavigation = false;
 }
 
