@@ -1,8 +1,6 @@
 #include "chrome/AeroMenubar.h"
 
-#include <dwmapi.h>
 #include <vssym32.h>
-#include <windowsx.h>
 
 #include <algorithm>
 #include <cwchar>
@@ -30,25 +28,59 @@ uint32_t OpaqueArgb(COLORREF color) {
 
 enum class Glyph { kArrow, kChevron, kArrowDown };
 
+void PutPixel(ArgbCanvas& canvas, int x, int y, uint32_t argb) {
+  if (x >= 0 && y >= 0 && x < canvas.width && y < canvas.height) canvas.pixels[y * canvas.width + x] = argb;
+}
+
 // The three glyphs: any black shapes of the sizes the bars expect will do.
-void DrawGlyph(ComboPaintBuffer& buffer, Glyph glyph, int x, int y) {
-  GdiFlush();
+void DrawGlyph(PaintBuffer& buffer, Glyph glyph, int x, int y) {
+  ArgbCanvas canvas = buffer.Canvas();
   switch (glyph) {
     case Glyph::kArrow:  // a triangle pointing right, 4 wide and 7 high
       for (int r = 0; r < 7; ++r)
-        for (int c = 0; c <= std::min(r, 6 - r); ++c) buffer.SetPixelArgb(x + c, y + r, kGlyphArgb);
+        for (int c = 0; c <= std::min(r, 6 - r); ++c) PutPixel(canvas, x + c, y + r, kGlyphArgb);
       break;
     case Glyph::kChevron:  // a double chevron pointing left, 8 wide and 5 high
       for (int r = 0; r < 5; ++r) {
         const int d = r < 2 ? 2 - r : r - 2;
-        for (int c : {d, d + 1, d + 4, d + 5}) buffer.SetPixelArgb(x + c, y + r, kGlyphArgb);
+        for (int c : {d, d + 1, d + 4, d + 5}) PutPixel(canvas, x + c, y + r, kGlyphArgb);
       }
       break;
     case Glyph::kArrowDown:  // a triangle pointing down, 7 wide and 4 high
       for (int r = 0; r < 4; ++r)
-        for (int c = r; c <= 6 - r; ++c) buffer.SetPixelArgb(x + c, y + r, kGlyphArgb);
+        for (int c = r; c <= 6 - r; ++c) PutPixel(canvas, x + c, y + r, kGlyphArgb);
       break;
   }
+}
+
+// A GDI fill: the alpha bytes become 0.
+void FillPlain(PaintBuffer& buffer, const RECT& rect, COLORREF color) {
+  unique_hbrush brush(CreateSolidBrush(color));
+  FillRect(buffer.dc(), &rect, brush.get());
+}
+
+// Source-over of a straight ARGB colour, as a GDI+ solid brush does on the buffer.
+void FillArgb(PaintBuffer& buffer, const RECT& rect, uint32_t argb) {
+  buffer.Canvas().Fill(rect.left, rect.top, rect.right, rect.bottom, argb);
+}
+
+// A 1-pixel frame whose four edges do not overlap, so a translucent colour blends once.
+void FrameArgb(PaintBuffer& buffer, const RECT& rect, uint32_t argb) {
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+  ArgbCanvas canvas = buffer.Canvas();
+  canvas.HorizontalLine(rect.left, rect.right, rect.top, argb);
+  if (rect.bottom - rect.top > 1) canvas.HorizontalLine(rect.left, rect.right, rect.bottom - 1, argb);
+  canvas.VerticalLine(rect.left, rect.top + 1, rect.bottom - 1, argb);
+  if (rect.right - rect.left > 1) canvas.VerticalLine(rect.right - 1, rect.top + 1, rect.bottom - 1, argb);
+}
+
+// Makes the buffer the size of the control's client area when it is not already.
+bool FitBuffer(PaintBuffer& buffer, HWND hwnd) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  if (client.right <= 0 || client.bottom <= 0) return false;
+  if (buffer.dc() && buffer.width() == client.right && buffer.height() == client.bottom) return true;
+  return buffer.Resize(client.right, client.bottom);
 }
 
 bool HasClass(HWND hwnd, const wchar_t* className) {
@@ -82,122 +114,23 @@ bool IsPressMessage(UINT msg) {
   }
 }
 
+// The signed client coordinates of a mouse message (GET_X_LPARAM without windowsx.h,
+// whose macros take over names such as SelectFont).
+POINT PointOf(LPARAM lp) {
+  return POINT{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+}
+
 RECT ClientRectOf(HWND hwnd) {
   RECT rc{};
   GetClientRect(hwnd, &rc);
   return rc;
 }
 
-}  // namespace
-
-bool IsCompositionEnabledNow() {
-  BOOL enabled = FALSE;
-  return SUCCEEDED(DwmIsCompositionEnabled(&enabled)) && enabled;
-}
-
-// ---- ComboPaintBuffer ---------------------------------------------------------------
-
-ComboPaintBuffer::~ComboPaintBuffer() { Release(); }
-
-void ComboPaintBuffer::Release() {
-  if (dc_) {
-    if (oldBitmap_) SelectObject(dc_, oldBitmap_);
-    DeleteDC(dc_);
-  }
-  if (bitmap_) DeleteObject(bitmap_);
-  dc_ = nullptr;
-  bitmap_ = nullptr;
-  oldBitmap_ = nullptr;
-  pixels_ = nullptr;
-  width_ = height_ = 0;
-}
-
-bool ComboPaintBuffer::Resize(int width, int height) {
-  if (valid() && width == width_ && height == height_) return true;
-  Release();
-  if (width <= 0 || height <= 0) return false;
-  HDC screen = GetDC(nullptr);
-  dc_ = CreateCompatibleDC(screen);
-  ReleaseDC(nullptr, screen);
-  if (!dc_) return false;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!bitmap_ || !bits) {
-    Release();
-    return false;
-  }
-  oldBitmap_ = SelectObject(dc_, bitmap_);
-  pixels_ = static_cast<uint32_t*>(bits);
-  width_ = width;
-  height_ = height;
-  return true;
-}
-
-void ComboPaintBuffer::FillPlain(const RECT& rect, COLORREF color) {
-  if (!valid()) return;
-  unique_hbrush brush(CreateSolidBrush(color));
-  FillRect(dc_, &rect, brush.get());
-}
-
-void ComboPaintBuffer::FillArgb(const RECT& rect, uint32_t argb) {
-  if (!valid()) return;
-  RECT bounds{0, 0, width_, height_};
-  RECT r{};
-  if (!IntersectRect(&r, &rect, &bounds)) return;
-  GdiFlush();
-  const uint32_t a = argb >> 24;
-  const uint32_t inverse = 255 - a;
-  auto premultiply = [a](uint32_t c) { return (c * a + 127) / 255; };
-  const uint32_t sr = premultiply((argb >> 16) & 0xFF);
-  const uint32_t sg = premultiply((argb >> 8) & 0xFF);
-  const uint32_t sb = premultiply(argb & 0xFF);
-  auto over = [inverse](uint32_t source, uint32_t dest) { return source + (dest * inverse + 127) / 255; };
-  for (int y = r.top; y < r.bottom; ++y) {
-    uint32_t* row = pixels_ + static_cast<size_t>(y) * static_cast<size_t>(width_);
-    for (int x = r.left; x < r.right; ++x) {
-      const uint32_t d = row[x];
-      row[x] = over(a, d >> 24) << 24 | over(sr, (d >> 16) & 0xFF) << 16 | over(sg, (d >> 8) & 0xFF) << 8 |
-               over(sb, d & 0xFF);
-    }
-  }
-}
-
-void ComboPaintBuffer::FrameArgb(const RECT& rect, uint32_t argb) {
-  if (rect.right <= rect.left || rect.bottom <= rect.top) return;
-  // Four edges that do not overlap, so that a translucent frame blends once per pixel.
-  FillArgb({rect.left, rect.top, rect.right, rect.top + 1}, argb);
-  if (rect.bottom - rect.top > 1) FillArgb({rect.left, rect.bottom - 1, rect.right, rect.bottom}, argb);
-  FillArgb({rect.left, rect.top + 1, rect.left + 1, rect.bottom - 1}, argb);
-  if (rect.right - rect.left > 1) FillArgb({rect.right - 1, rect.top + 1, rect.right, rect.bottom - 1}, argb);
-}
-
-void ComboPaintBuffer::SetPixelArgb(int x, int y, uint32_t argb) {
-  if (!valid() || x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = argb;
-}
-
-void ComboPaintBuffer::CopyTo(HDC target, int x, int y) const {
-  if (!valid() || !target) return;
-  GdiFlush();
-  BitBlt(target, x, y, width_, height_, dc_, 0, 0, SRCCOPY);
-}
-
-// ---- TQelComboButton ----------------------------------------------------------------
-
 // Handlers may rebuild the row; a button taken out of the row meanwhile stays alive
 // until the outermost scope on it ends, then its host destroys it.
 class ButtonBusyScope {
  public:
-  explicit ButtonBusyScope(TQelComboButton& button, int& depth, const bool& retired, HWND host)
-      : depth_(depth), retired_(retired), host_(host) {
-    (void)button;
+  ButtonBusyScope(int& depth, const bool& retired, HWND host) : depth_(depth), retired_(retired), host_(host) {
     ++depth_;
   }
   ~ButtonBusyScope() {
@@ -212,11 +145,15 @@ class ButtonBusyScope {
   HWND host_;
 };
 
+}  // namespace
+
+// ---- TQelComboButton ----------------------------------------------------------------
+
 TQelComboButton::TQelComboButton(TQelComboHost& host, std::wstring caption)
     : host_(host), caption_(std::move(caption)) {}
 
 TQelComboButton::~TQelComboButton() {
-  if (theme_) CloseThemeData(theme_);
+  glass::CloseTheme(theme_);
 }
 
 bool TQelComboButton::Create(int width) {
@@ -226,12 +163,13 @@ bool TQelComboButton::Create(int width) {
     return false;
   OpenTheme();
   buffer_.Resize(width, kHeight);
+  buffer_.UseFont(host_.Font());
   return true;
 }
 
 void TQelComboButton::OpenTheme() {
-  if (theme_) CloseThemeData(theme_);
-  theme_ = OpenThemeData(GetAncestor(hwnd(), GA_ROOT), L"COMBOBOX");
+  glass::CloseTheme(theme_);
+  theme_ = glass::OpenTheme(GetAncestor(hwnd(), GA_ROOT), L"COMBOBOX");
 }
 
 ButtonFlags TQelComboButton::Flags() const {
@@ -311,21 +249,18 @@ void TQelComboButton::OnPaint() {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd(), &ps);
   // While the host is updating nothing is drawn; EndUpdate repaints everything.
-  if (host_.UpdateRef() == 0) {
-    Render();
-    buffer_.CopyTo(dc);
-  }
+  if (host_.UpdateRef() == 0 && Render()) buffer_.CopyTo(dc);
   EndPaint(hwnd(), &ps);
 }
 
-void TQelComboButton::Render() {
-  const RECT client = ClientRectOf(hwnd());
-  if (!buffer_.Resize(client.right, client.bottom)) return;
-  SelectObject(buffer_.dc(), host_.Font());
+bool TQelComboButton::Render() {
+  if (!FitBuffer(buffer_, hwnd())) return false;
+  buffer_.UseFont(host_.Font());
   if (host_.Composition())
     RenderGlass();
   else
     RenderPlain();
+  return true;
 }
 
 void TQelComboButton::DrawIcon(bool pressed) {
@@ -344,7 +279,7 @@ void TQelComboButton::RenderGlass() {
   const int w = buffer_.width();
   const int h = buffer_.height();
   HDC dc = buffer_.dc();
-  buffer_.FillPlain({0, 0, w, h}, kBufferClearColor);
+  FillPlain(buffer_, {0, 0, w, h}, kBufferClearColor);
   const PaintStates states = GlassPaintStates(Flags());
   const uint32_t background = host_.ButtonBackgroundArgb();
   // Both parts reach 2 pixels above and below the button, so that the top and bottom
@@ -356,15 +291,15 @@ void TQelComboButton::RenderGlass() {
     if (theme_) {
       DrawThemeBackground(theme_, dc, part, state, &rect, nullptr);
     } else {
-      buffer_.FillArgb(rect, OpaqueArgb(GetSysColor(COLOR_BTNFACE)));
-      buffer_.FrameArgb(rect, OpaqueArgb(GetSysColor(COLOR_BTNSHADOW)));
+      FillArgb(buffer_, rect, OpaqueArgb(GetSysColor(COLOR_BTNFACE)));
+      FrameArgb(buffer_, rect, OpaqueArgb(GetSysColor(COLOR_BTNSHADOW)));
     }
   };
 
   if (states.main == kStateNormal) {
     RECT face = mainPart;
     if (dropDownArrow_) face.right -= 1;
-    buffer_.FillArgb(face, background);
+    FillArgb(buffer_, face, background);
   } else {
     drawFace(kPartReadOnly, states.main, mainPart);
   }
@@ -380,13 +315,8 @@ void TQelComboButton::RenderGlass() {
     else if (!showUnderlines_)
       format |= DT_HIDEPREFIX;
     const COLORREF color = enabled_ ? host_.FontColor() : GetSysColor(COLOR_GRAYTEXT);
-    if (theme_) {
-      DTTOPTS options{};
-      options.dwSize = sizeof(options);
-      options.dwFlags = DTT_COMPOSITED | DTT_TEXTCOLOR;
-      options.crText = color;
-      DrawThemeTextEx(theme_, dc, kPartBorder, states.button, caption_.c_str(), -1, format, &text, &options);
-    } else {
+    if (!glass::DrawCompositedText(theme_, dc, kPartBorder, states.button, caption_.c_str(), -1, format, text,
+                                   color)) {
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, color);
       DrawTextW(dc, caption_.c_str(), -1, &text, format);
@@ -396,7 +326,7 @@ void TQelComboButton::RenderGlass() {
   if (!dropDownArrow_ || states.arrow == kStateDisabled) return;
   switch (states.arrow) {
     case kStateNormal:
-      buffer_.FillArgb(arrowPart, background);
+      FillArgb(buffer_, arrowPart, background);
       DrawArrowGlyph(arrowPart);
       break;
     case kStateHot:
@@ -420,7 +350,7 @@ void TQelComboButton::RenderPlain() {
   const int w = buffer_.width();
   const int h = buffer_.height();
   HDC dc = buffer_.dc();
-  buffer_.FillPlain({0, 0, w, h}, kBufferClearColor);
+  FillPlain(buffer_, {0, 0, w, h}, kBufferClearColor);
   const PaintStates states = PlainPaintStates(Flags());
   const bool lit = hot_ || pressed_;
   const COLORREF background = lit ? GetSysColor(COLOR_BTNFACE) : RGB(233, 240, 248);
@@ -429,7 +359,7 @@ void TQelComboButton::RenderPlain() {
 
   RECT face = mainPart;
   if (dropDownArrow_) face.right -= 1;
-  buffer_.FillPlain(face, background);
+  FillPlain(buffer_, face, background);
   if (lit) FrameRect(dc, &mainPart, GetSysColorBrush(COLOR_BTNSHADOW));
 
   RECT text{0, 0, mainPart.right, h};
@@ -449,7 +379,7 @@ void TQelComboButton::RenderPlain() {
 
   // A disabled button draws no arrow part.
   if (!dropDownArrow_ || !enabled_) return;
-  buffer_.FillPlain(arrowPart, background);
+  FillPlain(buffer_, arrowPart, background);
   if (lit) FrameRect(dc, &arrowPart, GetSysColorBrush(COLOR_BTNSHADOW));
   if (states.arrow == kStatePressed && menuPress_)
     DrawGlyph(buffer_, Glyph::kArrowDown, arrowPart.left + 4, arrowPart.top + 13);
@@ -504,7 +434,7 @@ void TQelComboButton::OnMouseLeave() {
 
 void TQelComboButton::OnLeftButtonDown(const ComboMouseDown& press) {
   if (!enabled_ || !Visible()) return;
-  ButtonBusyScope busy(*this, busy_, retired_, host_.hwnd());
+  ButtonBusyScope busy(busy_, retired_, host_.hwnd());
   pressed_ = true;
   menuPress_ = menu_ && (!dropDownArrow_ || OverArrowPart(press.point.x) || hoverPress_);
   hoverPress_ = false;
@@ -536,13 +466,13 @@ void TQelComboButton::OnLeftButtonUp(POINT point) {
   Repaint();
   const RECT client = ClientRectOf(hwnd());
   if (click && PtInRect(&client, point)) {
-    ButtonBusyScope busy(*this, busy_, retired_, host_.hwnd());
+    ButtonBusyScope busy(busy_, retired_, host_.hwnd());
     Click();
   }
 }
 
 void TQelComboButton::PressFromKeyboard() {
-  ButtonBusyScope busy(*this, busy_, retired_, host_.hwnd());
+  ButtonBusyScope busy(busy_, retired_, host_.hwnd());
   RaiseMouseDown({VK_LBUTTON, 0, {0, 0}});
   if (retired_) return;
   showUnderlines_ = false;
@@ -567,7 +497,7 @@ bool TQelComboButton::OnMenuHover() {
 }
 
 void TQelComboButton::ShowMenu() {
-  ButtonBusyScope busy(*this, busy_, retired_, host_.hwnd());
+  ButtonBusyScope busy(busy_, retired_, host_.hwnd());
   ++host_.menuSession_;
   if (onMenuPopup_) onMenuPopup_(*this);
   if (menu_ && !retired_ && hwnd()) {
@@ -608,19 +538,18 @@ void TQelComboButton::RequeuePendingMouseMessages() {
 }
 
 LRESULT TQelComboButton::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
-  const POINT point{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+  const POINT point = PointOf(lp);
   switch (msg) {
     case WM_PAINT:
       OnPaint();
       return 0;
     case WM_PRINTCLIENT:
-      Render();
-      buffer_.CopyTo(reinterpret_cast<HDC>(wp));
+      if (Render()) buffer_.CopyTo(reinterpret_cast<HDC>(wp));
       return 0;
     case WM_ERASEBKGND:
       return 1;
     case WM_SIZE:
-      buffer_.Resize(LOWORD(lp), HIWORD(lp));
+      FitBuffer(buffer_, hwnd());
       InvalidateRect(hwnd(), nullptr, FALSE);
       return 0;
     case WM_THEMECHANGED:
@@ -642,7 +571,7 @@ LRESULT TQelComboButton::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
       if (enabled_ && Visible()) {
-        ButtonBusyScope busy(*this, busy_, retired_, host_.hwnd());
+        ButtonBusyScope busy(busy_, retired_, host_.hwnd());
         RaiseMouseDown({msg == WM_RBUTTONDOWN ? UINT{VK_RBUTTON} : UINT{VK_MBUTTON}, wp, point});
       }
       return 0;
@@ -677,7 +606,7 @@ bool TQelComboHost::Create(HWND parent, const RECT& rect) {
     width = kDefaultWidth;
     height = kDefaultHeight;
   }
-  composition_ = IsCompositionEnabledNow();
+  composition_ = glass::CompositionEnabled();
   if (!CreateWindowOf(kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, rect.left,
                       rect.top, width, height, parent))
     return false;
@@ -881,7 +810,7 @@ void TQelComboHost::SetGlassQuery(GlassQuery query) {
   RepaintAll();
 }
 
-bool TQelComboHost::GlassOn() const { return glassQuery_ ? glassQuery_() : IsCompositionEnabledNow(); }
+bool TQelComboHost::GlassOn() const { return glassQuery_ ? glassQuery_() : glass::CompositionEnabled(); }
 
 uint32_t TQelComboHost::ButtonBackgroundArgb() const {
   return (mouseIn_ || editMode_ || !GlassOn()) ? kBarOpaqueArgb : kBarGlassArgb;
@@ -951,19 +880,18 @@ bool TQelComboHost::PreTranslateMessage(const MSG& msg) {
 
 // ---- Painting and messages ----
 
-void TQelComboHost::Render() {
-  const RECT client = ClientRectOf(hwnd());
-  if (!buffer_.Resize(client.right, client.bottom)) return;
-  buffer_.FillPlain(client, kBufferClearColor);
+bool TQelComboHost::Render() {
+  if (!FitBuffer(buffer_, hwnd())) return false;
+  const RECT client{0, 0, buffer_.width(), buffer_.height()};
+  FillPlain(buffer_, client, kBufferClearColor);
   const bool translucent = GlassOn() && !editMode_ && !mouseIn_;
-  buffer_.FillArgb(client, translucent ? kBarGlassArgb : kBarOpaqueArgb);
-  buffer_.FrameArgb(client, kBarBorderArgb);
+  FillArgb(buffer_, client, translucent ? kBarGlassArgb : kBarOpaqueArgb);
+  FrameArgb(buffer_, client, kBarBorderArgb);
+  return true;
 }
 
 void TQelComboHost::PaintTo(HDC target) {
-  if (!hwnd()) return;
-  Render();
-  buffer_.CopyTo(target);
+  if (hwnd() && Render()) buffer_.CopyTo(target);
 }
 
 void TQelComboHost::OnPaint() {
@@ -994,7 +922,7 @@ void TQelComboHost::OnMouseMove() {
 }
 
 LRESULT TQelComboHost::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
-  const POINT point{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+  const POINT point = PointOf(lp);
   switch (msg) {
     case WM_PAINT:
       OnPaint();
@@ -1005,7 +933,7 @@ LRESULT TQelComboHost::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
       return 1;
     case WM_SIZE:
-      buffer_.Resize(LOWORD(lp), HIWORD(lp));
+      FitBuffer(buffer_, hwnd());
       FitButtons();
       InvalidateRect(hwnd(), nullptr, FALSE);
       return 0;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "chrome/ButtonRowModel.h"
+#include "chrome/PaintBuffer.h"
 #include "win/Handles.h"
 #include "win/Window.h"
 
@@ -43,43 +44,6 @@ inline constexpr uint32_t kBarOpaqueArgb = 0xFFE9F0F8;  // RGB(233, 240, 248)
 inline constexpr uint32_t kBarBorderArgb = 0xFF3C7FB1;
 // The plain fill every buffer starts from: RGB(5, 0, 0) with alpha 0 lets glass through.
 inline constexpr COLORREF kBufferClearColor = RGB(5, 0, 0);
-
-// True when the desktop composition is on now (false where dwmapi is missing).
-bool IsCompositionEnabledNow();
-
-// A control's drawing buffer: a memory DC with a 32-bit top-down DIB section.
-class ComboPaintBuffer {
- public:
-  ComboPaintBuffer() = default;
-  ComboPaintBuffer(const ComboPaintBuffer&) = delete;
-  ComboPaintBuffer& operator=(const ComboPaintBuffer&) = delete;
-  ~ComboPaintBuffer();
-
-  // Remakes the bitmap when the size changed; false when it cannot be made.
-  bool Resize(int width, int height);
-  HDC dc() const { return dc_; }
-  int width() const { return width_; }
-  int height() const { return height_; }
-  bool valid() const { return pixels_ != nullptr; }
-
-  // A GDI fill: the alpha bytes become 0.
-  void FillPlain(const RECT& rect, COLORREF color);
-  // Source-over of a straight ARGB colour onto the premultiplied pixels, as GDI+ does on
-  // a 32-bit DIB. Rectangles are clipped to the buffer.
-  void FillArgb(const RECT& rect, uint32_t argb);
-  void FrameArgb(const RECT& rect, uint32_t argb);
-  void SetPixelArgb(int x, int y, uint32_t argb);
-  void CopyTo(HDC target, int x = 0, int y = 0) const;
-
- private:
-  void Release();
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ oldBitmap_ = nullptr;
-  uint32_t* pixels_ = nullptr;
-  int width_ = 0;
-  int height_ = 0;
-};
 
 class TQelComboHost;
 
@@ -153,7 +117,8 @@ class TQelComboButton final : public Window {
   bool Create(int width);
 
   void Repaint();
-  void Render();
+  // Paints the button into its buffer; false when there is no buffer to paint into.
+  bool Render();
   void RenderGlass();
   void RenderPlain();
   void DrawIcon(bool pressed);
@@ -189,7 +154,7 @@ class TQelComboButton final : public Window {
   Handler onMenuPopup_;
 
   HTHEME theme_ = nullptr;
-  ComboPaintBuffer buffer_;
+  PaintBuffer buffer_;
 
   bool hot_ = false;
   bool pressed_ = false;
@@ -272,10 +237,12 @@ class TQelComboHost final : public Window {
   bool EditMode() const { return editMode_; }
   void SetEditMode(bool editMode);
 
-  // The composition state the buttons paint by; read from the system at creation.
+  // The composition state the buttons paint by; read from the system at creation
+  // (glass::CompositionEnabled).
   bool Composition() const { return composition_; }
   void SetComposition(bool composition);
-  // Asked at each paint; by default "composition is on now".
+  // Asked at each paint; by default "composition is on now" (the window's glass wish is
+  // the owner's to add).
   void SetGlassQuery(GlassQuery query);
   bool GlassOn() const;
   // The colour a button at rest fills its face with.
@@ -316,7 +283,7 @@ class TQelComboHost final : public Window {
   // Clears show underlines on every button; `sender` has already cleared its own.
   void ClearUnderlines(TQelComboButton* sender);
   int MeasureText(std::u16string_view text) const;
-  void Render();
+  bool Render();
   void OnPaint();
   void OnMenuHoverTimer();
   void OnMouseMove();
@@ -345,7 +312,7 @@ class TQelComboHost final : public Window {
   // Counts shown menus; the hover press is sent once per menu.
   unsigned menuSession_ = 0;
   unsigned hoverSentSession_ = 0;
-  ComboPaintBuffer buffer_;
+  PaintBuffer buffer_;
 };
 
 // A single-line edit whose painting stays opaque on glass: every paint goes through a
