@@ -172,7 +172,7 @@ TExplorerHost::~TExplorerHost() {
 }
 
 bool TExplorerHost::Create(HWND parent, const RECT& bounds, int tabId) {
-  if (!RegisterWindowClass(kClassName)) return false;
+  if (!RegisterWindowClass(kClassName, CS_DBLCLKS, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1))) return false;
   Tag = tabId;
   name_ = L"EBHost" + std::to_wstring(tabId);
   return CreateWindowOf(kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, bounds.left,
@@ -224,9 +224,13 @@ void TExplorerHost::TeardownBrowser() {
 
 void TExplorerHost::RecreateBrowser(const std::wstring& selectName) {
   unique_pidl folder = ClonePidl(FFolderPidl.get());
+  // The keyboard stays in the tab: the view that had it goes with the old browser.
+  HWND focus = GetFocus();
+  bool hadFocus = focus && (focus == hwnd() || IsChild(hwnd(), focus));
   TeardownBrowser();
   FSelectName = selectName;
   CreateBrowser(folder.get());
+  if (hadFocus) SetFocus(hwnd());
 }
 
 void TExplorerHost::RebuildKeepingSelection() {

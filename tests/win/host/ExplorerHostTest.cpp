@@ -195,9 +195,14 @@ TEST_F(ExplorerHostTest, RebuildingKeepsTheFolderAndASelectedFileButNotASelected
 
   host.SelectByName(file);
   HWND oldList = FindDescendant(host.hwnd(), L"SysListView32");
+  SetForegroundWindow(window_);
+  SetFocus(oldList);
+  ASSERT_EQ(GetFocus(), oldList);
   host.FPreviewPane = true;
   host.RebuildKeepingSelection();
   EXPECT_FALSE(IsWindow(oldList));
+  // The keyboard went to the new view.
+  EXPECT_EQ(GetFocus(), FindDescendant(host.hwnd(), L"SysListView32"));
   EXPECT_EQ(host.FSelectName, file);
   HWND list = WaitForList(host, 3);
   ASSERT_TRUE(list);
