@@ -197,6 +197,8 @@ class TQelAeroTabHost final : public Window {
   // active, RGB(67, 78, 84) while it is not.
   void SetFontColor(COLORREF color);
   COLORREF FontColor() const { return fontColor_; }
+  // Until a font is set the strip takes its parent's (WM_GETFONT) whenever it is resized.
+  // The caller keeps the font alive as long as the strip.
   void SetFont(HFONT font);
   HFONT Font() const { return font_; }
   // The user's Glass setting (glass is enabled).
@@ -243,7 +245,6 @@ class TQelAeroTabHost final : public Window {
 
  private:
   friend class TQelAeroTab;
-  friend class TQelCloseBtn;
 
   TQelAeroTab* TabById(int id) const;
   void OnModelChanged(const TabStripChange& change);
@@ -252,7 +253,6 @@ class TQelAeroTabHost final : public Window {
   void OnSize(int width, int height);
   void TakeParentFont();
   void Paint();
-  void PaintBackground();
   int TextWidth(std::u16string_view text) const;
 
   TabStripModel model_;

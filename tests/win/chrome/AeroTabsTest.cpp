@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -80,6 +81,12 @@ class Snapshot {
   uint32_t* bits_ = nullptr;
 };
 
+std::string Hex(uint32_t value) {
+  char text[16];
+  snprintf(text, sizeof(text), "0x%08X", static_cast<unsigned>(value));
+  return text;
+}
+
 // A colour stated as straight ARGB reads back premultiplied from the DIB; the cleared
 // RGB(5, 0, 0) under a translucent fill may add a few units of red.
 testing::AssertionResult ArgbNear(uint32_t pixel, uint32_t straightArgb) {
@@ -87,8 +94,8 @@ testing::AssertionResult ArgbNear(uint32_t pixel, uint32_t straightArgb) {
   for (int shift = 0; shift < 32; shift += 8) {
     int a = (pixel >> shift) & 0xFF, b = (expected >> shift) & 0xFF;
     if (std::abs(a - b) > (shift == 24 ? 0 : 3))
-      return testing::AssertionFailure() << std::hex << "pixel 0x" << pixel << ", expected about 0x" << expected
-                                         << " (0x" << straightArgb << " premultiplied)";
+      return testing::AssertionFailure() << "pixel " << Hex(pixel) << ", expected about " << Hex(expected) << " ("
+                                         << Hex(straightArgb) << " premultiplied)";
   }
   return testing::AssertionSuccess();
 }
