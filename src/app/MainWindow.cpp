@@ -125,6 +125,7 @@ void TEHostClientWin::BuildAccelerators() {
       {FVIRTKEY | FCONTROL, 'W', static_cast<WORD>(kCmdCloseTab)},
       {FVIRTKEY | FCONTROL, VK_TAB, static_cast<WORD>(kCmdNextTab)},
       {FVIRTKEY | FCONTROL | FSHIFT, VK_TAB, static_cast<WORD>(kCmdPreviousTab)},
+      {FVIRTKEY | FCONTROL, VK_RETURN, static_cast<WORD>(kCmdOpenInNewTab)},
   };
   accelerators_ = CreateAcceleratorTableW(table, static_cast<int>(std::size(table)));
 }

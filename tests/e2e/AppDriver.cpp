@@ -107,3 +107,158 @@ DWORD RunningProgram::WaitForExit(DWORD timeoutMs) {
 }
 
 }  // namespace qel::test
+
+#include <algorithm>
+#include <shellapi.h>
+
+namespace qel::test {
+
+std::vector<HWND> TabWindows(HWND main) {
+  std::vector<HWND> tabs;
+  EnumChildWindows(
+      main,
+      [](HWND child, LPARAM lp) -> BOOL {
+        if (ClassOf(child) == L"TQelAeroTab" && IsWindowVisible(child))
+          reinterpret_cast<std::vector<HWND>*>(lp)->push_back(child);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&tabs));
+  std::sort(tabs.begin(), tabs.end(), [](HWND a, HWND b) {
+    RECT ra{}, rb{};
+    GetWindowRect(a, &ra);
+    GetWindowRect(b, &rb);
+    return ra.left < rb.left;
+  });
+  return tabs;
+}
+
+std::vector<std::wstring> TabTexts(HWND main) {
+  std::vector<std::wstring> texts;
+  for (HWND tab : TabWindows(main)) texts.push_back(WindowText(tab));
+  return texts;
+}
+
+bool WaitForTabTexts(HWND main, const std::vector<std::wstring>& expected, DWORD timeoutMs) {
+  return WaitUntil([&] { return TabTexts(main) == expected; }, timeoutMs);
+}
+
+bool WaitForTitle(HWND main, const std::wstring& expected, DWORD timeoutMs) {
+  return WaitUntil([&] { return WindowText(main) == expected; }, timeoutMs);
+}
+
+void Foreground(HWND main) {
+  SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(main);
+  WaitUntil([&] { return GetForegroundWindow() == main; }, 3000);
+}
+
+namespace {
+void SendKey(WORD key, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  SendInput(1, &input, sizeof(input));
+}
+// Lets the target process take the input before the next step.
+void Settle() { WaitUntil([] { return false; }, 150); }
+}  // namespace
+
+void PressKey(WORD key, bool ctrl, bool shift, bool alt) {
+  if (ctrl) SendKey(VK_CONTROL, false);
+  if (shift) SendKey(VK_SHIFT, false);
+  if (alt) SendKey(VK_MENU, false);
+  SendKey(key, false);
+  SendKey(key, true);
+  if (alt) SendKey(VK_MENU, true);
+  if (shift) SendKey(VK_SHIFT, true);
+  if (ctrl) SendKey(VK_CONTROL, true);
+  Settle();
+}
+
+void TypeText(const std::wstring& text) {
+  for (wchar_t c : text) {
+    SHORT vk = VkKeyScanW(c);
+    PressKey(LOBYTE(vk), false, (HIBYTE(vk) & 1) != 0);
+  }
+}
+
+void ClickWindow(HWND hwnd, int x, int y) {
+  PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  PostMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  Settle();
+}
+
+void MiddleClickWindow(HWND hwnd, int x, int y) {
+  PostMessageW(hwnd, WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(x, y));
+  PostMessageW(hwnd, WM_MBUTTONUP, 0, MAKELPARAM(x, y));
+  Settle();
+}
+
+HWND VisibleFolderView(HWND main) {
+  HWND found = nullptr;
+  EnumChildWindows(
+      main,
+      [](HWND child, LPARAM lp) -> BOOL {
+        if (ClassOf(child) == L"SysListView32" && IsWindowVisible(child)) {
+          *reinterpret_cast<HWND*>(lp) = child;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+void OpenItemInView(HWND main, const std::wstring& prefix, bool ctrl) {
+  Foreground(main);
+  HWND view = nullptr;
+  WaitUntil([&] { return (view = VisibleFolderView(main)) != nullptr; });
+  if (!view) return;
+  // A click on the view's empty lower right gives it the focus without selecting.
+  RECT client{};
+  GetClientRect(view, &client);
+  ClickWindow(view, client.right - 5, client.bottom - 5);
+  TypeText(prefix);
+  PressKey(VK_RETURN, ctrl);
+}
+
+void SetProgramString(const wchar_t* name, const std::wstring& value) {
+  HKEY key = nullptr;
+  RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Qel\\Vantrel\\QelExplorer", 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                  nullptr);
+  RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                 static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(key);
+}
+
+void SetProgramDword(const wchar_t* name, DWORD value) {
+  HKEY key = nullptr;
+  RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Qel\\Vantrel\\QelExplorer", 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                  nullptr);
+  RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+  RegCloseKey(key);
+}
+
+ScratchFolder::ScratchFolder(const std::wstring& name) {
+  path_ = TempFolder() + L"qel-e2e-" + std::to_wstring(GetCurrentProcessId()) + L"\\" + name;
+  SHCreateDirectoryExW(nullptr, path_.c_str(), nullptr);
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::wstring root = path_.substr(0, path_.find_last_of(L'\\'));
+  std::wstring from = root + L'\0';
+  SHFILEOPSTRUCTW op{};
+  op.wFunc = FO_DELETE;
+  op.pFrom = from.c_str();
+  op.fFlags = FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+  SHFileOperationW(&op);
+}
+
+std::wstring ScratchFolder::Make(const std::wstring& relative) const {
+  std::wstring full = path_ + L"\\" + relative;
+  SHCreateDirectoryExW(nullptr, full.c_str(), nullptr);
+  return full;
+}
+
+}  // namespace qel::test

@@ -46,3 +46,45 @@ class RunningProgram {
 };
 
 }  // namespace qel::test
+
+namespace qel::test {
+
+// The tab windows (class "TQelAeroTab") of a main window, left to right, and their texts.
+std::vector<HWND> TabWindows(HWND main);
+std::vector<std::wstring> TabTexts(HWND main);
+// Waits until the tab texts equal `expected`; false after the timeout.
+bool WaitForTabTexts(HWND main, const std::vector<std::wstring>& expected, DWORD timeoutMs = 15000);
+bool WaitForTitle(HWND main, const std::wstring& expected, DWORD timeoutMs = 15000);
+
+// Keyboard input as a user types it, into the foreground window's focused control.
+void Foreground(HWND main);
+void PressKey(WORD key, bool ctrl = false, bool shift = false, bool alt = false);
+void TypeText(const std::wstring& text);
+
+// Mouse buttons on a window's client point, as posted by the system.
+void ClickWindow(HWND hwnd, int x = 5, int y = 5);
+void MiddleClickWindow(HWND hwnd, int x = 5, int y = 5);
+
+// The shell folder view (SysListView32) that is visible inside the main window.
+HWND VisibleFolderView(HWND main);
+// Focuses the visible folder view and types `prefix`, then Enter: the item whose name
+// begins with it is opened, as a user would do it.
+void OpenItemInView(HWND main, const std::wstring& prefix, bool ctrl = false);
+
+// Writes a REG_SZ/REG_DWORD under the program's settings key.
+void SetProgramString(const wchar_t* name, const std::wstring& value);
+void SetProgramDword(const wchar_t* name, DWORD value);
+
+// A folder of the test's own under the temporary folder, removed with everything in it.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const std::wstring& name);
+  ~ScratchFolder();
+  const std::wstring& path() const { return path_; }
+  std::wstring Make(const std::wstring& relative) const;  // creates a subfolder, returns its path
+
+ private:
+  std::wstring path_;
+};
+
+}  // namespace qel::test

@@ -1,0 +1,245 @@
+// Folders in tabs, driven as a user would: keys, clicks on tabs and in the folder view,
+// and menu commands; checked by what the window shows (tab texts, window title).
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../support/TestEnvironment.h"
+#include "AppDriver.h"
+#include "app/Commands.h"
+#include "shell/Helpers.h"
+
+namespace qel::test {
+namespace {
+
+std::wstring Title(const std::wstring& folderName) { return folderName + L" - Qel Explorer"; }
+
+// A start folder "Root" with subfolders named by the alphabet of the tests.
+class Tabs : public testing::Test {
+ protected:
+  void SetUp() override {
+    QEL_REQUIRE_PRIVATE_PREFIX();
+    OleInitialize(nullptr);
+    ClearProgramRegistry();
+    for (const wchar_t* name : kNames) root_.Make(name);
+    SetProgramString(L"SetRoot", root_.path());
+  }
+  void TearDown() override { ClearProgramRegistry(); }
+
+  // Starts the program and waits for its first tab on Root.
+  HWND Start() {
+    HWND main = program_.WaitForMainWindow();
+    EXPECT_NE(main, nullptr);
+    EXPECT_TRUE(WaitForTabTexts(main, {L"Root"}));
+    return main;
+  }
+
+  // Makes the selected tab show the subfolder that begins with `letter`.
+  void EnterFolder(HWND main, const std::wstring& name) {
+    OpenItemInView(main, name.substr(0, 1));
+    EXPECT_TRUE(WaitForTitle(main, Title(name))) << "entering " << std::string(name.begin(), name.end());
+  }
+
+  // Opens a new tab with Ctrl+T and makes it show `name`.
+  void NewTabOn(HWND main, const std::wstring& name) {
+    size_t before = TabTexts(main).size();
+    Foreground(main);
+    PressKey('T', true);
+    ASSERT_TRUE(WaitUntil([&] { return TabTexts(main).size() == before + 1 && WindowText(main) == Title(L"Root"); }));
+    EnterFolder(main, name);
+  }
+
+  void Command(HWND main, unsigned id) { SendMessageW(main, WM_COMMAND, id, 0); }
+
+  static constexpr const wchar_t* kNames[] = {L"Alpha", L"Bravo", L"Charlie", L"Delta", L"Echo",  L"Foxtrot",
+                                              L"Golf",  L"Hotel", L"India",   L"Juliet", L"Kilo", L"Lima"};
+  ScratchFolder root_{L"Root"};
+  RunningProgram program_;
+};
+
+TEST_F(Tabs, StartShowsOneTabOnTheStartFolderAndTitleFollowsIt) {
+  ClearProgramRegistry();  // no SetRoot: Computer
+  RunningProgram program;
+  HWND main = program.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  unique_pidl computer = PidlFromPath(L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}");
+  std::wstring name = DisplayNameOf(computer.get());
+  EXPECT_TRUE(WaitForTabTexts(main, {name}));
+  EXPECT_TRUE(WaitForTitle(main, Title(name)));
+}
+
+TEST_F(Tabs, EnterOnAFolderNavigatesTheTab) {
+  HWND main = Start();
+  EnterFolder(main, L"Alpha");
+  EXPECT_EQ(TabTexts(main), (std::vector<std::wstring>{L"Alpha"}));
+}
+
+TEST_F(Tabs, CtrlEnterOpensTheFolderInANewTabAndTheCurrentTabStays) {
+  HWND main = Start();
+  OpenItemInView(main, L"B", /*ctrl=*/true);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Bravo"}));
+}
+
+TEST_F(Tabs, ClosingSelectsTheRightNeighbourThenTheLeftAndNeverTheLastTab) {
+  HWND main = Start();
+  EnterFolder(main, L"Alpha");
+  for (const wchar_t* name : {L"Bravo", L"Charlie", L"Delta", L"Echo"}) NewTabOn(main, name);
+  ASSERT_EQ(TabTexts(main), (std::vector<std::wstring>{L"Alpha", L"Bravo", L"Charlie", L"Delta", L"Echo"}));
+  // Ctrl+T selected the last tab each time.
+  EXPECT_EQ(WindowText(main), Title(L"Echo"));
+
+  // The selected middle tab: its right neighbour follows.
+  ClickWindow(TabWindows(main)[2]);
+  ASSERT_TRUE(WaitForTitle(main, Title(L"Charlie")));
+  Foreground(main);
+  PressKey('W', true);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha", L"Bravo", L"Delta", L"Echo"}));
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Delta")));
+
+  // The selected last tab: its left neighbour follows.
+  ClickWindow(TabWindows(main)[3]);
+  ASSERT_TRUE(WaitForTitle(main, Title(L"Echo")));
+  Foreground(main);
+  PressKey('W', true);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha", L"Bravo", L"Delta"}));
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Delta")));
+
+  // A middle click closes the tab under the pointer, selected or not.
+  MiddleClickWindow(TabWindows(main)[0]);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Bravo", L"Delta"}));
+  EXPECT_EQ(WindowText(main), Title(L"Delta"));
+
+  // The last tab of a window stays, by every route.
+  MiddleClickWindow(TabWindows(main)[0]);
+  ASSERT_TRUE(WaitForTabTexts(main, {L"Delta"}));
+  Foreground(main);
+  PressKey('W', true);
+  MiddleClickWindow(TabWindows(main)[0]);
+  Command(main, kCmdCloseTab);
+  Command(main, kCmdCloseOtherTabs);
+  EXPECT_EQ(TabTexts(main), (std::vector<std::wstring>{L"Delta"}));
+}
+
+TEST_F(Tabs, PreviousAndNextWrapAround) {
+  HWND main = Start();
+  EnterFolder(main, L"Alpha");
+  NewTabOn(main, L"Bravo");
+  NewTabOn(main, L"Charlie");
+  Foreground(main);
+  PressKey(VK_TAB, true);  // from the last to the first
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Alpha")));
+  PressKey(VK_TAB, true, true);  // from the first to the last
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Charlie")));
+  PressKey(VK_TAB, true, true);
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Bravo")));
+}
+
+TEST_F(Tabs, UndoCloseReopensTheTenMostRecentFoldersMostRecentFirst) {
+  HWND main = Start();
+  EnterFolder(main, L"Alpha");
+  std::vector<std::wstring> names(std::begin(kNames) + 1, std::end(kNames));  // Bravo .. Lima
+  for (const auto& name : names) NewTabOn(main, name);
+  ASSERT_EQ(TabTexts(main).size(), 12u);
+
+  // Close eleven tabs, each time the selected (last) one: Lima first, Bravo last.
+  for (int i = 0; i < 11; ++i) Command(main, kCmdCloseTab);
+  ASSERT_TRUE(WaitForTabTexts(main, {L"Alpha"}));
+
+  // Ten come back, the most recently closed (Bravo) first; Lima was dropped.
+  std::vector<std::wstring> expected = {L"Alpha"};
+  for (int i = 0; i < 10; ++i) {
+    Command(main, kCmdUndoCloseTab);
+    expected.push_back(names[static_cast<size_t>(i)]);
+    EXPECT_TRUE(WaitForTabTexts(main, expected));
+  }
+  // The list is empty: nothing more opens.
+  Command(main, kCmdUndoCloseTab);
+  WaitUntil([] { return false; }, 500);
+  EXPECT_EQ(TabTexts(main).size(), 11u);
+}
+
+TEST_F(Tabs, CloseAllLeavesOneNewTabAndUndoReopensTheLeastRecentlyShownFirst) {
+  HWND main = Start();
+  EnterFolder(main, L"Alpha");
+  NewTabOn(main, L"Bravo");
+  NewTabOn(main, L"Charlie");
+  // Shown in the order A, B, C: C last.
+  ClickWindow(TabWindows(main)[0]);
+  ASSERT_TRUE(WaitForTitle(main, Title(L"Alpha")));
+  ClickWindow(TabWindows(main)[1]);
+  ASSERT_TRUE(WaitForTitle(main, Title(L"Bravo")));
+  ClickWindow(TabWindows(main)[2]);
+  ASSERT_TRUE(WaitForTitle(main, Title(L"Charlie")));
+
+  Command(main, kCmdCloseAllTabs);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Root"}));
+  Command(main, kCmdUndoCloseTab);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Alpha"}));
+}
+
+TEST_F(Tabs, UndoOfAFolderThatIsGoneWarnsPathNotFound) {
+  HWND main = Start();
+  EnterFolder(main, L"Alpha");
+  NewTabOn(main, L"Bravo");
+  Command(main, kCmdCloseTab);
+  ASSERT_TRUE(WaitForTabTexts(main, {L"Alpha"}));
+  RemoveDirectoryW((root_.path() + L"\\Bravo").c_str());
+  PostMessageW(main, WM_COMMAND, kCmdUndoCloseTab, 0);
+  HWND dialog = program_.WaitForDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(WindowText(dialog), L"Path Not Found");
+  SendMessageW(dialog, TDM_CLICK_BUTTON, IDOK, 0);
+  EXPECT_TRUE(WaitUntil([&] { return TopLevelWindowsOf(program_.id(), L"#32770").empty(); }));
+  EXPECT_EQ(TabTexts(main), (std::vector<std::wstring>{L"Alpha"}));
+}
+
+TEST_F(Tabs, AFolderDeletedFromOutsideMovesItsTabToTheNearestExistingParent) {
+  root_.Make(L"Alpha\\Inner\\Deepest");
+  HWND main = Start();
+  EnterFolder(main, L"Alpha");
+  EnterFolder(main, L"Inner");
+  EnterFolder(main, L"Deepest");
+  ASSERT_TRUE(RemoveDirectoryW((root_.path() + L"\\Alpha\\Inner\\Deepest").c_str()));
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Inner"}));
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Inner")));
+}
+
+// Captions of 8 or more characters are shortened with "...", none below five characters
+// and "..."; a 7-character caption is never shortened.
+TEST(TabCaptionFitting, FifteenTabsOnLongNamesFitTheStrip) {
+  QEL_REQUIRE_PRIVATE_PREFIX();
+  ClearProgramRegistry();
+  ScratchFolder longName(L"A folder with a rather long descriptive name");
+  SetProgramString(L"SetRoot", longName.path());
+  RunningProgram program;
+  HWND main = program.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  for (int i = 0; i < 14; ++i) SendMessageW(main, WM_COMMAND, kCmdNewTab, 0);
+  ASSERT_TRUE(WaitUntil([&] { return TabTexts(main).size() == 15; }));
+  for (const auto& text : TabTexts(main)) {
+    ASSERT_GE(text.size(), 8u) << "shorter than five characters and the ellipsis";
+    EXPECT_EQ(text.substr(text.size() - 3), L"...");
+  }
+  ClearProgramRegistry();
+}
+
+TEST(TabCaptionFitting, SevenCharacterCaptionsAreNeverShortened) {
+  QEL_REQUIRE_PRIVATE_PREFIX();
+  ClearProgramRegistry();
+  ScratchFolder seven(L"Seven77");
+  SetProgramString(L"SetRoot", seven.path());
+  RunningProgram program;
+  HWND main = program.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  for (int i = 0; i < 29; ++i) SendMessageW(main, WM_COMMAND, kCmdNewTab, 0);
+  ASSERT_TRUE(WaitUntil([&] { return TabTexts(main).size() == 30; }));
+  for (const auto& text : TabTexts(main)) EXPECT_EQ(text, L"Seven77");
+  ClearProgramRegistry();
+}
+
+}  // namespace
+}  // namespace qel::test
