@@ -3,8 +3,10 @@
 // The watched folder reports one change; every tab of the window is then tested against
 // it by its current file-system path, so a rename seen by one tab's watch also moves the
 // other tabs below the renamed folder.
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qel {
 
@@ -35,7 +37,16 @@ struct TabTarget {
 
 // Paths are compared in ASCII lower case. A match must end at a path boundary: a change
 // to "c:\a" moves a tab in "c:\a\b" but not one in "c:\ab". A virtual folder (empty
-// path) never moves. The rest of a renamed tab's path comes out in lower case.
+// path) never moves. A renamed tab's new path is the rename's new path as reported
+// followed by the rest of the tab's path as the tab spelled it, so the names below the
+// renamed folder keep their letter case.
 TabTarget TargetForTab(const FolderChangeEvent& change, std::u16string_view tabPath);
+
+// The folders whose subfolder changes can move a tab showing `shownPath`, nearest first:
+// its parent, and every folder above that up to the root ("C:\" or "\\server\share\"),
+// of which the root's own watch sees renames of the top-level folders. A root is watched
+// itself. Only the nearest `maxFolders` are given. Empty for anything but an absolute
+// file-system path (a virtual folder has none).
+std::vector<std::u16string> WatchedFolders(std::u16string_view shownPath, size_t maxFolders);
 
 }  // namespace qel
