@@ -2,6 +2,7 @@
 # Times start-up of the real program under Wine: process start to the first populated
 # folder view (or, with "window", to the first shown main window), and the working set.
 # Usage: bench/startup.sh [runs] [window]
+#        bench/startup.sh tabs [count]   (time and working set per tab for count new tabs)
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Commands.h"
 #include "shell/Helpers.h"
 
 namespace {
@@ -86,6 +87,42 @@ bool RunOnce(const std::wstring& exe, bool waitForView, Sample& sample) {
   return ready;
 }
 
+// Opens `count` further tabs in a running window, each a synchronous "New Tab" command
+// (its folder view is made and filled inside the call), and reports time and working
+// set per tab.
+bool MeasureTabs(const std::wstring& exe, int count) {
+  std::wstring commandLine = L"\"" + exe + L"\"";
+  STARTUPINFOW si{sizeof(si)};
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    return false;
+  HWND main = nullptr;
+  for (int i = 0; i < 30000 && !(main && HasPopulatedFolderView(main)); ++i) {
+    Sleep(1);
+    if (!main) main = FindMainWindow(pi.dwProcessId);
+  }
+  bool ok = main != nullptr;
+  if (ok) {
+    PROCESS_MEMORY_COUNTERS before{sizeof(before)}, after{sizeof(after)};
+    GetProcessMemoryInfo(pi.hProcess, &before, sizeof(before));
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    for (int i = 0; i < count; ++i) SendMessageW(main, WM_COMMAND, qel::kCmdNewTab, 0);
+    QueryPerformanceCounter(&end);
+    GetProcessMemoryInfo(pi.hProcess, &after, sizeof(after));
+    double ms = 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+    double mb = (static_cast<double>(after.WorkingSetSize) - static_cast<double>(before.WorkingSetSize)) / (1024.0 * 1024.0);
+    std::printf("Opening %d tabs in one window: %.1f ms per tab, %.2f MB working set per tab (%.1f MB in all)\n",
+                count, ms / count, mb / count, static_cast<double>(after.WorkingSetSize) / (1024.0 * 1024.0));
+    PostMessageW(main, WM_CLOSE, 0, 0);
+  }
+  if (WaitForSingleObject(pi.hProcess, 20000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return ok;
+}
+
 void Report(const char* what, std::vector<double> values, const char* unit) {
   std::sort(values.begin(), values.end());
   double median = values.size() % 2 ? values[values.size() / 2]
@@ -96,10 +133,14 @@ void Report(const char* what, std::vector<double> values, const char* unit) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::wstring exe = qel::ExecutableFolder() + L"QelExplorer.exe";
+  if (argc > 1 && std::string(argv[1]) == "tabs") {
+    int count = argc > 2 ? std::max(1, std::atoi(argv[2])) : 50;
+    return MeasureTabs(exe, count) ? 0 : 1;
+  }
   int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
   // "window" measures to the first shown main window only.
   bool waitForView = !(argc > 2 && std::string(argv[2]) == "window");
-  std::wstring exe = qel::ExecutableFolder() + L"QelExplorer.exe";
   RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Qel\\Vantrel\\QelExplorer\\Session");
   std::vector<double> times, memory;
   Sample warmUp{};

@@ -15,6 +15,11 @@ qel_ensure_display
 trap 'wineserver -k 2>/dev/null || true; qel_stop_display' EXIT
 "$WINE" "$exe" "$@" &
 shot="$top/build/screenshot.png"
-sleep "${QEL_SCREENSHOT_DELAY:-8}"
+# Wait for the window and its first folder view, then a little for painting.
+for _ in $(seq 60); do
+  xwininfo -root -tree 2>/dev/null | grep -q '"[^"]* - Qel Explorer"' && break
+  sleep 0.5
+done
+sleep "${QEL_SCREENSHOT_DELAY:-2}"
 xwd -root -silent | convert xwd:- "$shot"
 echo "Qel Explorer ran on the virtual display $DISPLAY; screenshot: $shot"

@@ -89,6 +89,8 @@ void TEHostClientWin::FormCreate() {
   GetClientRect(hwnd(), &client);
   panel1_.Create(hwnd(), client.right);
   CreateTabStrip();
+  // 10. The button bar and the breadcrumb bar.
+  CreateBars();
   // 13. Keyboard shortcuts.
   BuildAccelerators();
   // 14. The panel's drop target.
@@ -139,6 +141,7 @@ int TEHostClientWin::Run(int showCommand) {
     try {
       BOOL got = GetMessageW(&msg, nullptr, 0, 0);
       if (got == 0 || got == -1) break;
+      if (PreTranslateBars(msg)) continue;
       if (accelerators_ && TranslateAcceleratorW(hwnd(), accelerators_, &msg)) continue;
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
@@ -172,6 +175,7 @@ void TEHostClientWin::FormResize() {
     MoveWindow(tabStrip_.hwnd(), strip.left, strip.top, std::max<LONG>(0, client.right - strip.left),
                strip.bottom - strip.top, TRUE);
   }
+  PlaceBreadcrumbBar();
   LayoutHosts();
 }
 
@@ -211,6 +215,9 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_REGCHANGED: return OnRegChanged(wp, lp);
     case WM_SETTINGCHANGE: OnSettingChange(); return 0;
     case WM_APPCOMMAND: return OnAppCommand(wp, lp);
+    case WM_ACTIVATEAPP:
+      if (!wp) OnApplicationDeactivated();
+      return Default(msg, wp, lp);
     default: return Default(msg, wp, lp);
   }
 }
@@ -228,9 +235,13 @@ LRESULT TEHostClientWin::OnSysCommand(WPARAM wp, LPARAM lp) {
     case SC_MAXIMIZE:
     case SC_RESTORE: {
       LRESULT r = Default(WM_SYSCOMMAND, wp, lp);
-      // The button bar is repainted here once it exists.
+      if (buttonBar_.hwnd()) RedrawWindow(buttonBar_.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
       return r;
     }
+    // Alt released on its own shows the button bar's underlines, not the system menu.
+    case SC_KEYMENU:
+      if (lp == 0) return 0;
+      return Default(WM_SYSCOMMAND, wp, lp);
     default: return Default(WM_SYSCOMMAND, wp, lp);
   }
 }

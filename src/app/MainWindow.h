@@ -12,6 +12,7 @@
 
 #include "app/DropTarget.h"
 #include "app/Messages.h"
+#include "chrome/AeroMenubar.h"
 #include "chrome/AeroTabs.h"
 #include "chrome/ClosedTabList.h"
 #include "chrome/StackingOrder.h"
@@ -93,6 +94,12 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
 
   // Tabs: creation, layout and the tab commands (MainWindowTabs.cpp).
   void CreateTabStrip();
+  // The button bar and the breadcrumb bar (MainWindowChrome.cpp).
+  void CreateBars();
+  void PlaceBreadcrumbBar();
+  // For the message loop: Alt and Alt+letter reach the button bar first.
+  bool PreTranslateBars(const MSG& msg);
+  void OnApplicationDeactivated();
   void BuildTabMenus();
   RECT HostBounds() const;
   void LayoutHosts();
@@ -142,6 +149,13 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   std::map<unsigned, std::function<void()>> commands_;
 
   TQelAeroTabHost tabStrip_;
+  TQelComboHost buttonBar_;
+  TQelComboHost breadcrumbBar_;
+  HIMAGELIST pngImageList1_ = nullptr;
+  // The button bar's Back, Forward, Up and History buttons, in the order of ToolbarState.
+  TQelComboButton* toolbarButtons_[4] = {};
+  unique_hmenu favoritesPopup_;
+  unique_hmenu historyPopup_;
   HIMAGELIST sysList_ = nullptr;
   std::vector<std::unique_ptr<TExplorerHost>> hosts_;
   StackingOrder<TExplorerHost*> stacking_;

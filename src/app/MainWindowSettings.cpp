@@ -47,9 +47,6 @@ void TEHostClientWin::SaveSettings() {
   qel::SaveSettings(registry, AppSettings(), CurrentBounds(hwnd()), IsZoomed(hwnd()) != FALSE, setRoot);
 }
 
-void TEHostClientWin::ApplyToolbarState() {
-  // The button bar shows Back, Forward, Up and History by the four bytes once it exists.
-}
 
 void TEHostClientWin::StartRegistryMonitor() {
   Win32Registry registry;

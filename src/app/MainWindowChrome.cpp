@@ -1,0 +1,113 @@
+// The navigation panel's bars: the button bar (Back, Forward, Up, History and the menu
+// buttons), which plays the part of the window's menu bar, and the breadcrumb bar to its
+// right, which holds the active tab's crumbs.
+#include <shlobj.h>
+
+#include "app/AppContext.h"
+#include "app/MainWindow.h"
+#include "settings/Settings.h"
+#include "win/PngImageList.h"
+
+namespace qel {
+namespace {
+
+constexpr int kImageBack = 12;
+constexpr int kImageForward = 13;
+constexpr int kImageUp = 14;
+constexpr int kImageHistory = 21;
+constexpr int kBreadcrumbGap = 10;
+
+}  // namespace
+
+void TEHostClientWin::CreateBars() {
+  pngImageList1_ = LoadPngImageList(L"NAVIMAGES", 16);
+  favoritesPopup_.reset(CreatePopupMenu());
+  historyPopup_.reset(CreatePopupMenu());
+
+  // Glass at creation puts the bars 2 pixels higher.
+  bool glass = tabStrip_.GlassOn();
+  int top = glass ? 4 : 6;
+  buttonBar_.Create(panel1_.hwnd(), RECT{1, top, 1, top});
+  buttonBar_.SetAccelChars(true);
+  buttonBar_.SetImages(pngImageList1_);
+  buttonBar_.SetFont(App().interfaceFont);
+  buttonBar_.SetMenuOwner(hwnd());
+  buttonBar_.BeginUpdate();
+  // Each button goes in at the front: the row reads Back, Forward, Up, History, "&Tabs",
+  // "&Edit", "&View", "F&avorites", "&Help".
+  buttonBar_.AddButton(L"&Help", {}, helpPopup_.get());
+  buttonBar_.AddButton(L"F&avorites", {}, favoritesPopup_.get());
+  buttonBar_.AddButton(L"&View", {}, nullptr);
+  buttonBar_.AddButton(L"&Edit", {}, nullptr);
+  buttonBar_.AddButton(L"&Tabs", {}, tabsPopup_.get());
+  toolbarButtons_[3] = buttonBar_.AddButton(L"", L"History", historyPopup_.get(), kImageHistory);
+  toolbarButtons_[2] = buttonBar_.AddButton(L"", L"Up", nullptr, kImageUp, false, [this](TQelComboButton&) {
+    if (TExplorerHost* host = ActiveHost()) host->BrowseTo(nullptr, SBSP_PARENT);
+  });
+  toolbarButtons_[1] = buttonBar_.AddButton(L"", L"Forward", nullptr, kImageForward, false, [this](TQelComboButton&) {
+    if (TExplorerHost* host = ActiveHost()) host->BrowseTo(nullptr, SBSP_NAVIGATEFORWARD);
+  });
+  toolbarButtons_[0] = buttonBar_.AddButton(L"", L"Back", nullptr, kImageBack, false, [this](TQelComboButton&) {
+    if (TExplorerHost* host = ActiveHost()) host->BrowseTo(nullptr, SBSP_NAVIGATEBACK);
+  });
+  for (TQelComboButton* button : toolbarButtons_)
+    if (button) button->SetShowHint(true);
+  buttonBar_.AutoWidth();
+  buttonBar_.EndUpdate();
+
+  RECT barRect{};
+  GetWindowRect(buttonBar_.hwnd(), &barRect);
+  int barHeight = barRect.bottom - barRect.top;
+  breadcrumbBar_.Create(panel1_.hwnd(), RECT{0, top, 0, top + barHeight});
+  breadcrumbBar_.SetAutoHide(true);
+  breadcrumbBar_.SetAccelChars(false);
+  breadcrumbBar_.SetImages(tabStrip_.Images());
+  breadcrumbBar_.SetFont(App().interfaceFont);
+  breadcrumbBar_.SetMenuOwner(hwnd());
+  PlaceBreadcrumbBar();
+}
+
+// 10 pixels right of the button bar, reaching to 1 pixel short of the client width.
+void TEHostClientWin::PlaceBreadcrumbBar() {
+  if (!buttonBar_.hwnd() || !breadcrumbBar_.hwnd()) return;
+  RECT bar{}, crumbs{}, client{};
+  GetWindowRect(buttonBar_.hwnd(), &bar);
+  MapWindowPoints(nullptr, panel1_.hwnd(), reinterpret_cast<POINT*>(&bar), 2);
+  GetWindowRect(breadcrumbBar_.hwnd(), &crumbs);
+  GetClientRect(hwnd(), &client);
+  int left = bar.right + kBreadcrumbGap;
+  int width = std::max<LONG>(0, client.right - 1 - left);
+  MoveWindow(breadcrumbBar_.hwnd(), left, bar.top, width, crumbs.bottom - crumbs.top, TRUE);
+}
+
+void TEHostClientWin::ApplyToolbarState() {
+  if (!buttonBar_.hwnd()) return;
+  const auto& state = AppSettings().toolbarState;
+  bool changed = false;
+  for (size_t i = 0; i < 4; ++i) {
+    TQelComboButton* button = toolbarButtons_[i];
+    bool shown = state[i] != 0;
+    if (!button || button->Visible() == shown) continue;
+    buttonBar_.SetButtonVisible(button, shown);
+    changed = true;
+  }
+  if (!changed) return;
+  buttonBar_.PackButtons();
+  buttonBar_.AutoWidth();
+  PlaceBreadcrumbBar();
+}
+
+bool TEHostClientWin::PreTranslateBars(const MSG& msg) {
+  if (msg.message != WM_SYSKEYDOWN && msg.message != WM_SYSCHAR) return false;
+  return buttonBar_.hwnd() && buttonBar_.PreTranslateMessage(msg);
+}
+
+void TEHostClientWin::OnApplicationDeactivated() {
+  if (buttonBar_.hwnd()) {
+    buttonBar_.HideUnderlines();
+    buttonBar_.SetMouseIn(false);
+  }
+  if (breadcrumbBar_.hwnd()) breadcrumbBar_.SetMouseIn(false);
+}
+
+}  // namespace qel

@@ -1,0 +1,13 @@
+#pragma once
+// Image lists made from the program's PNG resources: one strip of square images,
+// decoded with zlib, kept with their alpha channel.
+#include <windows.h>
+#include <commctrl.h>
+
+namespace qel {
+
+// The strip in the RCDATA resource `name`, cut into images of `size` by `size` pixels;
+// none when the resource is missing or not a PNG the program can read.
+HIMAGELIST LoadPngImageList(const wchar_t* name, int size);
+
+}  // namespace qel
