@@ -200,9 +200,14 @@ void TQelComboButton::Resize() { host_.OnButtonSized(*this, MeasureWidth()); }
 void TQelComboButton::SetCaption(const std::wstring& caption) {
   if (caption == caption_) return;
   caption_ = caption;
-  if (hwnd()) SetWindowTextW(hwnd(), caption_.c_str());
+  if (hwnd()) SetWindowTextW(hwnd(), (caption_.empty() ? hint_ : caption_).c_str());
   Resize();
   Repaint();
+}
+
+void TQelComboButton::SetHint(std::wstring hint) {
+  hint_ = std::move(hint);
+  if (hwnd() && caption_.empty()) SetWindowTextW(hwnd(), hint_.c_str());
 }
 
 void TQelComboButton::SetImageIndex(int index) {
@@ -629,6 +634,7 @@ TQelComboButton* TQelComboHost::AddButton(const std::wstring& caption, const std
   button->onClick_ = std::move(onClick);
   const int width = button->MeasureWidth();
   if (!button->Create(width)) return nullptr;
+  if (caption.empty() && !hint.empty()) SetWindowTextW(button->hwnd(), hint.c_str());
   TQelComboButton* added = button.get();
   row_.AddButton(width);
   buttons_.insert(buttons_.begin(), std::move(button));

@@ -81,7 +81,9 @@ class TQelComboButton final : public Window {
   void SetPopupMenu(HMENU menu);
 
   const std::wstring& Hint() const { return hint_; }
-  void SetHint(std::wstring hint) { hint_ = std::move(hint); }
+  // A button without a caption (the icon buttons) takes its hint as its window text, so
+  // that other programs and screen readers can name it.
+  void SetHint(std::wstring hint);
   bool ShowHint() const { return showHint_; }
   void SetShowHint(bool show) { showHint_ = show; }
 
