@@ -23,4 +23,36 @@ enum Command : unsigned {
   kCmdCloseOtherTabs2,
 };
 
+// The shell view commands of the Edit and View menus; their hidden shortcut twins use
+// the same ids.
+enum ViewCommand : unsigned {
+  kCmdUndo = 1100,       // "&Undo" (Ctrl+Z)
+  kCmdRedo,              // "&Redo" (Ctrl+Y)
+  kCmdCut,               // "Cu&t" (Ctrl+X)
+  kCmdCopy,              // "&Copy" (Ctrl+C)
+  kCmdPaste,             // "&Paste" (Ctrl+V)
+  kCmdPasteShortcut,     // "Paste &Shortcut"
+  kCmdDelete,            // "&Delete" (Del)
+  kCmdRename,            // "Rena&me" (F2)
+  kCmdProperties,        // "P&roperties" (Alt+Enter)
+  kCmdFolderProperties,  // "&Folder Properties" (Shift+Alt+Enter)
+  kCmdSelectAll,         // "Select &All" (Ctrl+A)
+  kCmdInvertSelection,   // "&Invert Selection" (Ctrl+I)
+  kCmdViewAuto,          // "&Auto" (Ctrl+0) ... "C&ontent" (Ctrl+5), in this order
+  kCmdViewIcons,
+  kCmdViewList,
+  kCmdViewDetails,
+  kCmdViewTiles,
+  kCmdViewContent,
+  kCmdRefresh,           // "&Refresh" (F5)
+  kCmdBack,              // "&Back" (Alt+Left, Backspace)
+  kCmdForward,           // "&Forward" (Alt+Right)
+  kCmdUp,                // "&Up" (Alt+Up, Ctrl+Backspace)
+  kCmdPreviewPane,       // "&Preview Pane" (Alt+P)
+  kCmdDetailsPane,       // "D&etails Pane" (Shift+Alt+P)
+  // The tab menu's pane items act on the tab whose menu was opened.
+  kCmdPreviewPane3,
+  kCmdDetailsPane3,
+};
+
 }  // namespace qel
