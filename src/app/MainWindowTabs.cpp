@@ -28,13 +28,17 @@ constexpr int kTabStripHeight = 24;
 // operation and always resumed, also when the operation fails part way.
 class DrawingSuspension {
  public:
-  DrawingSuspension(HWND window, TQelAeroTabHost& strip) : window_(window), strip_(strip) {
+  // A window not shown yet is left alone: turning redrawing back on would show it.
+  DrawingSuspension(HWND window, TQelAeroTabHost& strip)
+      : window_(IsWindowVisible(window) ? window : nullptr), strip_(strip) {
     strip_.BeginUpdate();
-    SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
+    if (window_) SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
   }
   ~DrawingSuspension() {
-    SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
-    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE | RDW_FRAME);
+    if (window_) {
+      SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
+      RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE | RDW_FRAME);
+    }
     strip_.EndUpdate();
   }
   DrawingSuspension(const DrawingSuspension&) = delete;

@@ -11,6 +11,24 @@ namespace qel {
 
 namespace {
 
+// The caption as drawn. Without underlines the "&" marks are taken out here rather than
+// left to DT_HIDEPREFIX, which some text drawing (Wine's among it) ignores.
+std::wstring ShownCaption(const std::wstring& caption, bool accelChars, bool underlines, UINT& format) {
+  if (!accelChars) {
+    format |= DT_NOPREFIX;
+    return caption;
+  }
+  if (underlines) return caption;
+  format |= DT_NOPREFIX;
+  std::wstring shown;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == L'&' && i + 1 < caption.size()) ++i;
+    shown.push_back(caption[i]);
+  }
+  return shown;
+}
+
+
 // Theme parts of the "COMBOBOX" class the buttons draw with.
 constexpr int kPartDropDownButton = CP_DROPDOWNBUTTON;  // 1
 constexpr int kPartBorder = CP_BORDER;                  // 4: the caption's text part
@@ -315,16 +333,13 @@ void TQelComboButton::RenderGlass() {
   if (pressed_) OffsetRect(&text, 0, 1);
   if (!caption_.empty()) {
     UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-    if (!host_.AccelChars())
-      format |= DT_NOPREFIX;
-    else if (!showUnderlines_)
-      format |= DT_HIDEPREFIX;
+    const std::wstring shown = ShownCaption(caption_, host_.AccelChars(), showUnderlines_, format);
     const COLORREF color = enabled_ ? host_.FontColor() : GetSysColor(COLOR_GRAYTEXT);
-    if (!glass::DrawCompositedText(theme_, dc, kPartBorder, states.button, caption_.c_str(), -1, format, text,
+    if (!glass::DrawCompositedText(theme_, dc, kPartBorder, states.button, shown.c_str(), -1, format, text,
                                    color)) {
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, color);
-      DrawTextW(dc, caption_.c_str(), -1, &text, format);
+      DrawTextW(dc, shown.c_str(), -1, &text, format);
     }
   }
 
@@ -373,13 +388,10 @@ void TQelComboButton::RenderPlain() {
   if (pressed_) OffsetRect(&text, 0, 1);
   if (!caption_.empty()) {
     UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-    if (!host_.AccelChars())
-      format |= DT_NOPREFIX;
-    else if (!showUnderlines_)
-      format |= DT_HIDEPREFIX;
+    const std::wstring shown = ShownCaption(caption_, host_.AccelChars(), showUnderlines_, format);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
-    DrawTextW(dc, caption_.c_str(), -1, &text, format);
+    DrawTextW(dc, shown.c_str(), -1, &text, format);
   }
 
   // A disabled button draws no arrow part.

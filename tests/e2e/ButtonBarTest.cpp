@@ -103,3 +103,104 @@ TEST_F(ButtonBar, ToolbarStateHidesForwardAndHistoryAndTheRowCloses) {
 
 }  // namespace
 }  // namespace qel::test
+
+namespace qel::test {
+namespace {
+
+// The popup menu window the program shows, and its first item's text.
+HWND ShownMenuWindow(DWORD processId) {
+  for (HWND w : TopLevelWindowsOf(processId, L"#32768"))
+    if (IsWindowVisible(w)) return w;
+  return nullptr;
+}
+
+// Menus live inside the program's process, so another program tells them apart by the
+// menu window's height: the Tabs menu is far taller than the Help menu's three items.
+int ShownMenuHeight(DWORD processId) {
+  HWND menuWindow = ShownMenuWindow(processId);
+  if (!menuWindow) return 0;
+  RECT r{};
+  GetWindowRect(menuWindow, &r);
+  return r.bottom - r.top;
+}
+
+// What the screen shows of a window.
+std::vector<uint32_t> Pixels(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  OffsetRect(&r, -r.left, -r.top);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), r.right, -r.bottom, 1, 32, BI_RGB};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  RECT onScreen{};
+  GetWindowRect(hwnd, &onScreen);
+  BitBlt(dc, 0, 0, r.right, r.bottom, screen, onScreen.left, onScreen.top, SRCCOPY);
+  std::vector<uint32_t> pixels(static_cast<const uint32_t*>(bits),
+                               static_cast<const uint32_t*>(bits) + static_cast<size_t>(r.right) * r.bottom);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+// The user clicks into the folder view, which takes the keyboard.
+void FocusFolderView(HWND main) {
+  Foreground(main);
+  HWND view = nullptr;
+  WaitUntil([&] { return (view = VisibleFolderView(main)) != nullptr; });
+  RECT client{};
+  GetClientRect(view, &client);
+  ClickWindow(view, client.right - 5, client.bottom - 5);
+}
+
+HWND ButtonWithText(HWND bar, const std::wstring& text) {
+  for (HWND b : ChildrenOfClass(bar, L"TQelComboButton"))
+    if (WindowText(b) == text) return b;
+  return nullptr;
+}
+
+TEST_F(ButtonBar, AltShowsTheUnderlinesAndAltLetterOpensThatMenu) {
+  RunningProgram program;
+  HWND main = program.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  HWND bar = Bars(main)[0];
+  HWND tabs = ButtonWithText(bar, L"&Tabs");
+  ASSERT_NE(tabs, nullptr);
+  FocusFolderView(main);
+  std::vector<uint32_t> plain = Pixels(tabs);
+  PressKey(VK_MENU);
+  EXPECT_TRUE(WaitUntil([&] { return Pixels(tabs) != plain; }, 3000)) << "no underline appeared";
+
+  PressKey('T', false, false, /*alt=*/true);
+  EXPECT_TRUE(WaitUntil([&] { return ShownMenuHeight(program.id()) > 150; }));
+  PressKey(VK_ESCAPE);
+  EXPECT_TRUE(WaitUntil([&] { return ShownMenuWindow(program.id()) == nullptr; }));
+}
+
+TEST_F(ButtonBar, WithOneMenuOpenRestingOnAnotherMenuButtonOpensItsMenu) {
+  RunningProgram program;
+  HWND main = program.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  HWND bar = Bars(main)[0];
+  FocusFolderView(main);
+  PressKey('T', false, false, /*alt=*/true);
+  ASSERT_TRUE(WaitUntil([&] { return ShownMenuHeight(program.id()) > 150; }));
+  RECT help = ScreenRect(ButtonWithText(bar, L"&Help"));
+  SetCursorPos((help.left + help.right) / 2, (help.top + help.bottom) / 2);
+  mouse_event(MOUSEEVENTF_MOVE, 0, 0, 0, 0);
+  // Help Topics, a separator and About.
+  EXPECT_TRUE(WaitUntil([&] {
+    int height = ShownMenuHeight(program.id());
+    return height > 0 && height < 100;
+  }));
+  PressKey(VK_ESCAPE);
+  EXPECT_TRUE(WaitUntil([&] { return ShownMenuWindow(program.id()) == nullptr; }));
+}
+
+}  // namespace
+}  // namespace qel::test
