@@ -118,16 +118,15 @@ void TEHostClientWin::BuildMenus() {
       {kCmdAbout, [this] { About1Click(); }},
   };
   BuildTabMenus();
+  BuildViewCommandMenus();
 }
 
 void TEHostClientWin::BuildAccelerators() {
   ACCEL table[] = {
-      {FVIRTKEY, VK_F1, static_cast<WORD>(kCmdHelpTopics)},
       {FVIRTKEY | FCONTROL, 'T', static_cast<WORD>(kCmdNewTab)},
       {FVIRTKEY | FCONTROL, 'W', static_cast<WORD>(kCmdCloseTab)},
       {FVIRTKEY | FCONTROL, VK_TAB, static_cast<WORD>(kCmdNextTab)},
       {FVIRTKEY | FCONTROL | FSHIFT, VK_TAB, static_cast<WORD>(kCmdPreviousTab)},
-      {FVIRTKEY | FCONTROL, VK_RETURN, static_cast<WORD>(kCmdOpenInNewTab)},
   };
   accelerators_ = CreateAcceleratorTableW(table, static_cast<int>(std::size(table)));
 }
@@ -141,6 +140,7 @@ int TEHostClientWin::Run(int showCommand) {
     try {
       BOOL got = GetMessageW(&msg, nullptr, 0, 0);
       if (got == 0 || got == -1) break;
+      if (TranslateShortcut(msg)) continue;
       if (PreTranslateBars(msg)) continue;
       if (accelerators_ && TranslateAcceleratorW(hwnd(), accelerators_, &msg)) continue;
       TranslateMessage(&msg);
@@ -215,6 +215,7 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_REGCHANGED: return OnRegChanged(wp, lp);
     case WM_SETTINGCHANGE: OnSettingChange(); return 0;
     case WM_APPCOMMAND: return OnAppCommand(wp, lp);
+    case WM_INITMENUPOPUP: OnInitMenuPopup(reinterpret_cast<HMENU>(wp)); return 0;
     case WM_ACTIVATEAPP:
       if (!wp) OnApplicationDeactivated();
       return Default(msg, wp, lp);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/DropTarget.h"
+#include "app/KeyboardMap.h"
 #include "app/Messages.h"
 #include "chrome/AeroMenubar.h"
 #include "chrome/AeroTabs.h"
@@ -61,6 +62,13 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   // Destroys every host, the most recently shown first, and empties the strip.
   void DiscardAllTabs(bool remember);
   void UpdateTitle(TExplorerHost* host);
+
+  // --- Shell view commands (MainWindowCommands.cpp) ---
+  // The Edit and View menus bring their items up to date on WM_INITMENUPOPUP: show them
+  // with this window as their owner. The hidden menu only carries keyboard shortcuts.
+  HMENU EditPopup() const { return editPopup_.get(); }
+  HMENU ViewPopup() const { return viewPopup_.get(); }
+  HMENU HiddenPopup() const { return hiddenPopup_.get(); }
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -134,6 +142,41 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   void About1Click();
   void HelpTopics1Click();
 
+  // Shell view commands, menus and the keyboard map (MainWindowCommands.cpp).
+  void BuildViewCommandMenus();
+  void OnInitMenuPopup(HMENU menu);
+  void EditPopupPopup();
+  void ViewPopupPopup();
+  // For the message loop: the hidden menu's shortcuts, then FormShortCut. True when the
+  // key was used up.
+  bool TranslateShortcut(const MSG& msg);
+  bool FormShortCut(KeyChord chord);
+  FocusPlace FocusPlaceNow() const;
+  void HideUnderlines();
+  void OnActiveHost(void (*command)(TExplorerHost&));
+  void Back1Click();
+  void Forward1Click();
+  void Up1Click();
+  void Cut1Click();
+  void Copy1Click();
+  void Paste1Click();
+  void PasteShortcut1Click();
+  void Delete1Click();
+  void Rename1Click();
+  void Undo1Click();
+  void redo1Click();
+  void properties1Click();
+  void FolderProperties1Click();
+  void Refresh1Click();
+  void SelectAll1Click();
+  void InvertSelection1Click();
+  // All six view modes; `mode` is the item's view mode code.
+  void Auto1Click(int mode);
+  void PreviewPane1Click();
+  void DetailsPane1Click();
+  void PreviewPane3Click();
+  void DetailsPane3Click();
+
   // DropSink
   void OnDragEnter() override;
   void OnDragLeave() override;
@@ -145,6 +188,11 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   bool dropTargetRegistered_ = false;
   unique_hmenu tabsPopup_;
   unique_hmenu helpPopup_;
+  unique_hmenu editPopup_;
+  unique_hmenu viewPopup_;
+  unique_hmenu hiddenPopup_;
+  // The view modes' radio items at the top of the View menu (Content only from Windows 7).
+  int viewModeItems_ = 0;
   HACCEL accelerators_ = nullptr;
   std::map<unsigned, std::function<void()>> commands_;
 

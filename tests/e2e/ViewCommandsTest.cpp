@@ -1,0 +1,192 @@
+// The shell view commands driven by the keyboard as a user drives them: back, forward
+// and up, view modes, selection, rename, copy and paste between tabs, delete. Checked by
+// what the window shows (title, the folder view's style and selection, the name editor)
+// and by the files on disk.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../support/TestEnvironment.h"
+#include "AppDriver.h"
+#include "shell/Helpers.h"
+
+namespace qel::test {
+namespace {
+
+std::wstring Title(const std::wstring& folderName) { return folderName + L" - Qel Explorer"; }
+
+int ItemCount(HWND list) { return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
+int SelectedCount(HWND list) { return static_cast<int>(SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0)); }
+DWORD ViewStyle(HWND list) { return static_cast<DWORD>(GetWindowLongW(list, GWL_STYLE)) & LVS_TYPEMASK; }
+HWND NameEditor(HWND list) { return reinterpret_cast<HWND>(SendMessageW(list, LVM_GETEDITCONTROL, 0, 0)); }
+
+std::wstring EditText(HWND edit) {
+  wchar_t text[MAX_PATH] = {};
+  SendMessageW(edit, WM_GETTEXT, MAX_PATH, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+// A start folder "Root" with two subfolders and files whose first letters differ, so
+// that typing one letter selects one item.
+class ViewCommands : public testing::Test {
+ protected:
+  void SetUp() override {
+    QEL_REQUIRE_PRIVATE_PREFIX();
+    ClearProgramRegistry();
+    root_.Make(L"Alpha");
+    root_.Make(L"Bravo");
+    for (const wchar_t* name : {L"note.txt", L"report.txt", L"wastebin.txt"}) WriteFile(root_.path() + L"\\" + name);
+    SetProgramString(L"SetRoot", root_.path());
+  }
+  void TearDown() override { ClearProgramRegistry(); }
+
+  static void WriteFile(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    ::WriteFile(file, "data", 4, &written, nullptr);
+    CloseHandle(file);
+  }
+
+  // Starts the program and waits for its first tab's view on Root with its 5 items.
+  HWND Start() {
+    HWND main = program_.WaitForMainWindow();
+    EXPECT_NE(main, nullptr);
+    EXPECT_TRUE(WaitForTitle(main, Title(L"Root")));
+    EXPECT_TRUE(WaitUntil([&] { return VisibleFolderView(main) && ItemCount(VisibleFolderView(main)) == 5; }));
+    return main;
+  }
+
+  // Gives the folder view the focus without selecting anything, then types `prefix`,
+  // which selects the first item whose name begins with it. Returns the view.
+  HWND SelectInView(HWND main, const std::wstring& prefix) {
+    Foreground(main);
+    HWND list = VisibleFolderView(main);
+    if (!list) return nullptr;
+    RECT client{};
+    GetClientRect(list, &client);
+    ClickWindow(list, client.right - 5, client.bottom - 5);
+    if (!prefix.empty()) {
+      TypeText(prefix);
+      WaitUntil([&] { return SelectedCount(list) == 1; }, 3000);
+    }
+    return list;
+  }
+
+  void EnterFolder(HWND main, const std::wstring& name) {
+    OpenItemInView(main, name.substr(0, 1));
+    ASSERT_TRUE(WaitForTitle(main, Title(name)));
+  }
+
+  ScratchFolder root_{L"Root"};
+  RunningProgram program_;
+};
+
+TEST_F(ViewCommands, AltArrowsAndBackspaceGoBackForwardAndUp) {
+  root_.Make(L"Alpha\\Inner");
+  HWND main = Start();
+  EnterFolder(main, L"Alpha");
+  EnterFolder(main, L"Inner");
+  Foreground(main);
+  PressKey(VK_LEFT, false, false, true);
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Alpha")));
+  PressKey(VK_RIGHT, false, false, true);
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Inner")));
+  PressKey(VK_UP, false, false, true);
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Alpha")));
+
+  // Back is Inner here, up would be Root: Backspace in the view goes back.
+  SelectInView(main, L"");
+  PressKey(VK_BACK);
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Inner")));
+}
+
+TEST_F(ViewCommands, F2OpensTheNameEditorAndBackspaceThenDeletesACharacter) {
+  HWND main = Start();
+  HWND list = SelectInView(main, L"n");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(SelectedCount(list), 1);
+  PressKey(VK_F2);
+  ASSERT_TRUE(WaitUntil([&] { return NameEditor(list) != nullptr; }));
+  HWND editor = NameEditor(list);
+  EXPECT_EQ(EditText(editor), L"note.txt");
+
+  PressKey(VK_END);
+  PressKey(VK_BACK);
+  EXPECT_TRUE(WaitUntil([&] { return EditText(editor) == L"note.tx"; }, 3000)) << "editor reads "
+                                                                                  << EditText(editor).size();
+  EXPECT_EQ(WindowText(main), Title(L"Root"));
+  EXPECT_EQ(NameEditor(list), editor);
+
+  PressKey(VK_ESCAPE);
+  EXPECT_TRUE(WaitUntil([&] { return NameEditor(list) == nullptr; }, 3000));
+  EXPECT_TRUE(FileExists(root_.path() + L"\\note.txt"));
+}
+
+TEST_F(ViewCommands, CtrlThreeGivesDetailsToTheTabAndTheNextFolderAndCtrlOneIcons) {
+  HWND main = Start();
+  Foreground(main);
+  PressKey('3', true);
+  EXPECT_TRUE(WaitUntil([&] { return ViewStyle(VisibleFolderView(main)) == LVS_REPORT; }));
+
+  EnterFolder(main, L"Alpha");
+  EXPECT_TRUE(WaitUntil([&] {
+    HWND list = VisibleFolderView(main);
+    return list && ViewStyle(list) == LVS_REPORT;
+  }));
+
+  Foreground(main);
+  PressKey('1', true);
+  EXPECT_TRUE(WaitUntil([&] { return ViewStyle(VisibleFolderView(main)) == LVS_ICON; }));
+}
+
+TEST_F(ViewCommands, CtrlASelectsEveryItemAndCtrlIInverts) {
+  HWND main = Start();
+  HWND list = SelectInView(main, L"");
+  ASSERT_NE(list, nullptr);
+  PressKey('A', true);
+  EXPECT_TRUE(WaitUntil([&] { return SelectedCount(list) == 5; }));
+  PressKey('I', true);
+  EXPECT_TRUE(WaitUntil([&] { return SelectedCount(list) == 0; }));
+
+  SelectInView(main, L"r");
+  ASSERT_EQ(SelectedCount(list), 1);
+  PressKey('I', true);
+  EXPECT_TRUE(WaitUntil([&] { return SelectedCount(list) == 4; }));
+}
+
+TEST_F(ViewCommands, CtrlCInOneTabAndCtrlVInAnotherCopiesTheFile) {
+  HWND main = Start();
+  ASSERT_NE(SelectInView(main, L"r"), nullptr);
+  PressKey('C', true);
+
+  PressKey('T', true);
+  ASSERT_TRUE(WaitForTabTexts(main, {L"Root", L"Root"}));
+  EnterFolder(main, L"Alpha");
+  SelectInView(main, L"");
+  PressKey('V', true);
+  std::wstring copy = root_.path() + L"\\Alpha\\report.txt";
+  EXPECT_TRUE(WaitUntil([&] { return FileExists(copy); }));
+  EXPECT_TRUE(FileExists(root_.path() + L"\\report.txt"));
+  EXPECT_TRUE(WaitUntil([&] { return ItemCount(VisibleFolderView(main)) == 1; }));
+}
+
+TEST_F(ViewCommands, DelDeletesTheSelectedFileAfterTheShellsQuestion) {
+  HWND main = Start();
+  HWND list = SelectInView(main, L"w");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(SelectedCount(list), 1);
+  PressKey(VK_DELETE);
+  // Wine's shell always asks; Windows asks when the user wants it to.
+  if (HWND question = program_.WaitForDialog(3000)) PostMessageW(question, WM_COMMAND, IDYES, 0);
+  std::wstring file = root_.path() + L"\\wastebin.txt";
+  EXPECT_TRUE(WaitUntil([&] { return !FileExists(file); }));
+  EXPECT_TRUE(WaitUntil([&] { return ItemCount(list) == 4; }));
+  EXPECT_TRUE(FileExists(root_.path() + L"\\note.txt"));
+}
+
+}  // namespace
+}  // namespace qel::test
