@@ -17,21 +17,6 @@ constexpr int kDesignWidth = 832;
 constexpr int kDesignHeight = 582;
 constexpr wchar_t kPanelClass[] = L"TQelNavigationPanel";
 
-// Waits while the window keeps answering its messages.
-void WaitProcessingMessages(DWORD milliseconds) {
-  DWORD start = GetTickCount();
-  for (;;) {
-    DWORD elapsed = GetTickCount() - start;
-    if (elapsed >= milliseconds) return;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - elapsed, QS_ALLINPUT);
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
-}
-
 }  // namespace
 
 bool NavigationPanel::Create(HWND parent, int width) {
@@ -89,8 +74,10 @@ void TEHostClientWin::FormCreate() {
   GetClientRect(hwnd(), &client);
   panel1_.Create(hwnd(), client.right);
   CreateTabStrip();
+  SetUpGlass();
   // 10. The button bar and the breadcrumb bar.
   CreateBars();
+  SetUpBarGlassAndHints();
   // 13. Keyboard shortcuts.
   BuildAccelerators();
   // 14. The panel's drop target.
@@ -245,16 +232,6 @@ LRESULT TEHostClientWin::OnSysCommand(WPARAM wp, LPARAM lp) {
       return Default(WM_SYSCOMMAND, wp, lp);
     default: return Default(WM_SYSCOMMAND, wp, lp);
   }
-}
-
-LRESULT TEHostClientWin::OnNcActivate(WPARAM wp, LPARAM lp) {
-  LRESULT r = Default(WM_NCACTIVATE, wp, lp);
-  return r;
-}
-
-LRESULT TEHostClientWin::OnPowerBroadcast(WPARAM wp, LPARAM lp) {
-  Default(WM_POWERBROADCAST, wp, lp);
-  return 1;
 }
 
 LRESULT TEHostClientWin::OnQueryEndSession() {

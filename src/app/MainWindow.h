@@ -16,6 +16,8 @@
 #include "chrome/AeroMenubar.h"
 #include "chrome/AeroTabs.h"
 #include "chrome/ClosedTabList.h"
+#include "chrome/Glass.h"
+#include "chrome/NativeHintWindow.h"
 #include "chrome/StackingOrder.h"
 #include "host/ExplorerHost.h"
 #include "settings/NavPaneSettings.h"
@@ -31,6 +33,14 @@ class NavigationPanel final : public Window {
  public:
   static constexpr int kHeight = 63;
   bool Create(HWND parent, int width);
+  // White, or black while the glass frame is extended over the panel (black lets the
+  // glass through). Repaints the panel (MainWindowGlass.cpp).
+  void SetColor(COLORREF color);
+  COLORREF Color() const { return color_; }
+
+ private:
+  COLORREF color_ = RGB(255, 255, 255);
+  unique_hbrush brush_;
 };
 
 class TEHostClientWin final : public Window, private DropSink, private HostOwner {
@@ -70,6 +80,18 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   HMENU ViewPopup() const { return viewPopup_.get(); }
   HMENU HiddenPopup() const { return hiddenPopup_.get(); }
 
+  // --- Glass (MainWindowGlass.cpp) ---
+  // The window's glass object; the options dialog sets its GlassEnabled, then ApplyGlass.
+  TryAeroObject& Aero() { return aero_; }
+  // On: the panel black with the frame extended over it, the bars at top 4; off: the
+  // panel white without extension, the bars at top 6. The bars and the strip repaint.
+  void ApplyGlass(bool on);
+  // When glass is on: the panel black and the frame extended over it (at creation, and
+  // when the address or search box closes).
+  void ExtendPanelGlass();
+  // The bars' top inside the panel: 4 while glass is on, else 6.
+  int BarTop() const;
+
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
@@ -83,6 +105,11 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   LRESULT OnSysCommand(WPARAM wp, LPARAM lp);
   LRESULT OnNcActivate(WPARAM wp, LPARAM lp);
   LRESULT OnPowerBroadcast(WPARAM wp, LPARAM lp);
+  // Glass and hints (MainWindowGlass.cpp): the strip after its creation, then the bars
+  // after theirs.
+  void SetUpGlass();
+  void SetUpBarGlassAndHints();
+  void SetChromeFontColor(COLORREF color);
   LRESULT OnQueryEndSession();
   LRESULT OnEndSession(WPARAM wp);
   void OnCommand(unsigned id);
@@ -196,6 +223,8 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   HACCEL accelerators_ = nullptr;
   std::map<unsigned, std::function<void()>> commands_;
 
+  // Before the controls that ask it at each paint.
+  TryAeroObject aero_;
   TQelAeroTabHost tabStrip_;
   TQelComboHost buttonBar_;
   TQelComboHost breadcrumbBar_;
@@ -204,6 +233,10 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   TQelComboButton* toolbarButtons_[4] = {};
   unique_hmenu favoritesPopup_;
   unique_hmenu historyPopup_;
+  // The program's hint window and the bars' hint sources: declared after the bars, so
+  // that they go first.
+  std::unique_ptr<THintWindowFix> hintWindow_;
+  std::vector<ScopedHintSource> hintSources_;
   HIMAGELIST sysList_ = nullptr;
   std::vector<std::unique_ptr<TExplorerHost>> hosts_;
   StackingOrder<TExplorerHost*> stacking_;

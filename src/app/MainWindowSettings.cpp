@@ -33,6 +33,8 @@ void TEHostClientWin::LoadSettings() {
   Win32Registry registry;
   LoadedSettings loaded = qel::LoadSettings(registry, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   AppSettings() = loaded.settings;
+  // From here on the glass object holds the Glass setting.
+  aero_.SetGlassEnabled(loaded.settings.glass);
   // A "SetRoot" that does not parse leaves no start folder: new tabs then show Computer.
   if (loaded.setRoot) App().startFolder = PidlFromPath(ToWide(*loaded.setRoot));
   const WindowBounds& b = loaded.bounds;
@@ -44,7 +46,9 @@ void TEHostClientWin::LoadSettings() {
 void TEHostClientWin::SaveSettings() {
   Win32Registry registry;
   std::u16string setRoot = ToU16(PathOrParsingName(App().startFolder.get()));
-  qel::SaveSettings(registry, AppSettings(), CurrentBounds(hwnd()), IsZoomed(hwnd()) != FALSE, setRoot);
+  Settings settings = AppSettings();
+  settings.glass = aero_.GlassEnabled();
+  qel::SaveSettings(registry, settings, CurrentBounds(hwnd()), IsZoomed(hwnd()) != FALSE, setRoot);
 }
 
 

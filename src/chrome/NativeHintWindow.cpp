@@ -84,6 +84,20 @@ bool InMenuMode() {
   return GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE)) != 0;
 }
 
+// The innermost visible window at the point. Unlike WindowFromPoint this descends into
+// disabled children too: a disabled button still shows its hint.
+HWND InnermostWindowAt(POINT screenPoint) {
+  HWND window = WindowFromPoint(screenPoint);
+  while (window) {
+    POINT client = screenPoint;
+    ScreenToClient(window, &client);
+    HWND child = ChildWindowFromPointEx(window, client, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+    if (!child || child == window) break;
+    window = child;
+  }
+  return window;
+}
+
 bool OwnWindow(HWND window) {
   return window && GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId();
 }
@@ -203,7 +217,7 @@ void HintManager::MouseMoved(POINT screenPoint) {
     CancelHint();
     return;
   }
-  const auto [control, hint] = Resolve(WindowFromPoint(screenPoint));
+  const auto [control, hint] = Resolve(InnermostWindowAt(screenPoint));
   SetHint(hint);
   if (!control || IsBlankHint(ToU16(hint))) {
     CancelHint();
@@ -227,7 +241,7 @@ void HintManager::ShowHintNow() {
     CancelHint();
     return;
   }
-  const auto [control, hint] = Resolve(WindowFromPoint(pointer));
+  const auto [control, hint] = Resolve(InnermostWindowAt(pointer));
   if (control != hintControl_ || IsBlankHint(ToU16(hint))) {
     MouseMoved(pointer);
     return;

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "chrome/HintLayout.h"
@@ -96,6 +97,22 @@ class HintManager {
   UINT_PTR showTimer_ = 0;
   UINT_PTR hideTimer_ = 0;
   UINT_PTR pollTimer_ = 0;
+};
+
+// Keeps one hint source registered for as long as it lives.
+class ScopedHintSource {
+ public:
+  explicit ScopedHintSource(HintSource source) : cookie_(HintManager::Instance().AddHintSource(std::move(source))) {}
+  ~ScopedHintSource() {
+    if (cookie_) HintManager::Instance().RemoveHintSource(cookie_);
+  }
+  ScopedHintSource(ScopedHintSource&& other) noexcept : cookie_(std::exchange(other.cookie_, 0)) {}
+  ScopedHintSource& operator=(ScopedHintSource&&) = delete;
+  ScopedHintSource(const ScopedHintSource&) = delete;
+  ScopedHintSource& operator=(const ScopedHintSource&) = delete;
+
+ private:
+  int cookie_;
 };
 
 class THintWindowFix {

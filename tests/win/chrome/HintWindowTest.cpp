@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "chrome/AeroMenubar.h"
@@ -199,9 +200,9 @@ TEST(THintWindowFix, TooltipsNearTheEdgesStayOnTheDesktop) {
   SetCursorPos(saved.x, saved.y);
 }
 
-// A window with a navigation bar of five buttons, left to right: "One" and "Two" with
-// the hint "Back", "Three" with "Forward", "Four" whose hint is not shown, "Five" with
-// none.
+// A window with a navigation bar of five buttons, left to right: "One" and "Two" (which is
+// disabled) with the hint "Back", "Three" with "Forward", "Four" whose hint is not shown,
+// "Five" with none.
 class BarHints : public testing::Test {
  protected:
   static constexpr wchar_t kClass[] = L"QelHintTestFrame";
@@ -222,17 +223,19 @@ class BarHints : public testing::Test {
     bar_.AddButton(L"Five");
     bar_.AddButton(L"Four", L"Not shown");
     bar_.AddButton(L"Three", L"Forward")->SetShowHint(true);
-    bar_.AddButton(L"Two", L"Back")->SetShowHint(true);
+    TQelComboButton* two = bar_.AddButton(L"Two", L"Back");
+    two->SetShowHint(true);
+    two->SetEnabled(false);
     bar_.AddButton(L"One", L"Back")->SetShowHint(true);
     MovePointerTo(POINT{50, 700});
     hints_ = std::make_unique<THintWindowFix>();
     // Short pauses keep the test quick; the hide pause is long enough not to interfere.
     HintManager::Instance().SetTimings(HintTimings{60, 20, 20000});
-    source_ = HintManager::Instance().AddHintSource(ButtonHints(bar_));
+    source_.emplace(ButtonHints(bar_));
   }
 
   void TearDown() override {
-    HintManager::Instance().RemoveHintSource(source_);
+    source_.reset();
     hints_.reset();
     bar_.ClearButtons();
     DestroyWindow(frame_);
@@ -260,7 +263,7 @@ class BarHints : public testing::Test {
   HWND frame_ = nullptr;
   TQelComboHost bar_;
   std::unique_ptr<THintWindowFix> hints_;
-  int source_ = 0;
+  std::optional<ScopedHintSource> source_;
 };
 
 TEST_F(BarHints, RestingOnAButtonShowsItsHintBelowThePointer) {

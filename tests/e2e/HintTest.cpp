@@ -1,0 +1,192 @@
+// Hints and glass of the running program as a user meets them: the system's tooltip over
+// the button bar's buttons, and a plain navigation panel (Wine has no composition) that
+// stays plain and responsive when the computer wakes.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../support/TestEnvironment.h"
+#include "AppDriver.h"
+
+namespace qel::test {
+namespace {
+
+RECT ScreenRect(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  return r;
+}
+
+// Windows of a class below `parent`, left to right on the screen.
+std::vector<HWND> DescendantsLeftToRight(HWND parent, const wchar_t* className, bool visibleOnly) {
+  struct Search {
+    const wchar_t* cls;
+    bool visibleOnly;
+    std::vector<HWND> found;
+  } search{className, visibleOnly, {}};
+  EnumChildWindows(
+      parent,
+      [](HWND child, LPARAM lp) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lp);
+        if (ClassOf(child) == s->cls && (!s->visibleOnly || IsWindowVisible(child))) s->found.push_back(child);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  std::sort(search.found.begin(), search.found.end(),
+            [](HWND a, HWND b) { return ScreenRect(a).left < ScreenRect(b).left; });
+  return search.found;
+}
+
+// The button bar is the leftmost TQelComboHost; its buttons read Back, Forward, Up,
+// History, then the menu buttons.
+std::vector<HWND> BarButtons(HWND main) {
+  std::vector<HWND> bars = DescendantsLeftToRight(main, L"TQelComboHost", true);
+  if (bars.empty()) return {};
+  return DescendantsLeftToRight(bars.front(), L"TQelComboButton", true);
+}
+
+// The text of a tooltip of another process: its window text, which a tooltip answers
+// with the tip it shows; else the tool's text read through the process's memory.
+std::wstring TooltipText(HWND tip, DWORD processId) {
+  std::wstring text = WindowText(tip);
+  if (!text.empty()) return text;
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+  if (!process) return text;
+  constexpr size_t kChars = 256;
+  const size_t bytes = sizeof(TOOLINFOW) + kChars * sizeof(wchar_t);
+  auto* remote = static_cast<BYTE*>(VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE));
+  if (remote) {
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.lpszText = reinterpret_cast<wchar_t*>(remote + sizeof(TOOLINFOW));
+    WriteProcessMemory(process, remote, &tool, sizeof(tool), nullptr);
+    if (SendMessageW(tip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(remote))) {
+      SendMessageW(tip, TTM_GETTEXTW, kChars, reinterpret_cast<LPARAM>(remote));
+      wchar_t buffer[kChars] = {};
+      ReadProcessMemory(process, remote + sizeof(TOOLINFOW), buffer, sizeof(buffer) - sizeof(wchar_t), nullptr);
+      text = buffer;
+    }
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  }
+  CloseHandle(process);
+  return text;
+}
+
+// The texts of the program's visible tooltips.
+std::vector<std::wstring> ShownTooltips(DWORD processId) {
+  std::vector<std::wstring> texts;
+  for (HWND tip : TopLevelWindowsOf(processId, L"tooltips_class32"))
+    if (IsWindowVisible(tip)) texts.push_back(TooltipText(tip, processId));
+  return texts;
+}
+
+void RestPointerOn(HWND hwnd) {
+  const RECT r = ScreenRect(hwnd);
+  SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+void MovePointerAway() { SetCursorPos(5, GetSystemMetrics(SM_CYSCREEN) - 5); }
+
+class Hints : public testing::Test {
+ protected:
+  void SetUp() override {
+    QEL_REQUIRE_PRIVATE_PREFIX();
+    ClearProgramRegistry();
+    MovePointerAway();
+  }
+  void TearDown() override {
+    MovePointerAway();
+    ClearProgramRegistry();
+  }
+};
+
+TEST_F(Hints, RestingThePointerOnBackShowsTheSystemTooltipBack) {
+  RunningProgram program;
+  HWND main = program.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  std::vector<HWND> buttons;
+  ASSERT_TRUE(WaitUntil([&] {
+    buttons = BarButtons(main);
+    return buttons.size() >= 4;
+  }));
+  const DWORD pid = program.id();
+  using Texts = std::vector<std::wstring>;
+
+  RestPointerOn(buttons[0]);
+  EXPECT_TRUE(WaitUntil([&] { return ShownTooltips(pid) == Texts{L"Back"}; }, 10000))
+      << ShownTooltips(pid).size() << " tooltips";
+
+  // Moving on to Forward replaces the tooltip.
+  RestPointerOn(buttons[1]);
+  EXPECT_TRUE(WaitUntil([&] { return ShownTooltips(pid) == Texts{L"Forward"}; }, 10000));
+
+  // Away from the window, no tooltip stays.
+  MovePointerAway();
+  EXPECT_TRUE(WaitUntil([&] { return ShownTooltips(pid).empty(); }, 10000));
+}
+
+// The panel's colour at a point of its top band, above the bars.
+COLORREF PanelPixel(HWND main) {
+  std::vector<HWND> bars = DescendantsLeftToRight(main, L"TQelComboHost", true);
+  if (bars.empty()) return CLR_INVALID;
+  HWND panel = GetParent(bars.front());
+  const RECT r = ScreenRect(panel);
+  HDC screen = GetDC(nullptr);
+  const COLORREF color = GetPixel(screen, r.right - 3, r.top + 1);
+  ReleaseDC(nullptr, screen);
+  return color;
+}
+
+int BarTopInPanel(HWND bar) {
+  RECT r = ScreenRect(bar);
+  MapWindowPoints(nullptr, GetParent(bar), reinterpret_cast<POINT*>(&r), 2);
+  return r.top;
+}
+
+TEST_F(Hints, WithoutCompositionThePanelStaysPlainAndAWakingComputerLeavesItSo) {
+  RunningProgram program;
+  HWND main = program.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  std::vector<HWND> bars;
+  ASSERT_TRUE(WaitUntil([&] {
+    bars = DescendantsLeftToRight(main, L"TQelComboHost", true);
+    return bars.size() == 2 && PanelPixel(main) == RGB(255, 255, 255);
+  }));
+  for (HWND bar : bars) EXPECT_EQ(BarTopInPanel(bar), 6);
+
+  // Woken from standby with the Glass setting on (the default): the glass is switched off
+  // and, composition missing, not on again; the window keeps answering meanwhile.
+  LRESULT answer = 0;
+  DWORD took = 0;
+  HANDLE woken = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::thread wake([&] {
+    const DWORD start = GetTickCount();
+    answer = SendMessageW(main, WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0);
+    took = GetTickCount() - start;
+    SetEvent(woken);
+  });
+  int answers = 0;
+  while (WaitForSingleObject(woken, 0) == WAIT_TIMEOUT) {
+    DWORD_PTR result = 0;
+    if (SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &result)) ++answers;
+    WaitForSingleObject(woken, 100);
+  }
+  wake.join();
+  CloseHandle(woken);
+  EXPECT_EQ(answer, 1);
+  EXPECT_GE(took, 2000u) << "two waits of a second";
+  EXPECT_GE(answers, 5);
+  EXPECT_EQ(PanelPixel(main), RGB(255, 255, 255));
+  for (HWND bar : bars) EXPECT_EQ(BarTopInPanel(bar), 6);
+}
+
+}  // namespace
+}  // namespace qel::test
