@@ -158,6 +158,57 @@ TEST_F(ViewCommands, CtrlASelectsEveryItemAndCtrlIInverts) {
   EXPECT_TRUE(WaitUntil([&] { return SelectedCount(list) == 4; }));
 }
 
+TEST_F(ViewCommands, ShiftDownReachesTheViewWithShiftStillHeld) {
+  HWND main = Start();
+  HWND list = SelectInView(main, L"n");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(SelectedCount(list), 1);
+  PressKey(VK_DOWN, false, true);
+  EXPECT_TRUE(WaitUntil([&] { return SelectedCount(list) == 2; }, 3000));
+  PressKey(VK_DOWN);
+  EXPECT_TRUE(WaitUntil([&] { return SelectedCount(list) == 1; }, 3000));
+}
+
+TEST_F(ViewCommands, F5ShowsAFileMadeBehindTheViewsBack) {
+  HWND main = Start();
+  ASSERT_NE(SelectInView(main, L""), nullptr);
+  WriteFile(root_.path() + L"\\late.txt");
+  PressKey(VK_F5);
+  EXPECT_TRUE(WaitUntil([&] { return ItemCount(VisibleFolderView(main)) == 6; }));
+}
+
+TEST_F(ViewCommands, AltPRebuildsTheTabWithTheSelectedFileSelectedAgain) {
+  HWND main = Start();
+  HWND list = SelectInView(main, L"r");
+  ASSERT_NE(list, nullptr);
+  PressKey('P', false, false, true);
+  // The rebuilt browser has a new view; the file is selected in it once more.
+  EXPECT_TRUE(WaitUntil([&] {
+    HWND rebuilt = VisibleFolderView(main);
+    return !IsWindow(list) && rebuilt && ItemCount(rebuilt) == 5 && SelectedCount(rebuilt) == 1;
+  }));
+  EXPECT_EQ(WindowText(main), Title(L"Root"));
+}
+
+TEST_F(ViewCommands, AltEnterShowsTheSelectionsPropertiesAndShiftAltEnterTheFolders) {
+  HWND main = Start();
+  ASSERT_NE(SelectInView(main, L"n"), nullptr);
+  PressKey(VK_RETURN, false, false, true);
+  HWND sheet = program_.WaitForDialog(5000);
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_NE(WindowText(sheet).find(L"note.txt"), std::wstring::npos);
+  PostMessageW(sheet, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return TopLevelWindowsOf(program_.id(), L"#32770").empty(); }));
+
+  Foreground(main);
+  PressKey(VK_RETURN, false, true, true);
+  sheet = program_.WaitForDialog(5000);
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_NE(WindowText(sheet).find(L"Root"), std::wstring::npos);
+  PostMessageW(sheet, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(WaitUntil([&] { return TopLevelWindowsOf(program_.id(), L"#32770").empty(); }));
+}
+
 TEST_F(ViewCommands, CtrlCInOneTabAndCtrlVInAnotherCopiesTheFile) {
   HWND main = Start();
   ASSERT_NE(SelectInView(main, L"r"), nullptr);
