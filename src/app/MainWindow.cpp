@@ -202,7 +202,9 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_REGCHANGED: return OnRegChanged(wp, lp);
     case WM_SETTINGCHANGE: OnSettingChange(); return 0;
     case WM_APPCOMMAND: return OnAppCommand(wp, lp);
-    case WM_INITMENUPOPUP: OnInitMenuPopup(reinterpret_cast<HMENU>(wp)); return 0;
+    case WM_INITMENUPOPUP:
+      OnInitMenuPopup(reinterpret_cast<HMENU>(wp));
+      return Default(msg, wp, lp);
     case WM_ACTIVATEAPP:
       if (!wp) OnApplicationDeactivated();
       return Default(msg, wp, lp);
