@@ -37,8 +37,8 @@ void TEHostClientWin::CreateBars() {
   // "&Edit", "&View", "F&avorites", "&Help".
   buttonBar_.AddButton(L"&Help", {}, helpPopup_.get());
   buttonBar_.AddButton(L"F&avorites", {}, favoritesPopup_.get());
-  buttonBar_.AddButton(L"&View", {}, nullptr);
-  buttonBar_.AddButton(L"&Edit", {}, nullptr);
+  buttonBar_.AddButton(L"&View", {}, ViewPopup());
+  buttonBar_.AddButton(L"&Edit", {}, EditPopup());
   buttonBar_.AddButton(L"&Tabs", {}, tabsPopup_.get());
   toolbarButtons_[3] = buttonBar_.AddButton(L"", L"History", historyPopup_.get(), kImageHistory);
   toolbarButtons_[2] = buttonBar_.AddButton(L"", L"Up", nullptr, kImageUp, false, [this](TQelComboButton&) {

@@ -164,7 +164,7 @@ HWND ButtonWithText(HWND bar, const std::wstring& text) {
   return nullptr;
 }
 
-TEST_F(ButtonBar, AltShowsTheUnderlinesAndAltLetterOpensThatMenu) {
+TEST_F(ButtonBar, AltShowsTheUnderlinesAndAltVOpensTheViewMenu) {
   RunningProgram program;
   HWND main = program.WaitForMainWindow();
   ASSERT_NE(main, nullptr);
@@ -176,8 +176,8 @@ TEST_F(ButtonBar, AltShowsTheUnderlinesAndAltLetterOpensThatMenu) {
   PressKey(VK_MENU);
   EXPECT_TRUE(WaitUntil([&] { return Pixels(tabs) != plain; }, 3000)) << "no underline appeared";
 
-  PressKey('T', false, false, /*alt=*/true);
-  EXPECT_TRUE(WaitUntil([&] { return ShownMenuHeight(program.id()) > 150; }));
+  PressKey('V', false, false, /*alt=*/true);
+  EXPECT_TRUE(WaitUntil([&] { return ShownMenuHeight(program.id()) > 150; })) << "the View menu did not open";
   PressKey(VK_ESCAPE);
   EXPECT_TRUE(WaitUntil([&] { return ShownMenuWindow(program.id()) == nullptr; }));
 }
