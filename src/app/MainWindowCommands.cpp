@@ -11,89 +11,12 @@
 #include "app/Commands.h"
 #include "app/KeyboardMap.h"
 #include "app/MainWindow.h"
+#include "app/ViewMenus.h"
 #include "host/ViewCommands.h"
 #include "shell/Helpers.h"
-#include "win/Text.h"
 
 namespace qel {
 namespace {
-
-constexpr KeyChord kNoKey{};
-
-struct MenuEntry {
-  unsigned id;  // 0: a separator
-  const wchar_t* caption;
-  KeyChord shortcut;
-};
-
-std::wstring CaptionWithShortcut(std::wstring_view caption, KeyChord shortcut) {
-  std::wstring text(caption);
-  if (shortcut.key) text += L"\t" + ToWide(ShortcutText(shortcut));
-  return text;
-}
-
-void AppendEntries(HMENU menu, std::initializer_list<MenuEntry> entries) {
-  for (const MenuEntry& entry : entries) {
-    if (entry.id == 0) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    else AppendMenuW(menu, MF_STRING, entry.id, CaptionWithShortcut(entry.caption, entry.shortcut).c_str());
-  }
-}
-
-void EnableItem(HMENU menu, unsigned id, bool enabled) {
-  EnableMenuItem(menu, id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
-}
-
-void CheckItem(HMENU menu, unsigned id, bool checked) {
-  CheckMenuItem(menu, id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
-}
-
-void SetItemCaption(HMENU menu, unsigned id, const std::wstring& caption) {
-  MENUITEMINFOW info{};
-  info.cbSize = sizeof(info);
-  info.fMask = MIIM_STRING;
-  info.dwTypeData = const_cast<wchar_t*>(caption.c_str());
-  SetMenuItemInfoW(menu, id, FALSE, &info);
-}
-
-bool HasItem(HMENU menu, unsigned id) { return GetMenuState(menu, id, MF_BYCOMMAND) != static_cast<UINT>(-1); }
-
-// Win32 menus have no hidden items: a hidden item is taken out and put back at `position`.
-void ShowItem(HMENU menu, unsigned id, bool visible, UINT position, const std::wstring& caption) {
-  bool present = HasItem(menu, id);
-  if (visible && !present) InsertMenuW(menu, position, MF_BYPOSITION | MF_STRING, id, caption.c_str());
-  else if (!visible && present) DeleteMenu(menu, id, MF_BYCOMMAND);
-}
-
-// The Edit menu's shortcut texts; the keys themselves are the keyboard map's.
-constexpr KeyChord kUndoKey{'Z', kCtrl};
-constexpr KeyChord kRedoKey{'Y', kCtrl};
-// Redo follows Undo at the top of the Edit menu.
-constexpr UINT kRedoPosition = 1;
-
-unsigned CommandOf(EditItem item) {
-  switch (item) {
-    case EditItem::Cut: return kCmdCut;
-    case EditItem::Copy: return kCmdCopy;
-    case EditItem::Paste: return kCmdPaste;
-    case EditItem::PasteShortcut: return kCmdPasteShortcut;
-    case EditItem::Delete: return kCmdDelete;
-    case EditItem::Undo: return kCmdUndo;
-    case EditItem::Redo: return kCmdRedo;
-    case EditItem::Properties: return kCmdProperties;
-  }
-  return 0;
-}
-
-KeyChord ShortcutOf(EditItem item) {
-  switch (item) {
-    case EditItem::Undo: return kUndoKey;
-    case EditItem::Redo: return kRedoKey;
-    default: return kNoKey;
-  }
-}
-
-// The view mode codes of the radio group, in menu order (Content last, from Windows 7).
-constexpr int kViewModes[] = {-1, 1, 3, 4, 6, 8};
 
 uint8_t CurrentModifiers() {
   uint8_t modifiers = 0;
@@ -107,79 +30,18 @@ bool IsTextBoxClass(const std::wstring& className) {
   return className == L"Edit" || className == L"TQelAeroEdit" || className.rfind(L"RichEdit", 0) == 0;
 }
 
+MenuSystem ThisSystem() { return {App().isWin7OrLater, App().isWin8OrLater}; }
+
 }  // namespace
 
 void TEHostClientWin::BuildViewCommandMenus() {
-  const AppContext& app = App();
   editPopup_.reset(CreatePopupMenu());
-  AppendEntries(editPopup_.get(), {
-                                      {kCmdUndo, L"&Undo", kUndoKey},
-                                      {kCmdRedo, L"&Redo", kRedoKey},
-                                      {0, nullptr, kNoKey},
-                                      {kCmdCut, L"Cu&t", {'X', kCtrl}},
-                                      {kCmdCopy, L"&Copy", {'C', kCtrl}},
-                                      {kCmdPaste, L"&Paste", {'V', kCtrl}},
-                                      {kCmdPasteShortcut, L"Paste &Shortcut", kNoKey},
-                                      {0, nullptr, kNoKey},
-                                      {kCmdDelete, L"&Delete", {vk::kDelete, 0}},
-                                      {kCmdRename, L"Rena&me", {vk::kF2, 0}},
-                                      {kCmdProperties, L"P&roperties", {vk::kReturn, kAlt}},
-                                      {kCmdFolderProperties, L"&Folder Properties", {vk::kReturn, kShift | kAlt}},
-                                      {0, nullptr, kNoKey},
-                                      {kCmdSelectAll, L"Select &All", {'A', kCtrl}},
-                                      {kCmdInvertSelection, L"&Invert Selection", {'I', kCtrl}},
-                                  });
-
+  BuildEditMenu(editPopup_.get());
   viewPopup_.reset(CreatePopupMenu());
-  HMENU view = viewPopup_.get();
-  AppendEntries(view, {
-                          {kCmdViewAuto, L"&Auto", {'0', kCtrl}},
-                          {kCmdViewIcons, L"&Icons", {'1', kCtrl}},
-                          {kCmdViewList, L"&List", {'2', kCtrl}},
-                          {kCmdViewDetails, L"&Details", {'3', kCtrl}},
-                          {kCmdViewTiles, L"&Tiles", {'4', kCtrl}},
-                      });
-  // The Content view exists from Windows 7 on.
-  if (app.isWin7OrLater) AppendEntries(view, {{kCmdViewContent, L"C&ontent", {'5', kCtrl}}});
-  viewModeItems_ = GetMenuItemCount(view);
-  for (int i = 0; i < viewModeItems_; ++i) {
-    MENUITEMINFOW info{};
-    info.cbSize = sizeof(info);
-    info.fMask = MIIM_FTYPE;
-    info.fType = MFT_STRING | MFT_RADIOCHECK;
-    SetMenuItemInfoW(view, static_cast<UINT>(i), TRUE, &info);
-  }
-  CheckMenuRadioItem(view, 0, static_cast<UINT>(viewModeItems_ - 1), 0, MF_BYPOSITION);
-  AppendEntries(view, {
-                          {0, nullptr, kNoKey},
-                          {kCmdRefresh, L"&Refresh", {vk::kF5, 0}},
-                          {kCmdPreviousTab, L"Pre&vious Tab", {vk::kTab, kCtrl | kShift}},
-                          {kCmdNextTab, L"&Next Tab", {vk::kTab, kCtrl}},
-                      });
-  HMENU go = CreatePopupMenu();
-  AppendEntries(go, {
-                        {kCmdBack, L"&Back", {vk::kLeft, kAlt}},
-                        {kCmdForward, L"&Forward", {vk::kRight, kAlt}},
-                        {kCmdUp, L"&Up", {vk::kUp, kAlt}},
-                    });
-  AppendMenuW(view, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(go), L"&Go");
-  // From Windows 7 the user sets the preview pane inside the browser; the details pane
-  // can be asked for from Windows 8. Their shortcuts work everywhere.
-  if (!app.isWin7OrLater || app.isWin8OrLater) AppendMenuW(view, MF_SEPARATOR, 0, nullptr);
-  if (!app.isWin7OrLater) AppendEntries(view, {{kCmdPreviewPane, L"&Preview Pane", {'P', kAlt}}});
-  if (app.isWin8OrLater) AppendEntries(view, {{kCmdDetailsPane, L"D&etails Pane", {'P', kShift | kAlt}}});
-
-  if (HMENU tab = tabPopup_.get()) {
-    if (!app.isWin7OrLater || app.isWin8OrLater) AppendMenuW(tab, MF_SEPARATOR, 0, nullptr);
-    if (!app.isWin7OrLater) AppendMenuW(tab, MF_STRING, kCmdPreviewPane3, L"&Preview Pane");
-    if (app.isWin8OrLater) AppendMenuW(tab, MF_STRING, kCmdDetailsPane3, L"&Details Pane");
-  }
-
+  viewModeItems_ = BuildViewMenu(viewPopup_.get(), ThisSystem());
+  if (tabPopup_) AppendTabMenuPaneItems(tabPopup_.get(), ThisSystem());
   hiddenPopup_.reset(CreatePopupMenu());
-  for (const HiddenShortcut& item : HiddenShortcuts())
-    AppendMenuW(hiddenPopup_.get(), MF_STRING, item.command,
-                CaptionWithShortcut(ToWide(item.caption), item.chord).c_str());
-  if (!app.isWin7OrLater) EnableItem(hiddenPopup_.get(), kCmdViewContent, false);
+  BuildHiddenMenu(hiddenPopup_.get(), ThisSystem());
 
   commands_[kCmdUndo] = [this] { Undo1Click(); };
   commands_[kCmdRedo] = [this] { redo1Click(); };
@@ -193,8 +55,8 @@ void TEHostClientWin::BuildViewCommandMenus() {
   commands_[kCmdFolderProperties] = [this] { FolderProperties1Click(); };
   commands_[kCmdSelectAll] = [this] { SelectAll1Click(); };
   commands_[kCmdInvertSelection] = [this] { InvertSelection1Click(); };
-  for (size_t i = 0; i < std::size(kViewModes); ++i)
-    commands_[kCmdViewAuto + static_cast<unsigned>(i)] = [this, mode = kViewModes[i]] { Auto1Click(mode); };
+  for (unsigned command = kCmdViewAuto; command <= kCmdViewContent; ++command)
+    commands_[command] = [this, mode = ViewModeOfCommand(command)] { Auto1Click(mode); };
   commands_[kCmdRefresh] = [this] { Refresh1Click(); };
   commands_[kCmdBack] = [this] { Back1Click(); };
   commands_[kCmdForward] = [this] { Forward1Click(); };
@@ -213,43 +75,25 @@ void TEHostClientWin::OnInitMenuPopup(HMENU menu) {
     ViewPopupPopup();
   } else if (menu == tabPopup_.get()) {
     TExplorerHost* host = HostOfTab(TabFromMenuTag());
-    CheckItem(menu, kCmdPreviewPane3, host && host->FPreviewPane);
-    CheckItem(menu, kCmdDetailsPane3, host && host->FDetailsPane);
+    UpdateTabMenuPaneItems(menu, host && host->FPreviewPane, host && host->FDetailsPane);
   }
 }
 
 void TEHostClientWin::EditPopupPopup() {
-  HMENU menu = editPopup_.get();
-  EditMenuState state = ComputeEditMenuState(ReadEditMenuInput(ActiveHost(), App().englishUI));
-  for (const EditMenuRow& row : EditMenuStateTable()) {
-    const EditItemState& item = state[row.item];
-    unsigned id = CommandOf(row.item);
-    std::wstring caption = CaptionWithShortcut(ToWide(item.caption.value_or(std::u16string(row.caption))),
-                                               ShortcutOf(row.item));
-    if (item.visible) ShowItem(menu, id, *item.visible, kRedoPosition, caption);
-    if (item.caption && HasItem(menu, id)) SetItemCaption(menu, id, caption);
-    EnableItem(menu, id, item.enabled);
-  }
-  EnableItem(menu, kCmdRename, state.renameEnabled);
-  if (state.folderPropertiesEnabled) EnableItem(menu, kCmdFolderProperties, *state.folderPropertiesEnabled);
+  ApplyEditMenuState(editPopup_.get(), ComputeEditMenuState(ReadEditMenuInput(ActiveHost(), App().englishUI)));
 }
 
 void TEHostClientWin::ViewPopupPopup() {
-  HMENU menu = viewPopup_.get();
   TExplorerHost* host = ActiveHost();
   if (!host) return;
-  // A mode the menu does not list leaves the check where it was; without the Content
-  // view (Vista) its mode checks Icons.
-  int mode = host->ViewMode();
-  if (mode == 8 && !App().isWin7OrLater) mode = 1;
-  for (int i = 0; i < viewModeItems_; ++i)
-    if (kViewModes[i] == mode)
-      CheckMenuRadioItem(menu, 0, static_cast<UINT>(viewModeItems_ - 1), static_cast<UINT>(i), MF_BYPOSITION);
   int index = tabStrip_.IndexOfTab(tabStrip_.TabOfExplorerHost(host));
-  EnableItem(menu, kCmdPreviousTab, index > 0);
-  EnableItem(menu, kCmdNextTab, index >= 0 && index < tabStrip_.TabCount() - 1);
-  CheckItem(menu, kCmdPreviewPane, host->FPreviewPane);
-  CheckItem(menu, kCmdDetailsPane, host->FDetailsPane);
+  ViewMenuState state;
+  state.viewMode = host->ViewMode();
+  state.previousTab = index > 0;
+  state.nextTab = index >= 0 && index < tabStrip_.TabCount() - 1;
+  state.previewPane = host->FPreviewPane;
+  state.detailsPane = host->FDetailsPane;
+  UpdateViewMenu(viewPopup_.get(), viewModeItems_, state, ThisSystem());
 }
 
 // --- Keyboard ---
@@ -258,12 +102,10 @@ bool TEHostClientWin::TranslateShortcut(const MSG& msg) {
   if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
   if (msg.hwnd != hwnd() && !IsChild(hwnd(), msg.hwnd)) return false;
   KeyChord chord{static_cast<uint16_t>(msg.wParam), CurrentModifiers()};
-  if (std::optional<unsigned> command = HiddenShortcutCommand(chord)) {
-    UINT state = GetMenuState(hiddenPopup_.get(), *command, MF_BYCOMMAND);
-    if (state != static_cast<UINT>(-1) && !(state & MF_GRAYED)) {
-      OnCommand(*command);
-      return true;
-    }
+  std::optional<unsigned> command = HiddenShortcutCommand(chord);
+  if (command && HiddenItemEnabled(hiddenPopup_.get(), *command)) {
+    OnCommand(*command);
+    return true;
   }
   return FormShortCut(chord);
 }

@@ -1,0 +1,55 @@
+#pragma once
+// The main window's Edit and View menus, the pane items of its tab menu and the hidden
+// shortcut menu: how they are built and how they change when they open. The window owns
+// the menus; these functions only fill and update them. Win32 menus have no hidden
+// items: an item that hides is taken out and put back in its place. GUI thread only.
+#include <windows.h>
+
+#include "host/EditMenuRules.h"
+
+namespace qel {
+
+// Which Windows the menus are built for: the Content view exists from Windows 7; the
+// preview pane is the browser's own from Windows 7, the details pane can be asked for
+// from Windows 8.
+struct MenuSystem {
+  bool win7OrLater = false;
+  bool win8OrLater = false;
+};
+
+// "&Undo" ... "&Invert Selection", with separators, each with its shortcut text.
+void BuildEditMenu(HMENU menu);
+// Enables, captions, hides and shows the Edit menu's items as `state` says; what the
+// state leaves open stays as it was.
+void ApplyEditMenuState(HMENU menu, const EditMenuState& state);
+
+// The view modes as a radio group (Auto checked), Refresh, Previous and Next Tab, the
+// "&Go" submenu and the pane items. Returns the number of view mode items on top.
+int BuildViewMenu(HMENU menu, MenuSystem system);
+
+struct ViewMenuState {
+  // The active tab's view mode code.
+  int viewMode = -1;
+  bool previousTab = false;
+  bool nextTab = false;
+  bool previewPane = false;
+  bool detailsPane = false;
+};
+// A view mode the menu does not list leaves the check where it was; without the Content
+// view its mode checks Icons.
+void UpdateViewMenu(HMENU menu, int viewModeItems, const ViewMenuState& state, MenuSystem system);
+
+// The view mode code of a view mode command (kCmdViewAuto ... kCmdViewContent).
+int ViewModeOfCommand(unsigned command);
+
+// The tab menu's "&Preview Pane" and "&Details Pane", after a separator, as the system has them.
+void AppendTabMenuPaneItems(HMENU menu, MenuSystem system);
+void UpdateTabMenuPaneItems(HMENU menu, bool previewPane, bool detailsPane);
+
+// One item per shortcut of the keyboard map's hidden menu; its Content twin is disabled
+// before Windows 7.
+void BuildHiddenMenu(HMENU menu, MenuSystem system);
+// The hidden item of `command` exists and is enabled.
+bool HiddenItemEnabled(HMENU menu, unsigned command);
+
+}  // namespace qel
