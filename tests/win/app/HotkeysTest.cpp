@@ -1,0 +1,63 @@
+// The keyboard-hook library is loaded by bare name, started with a cleared hook record
+// and stopped only while its record says the hook runs.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "app/x64Hotkeys.h"
+
+namespace qel {
+namespace {
+
+template <typename Fn>
+Fn Export(HMODULE module, const char* name) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+// Keeps the stand-in library mapped across the program's own unloading, so that its
+// counters can be read afterwards.
+class HotkeyHook : public testing::Test {
+ protected:
+  void SetUp() override {
+    pinned_ = LoadLibraryW(L"Orlimb.dll");
+    ASSERT_NE(pinned_, nullptr);
+    starts_ = Export<LONG (*)()>(pinned_, "TestStarts");
+    stops_ = Export<LONG (*)()>(pinned_, "TestStops");
+    record_ = static_cast<uint32_t*>(Export<void* (*)()>(pinned_, "TestRecord")());
+  }
+  void TearDown() override { FreeLibrary(pinned_); }
+
+  HMODULE pinned_ = nullptr;
+  LONG (*starts_)() = nullptr;
+  LONG (*stops_)() = nullptr;
+  uint32_t* record_ = nullptr;
+};
+
+TEST_F(HotkeyHook, StartsWithAClearedRecordAndStopsARunningHook) {
+  record_[0] = record_[1] = 7;
+  LONG starts = starts_(), stops = stops_();
+  ASSERT_TRUE(StartHotkeyHook());
+  EXPECT_EQ(starts_(), starts + 1);
+  // Both words cleared before the start; the library then set its running word. The
+  // rest of the record is the library's own.
+  EXPECT_EQ(record_[0], 1u);
+  EXPECT_EQ(record_[1], 0u);
+  EXPECT_EQ(record_[2], 0xC0FFEEu);
+  StopHotkeyHook();
+  EXPECT_EQ(stops_(), stops + 1);
+  StopHotkeyHook();  // no longer loaded: nothing happens
+  EXPECT_EQ(stops_(), stops + 1);
+}
+
+TEST_F(HotkeyHook, AHookThatEndedOnItsOwnIsNotStoppedAgain) {
+  ASSERT_TRUE(StartHotkeyHook());
+  LONG stops = stops_();
+  record_[0] = 0;
+  StopHotkeyHook();
+  EXPECT_EQ(stops_(), stops);
+}
+
+}  // namespace
+}  // namespace qel
