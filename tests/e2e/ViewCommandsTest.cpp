@@ -225,6 +225,35 @@ TEST_F(ViewCommands, CtrlCInOneTabAndCtrlVInAnotherCopiesTheFile) {
   EXPECT_TRUE(WaitUntil([&] { return ItemCount(VisibleFolderView(main)) == 1; }));
 }
 
+// The Edit menu opened from the button bar runs its items on the active tab.
+TEST_F(ViewCommands, TheEditMenusCopyAndPasteCopyAFileBetweenTabs) {
+  if (OpenClipboard(nullptr)) {
+    EmptyClipboard();
+    CloseClipboard();
+  }
+  auto menuShown = [&] {
+    for (HWND menu : TopLevelWindowsOf(program_.id(), L"#32768"))
+      if (IsWindowVisible(menu)) return true;
+    return false;
+  };
+  HWND main = Start();
+  ASSERT_NE(SelectInView(main, L"r"), nullptr);
+  PressKey('E', false, false, true);
+  ASSERT_TRUE(WaitUntil(menuShown, 5000));
+  PressKey('C');
+  EXPECT_TRUE(WaitUntil([&] { return !menuShown() && IsClipboardFormatAvailable(CF_HDROP); }));
+
+  PressKey('T', true);
+  ASSERT_TRUE(WaitForTabTexts(main, {L"Root", L"Root"}));
+  EnterFolder(main, L"Alpha");
+  SelectInView(main, L"");
+  PressKey('E', false, false, true);
+  ASSERT_TRUE(WaitUntil(menuShown, 5000));
+  PressKey('P');
+  EXPECT_TRUE(WaitUntil([&] { return FileExists(root_.path() + L"\\Alpha\\report.txt"); }));
+  EXPECT_FALSE(menuShown());
+}
+
 TEST_F(ViewCommands, DelDeletesTheSelectedFileAfterTheShellsQuestion) {
   HWND main = Start();
   HWND list = SelectInView(main, L"w");
