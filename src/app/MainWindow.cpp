@@ -29,7 +29,6 @@ TEHostClientWin::TEHostClientWin() = default;
 
 TEHostClientWin::~TEHostClientWin() {
   StopRegistryMonitor();
-  if (accelerators_) DestroyAcceleratorTable(accelerators_);
 }
 
 bool TEHostClientWin::Create(const std::vector<std::wstring>& args) {
@@ -78,8 +77,6 @@ void TEHostClientWin::FormCreate() {
   // 10. The button bar and the breadcrumb bar.
   CreateBars();
   SetUpBarGlassAndHints();
-  // 13. Keyboard shortcuts.
-  BuildAccelerators();
   // 14. The panel's drop target.
   dropTargetRegistered_ = SUCCEEDED(RegisterDragDrop(panel1_.hwnd(), &dropTarget_));
   // 15-16. "/dde" waits for a DDE request and opens nothing; otherwise a window that
@@ -108,16 +105,6 @@ void TEHostClientWin::BuildMenus() {
   BuildViewCommandMenus();
 }
 
-void TEHostClientWin::BuildAccelerators() {
-  ACCEL table[] = {
-      {FVIRTKEY | FCONTROL, 'T', static_cast<WORD>(kCmdNewTab)},
-      {FVIRTKEY | FCONTROL, 'W', static_cast<WORD>(kCmdCloseTab)},
-      {FVIRTKEY | FCONTROL, VK_TAB, static_cast<WORD>(kCmdNextTab)},
-      {FVIRTKEY | FCONTROL | FSHIFT, VK_TAB, static_cast<WORD>(kCmdPreviousTab)},
-  };
-  accelerators_ = CreateAcceleratorTableW(table, static_cast<int>(std::size(table)));
-}
-
 int TEHostClientWin::Run(int showCommand) {
   ShowWindow(hwnd(), startMaximised_ ? SW_SHOWMAXIMIZED : showCommand);
   FormShow();
@@ -129,7 +116,6 @@ int TEHostClientWin::Run(int showCommand) {
       if (got == 0 || got == -1) break;
       if (TranslateShortcut(msg)) continue;
       if (PreTranslateBars(msg)) continue;
-      if (accelerators_ && TranslateAcceleratorW(hwnd(), accelerators_, &msg)) continue;
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     } catch (...) {

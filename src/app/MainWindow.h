@@ -125,7 +125,6 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   void OnSettingChange();
 
   void BuildMenus();
-  void BuildAccelerators();
 
   // Tabs: creation, layout and the tab commands (MainWindowTabs.cpp).
   void CreateTabStrip();
@@ -220,7 +219,6 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   unique_hmenu hiddenPopup_;
   // The view modes' radio items at the top of the View menu (Content only from Windows 7).
   int viewModeItems_ = 0;
-  HACCEL accelerators_ = nullptr;
   std::map<unsigned, std::function<void()>> commands_;
 
   // Before the controls that ask it at each paint.
