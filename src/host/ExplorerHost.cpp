@@ -121,16 +121,18 @@ bool IsFolderLike(IShellFolder* parent, LPCITEMIDLIST item) {
   return SUCCEEDED(parent->GetAttributesOf(1, items, &attributes)) && (attributes & SFGAO_FOLDER);
 }
 
-// A root ("C:\") watches itself; any other folder is watched from its parent.
-std::wstring WatchedFolderOf(const std::wstring& path) {
-  if (path.size() <= 3) return path;
-  std::wstring parent = path;
-  if (parent.back() == L'\\') parent.pop_back();
-  size_t slash = parent.find_last_of(L'\\');
-  if (slash == std::wstring::npos) return path;
-  parent.resize(slash);
-  if (parent.size() == 2 && parent[1] == L':') parent += L'\\';
-  return parent;
+// True only when the file system says `path` is not there. A file shown as a folder (an
+// archive, a saved search) is there; a share that does not answer may come back.
+bool IsGone(const std::wstring& path) {
+  if (path.empty() || GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+  DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+// The nearest existing folder at or above `path`, or none when not even its root exists.
+unique_pidl NearestExistingPidl(const std::wstring& path) {
+  std::wstring nearest = NearestExistingFolder(path);
+  return nearest.empty() ? unique_pidl() : PidlFromPath(nearest);
 }
 
 unique_pidl DesktopPidl() {
@@ -375,15 +377,21 @@ void TExplorerHost::TreeTimerTimer() {
 
 void TExplorerHost::EnableMonitor(const std::wstring& shownPath) {
   DisableMonitor();
-  std::wstring watched = WatchedFolderOf(shownPath);
+  std::vector<std::wstring> watched;
+  for (const std::u16string& folder : qel::WatchedFolders(ToU16(shownPath), FolderWatch::kMaxFolders))
+    watched.push_back(ToWide(folder));
+  if (watched.empty()) return;
   FMonitor.Start(watched, hwnd(), kFolderWatchMessage);
   // The folder watch sees renames and deletions (from any process); drives and media
   // come from the shell.
-  if (unique_pidl pidl = PidlFromPath(watched)) {
+  if (unique_pidl pidl = PidlFromPath(watched.front())) {
     SHChangeNotifyEntry entry{pidl.get(), FALSE};
     shellNotifyId_ = SHChangeNotifyRegister(hwnd(), SHCNRF_ShellLevel | SHCNRF_InterruptLevel | SHCNRF_NewDelivery,
                                             SHCNE_DRIVEREMOVED | SHCNE_MEDIAREMOVED, kShellNotifyMessage, 1, &entry);
   }
+  // The folder may have gone while the tab was on its way there, before the watch began:
+  // nothing would ever report it. The check runs once this navigation has returned.
+  if (IsGone(shownPath)) PostMessageW(hwnd(), kFolderWatchMessage, 0, 0);
 }
 
 void TExplorerHost::DisableMonitor() {
@@ -391,8 +399,19 @@ void TExplorerHost::DisableMonitor() {
   if (shellNotifyId_) SHChangeNotifyDeregister(std::exchange(shellNotifyId_, 0));
 }
 
+// A folder's own watch may say nothing when the folder goes, and a change can be lost in
+// an overflow: whatever the events, the tab then checks that its folder is still there.
 void TExplorerHost::OnFolderWatchEvents() {
-  for (const FolderChangeEvent& change : FMonitor.TakeEvents()) FMonitorChange(change);
+  bool moved = false;
+  for (const FolderChangeEvent& change : FMonitor.TakeEvents()) moved = FMonitorChange(change) || moved;
+  // A tab sent on by a change is on its way: its last folder is expected to be gone.
+  if (!moved) LeaveMissingFolder();
+}
+
+void TExplorerHost::LeaveMissingFolder() {
+  std::wstring path = PathFromPidl(FFolderPidl.get());
+  if (!IsGone(path)) return;
+  if (unique_pidl destination = NearestExistingPidl(path)) BrowseTo(destination.get(), 0);
 }
 
 void TExplorerHost::OnShellNotify(WPARAM wp, LPARAM lp) {
@@ -407,7 +426,8 @@ void TExplorerHost::OnShellNotify(WPARAM wp, LPARAM lp) {
   else if (event & SHCNE_MEDIAREMOVED) FMonitorChange({FolderChange::MediaRemoved, ToU16(path), {}});
 }
 
-void TExplorerHost::FMonitorChange(const FolderChangeEvent& change) {
+bool TExplorerHost::FMonitorChange(const FolderChangeEvent& change) {
+  bool movedThis = false;
   for (TExplorerHost* host : FMainWin.HostsInTabOrder()) {
     if (!host) continue;
     TabTarget target = TargetForTab(change, ToU16(PathFromPidl(host->FolderPidl())));
@@ -417,18 +437,22 @@ void TExplorerHost::FMonitorChange(const FolderChangeEvent& change) {
         continue;
       case TabMove::ToPath:
         destination = PidlFromPath(ToWide(target.path));
+        // Renamed and then deleted below before the tab could follow: it goes as far
+        // down the new path as still exists.
+        if (!destination) destination = NearestExistingPidl(ToWide(target.path));
         break;
-      case TabMove::ToNearestExisting: {
-        std::wstring nearest = NearestExistingFolder(ToWide(target.path));
-        if (!nearest.empty()) destination = PidlFromPath(nearest);
+      case TabMove::ToNearestExisting:
+        destination = NearestExistingPidl(ToWide(target.path));
         break;
-      }
       case TabMove::ToDesktop:
         destination = DesktopPidl();
         break;
     }
-    if (destination) host->BrowseTo(destination.get(), 0);
+    if (!destination) continue;
+    host->BrowseTo(destination.get(), 0);
+    movedThis = movedThis || host == this;
   }
+  return movedThis;
 }
 
 // --- Window ---

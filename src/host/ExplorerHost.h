@@ -3,7 +3,8 @@
 // the browser's callbacks and keeps the tab's own state (folder, view mode, filter, pane
 // wishes, the item to select after the next navigation, the saved-search scope). It
 // relays every completed navigation to its owner and follows the shown folder when it
-// is renamed or deleted, or its drive goes away. GUI thread only (an OLE STA).
+// or any folder above it is renamed or deleted, or its drive goes away. GUI thread only
+// (an OLE STA).
 //
 // The browser holds COM references to the frame, but they never free it: the frame
 // belongs to its C++ owner (the main window), which deletes it when the tab closes.
@@ -110,8 +111,11 @@ class TExplorerHost final : public Window,
   IShellView* ShellView() const { return FShellView.Get(); }
   int ViewMode() const { return FViewMode; }
   const std::wstring& Name() const { return name_; }
-  // The folder whose subfolders the frame watches; empty while the watch is off.
+  // The nearest folder whose subfolders the frame watches (the shown folder's parent, or
+  // a shown root itself); empty while the watch is off.
   const std::wstring& WatchedFolder() const { return FMonitor.folder(); }
+  // Every folder watched, nearest first: the parent and each folder above it to the root.
+  const std::vector<std::wstring>& WatchedFolders() const { return FMonitor.folders(); }
 
   // The tab's state that tabsets, sessions, groups, tab drag and the tab commands set.
   int Tag = 0;
@@ -166,7 +170,10 @@ class TExplorerHost final : public Window,
   void DisableMonitor();
   void OnFolderWatchEvents();
   void OnShellNotify(WPARAM wp, LPARAM lp);
-  void FMonitorChange(const FolderChangeEvent& change);
+  // Moves every tab of the window that `change` concerns; true when it moved this one.
+  bool FMonitorChange(const FolderChangeEvent& change);
+  // Sends the tab to the nearest existing folder above its own when that is gone.
+  void LeaveMissingFolder();
 
   HostOwner& FMainWin;
   std::wstring name_;

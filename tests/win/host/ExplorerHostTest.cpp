@@ -77,8 +77,11 @@ TEST_F(ExplorerHostTest, NavigationRelaysTheFolderAndTheViewListsItsFiles) {
   HWND list = WaitForList(host, 3);
   ASSERT_TRUE(list);
   EXPECT_EQ(Sorted(ListTexts(list)), (std::vector<std::wstring>{L"Sub", L"alpha.txt", L"beta.txt"}));
-  // The shown folder is watched from its parent.
+  // The shown folder is watched from its parent, and so is every folder above it.
   EXPECT_EQ(host.WatchedFolder(), Root().substr(0, Root().find_last_of(L'\\')));
+  ASSERT_FALSE(host.WatchedFolders().empty());
+  EXPECT_EQ(host.WatchedFolders().front(), host.WatchedFolder());
+  EXPECT_EQ(host.WatchedFolders().back(), Root().substr(0, 3));
 }
 
 TEST_F(ExplorerHostTest, NoFolderOrAFolderThatCannotBeBrowsedShowsComputer) {
@@ -320,11 +323,43 @@ TEST_F(ExplorerHostTest, RenamingAFolderMovesEveryTabAtOrBelowItToTheNewName) {
   ASSERT_TRUE(WaitForFolder(belowA, b));
   ASSERT_TRUE(WaitForFolder(elsewhere, PathOf(L"Other")));
 
-  // Renamed by another process: only the first tab's watch sees it, and it moves both.
+  // Renamed by another process: it moves both tabs below it, and only them.
   EXPECT_EQ(RunElsewhere(L"cmd.exe /c ren \"" + a + L"\" Renamed"), 0u);
   EXPECT_TRUE(WaitForFolder(atA, PathOf(L"Renamed")));
   EXPECT_TRUE(WaitForFolder(belowA, PathOf(L"Renamed\\B")));
   EXPECT_EQ(FolderOf(elsewhere), PathOf(L"Other"));
+}
+
+TEST_F(ExplorerHostTest, ATabFollowsARenameOfAFolderAboveItsParentAndKeepsItsLetterCase) {
+  std::wstring shown = MakeFolder(L"Outer\\Bravo\\Inner");
+  TExplorerHost& host = AddHost(shown);
+  ASSERT_TRUE(WaitForFolder(host, shown));
+
+  // No tab shows Outer or anything beside it: only this tab's own watch can see it.
+  EXPECT_EQ(RunElsewhere(L"cmd.exe /c ren \"" + PathOf(L"Outer") + L"\" Renamed"), 0u);
+  std::wstring moved = PathOf(L"Renamed\\Bravo\\Inner");
+  ASSERT_TRUE(WaitForFolder(host, moved)) << "still at " << Narrow(FolderOf(host));
+  EXPECT_EQ(FolderOf(host), moved);
+  ASSERT_FALSE(captions_.empty());
+  EXPECT_EQ(captions_.back().text, L"Inner");
+  // The watch moved with the tab.
+  EXPECT_EQ(host.WatchedFolder(), PathOf(L"Renamed\\Bravo"));
+}
+
+TEST_F(ExplorerHostTest, TheShownFolderAndItsParentDeletedTogetherSendTheTabAboveBoth) {
+  for (bool elsewhere : {true, false}) {
+    std::wstring shown = MakeFolder(L"Keep\\Gone\\Deepest");
+    TExplorerHost& host = AddHost(shown);
+    ASSERT_TRUE(WaitForFolder(host, shown));
+    if (elsewhere) {
+      EXPECT_EQ(RunElsewhere(L"cmd.exe /c rmdir /s /q \"" + PathOf(L"Keep\\Gone") + L"\""), 0u);
+    } else {
+      // One right after the other, before the tab can have moved in between.
+      ASSERT_TRUE(RemoveDirectoryW(shown.c_str()));
+      ASSERT_TRUE(RemoveDirectoryW(PathOf(L"Keep\\Gone").c_str()));
+    }
+    EXPECT_TRUE(WaitForFolder(host, PathOf(L"Keep"))) << (elsewhere ? "cmd: " : "here: ") << Narrow(FolderOf(host));
+  }
 }
 
 TEST_F(ExplorerHostTest, ASavedSearchRecordFillsTheSearchBoxAndTheTabsScope) {

@@ -1,5 +1,5 @@
 // The folder watch against Wine's file system: renames and deletions of subfolders reach
-// the window as events, whichever thread or process makes them.
+// the window as events, whichever thread or process makes them, at every watched level.
 #include <windows.h>
 
 #include <filesystem>
@@ -75,6 +75,39 @@ TEST_F(FolderWatchTest, ReportsSubfolderRenamesAsOneEventAndDeletions) {
   EXPECT_EQ(events[0].path2, u"");
 }
 
+// A tab's chain: its parent and the folders above it. Changes at every level are
+// reported, under the names the folders have when they happen.
+TEST_F(FolderWatchTest, WatchesAChainOfFoldersAndFollowsRenamesAboveThem) {
+  ASSERT_TRUE(CreateDirectoryW(PathOf(L"A").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(PathOf(L"A\\B").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(PathOf(L"A\\B\\Shown").c_str(), nullptr));
+  ASSERT_TRUE(watch_.Start({PathOf(L"A\\B"), PathOf(L"A"), root_, PathOf(L"missing")}, window_, kMessage));
+  EXPECT_EQ(watch_.folders(), (std::vector<std::wstring>{PathOf(L"A\\B"), PathOf(L"A"), root_}));
+  EXPECT_EQ(watch_.folder(), PathOf(L"A\\B"));
+
+  // Two levels above the shown folder.
+  ASSERT_TRUE(MoveFileW(PathOf(L"A").c_str(), PathOf(L"Renamed").c_str()));
+  std::vector<FolderChangeEvent> events = TakeEvents(1);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, FolderChange::NameChanged);
+  EXPECT_EQ(events[0].path1, ToU16(PathOf(L"A")));
+  EXPECT_EQ(events[0].path2, ToU16(PathOf(L"Renamed")));
+
+  // The watches below keep watching the renamed folders, under their new names.
+  ASSERT_TRUE(MoveFileW(PathOf(L"Renamed\\B\\Shown").c_str(), PathOf(L"Renamed\\B\\Moved").c_str()));
+  events = TakeEvents(1);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, FolderChange::NameChanged);
+  EXPECT_EQ(events[0].path1, ToU16(PathOf(L"Renamed\\B\\Shown")));
+  EXPECT_EQ(events[0].path2, ToU16(PathOf(L"Renamed\\B\\Moved")));
+
+  ASSERT_TRUE(RemoveDirectoryW(PathOf(L"Renamed\\B\\Moved").c_str()));
+  events = TakeEvents(1);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, FolderChange::Deleted);
+  EXPECT_EQ(events[0].path1, ToU16(PathOf(L"Renamed\\B\\Moved")));
+}
+
 TEST_F(FolderWatchTest, StoppingDropsWaitingEventsAndAMissingFolderIsNotWatched) {
   ASSERT_TRUE(CreateDirectoryW(PathOf(L"Sub").c_str(), nullptr));
   ASSERT_TRUE(watch_.Start(root_, window_, kMessage));
@@ -92,6 +125,8 @@ TEST_F(FolderWatchTest, StoppingDropsWaitingEventsAndAMissingFolderIsNotWatched)
   EXPECT_FALSE(watch_.Start(PathOf(L"Sub"), window_, kMessage));
   EXPECT_FALSE(watch_.active());
   EXPECT_EQ(watch_.folder(), L"");
+  EXPECT_FALSE(watch_.Start(std::vector<std::wstring>{}, window_, kMessage));
+  EXPECT_TRUE(watch_.folders().empty());
 }
 
 }  // namespace

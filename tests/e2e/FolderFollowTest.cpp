@@ -1,0 +1,101 @@
+// Tabs follow folders that another program renames or deletes above them, checked by
+// what the window shows.
+#include <windows.h>
+#include <ole2.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../support/TestEnvironment.h"
+#include "AppDriver.h"
+
+namespace qel::test {
+namespace {
+
+std::wstring Title(const std::wstring& folderName) { return folderName + L" - Qel Explorer"; }
+
+// The program starts on a scratch folder "Root"; each test makes its folders first.
+class FolderFollow : public testing::Test {
+ protected:
+  void SetUp() override {
+    QEL_REQUIRE_PRIVATE_PREFIX();
+    oleInitialized_ = SUCCEEDED(OleInitialize(nullptr));
+    ClearProgramRegistry();
+    SetProgramString(L"SetRoot", root_.path());
+  }
+  void TearDown() override {
+    program_.reset();
+    ClearProgramRegistry();
+    if (oleInitialized_) OleUninitialize();
+  }
+
+  std::wstring PathOf(const std::wstring& relative) const { return root_.path() + L"\\" + relative; }
+
+  // Starts the program and waits for its first tab on Root.
+  HWND Start() {
+    program_.emplace();
+    HWND main = program_->WaitForMainWindow();
+    EXPECT_NE(main, nullptr);
+    EXPECT_TRUE(WaitForTabTexts(main, {L"Root"}));
+    return main;
+  }
+
+  // The user types the first letter of `name` in the view and presses Enter.
+  void EnterFolder(HWND main, const std::wstring& name) {
+    OpenItemInView(main, name.substr(0, 1));
+    ASSERT_TRUE(WaitForTitle(main, Title(name))) << "entering " << std::string(name.begin(), name.end());
+    // The title changes midway through the tab's handling of its arrival, before its
+    // watch of the new folders begins; a message sent now is answered once that is over.
+    DWORD_PTR ignored = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 15000, &ignored));
+  }
+
+  ScratchFolder root_{L"Root"};
+  std::optional<RunningProgram> program_;
+  bool oleInitialized_ = false;
+};
+
+TEST_F(FolderFollow, RenamingAnAncestorFromOutsideKeepsTheTabInPlace) {
+  root_.Make(L"Bravo\\Inner");
+  HWND main = Start();
+  ASSERT_NE(main, nullptr);
+  EnterFolder(main, L"Bravo");
+  EnterFolder(main, L"Inner");
+  HWND viewBefore = VisibleFolderView(main);
+  ASSERT_NE(viewBefore, nullptr);
+
+  // No tab shows Root: only the tab's own watch of the folders above it sees this.
+  ASSERT_TRUE(MoveFileW(PathOf(L"Bravo").c_str(), PathOf(L"Renamed").c_str()));
+  // Following the rename is a navigation: the tab gets a new view.
+  EXPECT_TRUE(WaitUntil([&] {
+    HWND view = VisibleFolderView(main);
+    return view && view != viewBefore;
+  }));
+  EXPECT_EQ(TabTexts(main), (std::vector<std::wstring>{L"Inner"}));
+  EXPECT_EQ(WindowText(main), Title(L"Inner"));
+
+  // Only a tab that is in Renamed\Inner now goes up to Renamed.
+  ASSERT_TRUE(RemoveDirectoryW(PathOf(L"Renamed\\Inner").c_str()));
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Renamed"}));
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Renamed")));
+}
+
+TEST_F(FolderFollow, TheShownFolderAndItsParentDeletedAtOnceSendTheTabAboveBoth) {
+  root_.Make(L"Alpha\\Inner\\Deepest");
+  HWND main = Start();
+  ASSERT_NE(main, nullptr);
+  EnterFolder(main, L"Alpha");
+  EnterFolder(main, L"Inner");
+  EnterFolder(main, L"Deepest");
+
+  ASSERT_TRUE(RemoveDirectoryW(PathOf(L"Alpha\\Inner\\Deepest").c_str()));
+  ASSERT_TRUE(RemoveDirectoryW(PathOf(L"Alpha\\Inner").c_str()));
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha"}));
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Alpha")));
+}
+
+}  // namespace
+}  // namespace qel::test
