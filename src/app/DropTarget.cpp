@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include "shell/Helpers.h"
 #include "win/Text.h"
 
 namespace qel {
@@ -45,22 +46,15 @@ HRESULT PanelDropTarget::Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) {
 DroppedItem PanelDropTarget::ReadDroppedItem(IDataObject* data) {
   DroppedItem item;
   if (!data) return item;
-  FORMATETC files{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-  STGMEDIUM medium{};
-  if (SUCCEEDED(data->GetData(&files, &medium))) {
-    auto drop = static_cast<HDROP>(GlobalLock(medium.hGlobal));
-    if (drop && DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
-      UINT length = DragQueryFileW(drop, 0, nullptr, 0);
-      std::wstring name(length + 1, L'\0');
-      DragQueryFileW(drop, 0, name.data(), length + 1);
-      name.resize(length);
+  // A file list decides alone: one file is taken, several (or none) mean nothing.
+  if (auto files = FileListOf(data)) {
+    if (files->size() == 1) {
       item.kind = DroppedItem::Kind::File;
-      item.file = std::move(name);
+      item.file = std::move(files->front());
     }
-    if (drop) GlobalUnlock(medium.hGlobal);
-    ReleaseStgMedium(&medium);
     return item;
   }
+  STGMEDIUM medium{};
   FORMATETC text{CF_TEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
   if (SUCCEEDED(data->GetData(&text, &medium))) {
     auto chars = static_cast<const char*>(GlobalLock(medium.hGlobal));

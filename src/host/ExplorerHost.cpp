@@ -55,23 +55,6 @@ bool ReadWholeFile(const std::wstring& fileName, std::string& bytes) {
   return true;
 }
 
-// The paths of a data object's file list (CF_HDROP); nothing when it has none.
-std::optional<std::vector<std::wstring>> FileListOf(IDataObject* data) {
-  FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-  STGMEDIUM medium{};
-  if (!data || FAILED(data->GetData(&format, &medium))) return std::nullopt;
-  std::vector<std::wstring> files;
-  auto drop = static_cast<HDROP>(medium.hGlobal);
-  UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-  for (UINT i = 0; i < count; ++i) {
-    std::wstring path(DragQueryFileW(drop, i, nullptr, 0), L'\0');
-    DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size() + 1));
-    files.push_back(std::move(path));
-  }
-  ReleaseStgMedium(&medium);
-  return files;
-}
-
 // Calls `read` with the data object's "Shell IDList Array" while its memory is locked.
 template <typename Read>
 bool WithIdListArray(IDataObject* data, Read read) {

@@ -115,23 +115,6 @@ HRESULT InvokeCommandVerb(IContextMenu* menu, HWND owner, LPCSTR verb) {
   return menu->InvokeCommand(&info);
 }
 
-// The paths of a data object's file list (CF_HDROP); empty when it has none.
-std::vector<std::wstring> FileListOf(IDataObject* data) {
-  std::vector<std::wstring> files;
-  FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-  STGMEDIUM medium{};
-  if (!data || FAILED(data->GetData(&format, &medium))) return files;
-  auto drop = static_cast<HDROP>(medium.hGlobal);
-  UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-  for (UINT i = 0; i < count; ++i) {
-    std::wstring path(DragQueryFileW(drop, i, nullptr, 0), L'\0');
-    DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size() + 1));
-    files.push_back(std::move(path));
-  }
-  ReleaseStgMedium(&medium);
-  return files;
-}
-
 // A copy of a data object's global memory in one format, for the clipboard.
 HGLOBAL CopyOfFormat(IDataObject* data, CLIPFORMAT clipFormat) {
   FORMATETC format{clipFormat, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
@@ -177,7 +160,7 @@ void SetClipboardBlock(CLIPFORMAT format, HGLOBAL memory) {
 // Puts the selection's files on the clipboard with the effect a paste should have, as
 // the shell's own cut and copy do on Windows.
 void PutFilesOnClipboard(HWND owner, IDataObject* selection, DWORD effect) {
-  std::vector<std::wstring> paths = FileListOf(selection);
+  std::vector<std::wstring> paths = FileListOf(selection).value_or(std::vector<std::wstring>{});
   if (paths.empty()) return;
   HGLOBAL drop = MakeDropFiles(paths);
   HGLOBAL idList = CopyOfFormat(selection, IdListArrayFormat());
@@ -204,7 +187,7 @@ ClipboardFiles ReadClipboardFiles() {
   ClipboardFiles files;
   ComPtr<IDataObject> data;
   if (FAILED(OleGetClipboard(&data))) return files;
-  files.paths = FileListOf(data.Get());
+  files.paths = FileListOf(data.Get()).value_or(std::vector<std::wstring>{});
   FORMATETC format{PreferredDropEffectFormat(), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
   STGMEDIUM medium{};
   if (SUCCEEDED(data->GetData(&format, &medium))) {
@@ -297,7 +280,8 @@ size_t EntryCount(const std::wstring& folder) {
 // Empty when it is no file-system folder (a file selected takes no paste).
 std::wstring PasteTarget(TExplorerHost& host, bool onSelection) {
   if (!onSelection) return PathFromPidl(host.FolderPidl());
-  std::vector<std::wstring> selected = FileListOf(SelectionData(host.ShellView()).Get());
+  std::vector<std::wstring> selected =
+      FileListOf(SelectionData(host.ShellView()).Get()).value_or(std::vector<std::wstring>{});
   if (selected.size() == 1 && IsExistingFolder(selected.front())) return selected.front();
   return {};
 }
@@ -410,7 +394,7 @@ void InvokeVerb(TExplorerHost& host, const char* verb) {
 void RenameSelection(TExplorerHost& host) {
   if (!Usable(host)) return;
   IShellView* view = host.ShellView();
-  std::vector<std::wstring> paths = FileListOf(SelectionData(view).Get());
+  std::vector<std::wstring> paths = FileListOf(SelectionData(view).Get()).value_or(std::vector<std::wstring>{});
   if (paths.empty()) return;
   std::optional<ParentAndItem> split = SplitParentAndItem(paths.front());
   if (!split) return;

@@ -490,4 +490,20 @@ void ShowHelpTopic(const std::wstring& topic) {
   htmlHelp(GetDesktopWindow(), target.c_str(), HH_DISPLAY_TOPIC, 0);
 }
 
+std::optional<std::vector<std::wstring>> FileListOf(IDataObject* data) {
+  FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  STGMEDIUM medium{};
+  if (!data || FAILED(data->GetData(&format, &medium))) return std::nullopt;
+  std::vector<std::wstring> files;
+  auto drop = static_cast<HDROP>(medium.hGlobal);
+  UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    std::wstring path(DragQueryFileW(drop, i, nullptr, 0), L'\0');
+    DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size() + 1));
+    files.push_back(std::move(path));
+  }
+  ReleaseStgMedium(&medium);
+  return files;
+}
+
 }  // namespace qel

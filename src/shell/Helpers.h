@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 #include <wrl/client.h>
 
 #include "shell/ItemIdList.h"
@@ -58,6 +59,9 @@ struct ParentAndItem {
   unique_pidl item;  // relative to folder
 };
 std::optional<ParentAndItem> SplitParentAndItem(const std::wstring& path);
+
+// The paths of a data object's file list (CF_HDROP); none when it offers no such list.
+std::optional<std::vector<std::wstring>> FileListOf(IDataObject* data);
 
 // --- Files and folders ---
 bool IsExistingFolder(const std::wstring& path);
