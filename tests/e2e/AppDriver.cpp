@@ -1,24 +1,14 @@
 #include "AppDriver.h"
 
+#include "../support/Pump.h"
+
 #include "shell/Helpers.h"
 
 namespace qel::test {
 
 std::wstring ProgramPath() { return ExecutableFolder() + L"QelExplorer.exe"; }
 
-bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-  DWORD start = GetTickCount();
-  for (;;) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    if (done()) return true;
-    if (GetTickCount() - start > timeoutMs) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-  }
-}
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) { return PumpUntil(done, timeoutMs); }
 
 std::vector<HWND> TopLevelWindowsOf(DWORD processId, const wchar_t* className) {
   struct Search {

@@ -1,3 +1,4 @@
+#include "../../support/Pump.h"
 #include "chrome/AeroTabs.h"
 
 #include <gtest/gtest.h>
@@ -35,21 +36,7 @@ RECT RectInParent(HWND window) {
 
 bool Visible(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
 
-// Pumps messages until `done` holds; false after the timeout.
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    if (done()) return true;
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
-    if (left <= 0) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<long long>(left, 50)), QS_ALLINPUT);
-  }
-}
+using test::PumpUntil;
 
 LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 

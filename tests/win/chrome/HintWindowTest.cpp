@@ -11,25 +11,14 @@
 #include <optional>
 #include <string>
 
+#include "../../support/Pump.h"
 #include "chrome/AeroMenubar.h"
 #include "chrome/NativeHintWindow.h"
 
 namespace qel {
 namespace {
 
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    if (done()) return true;
-    if (GetTickCount() - start > timeoutMs) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-}
+using test::PumpUntil;
 
 std::wstring ClassOf(HWND hwnd) {
   wchar_t name[64] = {};

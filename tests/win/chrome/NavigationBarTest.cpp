@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/Pump.h"
 #include "chrome/AeroMenubar.h"
 #include "win/Handles.h"
 
@@ -19,20 +20,7 @@ namespace {
 
 constexpr DWORD kTimeoutMs = 5000;
 
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = kTimeoutMs) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-      if (done()) return true;
-    }
-    if (done()) return true;
-    if (GetTickCount() - start > timeoutMs) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-  }
-}
+using test::PumpUntil;
 
 // The top-level window of a test: it owns the menus, records which popup menus were shown
 // and runs the test's step once each menu waits for input.

@@ -1,3 +1,4 @@
+#include "../../support/Pump.h"
 #include "settings/RegMonitorThread.h"
 
 #include <gtest/gtest.h>
@@ -53,18 +54,7 @@ class ReportWindow {
   std::vector<Report> reports_;
 };
 
-// Pumps this thread's messages (the monitor's SendMessage is answered here) until
-// `done` holds or the time is up.
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000) {
-  DWORD start = GetTickCount();
-  for (;;) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    if (done()) return true;
-    if (GetTickCount() - start > timeoutMs) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-  }
-}
+using test::PumpUntil;
 
 void WriteBelowWatchedKey(const wchar_t* subkey, DWORD value) {
   std::wstring path = std::wstring(kWatched) + L"\\" + subkey;
