@@ -81,7 +81,7 @@ void TEHostClientWin::FormCreate() {
   dropTargetRegistered_ = SUCCEEDED(RegisterDragDrop(panel1_.hwnd(), &dropTarget_));
   // 15-16. "/dde" waits for a DDE request and opens nothing; otherwise a window that
   // still has no tab opens one on the start folder.
-  bool dde = !args_.empty() && args_[0] == L"/dde";
+  bool dde = HandleCommandLine();
   if (!dde && tabStrip_.TabCount() == 0) NewTab();
   // 18. The button bar's visibility, then the registry monitor.
   ApplyToolbarState();
@@ -186,6 +186,7 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_QUERYENDSESSION: return OnQueryEndSession();
     case WM_ENDSESSION: return OnEndSession(wp);
     case WM_REGCHANGED: return OnRegChanged(wp, lp);
+    case WM_COPYDATA: return OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lp));
     case WM_SETTINGCHANGE: OnSettingChange(); return 0;
     case WM_APPCOMMAND: return OnAppCommand(wp, lp);
     case WM_INITMENUPOPUP:

@@ -73,6 +73,13 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   void DiscardAllTabs(bool remember);
   void UpdateTitle(TExplorerHost* host);
 
+  // --- Requests (MainWindowRequests.cpp) ---
+  // Applies the command line once, during creation; true when it was "/dde".
+  bool HandleCommandLine();
+  // The tab whose folder is the location's (a file counts as its folder), or none.
+  TQelAeroTab* FindTabShowingFolder(const std::wstring& location);
+  LRESULT OnCopyData(const COPYDATASTRUCT* data);
+
   // --- Shell view commands (MainWindowCommands.cpp) ---
   // The Edit and View menus bring their items up to date on WM_INITMENUPOPUP: show them
   // with this window as their owner. The hidden menu only carries keyboard shortcuts.
@@ -156,6 +163,7 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   void ShowTabPopup(TQelAeroTab& tab, POINT screenPoint);
   LRESULT OnAppCommand(WPARAM wp, LPARAM lp);
   void OpenDroppedItem(const DroppedItem& item);
+  static unique_pidl ParseWithFileRule(const std::wstring& location, std::wstring& selectName);
 
   // HostOwner
   void HostCaptionChanged(TExplorerHost& host, const std::wstring& caption, int imageIndex) override;

@@ -1,0 +1,61 @@
+#include "app/RequestRules.h"
+
+#include <gtest/gtest.h>
+
+namespace qel {
+namespace {
+
+struct RuleCase {
+  std::vector<std::u16string> args;
+  CommandLineRule rule;
+};
+
+TEST(RequestRules, CommandLineRulesTakeTheFirstThatMatches) {
+  const RuleCase cases[] = {
+      {{}, CommandLineRule::None},
+      {{u"/dde"}, CommandLineRule::Dde},
+      {{u"C:\\Work\\set.XTABS", u"/force"}, CommandLineRule::Tabset},
+      {{u"/logonrestore"}, CommandLineRule::LogonRestore},
+      {{u"/restoresession", u"{0A1B}"}, CommandLineRule::RestoreSession},
+      {{u"/RESTORESESSION", u"{0A1B}"}, CommandLineRule::None},  // switches keep their case
+      {{u"/restoresession", u"0A1B"}, CommandLineRule::None},
+      {{u"/filter", u"C:\\Data\\report.txt"}, CommandLineRule::FilteredFile},
+      {{u"/filters", u"C:\\Data", u"*.jpg;*.png"}, CommandLineRule::FilteredFolder},
+      {{u"/filters", u"C:\\Data"}, CommandLineRule::None},
+      {{u"C:\\Data", u"/force"}, CommandLineRule::Location},
+      {{u"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"}, CommandLineRule::Location},
+      {{u"C:"}, CommandLineRule::Location},
+      {{u"\\\\server\\share\\folder"}, CommandLineRule::None},
+  };
+  for (const RuleCase& c : cases)
+    EXPECT_EQ(ClassifyCommandLine(c.args, c.args.empty() ? u"" : c.args[0]), c.rule)
+        << (c.args.empty() ? "(none)" : std::string(c.args[0].begin(), c.args[0].end()));
+}
+
+TEST(RequestRules, CopyDataTextEndsAtItsSizeOrTheFirstZero) {
+  EXPECT_EQ(CopyDataText("C:\\windows", 10), "C:\\windows");
+  EXPECT_EQ(CopyDataText("C:\\windowsXYZ", 10), "C:\\windows");
+  EXPECT_EQ(CopyDataText("C:\\a\0junk", 9), "C:\\a");
+  EXPECT_EQ(CopyDataText(nullptr, 4), "");
+}
+
+TEST(RequestRules, FilteredOpenSplitsLocationAndPattern) {
+  auto plain = SplitCopyData(0, u"C:\\Data|*.txt");
+  EXPECT_EQ(plain.location, u"C:\\Data|*.txt");
+  EXPECT_FALSE(plain.pattern);
+  auto both = SplitCopyData(kFilteredOpenKind, u"C:\\Data|*.jpg;*.png|extra");
+  EXPECT_EQ(both.location, u"C:\\Data");
+  EXPECT_EQ(both.pattern, u"*.jpg;*.png");
+  auto alone = SplitCopyData(kFilteredOpenKind, u"C:\\Data\\a.pdf");
+  EXPECT_EQ(alone.location, u"C:\\Data\\a.pdf");
+  EXPECT_EQ(alone.pattern, u"*.pdf");
+}
+
+TEST(RequestRules, FolderNamesCompareWithoutCaseOrTrailingBackslash) {
+  EXPECT_EQ(ComparableFolderName(u"C:\\Data\\"), ComparableFolderName(u"c:\\DATA"));
+  EXPECT_EQ(ComparableFolderName(u"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"),
+            u"::{20d04fe0-3aea-1069-a2d8-08002b30309d}");
+}
+
+}  // namespace
+}  // namespace qel
