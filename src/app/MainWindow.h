@@ -163,6 +163,8 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   void ShowTabPopup(TQelAeroTab& tab, POINT screenPoint);
   LRESULT OnAppCommand(WPARAM wp, LPARAM lp);
   void OpenDroppedItem(const DroppedItem& item);
+  // The file rule: a file (or a zip archive) becomes its folder, the file to be selected.
+  static void ApplyFileRule(LPITEMIDLIST pidl, std::wstring& selectName);
   static unique_pidl ParseWithFileRule(const std::wstring& location, std::wstring& selectName);
 
   // HostOwner

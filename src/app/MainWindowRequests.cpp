@@ -12,14 +12,6 @@
 namespace qel {
 namespace {
 
-void ProcessPendingMessages() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
-
 std::wstring ResolveShortcut(const std::wstring& location) {
   if (EqualsIgnoringAsciiCase(ExtractFileExt(ToU16(location)), u".lnk")) return ShortcutTargetPath(location);
   return location;
@@ -27,11 +19,14 @@ std::wstring ResolveShortcut(const std::wstring& location) {
 
 }  // namespace
 
-// The file rule: a file (or a zip archive) opens its folder with the file to select.
-unique_pidl TEHostClientWin::ParseWithFileRule(const std::wstring& location, std::wstring& selectName) {
+void TEHostClientWin::ApplyFileRule(LPITEMIDLIST pidl, std::wstring& selectName) {
   selectName.clear();
+  if (pidl && IsFileItem(pidl, selectName)) ParentPidl(pidl);
+}
+
+unique_pidl TEHostClientWin::ParseWithFileRule(const std::wstring& location, std::wstring& selectName) {
   unique_pidl pidl = PidlFromPath(location);
-  if (pidl && IsFileItem(pidl.get(), selectName)) ParentPidl(pidl.get());
+  ApplyFileRule(pidl.get(), selectName);
   return pidl;
 }
 

@@ -454,21 +454,14 @@ void TEHostClientWin::OpenDroppedItem(const DroppedItem& item) {
   }
   if (item.kind != DroppedItem::Kind::File) return;
   unique_pidl pidl;
-  std::wstring path = item.file;
-  if (EqualsIgnoringAsciiCase(ExtractFileExt(ToU16(path)), u".lnk")) {
-    ShortcutTargetPidl(path, pidl);
-    path = ShortcutTargetPath(path);
-  } else {
-    pidl = PidlFromPath(path);
-  }
+  if (EqualsIgnoringAsciiCase(ExtractFileExt(ToU16(item.file)), u".lnk"))
+    ShortcutTargetPidl(item.file, pidl);
+  else
+    pidl = PidlFromPath(item.file);
   if (!pidl) return;
-  std::wstring filePath;
-  if (IsFileItem(pidl.get(), filePath)) {
-    ParentPidl(pidl.get());
-    OpenTab(pidl.get(), filePath, 0);
-  } else {
-    OpenTab(pidl.get(), L"", 0);
-  }
+  std::wstring selectName;
+  ApplyFileRule(pidl.get(), selectName);
+  OpenTab(pidl.get(), selectName, 0);
 }
 
 }  // namespace qel

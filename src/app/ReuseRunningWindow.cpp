@@ -7,6 +7,7 @@
 #include "shell/Helpers.h"
 #include "win/Handles.h"
 #include "win/TaskDialog.h"
+#include "win/Window.h"
 #include "win/Text.h"
 
 namespace qel {
@@ -36,14 +37,6 @@ ReuseChoice AskUser() {
                                     {kReuseCancelButton, L"&Cancel"}},
                                    kReuseYesButton);
   return ReuseChoiceFromButton(button);
-}
-
-void ProcessPendingMessages() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 
 namespace qel {
 
+// Handles every message waiting in this thread's queue, then returns.
+void ProcessPendingMessages();
+
 class Window {
  public:
   Window() = default;
