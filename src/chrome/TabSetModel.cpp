@@ -1,0 +1,144 @@
+#include "chrome/TabSetModel.h"
+
+#include <algorithm>
+
+namespace qel {
+
+int TabSetModel::Open(TabState state) {
+  int id = nextId_++;
+  tabs_.push_back({id, std::make_unique<TabState>(std::move(state))});
+  selected_ = Count() - 1;
+  BringToTop(id);
+  Notify({TabSetChange::Kind::kOpened, selected_, -1, id});
+  return id;
+}
+
+bool TabSetModel::Close(int id) {
+  int index = IndexOf(id);
+  if (index < 0 || Count() < 2) return false;
+  RemoveAt(index, Remember::kYes);
+  return true;
+}
+
+void TabSetModel::CloseOthers(int keepId) {
+  int keep = IndexOf(keepId);
+  if (keep < 0 || Count() < 2) return;
+  // The walk keeps the shown order from before; selecting the kept tab first spares the
+  // tabs about to close from being selected in between.
+  std::vector<int> order = shown_;
+  if (keep != selected_) SelectIndex(keep);
+  for (int id : order)
+    if (id != keepId) RemoveAt(IndexOf(id), Remember::kYes);
+}
+
+void TabSetModel::CloseAll() {
+  std::vector<int> order = shown_;
+  for (int id : order) RemoveAt(IndexOf(id), Remember::kYes);
+}
+
+void TabSetModel::Select(int id) {
+  int index = IndexOf(id);
+  if (index >= 0) SelectIndex(index);
+}
+
+void TabSetModel::SelectPrevious() {
+  if (Count() < 2) return;
+  SelectIndex(selected_ <= 0 ? Count() - 1 : selected_ - 1);
+}
+
+void TabSetModel::SelectNext() {
+  if (Count() < 2) return;
+  SelectIndex(selected_ < 0 || selected_ >= Count() - 1 ? 0 : selected_ + 1);
+}
+
+void TabSetModel::Move(int id, int targetIndex) {
+  int from = IndexOf(id);
+  if (from < 0 || !ValidIndex(targetIndex) || from == targetIndex) return;
+  int selectedId = SelectedId();
+  Tab moved = std::move(tabs_[from]);
+  tabs_.erase(tabs_.begin() + from);
+  tabs_.insert(tabs_.begin() + targetIndex, std::move(moved));
+  selected_ = IndexOf(selectedId);
+  Notify({TabSetChange::Kind::kMoved, targetIndex, from, id});
+}
+
+int TabSetModel::IdAt(int index) const { return ValidIndex(index) ? tabs_[index].id : -1; }
+
+int TabSetModel::IndexOf(int id) const {
+  auto found = std::find_if(tabs_.begin(), tabs_.end(), [id](const Tab& t) { return t.id == id; });
+  return found == tabs_.end() ? -1 : static_cast<int>(found - tabs_.begin());
+}
+
+TabState* TabSetModel::StateOf(int id) {
+  int index = IndexOf(id);
+  return index < 0 ? nullptr : tabs_[index].state.get();
+}
+
+const TabState* TabSetModel::StateOf(int id) const {
+  int index = IndexOf(id);
+  return index < 0 ? nullptr : tabs_[index].state.get();
+}
+
+TabSetSnapshot TabSetModel::Snapshot() const {
+  TabSetSnapshot snapshot;
+  for (const Tab& tab : tabs_) {
+    const TabState& s = *tab.state;
+    snapshot.tabs.push_back(
+        {s.FFolderPidl, s.FFolderName, s.FViewMode, s.FFilter, s.FFilterHide, s.FPreviewPane, s.FDetailsPane});
+  }
+  snapshot.selectedIndex = selected_;
+  return snapshot;
+}
+
+void TabSetModel::Restore(const TabSetSnapshot& snapshot, int defaultViewMode) {
+  while (!tabs_.empty()) RemoveAt(Count() - 1, Remember::kNo);
+  std::vector<int> ids;
+  for (const TabSetSnapshot::Entry& entry : snapshot.tabs) {
+    TabState state;
+    state.FFolderPidl = entry.folder;
+    state.FFolderName = entry.folderName;
+    state.FViewMode = entry.viewMode != 0 ? entry.viewMode : defaultViewMode;
+    state.FFilter = entry.filter;
+    state.FFilterHide = entry.filterHide;
+    state.FPreviewPane = entry.previewPane;
+    state.FDetailsPane = entry.detailsPane;
+    ids.push_back(Open(std::move(state)));
+  }
+  int selected = snapshot.selectedIndex;
+  if (selected >= 0 && selected < static_cast<int>(ids.size())) Select(ids[selected]);
+}
+
+void TabSetModel::RemoveAt(int index, Remember remember) {
+  if (!ValidIndex(index)) return;
+  int id = tabs_[index].id;
+  if (remember == Remember::kYes) closed_.Remember(tabs_[index].state->FFolderName);
+  bool wasSelected = index == selected_;
+  tabs_.erase(tabs_.begin() + index);
+  std::erase(shown_, id);
+  if (wasSelected)
+    selected_ = ValidIndex(index) ? index : Count() - 1;
+  else if (selected_ > index)
+    --selected_;
+  Notify({TabSetChange::Kind::kClosed, index, -1, id});
+  // The neighbour that takes over is shown now: it heads the shown order.
+  if (wasSelected && selected_ >= 0) SelectIndex(selected_);
+}
+
+void TabSetModel::SelectIndex(int index) {
+  selected_ = index;
+  BringToTop(tabs_[index].id);
+  Notify({TabSetChange::Kind::kSelected, index, -1, tabs_[index].id});
+}
+
+void TabSetModel::BringToTop(int id) {
+  std::erase(shown_, id);
+  shown_.insert(shown_.begin(), id);
+}
+
+void TabSetModel::Notify(TabSetChange change) {
+  change.selectedIndex = selected_;
+  change.selectedId = SelectedId();
+  if (listener_) listener_(change);
+}
+
+}  // namespace qel

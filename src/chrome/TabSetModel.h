@@ -1,0 +1,171 @@
+#pragma once
+// The tabs of one main window as data: the one owner of every tab's state (folder, view
+// mode, filter, panes, the item to select, the caption), their order, the selection, the
+// order in which tabs were last shown and the closed-tab list behind Undo Close Tab. No
+// window: the main window binds the model to the tab strip (the strip shows the model's
+// order, index for index) and to one explorer host per tab id. Tabsets, sessions, folder
+// groups and the tab drag text are snapshots of this model; restoring one is one call.
+//
+// Rules. A state is written as the tab ids in order with "s" on the selected one.
+//   Open          appends at the right end, selects the new tab and puts it on top of the
+//                 shown order:                       "0 1s" -> Open -> "0 1 2s"
+//   Close(id)     never closes the last tab. The closed tab's folder goes to the head of
+//                 the closed-tab list. When it was selected, the tab now at its index (its
+//                 right neighbour) is selected, else the one before it:
+//                 "0 1s 2" -> Close(1) -> "0 2s"      "0 1 2s" -> Close(2) -> "0 1s"
+//   CloseOthers(id)  closes every other tab, the most recently shown first (so the least
+//                 recently shown ends at the head of the closed-tab list): "0 1s 2" -> "1s"
+//   CloseAll      the same for every tab; the set is empty afterwards (the window opens a
+//                 new tab or restores a snapshot next).
+//   Previous/Next  the selection moves one tab left or right and wraps at either end.
+//   Move(id, t)   the tab lands at index t, the others keep their order; the selection
+//                 stays on the same tab:              "0s 1 2 3 4" -> Move(0, 3) -> "1 2 3 0s 4"
+// Ids are 0, 1, 2... in the order tabs were opened and are never reused by one model.
+//
+// One notification per change, after the model is consistent again (closing the selected
+// tab is two changes: the close, then the selection of the tab taking its place; Close
+// Others selects the kept tab before it closes the others): the listener sees
+// the tabs as they are after the change and may call back into the model. The state of a
+// tab stays at one address from Open to its Close, so a host may keep a reference to it.
+// GUI-thread use only, like the window that owns it.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chrome/ClosedTabList.h"
+
+namespace qel {
+
+// Everything a tab remembers of itself; the names are the explorer host's fields.
+struct TabState {
+  // The tab's folder as item ID list bytes, terminator included: the folder asked for
+  // until the first navigation completes, then the folder of the last completed one.
+  // Empty: Computer.
+  std::string FFolderPidl;
+  // The folder's parsing name, as the closed-tab list and the history keep it.
+  std::u16string FFolderName;
+  // View mode code; never 0 once the tab is open (0 is resolved to the setting).
+  int FViewMode = 0;
+  // File masks separated by ";"; empty: no filter. FFilterHide: hide the matching files
+  // instead of showing only them.
+  std::u16string FFilter;
+  bool FFilterHide = false;
+  bool FPreviewPane = false;
+  bool FDetailsPane = false;
+  // Full path of an item to select once the next navigation completes.
+  std::u16string FSelectName;
+  // The folder a saved search shown in the tab searches, and its name in the search.
+  std::u16string FSearchPath;
+  std::u16string FSearchDisplayName;
+  // The folder's display name, as the tab shows it before fitting.
+  std::u16string caption;
+  int imageIndex = -1;
+};
+
+struct TabSetTab {
+  int id = -1;
+  TabState state;
+};
+
+struct TabSetChange {
+  enum class Kind {
+    kOpened,    // index: the new tab (selected)
+    kClosed,    // index: where the tab stood; tabId: its id (its state is gone)
+    kSelected,  // index: the selected tab
+    kMoved,     // fromIndex -> index
+  };
+  Kind kind = Kind::kOpened;
+  int index = -1;
+  int fromIndex = -1;
+  int tabId = -1;
+  // The selection after the change, -1 for none.
+  int selectedIndex = -1;
+  int selectedId = -1;
+};
+
+// What tabsets, sessions and groups keep of a window's tabs.
+struct TabSetSnapshot {
+  struct Entry {
+    std::string folder;  // item ID list bytes
+    std::u16string folderName;
+    int viewMode = 0;
+    std::u16string filter;
+    bool filterHide = false;
+    bool previewPane = false;
+    bool detailsPane = false;
+  };
+  std::vector<Entry> tabs;
+  int selectedIndex = -1;
+};
+
+class TabSetModel {
+ public:
+  using Listener = std::function<void(const TabSetChange&)>;
+
+  TabSetModel() = default;
+  TabSetModel(const TabSetModel&) = delete;
+  TabSetModel& operator=(const TabSetModel&) = delete;
+
+  void SetListener(Listener listener) { listener_ = std::move(listener); }
+
+  // --- Tabs ---
+  // Returns the new tab's id.
+  int Open(TabState state);
+  // False for an unknown id or the last tab.
+  bool Close(int id);
+  void CloseOthers(int keepId);
+  void CloseAll();
+  // Selecting the selected tab again still notifies: the owner may want to show it again.
+  void Select(int id);
+  void SelectPrevious();
+  void SelectNext();
+  void Move(int id, int targetIndex);
+
+  int Count() const { return static_cast<int>(tabs_.size()); }
+  // The id the next Open gives.
+  int NextId() const { return nextId_; }
+  int IdAt(int index) const;  // -1 for an index without a tab
+  int IndexOf(int id) const;  // -1 when absent
+  TabState* StateOf(int id);
+  const TabState* StateOf(int id) const;
+  int SelectedIndex() const { return selected_; }
+  int SelectedId() const { return IdAt(selected_); }
+  // Ids, the most recently shown first.
+  const std::vector<int>& ShownOrder() const { return shown_; }
+
+  // --- Undo Close Tab ---
+  const ClosedTabList& ClosedTabs() const { return closed_; }
+  std::optional<std::u16string> TakeClosedTab() { return closed_.TakeMostRecent(); }
+
+  // --- Whole sets ---
+  TabSetSnapshot Snapshot() const;
+  // Closes every tab without remembering them, then opens the snapshot's tabs in order
+  // and selects its selected one (else the last); `defaultViewMode` stands in for an
+  // entry's view mode 0.
+  void Restore(const TabSetSnapshot& snapshot, int defaultViewMode);
+
+ private:
+  struct Tab {
+    int id;
+    std::unique_ptr<TabState> state;
+  };
+  enum class Remember { kNo, kYes };
+
+  bool ValidIndex(int index) const { return index >= 0 && index < Count(); }
+  void RemoveAt(int index, Remember remember);
+  void SelectIndex(int index);
+  void BringToTop(int id);
+  void Notify(TabSetChange change);
+
+  std::vector<Tab> tabs_;
+  std::vector<int> shown_;
+  ClosedTabList closed_;
+  int selected_ = -1;
+  int nextId_ = 0;
+  Listener listener_;
+};
+
+}  // namespace qel

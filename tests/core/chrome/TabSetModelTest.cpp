@@ -1,0 +1,234 @@
+#include "chrome/TabSetModel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qel {
+namespace {
+
+// "0 1s 2": tab ids in order, "s" on the selected one.
+std::string State(const TabSetModel& model) {
+  std::string state;
+  for (int i = 0; i < model.Count(); ++i) {
+    if (i) state += ' ';
+    state += std::to_string(model.IdAt(i));
+    if (model.SelectedIndex() == i) state += 's';
+  }
+  return state;
+}
+
+std::string Shown(const TabSetModel& model) {
+  std::string order;
+  for (int id : model.ShownOrder()) {
+    if (!order.empty()) order += ' ';
+    order += std::to_string(id);
+  }
+  return order;
+}
+
+std::u16string Closed(const TabSetModel& model) {
+  std::u16string text;
+  for (const auto& entry : model.ClosedTabs().entries()) {
+    if (!text.empty()) text += u'|';
+    text += entry;
+  }
+  return text;
+}
+
+// One letter per notification: o opened, c closed, s selected, m moved, with the index.
+std::string Changes(const std::vector<TabSetChange>& changes) {
+  std::string text;
+  for (const TabSetChange& change : changes) {
+    if (!text.empty()) text += ' ';
+    switch (change.kind) {
+      case TabSetChange::Kind::kOpened: text += 'o'; break;
+      case TabSetChange::Kind::kClosed: text += 'c'; break;
+      case TabSetChange::Kind::kSelected: text += 's'; break;
+      case TabSetChange::Kind::kMoved: text += 'm'; break;
+    }
+    text += std::to_string(change.index);
+  }
+  return text;
+}
+
+TabState Folder(const std::u16string& name) {
+  TabState state;
+  state.FFolderName = name;
+  state.FViewMode = 4;
+  return state;
+}
+
+class TabSetModelTest : public ::testing::Test {
+ protected:
+  TabSetModelTest() {
+    model_.SetListener([this](const TabSetChange& change) {
+      // The listener sees the model as it is after the change.
+      if (change.kind != TabSetChange::Kind::kClosed) {
+        EXPECT_EQ(model_.IdAt(change.index), change.tabId);
+      }
+      EXPECT_EQ(model_.SelectedIndex(), change.selectedIndex);
+      changes_.push_back(change);
+    });
+  }
+
+  // Tabs on folders "A", "B", ... with `selected` selected; the changes so far are forgotten.
+  void MakeTabs(int count, int selected) {
+    for (int i = 0; i < count; ++i) model_.Open(Folder(std::u16string(1, u'A' + i)));
+    model_.Select(model_.IdAt(selected));
+    changes_.clear();
+  }
+
+  TabSetModel model_;
+  std::vector<TabSetChange> changes_;
+};
+
+TEST_F(TabSetModelTest, OpenAppendsSelectsAndPutsTheTabOnTopOfTheShownOrder) {
+  MakeTabs(2, 0);
+  int id = model_.Open(Folder(u"C"));
+  EXPECT_EQ(id, 2);
+  EXPECT_EQ(State(model_), "0 1 2s");
+  EXPECT_EQ(Shown(model_), "2 0 1");
+  EXPECT_EQ(Changes(changes_), "o2");
+  EXPECT_EQ(model_.StateOf(id)->FFolderName, u"C");
+}
+
+struct CloseCase {
+  int count;
+  int selected;
+  int closeIndex;
+  const char* after;
+  const char* changes;
+};
+
+class TabSetCloseTest : public TabSetModelTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(TabSetCloseTest, SelectsTheRightNeighbourElseTheLeftAndNeverClosesTheLast) {
+  const CloseCase& c = GetParam();
+  MakeTabs(c.count, c.selected);
+  model_.Close(model_.IdAt(c.closeIndex));
+  EXPECT_EQ(State(model_), c.after);
+  EXPECT_EQ(Changes(changes_), c.changes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TabSetCloseTest,
+                         ::testing::Values(CloseCase{5, 2, 2, "0 1 3s 4", "c2 s2"},  // the middle: right neighbour
+                                           CloseCase{3, 2, 2, "0 1s", "c2 s1"},      // the last: left neighbour
+                                           CloseCase{3, 1, 0, "1s 2", "c0"},         // not selected: stays
+                                           CloseCase{3, 0, 2, "0s 1", "c2"},
+                                           CloseCase{1, 0, 0, "0s", ""}));           // the last tab stays
+
+TEST_F(TabSetModelTest, ClosedFoldersGoToTheHeadOfTheListAndUndoTakesTheMostRecent) {
+  MakeTabs(4, 0);
+  model_.Close(1);
+  model_.Close(3);
+  EXPECT_EQ(Closed(model_), u"D|B");
+  EXPECT_EQ(model_.TakeClosedTab(), u"D");
+  EXPECT_EQ(model_.TakeClosedTab(), u"B");
+  EXPECT_FALSE(model_.TakeClosedTab());
+  EXPECT_FALSE(model_.Close(42));
+}
+
+TEST_F(TabSetModelTest, CloseAllWalksTheMostRecentlyShownFirstSoTheLeastRecentHeadsTheList) {
+  MakeTabs(3, 0);
+  // Shown in the order A, B, C: C is the most recent.
+  model_.Select(0);
+  model_.Select(1);
+  model_.Select(2);
+  model_.CloseAll();
+  EXPECT_EQ(State(model_), "");
+  EXPECT_EQ(Closed(model_), u"A|B|C");
+}
+
+TEST_F(TabSetModelTest, CloseOthersKeepsAndSelectsTheTabWithoutSelectingTheClosedOnes) {
+  MakeTabs(4, 1);
+  model_.Select(3);  // shown order: 3 1 ...
+  changes_.clear();
+  model_.CloseOthers(2);
+  EXPECT_EQ(State(model_), "2s");
+  EXPECT_EQ(Closed(model_), u"A|B|D");
+  EXPECT_EQ(Changes(changes_), "s2 c3 c1 c0");
+  model_.CloseOthers(2);
+  EXPECT_EQ(Changes(changes_), "s2 c3 c1 c0");
+}
+
+struct StepCase {
+  int count;
+  int selected;
+  bool next;
+  const char* after;
+};
+
+class TabSetStepTest : public TabSetModelTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(TabSetStepTest, PreviousAndNextWrapAtEitherEnd) {
+  const StepCase& c = GetParam();
+  MakeTabs(c.count, c.selected);
+  c.next ? model_.SelectNext() : model_.SelectPrevious();
+  EXPECT_EQ(State(model_), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TabSetStepTest,
+                         ::testing::Values(StepCase{3, 0, false, "0 1 2s"}, StepCase{3, 2, true, "0s 1 2"},
+                                           StepCase{3, 1, true, "0 1 2s"}, StepCase{3, 1, false, "0s 1 2"},
+                                           StepCase{1, 0, true, "0s"}));
+
+struct MoveCase {
+  int selected;
+  int from;
+  int to;
+  const char* after;
+};
+
+class TabSetMoveTest : public TabSetModelTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(TabSetMoveTest, TheTabLandsAtTheTargetAndTheSelectionStaysOnItsTab) {
+  const MoveCase& c = GetParam();
+  MakeTabs(5, c.selected);
+  model_.Move(model_.IdAt(c.from), c.to);
+  EXPECT_EQ(State(model_), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TabSetMoveTest,
+                         ::testing::Values(MoveCase{0, 0, 3, "1 2 3 0s 4"}, MoveCase{4, 4, 1, "0 4s 1 2 3"},
+                                           MoveCase{2, 0, 4, "1 2s 3 4 0"}, MoveCase{2, 1, 9, "0 1 2s 3 4"}));
+
+TEST_F(TabSetModelTest, AStateKeepsItsAddressWhileOtherTabsComeAndGo) {
+  MakeTabs(3, 1);
+  TabState* b = model_.StateOf(1);
+  model_.Open(Folder(u"D"));
+  model_.Close(0);
+  model_.Move(1, 2);
+  EXPECT_EQ(model_.StateOf(1), b);
+  EXPECT_EQ(b->FFolderName, u"B");
+}
+
+TEST_F(TabSetModelTest, ASnapshotRestoresTheTabsTheirStateAndTheSelection) {
+  MakeTabs(3, 1);
+  TabState* b = model_.StateOf(1);
+  b->FFilter = u"*.txt";
+  b->FFilterHide = true;
+  b->FPreviewPane = true;
+  b->FFolderPidl = std::string("\x04\x00\x01\x02\x00\x00", 6);
+  model_.StateOf(2)->FViewMode = 0;
+  TabSetSnapshot snapshot = model_.Snapshot();
+
+  TabSetModel other;
+  other.Open(Folder(u"Z"));
+  other.Restore(snapshot, -1);
+  EXPECT_EQ(State(other), "1 2s 3");
+  EXPECT_TRUE(other.ClosedTabs().empty()) << "a restore replaces tabs without remembering them";
+  const TabState* restored = other.StateOf(2);
+  EXPECT_EQ(restored->FFolderName, u"B");
+  EXPECT_EQ(restored->FFilter, u"*.txt");
+  EXPECT_TRUE(restored->FFilterHide);
+  EXPECT_TRUE(restored->FPreviewPane);
+  EXPECT_FALSE(restored->FDetailsPane);
+  EXPECT_EQ(restored->FFolderPidl, std::string("\x04\x00\x01\x02\x00\x00", 6));
+  EXPECT_EQ(restored->FViewMode, 4);
+  EXPECT_EQ(other.StateOf(3)->FViewMode, -1) << "view mode 0 takes the default";
+}
+
+}  // namespace
+}  // namespace qel
