@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AppContext.h"
 #include "host/ExplorerHost.h"
 #include "shell/Helpers.h"
 
@@ -79,6 +78,14 @@ class Owner final : public qel::HostOwner {
     for (auto& h : hosts) result.push_back(h.get());
     return result;
   }
+  bool QuietNavigation() const override { return true; }
+  TExplorerHost& Add() {
+    states.push_back(std::make_unique<qel::TabState>());
+    states.back()->FViewMode = -1;
+    hosts.push_back(std::make_unique<TExplorerHost>(*this, *states.back()));
+    return *hosts.back();
+  }
+  std::vector<std::unique_ptr<qel::TabState>> states;
   std::vector<std::unique_ptr<TExplorerHost>> hosts;
 };
 
@@ -101,7 +108,6 @@ struct Series {
 int main(int argc, char** argv) {
   int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   if (FAILED(OleInitialize(nullptr))) return 1;
-  qel::App().quietNavigation = true;
 
   std::wstring root = qel::TempFolder() + L"qel-host-bench-" + std::to_wstring(GetCurrentProcessId());
   std::filesystem::create_directories(std::filesystem::path(root + L"\\Sub"));
@@ -130,8 +136,7 @@ int main(int argc, char** argv) {
     Owner owner;
     for (int tab = 0; tab < 2; ++tab) {
       double start = NowMs();
-      owner.hosts.push_back(std::make_unique<TExplorerHost>(owner, -1));
-      TExplorerHost& host = *owner.hosts.back();
+      TExplorerHost& host = owner.Add();
       host.Create(window, client, tab);
       host.CreateBrowser(folder.get());
       if (PumpUntil([&] { return Populated(host, items); })) (tab == 0 ? first : further).samples.push_back(NowMs() - start);

@@ -1,40 +1,11 @@
 #include "app/KeyboardMap.h"
 
-#include <array>
+#include <vector>
 
-#include "app/Commands.h"
+#include "app/CommandTable.h"
 
 namespace qel {
 namespace {
-
-constexpr KeyChord Key(uint16_t key, uint8_t modifiers = 0) { return {key, modifiers}; }
-
-// The search bar (F3), address bar (F4), tabset (F11, F12, Ctrl+F12) and filter (Ins
-// with its modifiers) keys join this table with their commands.
-constexpr std::array<HiddenShortcut, 22> kHidden = {{
-    {Key('0', kCtrl), kCmdViewAuto, u"auto"},
-    {Key('1', kCtrl), kCmdViewIcons, u"icons"},
-    {Key('2', kCtrl), kCmdViewList, u"list"},
-    {Key('3', kCtrl), kCmdViewDetails, u"details"},
-    {Key('4', kCtrl), kCmdViewTiles, u"tiles"},
-    {Key('5', kCtrl), kCmdViewContent, u"content"},
-    {Key('T', kCtrl), kCmdNewTab, u"new tab"},
-    {Key('W', kCtrl), kCmdCloseTab, u"close tab"},
-    {Key(vk::kTab, kCtrl | kShift), kCmdPreviousTab, u"previous tab"},
-    {Key(vk::kTab, kCtrl), kCmdNextTab, u"next tab"},
-    {Key('P', kAlt), kCmdPreviewPane, u"preview pane"},
-    {Key('P', kShift | kAlt), kCmdDetailsPane, u"details pane"},
-    {Key(vk::kLeft, kAlt), kCmdBack, u"back"},
-    {Key(vk::kRight, kAlt), kCmdForward, u"forward"},
-    {Key(vk::kUp, kAlt), kCmdUp, u"up"},
-    {Key(vk::kBack, kCtrl), kCmdUp, u"up one level"},
-    {Key(vk::kF2), kCmdRename, u"rename"},
-    {Key('Y', kCtrl), kCmdRedo, u"redo"},
-    {Key(vk::kF5), kCmdRefresh, u"refresh"},
-    {Key(vk::kReturn, kAlt), kCmdProperties, u"properties"},
-    {Key('A', kCtrl), kCmdSelectAll, u"select all"},
-    {Key('I', kCtrl), kCmdInvertSelection, u"invert selection"},
-}};
 
 std::u16string KeyName(uint16_t key) {
   switch (key) {
@@ -72,7 +43,15 @@ std::u16string ShortcutText(KeyChord chord) {
   return text + KeyName(chord.key);
 }
 
-std::span<const HiddenShortcut> HiddenShortcuts() { return kHidden; }
+std::span<const HiddenShortcut> HiddenShortcuts() {
+  static const std::vector<HiddenShortcut> items = [] {
+    std::vector<HiddenShortcut> hidden;
+    for (const CommandRow* row : MenuRows(MenuId::kHidden, {}))
+      hidden.push_back({row->shortcut, row->id, row->caption});
+    return hidden;
+  }();
+  return items;
+}
 
 std::optional<unsigned> HiddenShortcutCommand(KeyChord chord) {
   for (const HiddenShortcut& item : HiddenShortcuts())

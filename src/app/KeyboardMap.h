@@ -50,8 +50,8 @@ struct HiddenShortcut {
   std::u16string_view caption;
 };
 
-// Every item of the hidden menu, in the menu's order. A command may have several keys
-// (Alt+Up and Ctrl+Backspace both go up).
+// Every item of the hidden menu, in the menu's order, from the command table. A command
+// may have several keys (Alt+Up and Ctrl+Backspace both go up).
 std::span<const HiddenShortcut> HiddenShortcuts();
 // The command of the hidden item whose shortcut is `chord`; none when no item has it.
 std::optional<unsigned> HiddenShortcutCommand(KeyChord chord);

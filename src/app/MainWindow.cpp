@@ -7,6 +7,7 @@
 #include "app/AppContext.h"
 #include "app/Commands.h"
 #include "app/ReuseRunningWindow.h"
+#include "app/ViewMenus.h"
 #include "app/x64Hotkeys.h"
 #include "shell/Helpers.h"
 
@@ -82,27 +83,30 @@ void TEHostClientWin::FormCreate() {
   // 15-16. "/dde" waits for a DDE request and opens nothing; otherwise a window that
   // still has no tab opens one on the start folder.
   bool dde = HandleCommandLine();
-  if (!dde && tabStrip_.TabCount() == 0) NewTab();
+  if (!dde && tabs_.Count() == 0) NewTab();
   // 18. The button bar's visibility, then the registry monitor.
   ApplyToolbarState();
   StartRegistryMonitor();
 }
 
+// Every menu comes from the command table; so do the handlers their items run.
 void TEHostClientWin::BuildMenus() {
-  tabsPopup_.reset(CreatePopupMenu());
-  AppendMenuW(tabsPopup_.get(), MF_STRING, kCmdExit, L"E&xit");
-  helpPopup_.reset(CreatePopupMenu());
-  AppendMenuW(helpPopup_.get(), MF_STRING, kCmdHelpTopics, L"Help &Topics\tF1");
-  AppendMenuW(helpPopup_.get(), MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(helpPopup_.get(), MF_STRING, kCmdAbout, L"&About");
-
-  commands_ = {
-      {kCmdExit, [this] { Close1Click(); }},
-      {kCmdHelpTopics, [this] { HelpTopics1Click(); }},
-      {kCmdAbout, [this] { About1Click(); }},
+  MenuSystem system{App().isWin7OrLater, App().isWin8OrLater};
+  auto build = [&](unique_hmenu& menu, MenuId id) {
+    menu.reset(CreatePopupMenu());
+    BuildMenu(menu.get(), id, system);
   };
-  BuildTabMenus();
-  BuildViewCommandMenus();
+  build(tabsPopup_, MenuId::kTabs);
+  build(tabPopup_, MenuId::kTab);
+  build(helpPopup_, MenuId::kHelp);
+  build(editPopup_, MenuId::kEdit);
+  viewPopup_.reset(CreatePopupMenu());
+  viewModeItems_ = BuildViewMenu(viewPopup_.get(), system);
+  hiddenPopup_.reset(CreatePopupMenu());
+  BuildHiddenMenu(hiddenPopup_.get(), system);
+  BindCommands();
+  UpdateCloseItems();
+  UpdateUndoItem();
 }
 
 int TEHostClientWin::Run(int showCommand) {

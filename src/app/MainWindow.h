@@ -15,10 +15,9 @@
 #include "app/Messages.h"
 #include "chrome/AeroMenubar.h"
 #include "chrome/AeroTabs.h"
-#include "chrome/ClosedTabList.h"
 #include "chrome/Glass.h"
 #include "chrome/NativeHintWindow.h"
-#include "chrome/StackingOrder.h"
+#include "chrome/TabSetModel.h"
 #include "host/ExplorerHost.h"
 #include "settings/NavPaneSettings.h"
 #include "win/Handles.h"
@@ -64,12 +63,12 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   // The host of the selected tab; none without tabs or while a new tab has no host yet.
   TExplorerHost* ActiveHost() const;
   TExplorerHost* HostOfTab(const TQelAeroTab* tab) const;
-  // Brings the active host to the front, focuses it and updates the title.
+  // Brings the active host to the front, hides the others, focuses it and updates the title.
   void ShowSelectedTab();
   // Closes one tab; the last tab of the window is never closed.
   void CloseTab(TQelAeroTab& tab);
-  void RememberClosedTab(TExplorerHost* host);
-  // Destroys every host, the most recently shown first, and empties the strip.
+  // Closes every tab, the most recently shown first (remembered for Undo Close Tab when
+  // `remember`); the caller opens tabs right after.
   void DiscardAllTabs(bool remember);
   void UpdateTitle(TExplorerHost* host);
 
@@ -132,6 +131,8 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   void OnSettingChange();
 
   void BuildMenus();
+  // Binds every command of the command table to its handler.
+  void BindCommands();
 
   // Tabs: creation, layout and the tab commands (MainWindowTabs.cpp).
   void CreateTabStrip();
@@ -141,13 +142,16 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   // For the message loop: Alt and Alt+letter reach the button bar first.
   bool PreTranslateBars(const MSG& msg);
   void OnApplicationDeactivated();
-  void BuildTabMenus();
   RECT HostBounds() const;
   void LayoutHosts();
-  void DestroyHost(TExplorerHost* host);
+  // The strip and the hosts follow every change of the tab set.
+  void OnTabSetChange(const TabSetChange& change);
+  void OnStripSelection();
+  void CreateHost(int id);
+  TExplorerHost* HostOf(int id) const;
+  int TabIdOf(const TQelAeroTab* tab) const;
   void UpdateCloseItems();
   void UpdateUndoItem();
-  void SelectTabAt(int index);
   TQelAeroTab* TabFromMenuTag() const;
   void NewTab1Click();
   void DuplicateTab(TQelAeroTab* tab);
@@ -173,13 +177,13 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   void HostVisited(TExplorerHost& host, LPCITEMIDLIST folder) override;
   void SetSearchText(const std::wstring& text) override;
   std::vector<TExplorerHost*> HostsInTabOrder() override;
+  bool QuietNavigation() const override;
 
   void Close1Click();
   void About1Click();
   void HelpTopics1Click();
 
   // Shell view commands, menus and the keyboard map (MainWindowCommands.cpp).
-  void BuildViewCommandMenus();
   void OnInitMenuPopup(HMENU menu);
   void EditPopupPopup();
   void ViewPopupPopup();
@@ -246,10 +250,12 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   std::unique_ptr<THintWindowFix> hintWindow_;
   std::vector<ScopedHintSource> hintSources_;
   HIMAGELIST sysList_ = nullptr;
-  std::vector<std::unique_ptr<TExplorerHost>> hosts_;
-  StackingOrder<TExplorerHost*> stacking_;
-  ClosedTabList closedTabs_;
-  int NextTabId = 0;
+  // The window's tabs; the strip shows them and each tab id has one host. Declared
+  // before the hosts, which keep references to the tabs' states.
+  TabSetModel tabs_;
+  std::map<int, std::unique_ptr<TExplorerHost>> hosts_;
+  // Set while the strip is brought in line with the tab set: its events are echoes.
+  bool mirroring_ = false;
   unique_hmenu tabPopup_;
   // The index of the tab whose menu is open; the menu's items act on that tab.
   int tabMenuTag_ = -1;

@@ -4,6 +4,7 @@
 // active tab's frame, except the tab menu's, which act on the tab whose menu was opened.
 #include <windows.h>
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -30,41 +31,57 @@ bool IsTextBoxClass(const std::wstring& className) {
   return className == L"Edit" || className == L"TQelAeroEdit" || className.rfind(L"RichEdit", 0) == 0;
 }
 
-MenuSystem ThisSystem() { return {App().isWin7OrLater, App().isWin8OrLater}; }
-
 }  // namespace
 
-void TEHostClientWin::BuildViewCommandMenus() {
-  editPopup_.reset(CreatePopupMenu());
-  BuildEditMenu(editPopup_.get());
-  viewPopup_.reset(CreatePopupMenu());
-  viewModeItems_ = BuildViewMenu(viewPopup_.get(), ThisSystem());
-  if (tabPopup_) AppendTabMenuPaneItems(tabPopup_.get(), ThisSystem());
-  hiddenPopup_.reset(CreatePopupMenu());
-  BuildHiddenMenu(hiddenPopup_.get(), ThisSystem());
-
-  commands_[kCmdUndo] = [this] { Undo1Click(); };
-  commands_[kCmdRedo] = [this] { redo1Click(); };
-  commands_[kCmdCut] = [this] { Cut1Click(); };
-  commands_[kCmdCopy] = [this] { Copy1Click(); };
-  commands_[kCmdPaste] = [this] { Paste1Click(); };
-  commands_[kCmdPasteShortcut] = [this] { PasteShortcut1Click(); };
-  commands_[kCmdDelete] = [this] { Delete1Click(); };
-  commands_[kCmdRename] = [this] { Rename1Click(); };
-  commands_[kCmdProperties] = [this] { properties1Click(); };
-  commands_[kCmdFolderProperties] = [this] { FolderProperties1Click(); };
-  commands_[kCmdSelectAll] = [this] { SelectAll1Click(); };
-  commands_[kCmdInvertSelection] = [this] { InvertSelection1Click(); };
-  for (unsigned command = kCmdViewAuto; command <= kCmdViewContent; ++command)
-    commands_[command] = [this, mode = ViewModeOfCommand(command)] { Auto1Click(mode); };
-  commands_[kCmdRefresh] = [this] { Refresh1Click(); };
-  commands_[kCmdBack] = [this] { Back1Click(); };
-  commands_[kCmdForward] = [this] { Forward1Click(); };
-  commands_[kCmdUp] = [this] { Up1Click(); };
-  commands_[kCmdPreviewPane] = [this] { PreviewPane1Click(); };
-  commands_[kCmdDetailsPane] = [this] { DetailsPane1Click(); };
-  commands_[kCmdPreviewPane3] = [this] { PreviewPane3Click(); };
-  commands_[kCmdDetailsPane3] = [this] { DetailsPane3Click(); };
+void TEHostClientWin::BindCommands() {
+  // The form's handlers by name; a handler gets the id of the item that ran it.
+  using Handler = std::function<void(unsigned)>;
+  auto run = [this](void (TEHostClientWin::*method)()) -> Handler { return [this, method](unsigned) { (this->*method)(); }; };
+  const std::map<std::u16string_view, Handler> handlers = {
+      {u"NewTab1Click", run(&TEHostClientWin::NewTab1Click)},
+      {u"DuplicateTab1Click", [this](unsigned) { DuplicateTab(tabStrip_.SelectedTab()); }},
+      {u"DuplicateTab2Click", [this](unsigned) { DuplicateTab(TabFromMenuTag()); }},
+      {u"CloseTab1Click", run(&TEHostClientWin::CloseTab1Click)},
+      {u"CloseTab2Click", [this](unsigned) { if (TQelAeroTab* t = TabFromMenuTag()) CloseTab(*t); }},
+      {u"UndoCloseTab1Click", run(&TEHostClientWin::UndoCloseTab1Click)},
+      {u"CloseOtherTabs1Click", [this](unsigned) { CloseOtherTabs(tabStrip_.SelectedTab()); }},
+      {u"CloseOtherTabs2Click", [this](unsigned) { CloseOtherTabs(TabFromMenuTag()); }},
+      {u"CloseAllTabs1Click", run(&TEHostClientWin::CloseAllTabs1Click)},
+      {u"PreviousTab1Click", run(&TEHostClientWin::PreviousTab1Click)},
+      {u"NextTab1Click", run(&TEHostClientWin::NextTab1Click)},
+      {u"Close1Click", run(&TEHostClientWin::Close1Click)},
+      {u"HelpTopics1Click", run(&TEHostClientWin::HelpTopics1Click)},
+      {u"About1Click", run(&TEHostClientWin::About1Click)},
+      {u"Undo1Click", run(&TEHostClientWin::Undo1Click)},
+      {u"redo1Click", run(&TEHostClientWin::redo1Click)},
+      {u"Cut1Click", run(&TEHostClientWin::Cut1Click)},
+      {u"Copy1Click", run(&TEHostClientWin::Copy1Click)},
+      {u"Paste1Click", run(&TEHostClientWin::Paste1Click)},
+      {u"PasteShortcut1Click", run(&TEHostClientWin::PasteShortcut1Click)},
+      {u"Delete1Click", run(&TEHostClientWin::Delete1Click)},
+      {u"Rename1Click", run(&TEHostClientWin::Rename1Click)},
+      {u"properties1Click", run(&TEHostClientWin::properties1Click)},
+      {u"FolderProperties1Click", run(&TEHostClientWin::FolderProperties1Click)},
+      {u"SelectAll1Click", run(&TEHostClientWin::SelectAll1Click)},
+      {u"InvertSelection1Click", run(&TEHostClientWin::InvertSelection1Click)},
+      {u"Auto1Click", [this](unsigned id) { Auto1Click(ViewModeOfCommand(id)); }},
+      {u"Refresh1Click", run(&TEHostClientWin::Refresh1Click)},
+      {u"Back1Click", run(&TEHostClientWin::Back1Click)},
+      {u"Forward1Click", run(&TEHostClientWin::Forward1Click)},
+      {u"Up1Click", run(&TEHostClientWin::Up1Click)},
+      {u"PreviewPane1Click", run(&TEHostClientWin::PreviewPane1Click)},
+      {u"DetailsPane1Click", run(&TEHostClientWin::DetailsPane1Click)},
+      {u"PreviewPane3Click", run(&TEHostClientWin::PreviewPane3Click)},
+      {u"DetailsPane3Click", run(&TEHostClientWin::DetailsPane3Click)},
+  };
+  commands_.clear();
+  for (const CommandRow& row : CommandTable()) {
+    auto handler = handlers.find(row.handler);
+    if (row.id == 0 || handler == handlers.end()) continue;
+    commands_[row.id] = [run = handler->second, id = row.id] { run(id); };
+  }
+  // Ctrl+Enter in the view has no menu item.
+  commands_[kCmdOpenInNewTab] = [this] { OpenInNewTab1Click(); };
 }
 
 void TEHostClientWin::OnInitMenuPopup(HMENU menu) {
@@ -75,7 +92,7 @@ void TEHostClientWin::OnInitMenuPopup(HMENU menu) {
     ViewPopupPopup();
   } else if (menu == tabPopup_.get()) {
     TExplorerHost* host = HostOfTab(TabFromMenuTag());
-    UpdateTabMenuPaneItems(menu, host && host->FPreviewPane, host && host->FDetailsPane);
+    UpdateTabMenuPaneItems(menu, host && host->State().FPreviewPane, host && host->State().FDetailsPane);
   }
 }
 
@@ -86,14 +103,14 @@ void TEHostClientWin::EditPopupPopup() {
 void TEHostClientWin::ViewPopupPopup() {
   TExplorerHost* host = ActiveHost();
   if (!host) return;
-  int index = tabStrip_.IndexOfTab(tabStrip_.TabOfExplorerHost(host));
+  int index = tabs_.SelectedIndex();
   ViewMenuState state;
   state.viewMode = host->ViewMode();
   state.previousTab = index > 0;
-  state.nextTab = index >= 0 && index < tabStrip_.TabCount() - 1;
-  state.previewPane = host->FPreviewPane;
-  state.detailsPane = host->FDetailsPane;
-  UpdateViewMenu(viewPopup_.get(), viewModeItems_, state, ThisSystem());
+  state.nextTab = index >= 0 && index < tabs_.Count() - 1;
+  state.previewPane = host->State().FPreviewPane;
+  state.detailsPane = host->State().FDetailsPane;
+  UpdateViewMenu(viewPopup_.get(), viewModeItems_, state, {App().isWin7OrLater, App().isWin8OrLater});
 }
 
 // --- Keyboard ---
@@ -114,7 +131,7 @@ FocusPlace TEHostClientWin::FocusPlaceNow() const {
   HWND focus = GetFocus();
   if (!focus || (focus != hwnd() && !IsChild(hwnd(), focus))) return FocusPlace::Elsewhere;
   // A name being edited inside a view is IsEditingName's.
-  for (const auto& host : hosts_)
+  for (const auto& [id, host] : hosts_)
     if (host->hwnd() && IsChild(host->hwnd(), focus)) return FocusPlace::Elsewhere;
   HWND parent = GetParent(focus);
   if (IsTextBoxClass(WindowClassName(focus)) || (parent && IsTextBoxClass(WindowClassName(parent))))

@@ -41,8 +41,8 @@ bool TEHostClientWin::HandleCommandLine() {
       unique_pidl folder = ParseWithFileRule(first, selectName);
       if (!folder) return false;
       if (TExplorerHost* host = ActiveHost()) {
-        host->FSelectName = selectName;
-        host->BrowseTo(folder.get(), 0);
+        host->State().FSelectName = ToU16(selectName);
+        host->BrowseTo(folder.get(), 0, NavigationOrigin::kProgram);
       } else {
         OpenTab(folder.get(), selectName, 0);
       }
@@ -60,12 +60,12 @@ TQelAeroTab* TEHostClientWin::FindTabShowingFolder(const std::wstring& location)
   if (!folder) return nullptr;
   std::u16string wanted = ComparableFolderName(ToU16(PathOrParsingName(folder.get())));
   // From the least recently shown host to the most recently shown one.
-  std::vector<TExplorerHost*> hosts = stacking_.TopFirst();
-  for (auto it = hosts.rbegin(); it != hosts.rend(); ++it) {
-    TExplorerHost* host = *it;
-    if (!host->FolderPidl()) continue;
+  const std::vector<int>& shown = tabs_.ShownOrder();
+  for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+    TExplorerHost* host = HostOf(*it);
+    if (!host || !host->FolderPidl()) continue;
     if (ComparableFolderName(ToU16(PathOrParsingName(host->FolderPidl()))) == wanted)
-      return tabStrip_.TabOfExplorerHost(host);
+      return tabStrip_.TabAt(tabs_.IndexOf(*it));
   }
   return nullptr;
 }

@@ -49,16 +49,18 @@ class DrawingSuspension {
   TQelAeroTabHost& strip_;
 };
 
-// Sets a flag for the duration of one operation and clears it whatever happens.
-class FlagScope {
+// Gives a flag a value for the duration of one operation and puts back the value it
+// found, whatever happens meanwhile.
+class ScopedFlag {
  public:
-  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = false; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
+  explicit ScopedFlag(bool& flag, bool value = true) : flag_(flag), old_(flag) { flag_ = value; }
+  ~ScopedFlag() { flag_ = old_; }
+  ScopedFlag(const ScopedFlag&) = delete;
+  ScopedFlag& operator=(const ScopedFlag&) = delete;
 
  private:
   bool& flag_;
+  bool old_;
 };
 
 HIMAGELIST SystemSmallImageList() {
@@ -89,54 +91,12 @@ void TEHostClientWin::CreateTabStrip() {
   tabStrip_.SetGlassEnabled(AppSettings().glass);
   tabStrip_.SetShowIcons(AppSettings().tabIcons);
   tabStrip_.SetShowCloseButtons(AppSettings().tabCloseButtons);
-  tabStrip_.OnChange = [this](TQelAeroTab&) { ShowSelectedTab(); };
+  tabStrip_.OnChange = [this](TQelAeroTab&) { OnStripSelection(); };
+  tabs_.SetListener([this](const TabSetChange& change) { OnTabSetChange(change); });
   tabStrip_.OnCloseRequest = [this](TQelAeroTab& tab, CloseRequestSource) { CloseTab(tab); };
   tabStrip_.OnTabDblClick = [this](TQelAeroTab&) { TabDblClick(); };
   tabStrip_.OnBackgroundDblClick = [this] { BackgroundDblClick(); };
   tabStrip_.OnContextPopup = [this](TQelAeroTab& tab, POINT screenPoint) { ShowTabPopup(tab, screenPoint); };
-}
-
-void TEHostClientWin::BuildTabMenus() {
-  HMENU tabs = tabsPopup_.get();
-  // The tab commands come first in the Tabs menu; Exit stays last.
-  UINT pos = 0;
-  auto insert = [&](UINT flags, UINT id, const wchar_t* caption) {
-    InsertMenuW(tabs, pos++, MF_BYPOSITION | flags, id, caption);
-  };
-  insert(MF_STRING, kCmdNewTab, L"New &Tab\tCtrl+T");
-  insert(MF_STRING, kCmdDuplicateTab, L"&Duplicate Tab");
-  insert(MF_STRING, kCmdCloseTab, L"&Close Tab\tCtrl+W");
-  insert(MF_STRING | MF_GRAYED, kCmdUndoCloseTab, L"&Undo Close Tab");
-  insert(MF_STRING, kCmdCloseOtherTabs, L"Close Ot&her Tabs");
-  insert(MF_STRING, kCmdCloseAllTabs, L"Close &All Tabs");
-  insert(MF_SEPARATOR, 0, nullptr);
-  insert(MF_STRING, kCmdPreviousTab, L"Pre&vious Tab\tCtrl+Shift+Tab");
-  insert(MF_STRING, kCmdNextTab, L"&Next Tab\tCtrl+Tab");
-  insert(MF_SEPARATOR, 0, nullptr);
-
-  tabPopup_.reset(CreatePopupMenu());
-  HMENU tab = tabPopup_.get();
-  AppendMenuW(tab, MF_STRING, kCmdCloseTab2, L"&Close Tab");
-  AppendMenuW(tab, MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(tab, MF_STRING, kCmdNewTab2, L"&New Tab");
-  AppendMenuW(tab, MF_STRING, kCmdDuplicateTab2, L"&Duplicate Tab");
-  AppendMenuW(tab, MF_STRING, kCmdCloseOtherTabs2, L"Close Ot&her Tabs");
-
-  commands_[kCmdNewTab] = [this] { NewTab1Click(); };
-  commands_[kCmdDuplicateTab] = [this] { DuplicateTab(tabStrip_.SelectedTab()); };
-  commands_[kCmdCloseTab] = [this] { CloseTab1Click(); };
-  commands_[kCmdUndoCloseTab] = [this] { UndoCloseTab1Click(); };
-  commands_[kCmdCloseOtherTabs] = [this] { CloseOtherTabs(tabStrip_.SelectedTab()); };
-  commands_[kCmdCloseAllTabs] = [this] { CloseAllTabs1Click(); };
-  commands_[kCmdPreviousTab] = [this] { PreviousTab1Click(); };
-  commands_[kCmdNextTab] = [this] { NextTab1Click(); };
-  commands_[kCmdOpenInNewTab] = [this] { OpenInNewTab1Click(); };
-  commands_[kCmdCloseTab2] = [this] {
-    if (TQelAeroTab* t = TabFromMenuTag()) CloseTab(*t);
-  };
-  commands_[kCmdNewTab2] = [this] { NewTab1Click(); };
-  commands_[kCmdDuplicateTab2] = [this] { DuplicateTab(TabFromMenuTag()); };
-  commands_[kCmdCloseOtherTabs2] = [this] { CloseOtherTabs(TabFromMenuTag()); };
 }
 
 RECT TEHostClientWin::HostBounds() const {
@@ -148,7 +108,7 @@ RECT TEHostClientWin::HostBounds() const {
 
 void TEHostClientWin::LayoutHosts() {
   RECT bounds = HostBounds();
-  for (const auto& host : hosts_)
+  for (const auto& [id, host] : hosts_)
     SetWindowPos(host->hwnd(), nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
                  bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -156,101 +116,120 @@ void TEHostClientWin::LayoutHosts() {
 void TEHostClientWin::NewTab() { OpenTab(App().startFolder.get(), L"", 0); }
 
 TExplorerHost* TEHostClientWin::OpenTab(LPCITEMIDLIST folder, const std::wstring& selectName, int viewMode) {
-  AppContext& app = App();
   DrawingSuspension drawing(hwnd(), tabStrip_);
-  FlagScope quiet(app.quietNavigation);
-
-  // The strip selects the new tab at once; it has no host yet, so ShowSelectedTab waits.
-  TQelAeroTab* tab = tabStrip_.AddTab(u"");
-  if (!tab) return nullptr;
-  auto owned = std::make_unique<TExplorerHost>(static_cast<HostOwner&>(*this), viewMode != 0 ? viewMode : AppSettings().viewMode);
-  TExplorerHost* host = owned.get();
-  host->FSelectName = selectName;
-  host->Tag = NextTabId;
-  hosts_.push_back(std::move(owned));
-  tab->SetExplorerHost(host);
-  stacking_.BringToTop(host);
-  // The first navigation usually completes inside CreateBrowser: the tab knows its host
-  // by then, so the caption lands on it.
-  if (host->Create(hwnd(), HostBounds(), NextTabId)) {
-    SetWindowPos(host->hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    host->CreateBrowser(folder);
-  }
-  ++NextTabId;
-  UpdateCloseItems();
-  return host;
+  TabState state;
+  state.FFolderPidl = PidlBytes(folder);
+  state.FFolderName = ToU16(PathOrParsingName(folder));
+  state.FViewMode = viewMode != 0 ? viewMode : AppSettings().viewMode;
+  state.FSelectName = ToU16(selectName);
+  int id = tabs_.Open(std::move(state));
+  return HostOf(id);
 }
 
-TExplorerHost* TEHostClientWin::ActiveHost() const { return HostOfTab(tabStrip_.SelectedTab()); }
+// The strip and the hosts follow the tab set: the strip shows its order index for index,
+// and each tab id has one host.
+void TEHostClientWin::OnTabSetChange(const TabSetChange& change) {
+  ScopedFlag mirroring(mirroring_);
+  switch (change.kind) {
+    case TabSetChange::Kind::kOpened:
+      tabStrip_.AddTab(u"");
+      CreateHost(change.tabId);
+      ShowSelectedTab();
+      break;
+    case TabSetChange::Kind::kClosed:
+      hosts_.erase(change.tabId);
+      tabStrip_.DeleteTab(change.index);
+      break;
+    case TabSetChange::Kind::kSelected:
+      tabStrip_.SetSelectedIndex(change.index);
+      ShowSelectedTab();
+      break;
+    case TabSetChange::Kind::kMoved:
+      // The strip moves only its selected tab.
+      tabStrip_.SetSelectedIndex(change.fromIndex);
+      tabStrip_.MoveSelectedTab(change.index);
+      tabStrip_.SetSelectedIndex(change.selectedIndex);
+      break;
+  }
+  UpdateCloseItems();
+  UpdateUndoItem();
+}
 
-TExplorerHost* TEHostClientWin::HostOfTab(const TQelAeroTab* tab) const {
-  return tab ? static_cast<TExplorerHost*>(tab->ExplorerHost()) : nullptr;
+// A navigation during creation usually completes inside CreateBrowser: the host is in
+// the map by then, so its caption lands on its tab.
+void TEHostClientWin::CreateHost(int id) {
+  TabState* state = tabs_.StateOf(id);
+  if (!state) return;
+  ScopedFlag quiet(App().quietNavigation, true);
+  auto owned = std::make_unique<TExplorerHost>(static_cast<HostOwner&>(*this), *state);
+  TExplorerHost* host = owned.get();
+  hosts_[id] = std::move(owned);
+  if (!host->Create(hwnd(), HostBounds(), id)) return;
+  SetWindowPos(host->hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  unique_pidl folder = ClonePidl(host->FolderPidl());
+  host->CreateBrowser(folder.get(), NavigationOrigin::kQuiet);
+}
+
+TExplorerHost* TEHostClientWin::HostOf(int id) const {
+  auto found = hosts_.find(id);
+  return found == hosts_.end() ? nullptr : found->second.get();
+}
+
+TExplorerHost* TEHostClientWin::ActiveHost() const { return HostOf(tabs_.SelectedId()); }
+
+TExplorerHost* TEHostClientWin::HostOfTab(const TQelAeroTab* tab) const { return HostOf(TabIdOf(tab)); }
+
+int TEHostClientWin::TabIdOf(const TQelAeroTab* tab) const { return tabs_.IdAt(tabStrip_.IndexOfTab(tab)); }
+
+bool TEHostClientWin::QuietNavigation() const { return App().quietNavigation; }
+
+// The strip's own selection (a click on a tab) goes to the tab set first.
+void TEHostClientWin::OnStripSelection() {
+  if (mirroring_) return;
+  int id = tabs_.IdAt(tabStrip_.SelectedIndex());
+  if (id >= 0) tabs_.Select(id);
 }
 
 void TEHostClientWin::ShowSelectedTab() {
   TExplorerHost* host = ActiveHost();
   if (!host || !host->hwnd()) return;
-  stacking_.BringToTop(host);
   SetWindowPos(host->hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-  // The other hosts lie below it; hiding them keeps their views from painting unseen.
-  for (const auto& other : hosts_)
+  // The other hosts lie below it; hiding them keeps their views from painting unseen and
+  // from taking keys meant for the tab in front.
+  for (const auto& [id, other] : hosts_)
     if (other.get() != host && other->hwnd()) ShowWindow(other->hwnd(), SW_HIDE);
   if (IsWindowVisible(hwnd())) SetFocus(host->hwnd());
   UpdateTitle(host);
 }
 
-void TEHostClientWin::DestroyHost(TExplorerHost* host) {
-  if (!host) return;
-  stacking_.Remove(host);
-  if (TQelAeroTab* tab = tabStrip_.TabOfExplorerHost(host)) tab->SetExplorerHost(nullptr);
-  auto found = std::find_if(hosts_.begin(), hosts_.end(), [&](const auto& h) { return h.get() == host; });
-  if (found != hosts_.end()) hosts_.erase(found);
-}
-
 void TEHostClientWin::CloseTab(TQelAeroTab& tab) {
-  if (tabStrip_.TabCount() < 2) return;
-  int index = tabStrip_.IndexOfTab(&tab);
-  if (index < 0) return;
+  int id = TabIdOf(&tab);
+  if (id < 0 || tabs_.Count() < 2) return;
   {
     DrawingSuspension drawing(hwnd(), tabStrip_);
-    TExplorerHost* host = HostOfTab(&tab);
-    RememberClosedTab(host);
-    DestroyHost(host);
-    tabStrip_.DeleteTab(index);
+    tabs_.Close(id);
   }
-  ShowSelectedTab();
-  UpdateCloseItems();
   tabStrip_.FitCaptions();
 }
 
-void TEHostClientWin::RememberClosedTab(TExplorerHost* host) {
-  if (host && host->FolderPidl()) closedTabs_.Remember(ToU16(PathOrParsingName(host->FolderPidl())));
+void TEHostClientWin::DiscardAllTabs(bool remember) {
+  if (remember)
+    tabs_.CloseAll();
+  else
+    tabs_.Restore({}, 0);
+  UpdateCloseItems();
   UpdateUndoItem();
 }
 
-void TEHostClientWin::DiscardAllTabs(bool remember) {
-  for (TExplorerHost* host : stacking_.TopFirst()) {
-    if (remember) RememberClosedTab(host);
-    DestroyHost(host);
-  }
-  hosts_.clear();
-  tabStrip_.ClearTabs();
-  UpdateCloseItems();
-}
-
 void TEHostClientWin::UpdateCloseItems() {
-  UINT state = tabStrip_.TabCount() > 1 ? MF_ENABLED : MF_GRAYED;
+  UINT state = tabs_.Count() > 1 ? MF_ENABLED : MF_GRAYED;
   EnableMenuItem(tabsPopup_.get(), kCmdCloseTab, MF_BYCOMMAND | state);
   EnableMenuItem(tabsPopup_.get(), kCmdCloseOtherTabs, MF_BYCOMMAND | state);
 }
 
 void TEHostClientWin::UpdateUndoItem() {
-  EnableMenuItem(tabsPopup_.get(), kCmdUndoCloseTab, MF_BYCOMMAND | (closedTabs_.empty() ? MF_GRAYED : MF_ENABLED));
-}
-
-void TEHostClientWin::SelectTabAt(int index) {
-  if (TQelAeroTab* tab = tabStrip_.TabAt(index)) tab->SetSelected(true);
-  ShowSelectedTab();
+  EnableMenuItem(tabsPopup_.get(), kCmdUndoCloseTab,
+                 MF_BYCOMMAND | (tabs_.ClosedTabs().empty() ? MF_GRAYED : MF_ENABLED));
 }
 
 TQelAeroTab* TEHostClientWin::TabFromMenuTag() const { return tabStrip_.TabAt(tabMenuTag_); }
@@ -270,7 +249,7 @@ void TEHostClientWin::CloseTab1Click() {
 }
 
 void TEHostClientWin::UndoCloseTab1Click() {
-  if (auto entry = closedTabs_.TakeMostRecent()) {
+  if (auto entry = tabs_.TakeClosedTab()) {
     if (unique_pidl folder = PidlFromPath(ToWide(*entry))) {
       OpenTab(folder.get(), L"", 0);
     } else {
@@ -281,49 +260,24 @@ void TEHostClientWin::UndoCloseTab1Click() {
 }
 
 void TEHostClientWin::CloseOtherTabs(TQelAeroTab* keep) {
-  if (!keep || tabStrip_.TabCount() < 2) return;
-  TExplorerHost* kept = HostOfTab(keep);
+  int id = TabIdOf(keep);
+  if (id < 0 || tabs_.Count() < 2) return;
   {
     DrawingSuspension drawing(hwnd(), tabStrip_);
-    for (TExplorerHost* host : stacking_.TopFirst()) {
-      if (host == kept) continue;
-      TQelAeroTab* tab = tabStrip_.TabOfExplorerHost(host);
-      RememberClosedTab(host);
-      DestroyHost(host);
-      if (tab) tabStrip_.DeleteTab(tabStrip_.IndexOfTab(tab));
-    }
-    // Tabs whose host never came up have no place in the stacking order.
-    for (int i = tabStrip_.TabCount() - 1; i >= 0; --i)
-      if (tabStrip_.TabAt(i) != keep) tabStrip_.DeleteTab(i);
-    keep->SetSelected(true);
+    tabs_.CloseOthers(id);
   }
-  ShowSelectedTab();
-  UpdateCloseItems();
   tabStrip_.FitCaptions();
 }
 
 void TEHostClientWin::CloseAllTabs1Click() {
-  {
-    DrawingSuspension drawing(hwnd(), tabStrip_);
-    DiscardAllTabs(true);
-    NewTab();
-  }
-  ShowSelectedTab();
+  DrawingSuspension drawing(hwnd(), tabStrip_);
+  DiscardAllTabs(true);
+  NewTab();
 }
 
-void TEHostClientWin::PreviousTab1Click() {
-  int count = tabStrip_.TabCount();
-  if (count < 2) return;
-  int index = tabStrip_.IndexOfTab(tabStrip_.TabOfExplorerHost(ActiveHost()));
-  SelectTabAt(index <= 0 ? count - 1 : index - 1);
-}
+void TEHostClientWin::PreviousTab1Click() { tabs_.SelectPrevious(); }
 
-void TEHostClientWin::NextTab1Click() {
-  int count = tabStrip_.TabCount();
-  if (count < 2) return;
-  int index = tabStrip_.IndexOfTab(tabStrip_.TabOfExplorerHost(ActiveHost()));
-  SelectTabAt(index < 0 || index >= count - 1 ? 0 : index + 1);
-}
+void TEHostClientWin::NextTab1Click() { tabs_.SelectNext(); }
 
 void TEHostClientWin::OpenInNewTab1Click() {
   TExplorerHost* host = ActiveHost();
@@ -356,7 +310,7 @@ void TEHostClientWin::ShowTabPopup(TQelAeroTab& tab, POINT screenPoint) {
   if (index < 0) return;
   tabMenuTag_ = index;
   HMENU menu = tabPopup_.get();
-  UINT closeState = tabStrip_.TabCount() > 1 ? MF_ENABLED : MF_GRAYED;
+  UINT closeState = tabs_.Count() > 1 ? MF_ENABLED : MF_GRAYED;
   EnableMenuItem(menu, kCmdCloseTab2, MF_BYCOMMAND | closeState);
   EnableMenuItem(menu, kCmdCloseOtherTabs2, MF_BYCOMMAND | closeState);
   // The item a double-click on a tab would run is the bold default.
@@ -375,7 +329,7 @@ void TEHostClientWin::UpdateTitle(TExplorerHost* host) {
   if (!titleUpdates_ || !host || !host->FolderPidl()) return;
   std::wstring name = DisplayNameOf(host->FolderPidl());
   // The task bar shows the window's caption, so it carries the filtered mark as well.
-  std::wstring caption = name + (host->FFilter.empty() ? L" - " : L" (Filtered) - ") + kApplicationTitle;
+  std::wstring caption = name + (host->State().FFilter.empty() ? L" - " : L" (Filtered) - ") + kApplicationTitle;
   SetWindowTextW(hwnd(), caption.c_str());
 
   HICON icon = nullptr;
@@ -395,10 +349,14 @@ void TEHostClientWin::UpdateTitle(TExplorerHost* host) {
 }
 
 void TEHostClientWin::HostCaptionChanged(TExplorerHost& host, const std::wstring& caption, int imageIndex) {
-  TQelAeroTab* tab = tabStrip_.TabOfExplorerHost(&host);
+  TabState& state = host.State();
+  state.caption = ToU16(caption);
+  state.imageIndex = imageIndex;
+  TQelAeroTab* tab = tabStrip_.TabAt(tabs_.IndexOf(host.Tag));
   if (!tab) return;
-  tab->SetCaption(ToU16(caption));
+  // The icon first: fitting the captions counts it.
   tab->SetImageIndex(imageIndex);
+  tab->SetCaption(state.caption);
 }
 
 void TEHostClientWin::HostLocationChanged(TExplorerHost& host) {
@@ -415,8 +373,8 @@ void TEHostClientWin::SetSearchText(const std::wstring&) {
 
 std::vector<TExplorerHost*> TEHostClientWin::HostsInTabOrder() {
   std::vector<TExplorerHost*> hosts;
-  for (int i = 0; i < tabStrip_.TabCount(); ++i)
-    if (TExplorerHost* host = HostOfTab(tabStrip_.TabAt(i))) hosts.push_back(host);
+  for (int i = 0; i < tabs_.Count(); ++i)
+    if (TExplorerHost* host = HostOf(tabs_.IdAt(i))) hosts.push_back(host);
   return hosts;
 }
 

@@ -5,6 +5,7 @@
 // items: an item that hides is taken out and put back in its place. GUI thread only.
 #include <windows.h>
 
+#include "app/CommandTable.h"
 #include "host/EditMenuRules.h"
 
 namespace qel {
@@ -16,6 +17,10 @@ struct MenuSystem {
   bool win7OrLater = false;
   bool win8OrLater = false;
 };
+
+// The rows of menu `id` from the command table, each caption with its shortcut's text:
+// separators, submenus, and radio groups with their first item checked.
+void BuildMenu(HMENU menu, MenuId id, MenuSystem system);
 
 // "&Undo" ... "&Invert Selection", with separators, each with its shortcut text.
 void BuildEditMenu(HMENU menu);
@@ -42,8 +47,6 @@ void UpdateViewMenu(HMENU menu, int viewModeItems, const ViewMenuState& state, M
 // The view mode code of a view mode command (kCmdViewAuto ... kCmdViewContent).
 int ViewModeOfCommand(unsigned command);
 
-// The tab menu's "&Preview Pane" and "&Details Pane", after a separator, as the system has them.
-void AppendTabMenuPaneItems(HMENU menu, MenuSystem system);
 void UpdateTabMenuPaneItems(HMENU menu, bool previewPane, bool detailsPane);
 
 // One item per shortcut of the keyboard map's hidden menu; its Content twin is disabled

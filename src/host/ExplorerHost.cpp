@@ -6,7 +6,6 @@
 
 #include <optional>
 
-#include "app/AppContext.h"
 #include "host/SearchInfo.h"
 #include "shell/Helpers.h"
 #include "shell/PathText.h"
@@ -24,10 +23,6 @@ constexpr EXPLORER_BROWSER_OPTIONS kBrowserOptions = static_cast<EXPLORER_BROWSE
 constexpr UINT kFolderFlags = 0x200005;
 // SVSI_SELECT | SVSI_DESELECTOTHERS | SVSI_ENSUREVISIBLE | SVSI_FOCUSED
 constexpr UINT kSelectFlags = 29;
-
-// Set while a Ctrl-navigation opens its new tab, whose own first navigation must never
-// be taken for another one.
-bool g_openingCtrlTab = false;
 
 bool HasExtension(const std::wstring& path, std::u16string_view ext) {
   return AsciiLower(ExtractFileExt(ToU16(path))) == ext;
@@ -144,7 +139,13 @@ class RedrawSuspension {
 
 }  // namespace
 
-TExplorerHost::TExplorerHost(HostOwner& owner, int viewMode) : FMainWin(owner), FViewMode(viewMode) {}
+TExplorerHost::TExplorerHost(HostOwner& owner, TabState& state)
+    : FMainWin(owner), state_(state), win7OrLater_(IsWin7OrLater()), win8OrLater_(IsWin8OrLater()) {}
+
+LPCITEMIDLIST TExplorerHost::FolderPidl() const {
+  if (state_.FFolderPidl.empty()) return nullptr;
+  return reinterpret_cast<LPCITEMIDLIST>(state_.FFolderPidl.data());
+}
 
 TExplorerHost::~TExplorerHost() {
   DisableMonitor();
@@ -166,7 +167,7 @@ bool TExplorerHost::Create(HWND parent, const RECT& bounds, int tabId) {
 
 // --- The browser ---
 
-bool TExplorerHost::CreateBrowser(LPCITEMIDLIST folder) {
+bool TExplorerHost::CreateBrowser(LPCITEMIDLIST folder, NavigationOrigin origin) {
   // A key still held from the click that opened the tab must not reach the new browser.
   ReleaseShiftCtrl();
   TeardownBrowser();
@@ -178,7 +179,7 @@ bool TExplorerHost::CreateBrowser(LPCITEMIDLIST folder) {
   browser->SetOptions(kBrowserOptions);
   RECT client{};
   GetClientRect(hwnd(), &client);
-  FOLDERSETTINGS settings{static_cast<UINT>(FViewMode), kFolderFlags};
+  FOLDERSETTINGS settings{static_cast<UINT>(state_.FViewMode), kFolderFlags};
   HRESULT initialized = browser->Initialize(hwnd(), &client, &settings);
   browser->SetPropertyBag(L"");
   DWORD cookie = 0;
@@ -189,10 +190,10 @@ bool TExplorerHost::CreateBrowser(LPCITEMIDLIST folder) {
   }
   FBrowser = browser;
   FAdviseCookie = cookie;
-  if (folder && SUCCEEDED(FBrowser->BrowseToIDList(folder, 0))) return true;
+  if (folder && SUCCEEDED(BrowseTo(folder, 0, origin))) return true;
   unique_pidl computer;
   if (SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, computer.put())) && FBrowser)
-    FBrowser->BrowseToIDList(computer.get(), 0);
+    BrowseTo(computer.get(), 0, origin);
   return true;
 }
 
@@ -208,13 +209,13 @@ void TExplorerHost::TeardownBrowser() {
 }
 
 void TExplorerHost::RecreateBrowser(const std::wstring& selectName) {
-  unique_pidl folder = ClonePidl(FFolderPidl.get());
+  unique_pidl folder = ClonePidl(FolderPidl());
   // The keyboard stays in the tab: the view that had it goes with the old browser.
   HWND focus = GetFocus();
   bool hadFocus = focus && (focus == hwnd() || IsChild(hwnd(), focus));
   TeardownBrowser();
-  FSelectName = selectName;
-  CreateBrowser(folder.get());
+  state_.FSelectName = ToU16(selectName);
+  CreateBrowser(folder.get(), NavigationOrigin::kQuiet);
   if (hadFocus) SetFocus(hwnd());
 }
 
@@ -227,15 +228,19 @@ void TExplorerHost::RebuildKeepingSelection() {
 }
 
 void TExplorerHost::SetViewMode(int mode) {
-  FViewMode = mode;
+  state_.FViewMode = mode;
   if (!FBrowser) return;
   FOLDERSETTINGS settings{static_cast<UINT>(mode), kFolderFlags};
   FBrowser->SetFolderSettings(&settings);
 }
 
-HRESULT TExplorerHost::BrowseTo(LPCITEMIDLIST folder, UINT flags) {
+HRESULT TExplorerHost::BrowseTo(LPCITEMIDLIST folder, UINT flags, NavigationOrigin origin) {
   if (!FBrowser) return E_FAIL;
-  return FBrowser->BrowseToIDList(folder, flags);
+  // The browser reports the navigation as pending from inside this call, or soon after.
+  pendingOrigin_ = origin;
+  HRESULT result = FBrowser->BrowseToIDList(folder, flags);
+  if (FAILED(result)) pendingOrigin_ = NavigationOrigin::kUser;
+  return result;
 }
 
 void TExplorerHost::FrameResize() {
@@ -327,17 +332,23 @@ void TExplorerHost::LoadSearchInfo(const std::wstring& fileName) {
       return;
     case SearchInfo::Outcome::Loaded:
       FMainWin.SetSearchText(Utf8ToWide(info.query));
-      FSearchPath = Utf8ToWide(info.scopePath);
-      FSearchDisplayName = Utf8ToWide(info.scopeName);
+      state_.FSearchPath = ToU16(Utf8ToWide(info.scopePath));
+      state_.FSearchDisplayName = ToU16(Utf8ToWide(info.scopeName));
       return;
   }
+}
+
+// The keyboard belongs to the folder view inside.
+void TExplorerHost::FocusView() {
+  HWND view = nullptr;
+  if (FShellView && SUCCEEDED(FShellView->GetWindow(&view)) && view) SetFocus(view);
 }
 
 // --- Timers ---
 
 void TExplorerHost::Timer1Timer() {
   KillTimer(hwnd(), kTimer1);
-  std::wstring name = std::exchange(FSelectName, std::wstring());
+  std::wstring name = ToWide(std::exchange(state_.FSelectName, std::u16string()));
   if (!name.empty()) SelectByName(name);
 }
 
@@ -392,7 +403,7 @@ void TExplorerHost::OnFolderWatchEvents() {
 }
 
 void TExplorerHost::LeaveMissingFolder() {
-  std::wstring path = PathFromPidl(FFolderPidl.get());
+  std::wstring path = PathFromPidl(FolderPidl());
   if (!IsGone(path)) return;
   if (unique_pidl destination = NearestExistingPidl(path)) BrowseTo(destination.get(), 0);
 }
@@ -449,12 +460,9 @@ LRESULT TExplorerHost::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (wp == kTimer1) Timer1Timer();
       else if (wp == kTreeTimer) TreeTimerTimer();
       return 0;
-    case WM_SETFOCUS: {
-      // The keyboard belongs to the folder view inside.
-      HWND view = nullptr;
-      if (FShellView && SUCCEEDED(FShellView->GetWindow(&view)) && view) SetFocus(view);
+    case WM_SETFOCUS:
+      FocusView();
       return 0;
-    }
     case kFolderWatchMessage:
       OnFolderWatchEvents();
       return 0;
@@ -498,11 +506,10 @@ IFACEMETHODIMP_(ULONG) TExplorerHost::Release() { return references_ > 1 ? --ref
 IFACEMETHODIMP TExplorerHost::GetPaneState(REFEXPLORERPANE pane, EXPLORERPANESTATE* state) {
   if (!state) return E_POINTER;
   auto onOff = [](bool on) -> EXPLORERPANESTATE { return on ? EPS_DEFAULT_ON : EPS_DEFAULT_OFF; };
-  const AppContext& app = App();
   if (IsEqualGUID(pane, EP_PreviewPane))
-    *state = (app.isWin7OrLater ? EPS_INITIALSTATE : EPS_FORCE) | onOff(FPreviewPane);
-  else if (IsEqualGUID(pane, EP_DetailsPane) && app.isWin8OrLater)
-    *state = EPS_INITIALSTATE | onOff(FDetailsPane);
+    *state = (win7OrLater_ ? EPS_INITIALSTATE : EPS_FORCE) | onOff(state_.FPreviewPane);
+  else if (IsEqualGUID(pane, EP_DetailsPane) && win8OrLater_)
+    *state = EPS_INITIALSTATE | onOff(state_.FDetailsPane);
   else
     *state = EPS_DEFAULT_ON;
   return S_OK;
@@ -551,26 +558,23 @@ IFACEMETHODIMP TExplorerHost::GetWindow(HWND* window) {
 
 IFACEMETHODIMP TExplorerHost::ContextSensitiveHelp(BOOL) { return S_OK; }
 
-bool TExplorerHost::NavigationOpensNewTab() {
-  return GetKeyState(VK_CONTROL) < 0 && !App().externalNavigation && !g_openingCtrlTab;
+bool TExplorerHost::NavigationOpensNewTab(NavigationOrigin origin) {
+  return origin == NavigationOrigin::kUser && GetKeyState(VK_CONTROL) < 0;
 }
 
 IFACEMETHODIMP TExplorerHost::OnNavigationPending(PCIDLIST_ABSOLUTE folder) {
-  AppContext& app = App();
-  if (NavigationOpensNewTab()) {
-    ReleaseShiftCtrl();
-    g_openingCtrlTab = true;
-    try {
+  NavigationOrigin origin = std::exchange(pendingOrigin_, NavigationOrigin::kUser);
+  try {
+    if (NavigationOpensNewTab(origin)) {
+      ReleaseShiftCtrl();
+      // The new tab's own first navigation is the program's, so Ctrl cannot take it too.
       FMainWin.OpenTab(folder, L"", 0);
-    } catch (...) {
+      return E_NOTIMPL;  // cancels the navigation in this tab
     }
-    g_openingCtrlTab = false;
-    app.externalNavigation = false;
-    return E_NOTIMPL;  // cancels the navigation in this tab
+    DisableMonitor();
+    if (origin != NavigationOrigin::kQuiet && !FMainWin.QuietNavigation()) PlayNavigationSound();
+  } catch (...) {
   }
-  DisableMonitor();
-  if (!app.quietNavigation) PlayNavigationSound();
-  app.externalNavigation = false;
   return S_OK;
 }
 
@@ -581,7 +585,8 @@ IFACEMETHODIMP TExplorerHost::OnViewCreated(IShellView* view) {
 
 IFACEMETHODIMP TExplorerHost::OnNavigationComplete(PCIDLIST_ABSOLUTE folder) {
   try {
-    FFolderPidl = ClonePidl(folder);
+    state_.FFolderPidl = PidlBytes(folder);
+    state_.FFolderName = ToU16(PathOrParsingName(folder));
     SHFILEINFOW icon{};
     int imageIndex = SHGetFileInfoW(reinterpret_cast<LPCWSTR>(folder), 0, &icon, sizeof(icon),
                                     SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON)
@@ -589,8 +594,10 @@ IFACEMETHODIMP TExplorerHost::OnNavigationComplete(PCIDLIST_ABSOLUTE folder) {
                          : -1;
     FMainWin.HostCaptionChanged(*this, DisplayNameOf(folder), imageIndex);
     FMainWin.HostLocationChanged(*this);
-    if (!FSelectName.empty()) SetTimer(hwnd(), kTimer1, kTimerMilliseconds, nullptr);
-    SetViewMode(FViewMode);
+    if (!state_.FSelectName.empty()) SetTimer(hwnd(), kTimer1, kTimerMilliseconds, nullptr);
+    SetViewMode(state_.FViewMode);
+    // A tab shown before its view existed has the keyboard in the frame: the view takes it.
+    if (GetFocus() == hwnd()) FocusView();
     FMainWin.HostVisited(*this, folder);
     std::wstring path = PathFromPidl(folder);
     if (HasExtension(path, u".search-ms")) LoadSearchInfo(path);

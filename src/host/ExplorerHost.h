@@ -16,6 +16,7 @@
 #include <vector>
 #include <wrl/client.h>
 
+#include "chrome/TabSetModel.h"
 #include "host/FolderChangeRules.h"
 #include "host/FolderWatch.h"
 #include "win/Handles.h"
@@ -24,6 +25,12 @@
 namespace qel {
 
 class TExplorerHost;
+
+// Why a frame navigates. Navigations that start inside the browser (the navigation tree,
+// a folder opened in the view) are the user's: with Ctrl held they open a new tab instead.
+// Those the program starts itself (keys, buttons, menus, following a renamed folder) and
+// those other programs ask for stay in the tab; quiet ones also make no sound.
+enum class NavigationOrigin { kUser, kProgram, kExternal, kQuiet };
 
 // What a frame needs from the window that owns its tab. Every call comes on the GUI
 // thread, from inside the frame's own handling of a browser event or a folder change.
@@ -46,6 +53,9 @@ class HostOwner {
   // Every frame of the window, in tab order: a folder change seen by one frame's watch
   // moves all of them.
   virtual std::vector<TExplorerHost*> HostsInTabOrder() = 0;
+  // While the window is being built and while it rebuilds every tab, navigations make
+  // no sound.
+  virtual bool QuietNavigation() const = 0;
 
  protected:
   ~HostOwner() = default;
@@ -64,8 +74,9 @@ class TExplorerHost final : public Window,
   static constexpr UINT_PTR kTreeTimer = 2;
   static constexpr UINT kTimerMilliseconds = 200;
 
-  // `viewMode` is the tab's view mode, already resolved by the creator (never 0).
-  TExplorerHost(HostOwner& owner, int viewMode);
+  // `state` is the tab's, kept by the window's tab set for as long as the frame lives;
+  // its view mode is already resolved (never 0).
+  TExplorerHost(HostOwner& owner, TabState& state);
   ~TExplorerHost() override;
 
   // Makes the frame's window, a child of `parent` covering `bounds`, named "EBHost" and
@@ -76,8 +87,9 @@ class TExplorerHost final : public Window,
   // A new Explorer Browser showing `folder` (an absolute list, or none), or Computer when
   // there is none or browsing to it fails at once. False when the browser cannot be
   // made, initialised or subscribed to; the tab then shows no view.
-  bool CreateBrowser(LPCITEMIDLIST folder);
-  // Rebuilds the browser at the last folder that completed; `selectName` is selected then.
+  bool CreateBrowser(LPCITEMIDLIST folder, NavigationOrigin origin = NavigationOrigin::kQuiet);
+  // Rebuilds the browser at the tab's folder; `selectName` is selected then. A frame
+  // that is hidden stays hidden.
   void RecreateBrowser(const std::wstring& selectName);
   // The browser reads pane states only when it is made: a pane change rebuilds it here,
   // with a selected file selected again (a selected folder is not).
@@ -86,7 +98,7 @@ class TExplorerHost final : public Window,
   void SetViewMode(int mode);
   // Navigates the browser in place: an absolute list with flags 0, or none with
   // SBSP_NAVIGATEBACK, SBSP_NAVIGATEFORWARD or SBSP_PARENT.
-  HRESULT BrowseTo(LPCITEMIDLIST folder, UINT flags = 0);
+  HRESULT BrowseTo(LPCITEMIDLIST folder, UINT flags = 0, NavigationOrigin origin = NavigationOrigin::kProgram);
 
   // The single selected item as an absolute list (a shortcut gives its target), or none;
   // with `foldersOnly`, none unless that item is folder-like.
@@ -101,15 +113,25 @@ class TExplorerHost final : public Window,
   // Reads back the record a saved-search file keeps of its search.
   void LoadSearchInfo(const std::wstring& fileName);
 
-  // True when a navigation starting now is Ctrl-navigation: it opens a new tab instead
-  // (Ctrl is down and the navigation was not requested by another program).
-  static bool NavigationOpensNewTab();
+  // True when a navigation of this origin starting now opens a new tab instead: Ctrl is
+  // down and the navigation started inside the browser.
+  static bool NavigationOpensNewTab(NavigationOrigin origin);
 
-  // The folder of the last completed navigation; none before the first.
-  LPCITEMIDLIST FolderPidl() const { return FFolderPidl.get(); }
+  // The tab's folder: the one asked for until the first navigation completes, then the
+  // folder of the last completed one; none for Computer before the first.
+  LPCITEMIDLIST FolderPidl() const;
   IExplorerBrowser* Browser() const { return FBrowser.Get(); }
   IShellView* ShellView() const { return FShellView.Get(); }
-  int ViewMode() const { return FViewMode; }
+  int ViewMode() const { return state_.FViewMode; }
+  // Which pane rules the browser gets: Windows 7 lets the preview pane's wish be an
+  // initial state only, Windows 8 adds the details pane. The system's by default.
+  void SetPaneRules(bool win7OrLater, bool win8OrLater) {
+    win7OrLater_ = win7OrLater;
+    win8OrLater_ = win8OrLater;
+  }
+  // The tab's state: filter, panes, the item to select after the next navigation.
+  TabState& State() { return state_; }
+  const TabState& State() const { return state_; }
   const std::wstring& Name() const { return name_; }
   // The nearest folder whose subfolders the frame watches (the shown folder's parent, or
   // a shown root itself); empty while the watch is off.
@@ -117,19 +139,8 @@ class TExplorerHost final : public Window,
   // Every folder watched, nearest first: the parent and each folder above it to the root.
   const std::vector<std::wstring>& WatchedFolders() const { return FMonitor.folders(); }
 
-  // The tab's state that tabsets, sessions, groups, tab drag and the tab commands set.
+  // The tab id.
   int Tag = 0;
-  // Full path of an item to select once the next navigation completes.
-  std::wstring FSelectName;
-  // File masks separated by ";"; empty: no filter.
-  std::wstring FFilter;
-  // False: show only matching files; true: hide them.
-  bool FFilterHide = false;
-  bool FPreviewPane = false;
-  bool FDetailsPane = false;
-  // The folder a saved search shown in the tab searches, and its name as the search stores it.
-  std::wstring FSearchPath;
-  std::wstring FSearchDisplayName;
 
   // IUnknown: counts references, never frees the frame.
   IFACEMETHODIMP QueryInterface(REFIID riid, void** object) override;
@@ -162,6 +173,7 @@ class TExplorerHost final : public Window,
 
   void TeardownBrowser();
   void FrameResize();
+  void FocusView();
   void Timer1Timer();
   void TreeTimerTimer();
 
@@ -176,15 +188,18 @@ class TExplorerHost final : public Window,
   void LeaveMissingFolder();
 
   HostOwner& FMainWin;
+  TabState& state_;
   std::wstring name_;
+  bool win7OrLater_;
+  bool win8OrLater_;
+  // Why the next navigation happens; taken when it starts.
+  NavigationOrigin pendingOrigin_ = NavigationOrigin::kUser;
   ULONG references_ = 1;
 
   DWORD FAdviseCookie = 0;
   Microsoft::WRL::ComPtr<IExplorerBrowser> FBrowser;
   Microsoft::WRL::ComPtr<IShellView> FShellView;
-  unique_pidl FFolderPidl;
   unique_pidl FLastFolderItem;
-  int FViewMode;
 
   FolderWatch FMonitor;
   ULONG shellNotifyId_ = 0;

@@ -468,7 +468,7 @@ void GoForward(TExplorerHost& host) { host.BrowseTo(nullptr, SBSP_NAVIGATEFORWAR
 void GoUp(TExplorerHost& host) { host.BrowseTo(nullptr, SBSP_PARENT); }
 
 void ToggleViewPane(TExplorerHost& host, ViewPane pane) {
-  bool& wish = pane == ViewPane::Preview ? host.FPreviewPane : host.FDetailsPane;
+  bool& wish = pane == ViewPane::Preview ? host.State().FPreviewPane : host.State().FDetailsPane;
   wish = !wish;
   host.RebuildKeepingSelection();
 }

@@ -114,6 +114,11 @@ LPCITEMIDLIST NextItemId(LPCITEMIDLIST item) {
   return reinterpret_cast<LPCITEMIDLIST>(Bytes(item) + item->mkid.cb);
 }
 
+std::string PidlBytes(LPCITEMIDLIST pidl) {
+  if (!pidl) return {};
+  return std::string(reinterpret_cast<const char*>(pidl), ILGetSize(pidl));
+}
+
 unique_pidl ClonePidl(LPCITEMIDLIST pidl) {
   if (!pidl) return {};
   return CopyToShellMemory(Bytes(pidl), PidlSize(pidl));

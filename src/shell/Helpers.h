@@ -38,6 +38,8 @@ bool FreePidl(LPITEMIDLIST& pidl);
 size_t PidlSize(LPCITEMIDLIST pidl);
 LPCITEMIDLIST NextItemId(LPCITEMIDLIST item);
 unique_pidl ClonePidl(LPCITEMIDLIST pidl);
+// The list's bytes, terminator included; empty for none.
+std::string PidlBytes(LPCITEMIDLIST pidl);
 // Cuts the last item off in place and returns the same list.
 LPITEMIDLIST ParentPidl(LPITEMIDLIST pidl);
 std::string PidlToBytes(LPCITEMIDLIST pidl);

@@ -165,18 +165,18 @@ TEST(ViewMenus, OpeningTheViewMenuChecksTheTabsModeAndPanes) {
 }
 
 TEST(ViewMenus, TabMenuPaneItemsAndTheHiddenMenu) {
+  constexpr wchar_t kTabItems[] = L"&Close Tab | - | &New Tab | &Duplicate Tab | Close Ot&her Tabs";
   unique_hmenu tab = NewMenu();
-  AppendMenuW(tab.get(), MF_STRING, kCmdCloseTab2, L"&Close Tab");
-  AppendTabMenuPaneItems(tab.get(), kWindows8);
+  BuildMenu(tab.get(), MenuId::kTab, kWindows8);
   UpdateTabMenuPaneItems(tab.get(), false, true);
-  EXPECT_EQ(Describe(tab.get()), L"&Close Tab | - | &Details Pane*");
+  EXPECT_EQ(Describe(tab.get()), std::wstring(kTabItems) + L" | - | &Details Pane*");
   unique_hmenu vistaTab = NewMenu();
-  AppendTabMenuPaneItems(vistaTab.get(), kVista);
+  BuildMenu(vistaTab.get(), MenuId::kTab, kVista);
   UpdateTabMenuPaneItems(vistaTab.get(), true, false);
-  EXPECT_EQ(Describe(vistaTab.get()), L"- | &Preview Pane*");
+  EXPECT_EQ(Describe(vistaTab.get()), std::wstring(kTabItems) + L" | - | &Preview Pane*");
   unique_hmenu win7Tab = NewMenu();
-  AppendTabMenuPaneItems(win7Tab.get(), kWindows7);
-  EXPECT_EQ(GetMenuItemCount(win7Tab.get()), 0);
+  BuildMenu(win7Tab.get(), MenuId::kTab, kWindows7);
+  EXPECT_EQ(Describe(win7Tab.get()), kTabItems);
 
   for (MenuSystem system : {kVista, kWindows7}) {
     unique_hmenu hidden = NewMenu();

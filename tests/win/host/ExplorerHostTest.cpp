@@ -144,13 +144,13 @@ TEST_F(ExplorerHostTest, ThePendingNameIsSelectedAfterTheNavigationAndThenForgot
   ASSERT_TRUE(list);
   ASSERT_TRUE(PumpUntil([&] { return !ListTexts(list, LVNI_SELECTED).empty(); }));
   EXPECT_EQ(ListTexts(list, LVNI_SELECTED), std::vector<std::wstring>{L"second.txt"});
-  EXPECT_EQ(host.FSelectName, L"");
+  EXPECT_EQ(host.State().FSelectName, u"");
   EXPECT_EQ(host.SelectionCount(), 1);
 
   // A name that matches nothing is forgotten all the same, and the selection stays.
   host.RecreateBrowser(PathOf(L"missing.txt"));
-  EXPECT_EQ(host.FSelectName, PathOf(L"missing.txt"));
-  ASSERT_TRUE(PumpUntil([&] { return host.FSelectName.empty(); }));
+  EXPECT_EQ(ToWide(host.State().FSelectName), PathOf(L"missing.txt"));
+  ASSERT_TRUE(PumpUntil([&] { return host.State().FSelectName.empty(); }));
   list = WaitForList(host, 3);
   EXPECT_TRUE(ListTexts(list, LVNI_SELECTED).empty());
 }
@@ -201,22 +201,22 @@ TEST_F(ExplorerHostTest, RebuildingKeepsTheFolderAndASelectedFileButNotASelected
   SetForegroundWindow(window_);
   SetFocus(oldList);
   ASSERT_EQ(GetFocus(), oldList);
-  host.FPreviewPane = true;
+  host.State().FPreviewPane = true;
   host.RebuildKeepingSelection();
   EXPECT_FALSE(IsWindow(oldList));
   // The keyboard went to the new view.
   EXPECT_EQ(GetFocus(), FindDescendant(host.hwnd(), L"SysListView32"));
-  EXPECT_EQ(host.FSelectName, file);
+  EXPECT_EQ(ToWide(host.State().FSelectName), file);
   HWND list = WaitForList(host, 3);
   ASSERT_TRUE(list);
   EXPECT_TRUE(PumpUntil([&] { return ListTexts(list, LVNI_SELECTED) == std::vector<std::wstring>{L"kept.txt"}; }));
-  EXPECT_EQ(host.FSelectName, L"");
+  EXPECT_EQ(host.State().FSelectName, u"");
   EXPECT_EQ(FolderOf(host), Root());
-  EXPECT_TRUE(host.FPreviewPane);
+  EXPECT_TRUE(host.State().FPreviewPane);
 
   host.SelectByName(sub);
   host.RebuildKeepingSelection();
-  EXPECT_EQ(host.FSelectName, L"");
+  EXPECT_EQ(host.State().FSelectName, u"");
   list = WaitForList(host, 3);
   ASSERT_TRUE(list);
   EXPECT_FALSE(PumpUntil([&] { return !ListTexts(list, LVNI_SELECTED).empty(); }, 600));
@@ -257,15 +257,15 @@ TEST_F(ExplorerHostTest, RemovedMediaSendsEveryTabOnThatDriveToTheDesktop) {
       << Narrow(FolderOf(atRoot)) << " / " << Narrow(FolderOf(inside));
 }
 
-TEST_F(ExplorerHostTest, CtrlNavigationAsksForANewTabAndStaysUnlessRequestedFromOutside) {
+TEST_F(ExplorerHostTest, CtrlNavigationFromInsideTheBrowserAsksForANewTabAndProgramNavigationsStay) {
   std::wstring sub = MakeFolder(L"Sub");
   TExplorerHost& host = AddHost(Root());
   ASSERT_TRUE(WaitForFolder(host, Root()));
   unique_pidl subPidl = PidlFromPath(sub);
 
   HoldCtrl(true);
-  EXPECT_TRUE(TExplorerHost::NavigationOpensNewTab());
-  host.BrowseTo(subPidl.get());
+  EXPECT_TRUE(TExplorerHost::NavigationOpensNewTab(NavigationOrigin::kUser));
+  host.BrowseTo(subPidl.get(), 0, NavigationOrigin::kUser);
   PumpUntil([&] { return !openedTabs_.empty(); }, 3000);
   ASSERT_EQ(openedTabs_, std::vector<std::wstring>{sub});
   EXPECT_EQ(openedSelectNames_, std::vector<std::wstring>{L""});
@@ -275,14 +275,25 @@ TEST_F(ExplorerHostTest, CtrlNavigationAsksForANewTabAndStaysUnlessRequestedFrom
   // The navigation in this tab was cancelled.
   EXPECT_FALSE(PumpUntil([&] { return FolderOf(host) != Root(); }, 500));
 
-  // Asked by another program: the same navigation happens here, even with Ctrl down.
+  // Asked by another program, or started by the program itself (a key, a button): the
+  // same navigation happens here, even with Ctrl down.
+  struct Case {
+    NavigationOrigin origin;
+    std::wstring to;
+  };
+  for (const Case& c : {Case{NavigationOrigin::kExternal, sub}, Case{NavigationOrigin::kProgram, Root()},
+                        Case{NavigationOrigin::kQuiet, sub}}) {
+    HoldCtrl(true);
+    EXPECT_FALSE(TExplorerHost::NavigationOpensNewTab(c.origin));
+    unique_pidl to = PidlFromPath(c.to);
+    host.BrowseTo(to.get(), 0, c.origin);
+    EXPECT_TRUE(WaitForFolder(host, c.to)) << static_cast<int>(c.origin);
+  }
+  // Up with Ctrl held, as Ctrl+Backspace does it, stays in the tab.
   HoldCtrl(true);
-  App().externalNavigation = true;
-  EXPECT_FALSE(TExplorerHost::NavigationOpensNewTab());
-  host.BrowseTo(subPidl.get());
-  EXPECT_TRUE(WaitForFolder(host, sub));
+  host.BrowseTo(nullptr, SBSP_PARENT);
+  EXPECT_TRUE(WaitForFolder(host, Root()));
   EXPECT_EQ(openedTabs_.size(), 1u);
-  EXPECT_FALSE(App().externalNavigation);
 }
 
 TEST_F(ExplorerHostTest, AFailedNavigationRebuildsTheBrowserAtTheLastFolder) {
@@ -370,8 +381,8 @@ TEST_F(ExplorerHostTest, ASavedSearchRecordFillsTheSearchBoxAndTheTabsScope) {
                                "<!--Data-->\r\n<persistedQuery/>\r\n");
   host.LoadSearchInfo(file);
   EXPECT_EQ(searchTexts_, std::vector<std::wstring>{L"caf\u00e9 OR tea"});
-  EXPECT_EQ(host.FSearchPath, L"C:\\Data");
-  EXPECT_EQ(host.FSearchDisplayName, L"Data");
+  EXPECT_EQ(host.State().FSearchPath, u"C:\\Data");
+  EXPECT_EQ(host.State().FSearchDisplayName, u"Data");
 
   host.LoadSearchInfo(PathOf(L"missing.search-ms"));
   EXPECT_EQ(searchTexts_.size(), 1u);
@@ -390,9 +401,8 @@ TEST_F(ExplorerHostTest, TheFrameAnswersTheBrowsersQuestionsAndOutlivesItsRefere
   EXPECT_EQ(provider->QueryService(IID_IShellBrowser, IID_IShellBrowser, &other), E_NOINTERFACE);
   EXPECT_EQ(other, nullptr);
 
-  App().isWin7OrLater = true;
-  App().isWin8OrLater = true;
-  host.FPreviewPane = true;
+  host.SetPaneRules(true, true);
+  host.State().FPreviewPane = true;
   EXPLORERPANESTATE state = 0;
   panes->GetPaneState(EP_PreviewPane, &state);
   EXPECT_EQ(state, static_cast<EXPLORERPANESTATE>(EPS_INITIALSTATE | EPS_DEFAULT_ON));
@@ -400,8 +410,7 @@ TEST_F(ExplorerHostTest, TheFrameAnswersTheBrowsersQuestionsAndOutlivesItsRefere
   EXPECT_EQ(state, static_cast<EXPLORERPANESTATE>(EPS_INITIALSTATE | EPS_DEFAULT_OFF));
   panes->GetPaneState(EP_NavPane, &state);
   EXPECT_EQ(state, static_cast<EXPLORERPANESTATE>(EPS_DEFAULT_ON));
-  App().isWin7OrLater = false;
-  App().isWin8OrLater = false;
+  host.SetPaneRules(false, false);
   panes->GetPaneState(EP_PreviewPane, &state);
   EXPECT_EQ(state, static_cast<EXPLORERPANESTATE>(EPS_FORCE | EPS_DEFAULT_ON));
   panes->GetPaneState(EP_DetailsPane, &state);

@@ -15,7 +15,7 @@
 #include <vector>
 #include <gtest/gtest.h>
 
-#include "app/AppContext.h"
+#include "win/Text.h"
 #include "host/ExplorerHost.h"
 #include "shell/Helpers.h"
 
@@ -90,8 +90,6 @@ class HostTestWindow : public ::testing::Test, public HostOwner {
   void SetUp() override {
     ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
     oleInitialized_ = true;
-    App().quietNavigation = true;
-    App().externalNavigation = false;
     WNDCLASSW wc{};
     wc.lpfnWndProc = DefWindowProcW;
     wc.hInstance = GetModuleHandleW(nullptr);
@@ -119,18 +117,18 @@ class HostTestWindow : public ::testing::Test, public HostOwner {
       std::error_code ignored;
       std::filesystem::remove_all(std::filesystem::path(root_), ignored);
     }
-    App().quietNavigation = false;
-    App().externalNavigation = false;
     if (oleInitialized_) OleUninitialize();
   }
 
   // A host filling the window, its browser made at `path` (none: no folder given).
   TExplorerHost& AddHost(const std::wstring& path, int viewMode = -1, const std::wstring& selectName = L"") {
-    auto host = std::make_unique<TExplorerHost>(*this, viewMode);
+    states_.push_back(std::make_unique<TabState>());
+    states_.back()->FViewMode = viewMode;
+    states_.back()->FSelectName = ToU16(selectName);
+    auto host = std::make_unique<TExplorerHost>(*this, *states_.back());
     RECT client{};
     GetClientRect(window_, &client);
     EXPECT_TRUE(host->Create(window_, client, static_cast<int>(hosts_.size())));
-    host->FSelectName = selectName;
     hosts_.push_back(std::move(host));
     TExplorerHost& added = *hosts_.back();
     unique_pidl folder = path.empty() ? unique_pidl() : PidlFromPath(path);
@@ -188,8 +186,11 @@ class HostTestWindow : public ::testing::Test, public HostOwner {
     for (auto& h : hosts_) hosts.push_back(h.get());
     return hosts;
   }
+  bool QuietNavigation() const override { return true; }
 
   HWND window_ = nullptr;
+  // The tabs' states outlive their hosts, as in the window's tab set.
+  std::vector<std::unique_ptr<TabState>> states_;
   std::vector<std::unique_ptr<TExplorerHost>> hosts_;
   std::vector<Caption> captions_;
   std::vector<std::wstring> locations_;

@@ -320,7 +320,7 @@ TEST_F(ViewCommandsTest, APaneToggleRebuildsTheBrowserWithTheFileSelectedAgain) 
   TExplorerHost& host = HostAt(Root(), 2, &list);
   Select(host, list, file);
   ToggleViewPane(host, ViewPane::Preview);
-  EXPECT_TRUE(host.FPreviewPane);
+  EXPECT_TRUE(host.State().FPreviewPane);
   // The old browser's windows went with it.
   EXPECT_FALSE(IsWindow(list));
   ASSERT_TRUE(WaitForFolder(host, Root()));
@@ -329,9 +329,9 @@ TEST_F(ViewCommandsTest, APaneToggleRebuildsTheBrowserWithTheFileSelectedAgain) 
     return rebuilt && ListTexts(rebuilt, LVNI_SELECTED) == std::vector<std::wstring>{L"keep.txt"};
   }));
   ToggleViewPane(host, ViewPane::Details);
-  EXPECT_TRUE(host.FDetailsPane);
+  EXPECT_TRUE(host.State().FDetailsPane);
   ToggleViewPane(host, ViewPane::Preview);
-  EXPECT_FALSE(host.FPreviewPane);
+  EXPECT_FALSE(host.State().FPreviewPane);
 }
 
 TEST_F(ViewCommandsTest, RefreshShowsAFileMadeBehindTheViewsBack) {
@@ -346,7 +346,9 @@ TEST_F(ViewCommandsTest, RefreshShowsAFileMadeBehindTheViewsBack) {
 }
 
 TEST_F(ViewCommandsTest, AFrameWithoutABrowserIgnoresEveryCommand) {
-  TExplorerHost host(*this, -1);
+  TabState state;
+  state.FViewMode = -1;
+  TExplorerHost host(*this, state);
   RECT bounds{0, 0, 100, 100};
   ASSERT_TRUE(host.Create(window_, bounds, 99));
   for (const char* verb : {"cut", "copy", "paste", "pastelink", "delete", "properties"}) InvokeVerb(host, verb);

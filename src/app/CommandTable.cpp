@@ -1,0 +1,170 @@
+#include "app/CommandTable.h"
+
+#include <array>
+
+#include "app/Commands.h"
+
+namespace qel {
+namespace {
+
+constexpr KeyChord Key(uint16_t key, uint8_t modifiers = 0) { return {key, modifiers}; }
+constexpr KeyChord kNone{};
+
+using M = MenuId;
+using R = RowKind;
+using A = Availability;
+
+constexpr CommandRow Item(MenuId menu, unsigned id, std::u16string_view component, std::u16string_view caption,
+                          KeyChord shortcut, std::u16string_view handler, Availability availability = A::kAlways) {
+  return {menu, R::kCommand, id, component, caption, shortcut, handler, availability};
+}
+constexpr CommandRow Radio(unsigned id, std::u16string_view component, std::u16string_view caption, KeyChord shortcut,
+                           Availability availability = A::kAlways) {
+  return {M::kView, R::kRadio, id, component, caption, shortcut, u"Auto1Click", availability};
+}
+constexpr CommandRow Separator(MenuId menu, Availability availability = A::kAlways) {
+  return {menu, R::kSeparator, 0, {}, {}, kNone, {}, availability};
+}
+// The hidden menu's items: shortcuts only, their captions never shown.
+constexpr CommandRow Hidden(unsigned id, std::u16string_view caption, KeyChord shortcut, std::u16string_view handler) {
+  return {M::kHidden, R::kCommand, id, {}, caption, shortcut, handler};
+}
+
+// The search bar (F3), address bar (F4), tabset (F11, F12, Ctrl+F12), filter (Ins with its
+// modifiers), favourites and options rows join this table with their features.
+constexpr std::array kTable = {
+    // Tabs: the tab commands first; Exit stays last.
+    Item(M::kTabs, kCmdNewTab, u"NewTab1", u"New &Tab", Key('T', kCtrl), u"NewTab1Click"),
+    Item(M::kTabs, kCmdDuplicateTab, u"DuplicateTab1", u"&Duplicate Tab", kNone, u"DuplicateTab1Click"),
+    Item(M::kTabs, kCmdCloseTab, u"CloseTab1", u"&Close Tab", Key('W', kCtrl), u"CloseTab1Click"),
+    Item(M::kTabs, kCmdUndoCloseTab, u"UndoCloseTab1", u"&Undo Close Tab", kNone, u"UndoCloseTab1Click"),
+    Item(M::kTabs, kCmdCloseOtherTabs, u"CloseOtherTabs1", u"Close Ot&her Tabs", kNone, u"CloseOtherTabs1Click"),
+    Item(M::kTabs, kCmdCloseAllTabs, u"CloseAllTabs1", u"Close &All Tabs", kNone, u"CloseAllTabs1Click"),
+    Separator(M::kTabs),
+    Item(M::kTabs, kCmdPreviousTab, u"PreviousTab3", u"Pre&vious Tab", Key(vk::kTab, kCtrl | kShift),
+         u"PreviousTab1Click"),
+    Item(M::kTabs, kCmdNextTab, u"NextTab3", u"&Next Tab", Key(vk::kTab, kCtrl), u"NextTab1Click"),
+    Separator(M::kTabs),
+    Item(M::kTabs, kCmdExit, u"Exit1", u"E&xit", kNone, u"Close1Click"),
+
+    // A tab's menu acts on the tab whose menu was opened.
+    Item(M::kTab, kCmdCloseTab2, u"CloseTab2", u"&Close Tab", kNone, u"CloseTab2Click"),
+    Separator(M::kTab),
+    Item(M::kTab, kCmdNewTab2, u"NewTab2", u"&New Tab", kNone, u"NewTab1Click"),
+    Item(M::kTab, kCmdDuplicateTab2, u"DuplicateTab2", u"&Duplicate Tab", kNone, u"DuplicateTab2Click"),
+    Item(M::kTab, kCmdCloseOtherTabs2, u"CloseOtherTabs2", u"Close Ot&her Tabs", kNone, u"CloseOtherTabs2Click"),
+    Separator(M::kTab, A::kWithPaneItems),
+    Item(M::kTab, kCmdPreviewPane3, u"PreviewPane3", u"&Preview Pane", kNone, u"PreviewPane3Click", A::kBeforeWin7),
+    Item(M::kTab, kCmdDetailsPane3, u"DetailsPane3", u"&Details Pane", kNone, u"DetailsPane3Click", A::kWin8OrLater),
+
+    Item(M::kEdit, kCmdUndo, u"Undo2", u"&Undo", Key('Z', kCtrl), u"Undo1Click"),
+    Item(M::kEdit, kCmdRedo, u"Redo2", u"&Redo", Key('Y', kCtrl), u"redo1Click"),
+    Separator(M::kEdit),
+    Item(M::kEdit, kCmdCut, u"Cut2", u"Cu&t", Key('X', kCtrl), u"Cut1Click"),
+    Item(M::kEdit, kCmdCopy, u"Copy2", u"&Copy", Key('C', kCtrl), u"Copy1Click"),
+    Item(M::kEdit, kCmdPaste, u"Paste2", u"&Paste", Key('V', kCtrl), u"Paste1Click"),
+    Item(M::kEdit, kCmdPasteShortcut, u"PasteShortcut2", u"Paste &Shortcut", kNone, u"PasteShortcut1Click"),
+    Separator(M::kEdit),
+    Item(M::kEdit, kCmdDelete, u"Delete2", u"&Delete", Key(vk::kDelete), u"Delete1Click"),
+    Item(M::kEdit, kCmdRename, u"Rename2", u"Rena&me", Key(vk::kF2), u"Rename1Click"),
+    Item(M::kEdit, kCmdProperties, u"Properties2", u"P&roperties", Key(vk::kReturn, kAlt), u"properties1Click"),
+    Item(M::kEdit, kCmdFolderProperties, u"FolderProperties1", u"&Folder Properties",
+         Key(vk::kReturn, kShift | kAlt), u"FolderProperties1Click"),
+    Separator(M::kEdit),
+    Item(M::kEdit, kCmdSelectAll, u"SelectAll2", u"Select &All", Key('A', kCtrl), u"SelectAll1Click"),
+    Item(M::kEdit, kCmdInvertSelection, u"InvertSelection2", u"&Invert Selection", Key('I', kCtrl),
+         u"InvertSelection1Click"),
+
+    // The view modes are one radio group; the item's view mode comes from its command.
+    Radio(kCmdViewAuto, u"Auto1", u"&Auto", Key('0', kCtrl)),
+    Radio(kCmdViewIcons, u"Icons1", u"&Icons", Key('1', kCtrl)),
+    Radio(kCmdViewList, u"List1", u"&List", Key('2', kCtrl)),
+    Radio(kCmdViewDetails, u"Details1", u"&Details", Key('3', kCtrl)),
+    Radio(kCmdViewTiles, u"Tiles1", u"&Tiles", Key('4', kCtrl)),
+    Radio(kCmdViewContent, u"Content1", u"C&ontent", Key('5', kCtrl), A::kWin7OrLater),
+    Separator(M::kView),
+    Item(M::kView, kCmdRefresh, u"Refresh1", u"&Refresh", Key(vk::kF5), u"Refresh1Click"),
+    Item(M::kView, kCmdPreviousTab, u"PreviousTab1", u"Pre&vious Tab", Key(vk::kTab, kCtrl | kShift),
+         u"PreviousTab1Click"),
+    Item(M::kView, kCmdNextTab, u"NextTab1", u"&Next Tab", Key(vk::kTab, kCtrl), u"NextTab1Click"),
+    CommandRow{M::kView, R::kSubmenu, 0, u"Go1", u"&Go", kNone, {}, A::kAlways, M::kGo},
+    Separator(M::kView, A::kWithPaneItems),
+    Item(M::kView, kCmdPreviewPane, u"PreviewPane1", u"&Preview Pane", Key('P', kAlt), u"PreviewPane1Click",
+         A::kBeforeWin7),
+    Item(M::kView, kCmdDetailsPane, u"DetailsPane1", u"D&etails Pane", Key('P', kShift | kAlt), u"DetailsPane1Click",
+         A::kWin8OrLater),
+
+    Item(M::kGo, kCmdBack, u"Back1", u"&Back", Key(vk::kLeft, kAlt), u"Back1Click"),
+    Item(M::kGo, kCmdForward, u"Forward1", u"&Forward", Key(vk::kRight, kAlt), u"Forward1Click"),
+    Item(M::kGo, kCmdUp, u"Up1", u"&Up", Key(vk::kUp, kAlt), u"Up1Click"),
+
+    Item(M::kHelp, kCmdHelpTopics, u"HelpTopics1", u"Help &Topics", Key(vk::kF1), u"HelpTopics1Click"),
+    Separator(M::kHelp),
+    Item(M::kHelp, kCmdAbout, u"About1", u"&About", kNone, u"About1Click"),
+
+    // Matched before anything else, wherever the focus is. The Content view's item is
+    // there on every system, disabled before Windows 7.
+    Hidden(kCmdViewAuto, u"auto", Key('0', kCtrl), u"Auto1Click"),
+    Hidden(kCmdViewIcons, u"icons", Key('1', kCtrl), u"Auto1Click"),
+    Hidden(kCmdViewList, u"list", Key('2', kCtrl), u"Auto1Click"),
+    Hidden(kCmdViewDetails, u"details", Key('3', kCtrl), u"Auto1Click"),
+    Hidden(kCmdViewTiles, u"tiles", Key('4', kCtrl), u"Auto1Click"),
+    Hidden(kCmdViewContent, u"content", Key('5', kCtrl), u"Auto1Click"),
+    Hidden(kCmdNewTab, u"new tab", Key('T', kCtrl), u"NewTab1Click"),
+    Hidden(kCmdCloseTab, u"close tab", Key('W', kCtrl), u"CloseTab1Click"),
+    Hidden(kCmdPreviousTab, u"previous tab", Key(vk::kTab, kCtrl | kShift), u"PreviousTab1Click"),
+    Hidden(kCmdNextTab, u"next tab", Key(vk::kTab, kCtrl), u"NextTab1Click"),
+    Hidden(kCmdPreviewPane, u"preview pane", Key('P', kAlt), u"PreviewPane1Click"),
+    Hidden(kCmdDetailsPane, u"details pane", Key('P', kShift | kAlt), u"DetailsPane1Click"),
+    Hidden(kCmdBack, u"back", Key(vk::kLeft, kAlt), u"Back1Click"),
+    Hidden(kCmdForward, u"forward", Key(vk::kRight, kAlt), u"Forward1Click"),
+    Hidden(kCmdUp, u"up", Key(vk::kUp, kAlt), u"Up1Click"),
+    Hidden(kCmdUp, u"up one level", Key(vk::kBack, kCtrl), u"Up1Click"),
+    Hidden(kCmdRename, u"rename", Key(vk::kF2), u"Rename1Click"),
+    Hidden(kCmdRedo, u"redo", Key('Y', kCtrl), u"redo1Click"),
+    Hidden(kCmdRefresh, u"refresh", Key(vk::kF5), u"Refresh1Click"),
+    Hidden(kCmdProperties, u"properties", Key(vk::kReturn, kAlt), u"properties1Click"),
+    Hidden(kCmdSelectAll, u"select all", Key('A', kCtrl), u"SelectAll1Click"),
+    Hidden(kCmdInvertSelection, u"invert selection", Key('I', kCtrl), u"InvertSelection1Click"),
+};
+
+bool Available(Availability availability, CommandSystem system) {
+  switch (availability) {
+    case A::kAlways: return true;
+    case A::kWin7OrLater: return system.win7OrLater;
+    case A::kBeforeWin7: return !system.win7OrLater;
+    case A::kWin8OrLater: return system.win8OrLater;
+    case A::kWithPaneItems: return !system.win7OrLater || system.win8OrLater;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::span<const CommandRow> CommandTable() { return kTable; }
+
+std::vector<const CommandRow*> MenuRows(MenuId menu, CommandSystem system) {
+  std::vector<const CommandRow*> rows;
+  for (const CommandRow& row : kTable)
+    if (row.menu == menu && (menu == MenuId::kHidden || Available(row.availability, system))) rows.push_back(&row);
+  return rows;
+}
+
+const CommandRow* FindCommand(unsigned id) {
+  for (const CommandRow& row : kTable)
+    if (row.id == id && id != 0) return &row;
+  return nullptr;
+}
+
+std::u16string CaptionWithShortcut(std::u16string_view caption, KeyChord shortcut) {
+  std::u16string text(caption);
+  if (shortcut.key) text += u'\t' + ShortcutText(shortcut);
+  return text;
+}
+
+KeyChord ShortcutOf(unsigned id) {
+  const CommandRow* row = FindCommand(id);
+  return row ? row->shortcut : KeyChord{};
+}
+
+}  // namespace qel
