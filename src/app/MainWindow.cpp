@@ -130,7 +130,7 @@ int TEHostClientWin::Run(int showCommand) {
 }
 
 void TEHostClientWin::FormShow() {
-  titleUpdates_ = breadcrumbUpdates_ = true;
+  shown_ = titleUpdates_ = breadcrumbUpdates_ = true;
   ShowSelectedTab();
   SetForegroundWindow(hwnd());
 }

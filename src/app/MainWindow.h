@@ -263,6 +263,8 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   unique_hicon folderIcon_;
 
   bool painted_ = false;
+  // The window has been shown: the selected tab's host takes the keyboard from now on.
+  bool shown_ = false;
   bool closing_ = false;
   bool titleUpdates_ = false;
   bool breadcrumbUpdates_ = false;

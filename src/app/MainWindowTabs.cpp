@@ -198,7 +198,8 @@ void TEHostClientWin::ShowSelectedTab() {
   // from taking keys meant for the tab in front.
   for (const auto& [id, other] : hosts_)
     if (other.get() != host && other->hwnd()) ShowWindow(other->hwnd(), SW_HIDE);
-  if (IsWindowVisible(hwnd())) SetFocus(host->hwnd());
+  // Not IsWindowVisible: a window whose drawing is suspended counts as hidden.
+  if (shown_) SetFocus(host->hwnd());
   UpdateTitle(host);
 }
 

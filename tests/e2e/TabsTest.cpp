@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,83 @@ TEST(TabCaptionFitting, SevenCharacterCaptionsAreNeverShortened) {
   ASSERT_TRUE(WaitUntil([&] { return TabTexts(main).size() == 30; }));
   for (const auto& text : TabTexts(main)) EXPECT_EQ(text, L"Seven77");
   ClearProgramRegistry();
+}
+
+}  // namespace
+}  // namespace qel::test
+
+namespace qel::test {
+namespace {
+
+// However a tab comes up, the keys typed right after go to its view, never to the tab
+// that was in front before: no click into the view first.
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+std::wstring Joined(const std::vector<std::wstring>& texts) {
+  std::wstring joined;
+  for (const auto& t : texts) joined += (joined.empty() ? L"" : L"|") + t;
+  return joined;
+}
+
+struct OpenedTab {
+  const char* how;
+  std::function<void(HWND main, RunningProgram& program)> open;
+};
+
+class KeysAfterANewTab : public Tabs, public testing::WithParamInterface<OpenedTab> {};
+
+TEST_P(KeysAfterANewTab, GoToTheNewTabsView) {
+  HWND main = Start();
+  GetParam().open(main, program_);
+  ASSERT_TRUE(WaitUntil([&] { return TabTexts(main).size() == 2 && WindowText(main) == Title(L"Root"); }))
+      << GetParam().how;
+  Foreground(main);
+  // The first item of Root is Alpha.
+  PressKey(VK_DOWN);
+  PressKey(VK_RETURN);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Alpha"})) << GetParam().how << ": " << Narrow(Joined(TabTexts(main)));
+  EXPECT_EQ(WindowText(main), Title(L"Alpha"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, KeysAfterANewTab,
+    testing::Values(OpenedTab{"Ctrl+T",
+                              [](HWND main, RunningProgram&) {
+                                Foreground(main);
+                                PressKey('T', true);
+                              }},
+                    OpenedTab{"Duplicate Tab", [](HWND main, RunningProgram&) { SendMessageW(main, WM_COMMAND, kCmdDuplicateTab, 0); }},
+                    OpenedTab{"Undo Close Tab",
+                              [](HWND main, RunningProgram&) {
+                                Foreground(main);
+                                PressKey('T', true);
+                                WaitUntil([&] { return TabTexts(main).size() == 2; });
+                                PressKey('W', true);
+                                WaitUntil([&] { return TabTexts(main).size() == 1; });
+                                SendMessageW(main, WM_COMMAND, kCmdUndoCloseTab, 0);
+                              }},
+                    OpenedTab{"a double-click beside the tabs",
+                              [](HWND main, RunningProgram&) {
+                                HWND strip = FindWindowExW(FindWindowExW(main, nullptr, L"TQelNavigationPanel", nullptr),
+                                                           nullptr, L"TQelAeroTabHost", nullptr);
+                                RECT client{};
+                                GetClientRect(strip, &client);
+                                LPARAM point = MAKELPARAM(client.right - 10, client.bottom / 2);
+                                PostMessageW(strip, WM_LBUTTONDOWN, MK_LBUTTON, point);
+                                PostMessageW(strip, WM_LBUTTONUP, 0, point);
+                                PostMessageW(strip, WM_LBUTTONDBLCLK, MK_LBUTTON, point);
+                                PostMessageW(strip, WM_LBUTTONUP, 0, point);
+                              }}),
+    [](const testing::TestParamInfo<OpenedTab>& info) { return std::to_string(info.index); });
+
+TEST_F(Tabs, CtrlBackspaceGoesUpInTheSameTab) {
+  HWND main = Start();
+  EnterFolder(main, L"Alpha");
+  Foreground(main);
+  PressKey(VK_BACK, true);
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Root")));
+  // Finished handling the key: a message sent now is answered after it.
+  SendMessageW(main, WM_NULL, 0, 0);
+  EXPECT_EQ(TabTexts(main), (std::vector<std::wstring>{L"Root"}));
 }
 
 }  // namespace
