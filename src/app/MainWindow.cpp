@@ -77,6 +77,8 @@ void TEHostClientWin::FormCreate() {
   // 10. The button bar and the breadcrumb bar.
   CreateBars();
   SetUpBarGlassAndHints();
+  // 12. The sound of the user's scheme that navigations play.
+  LoadNavigationSound();
   // 14. The panel's drop target.
   dropTargetRegistered_ = SUCCEEDED(RegisterDragDrop(panel1_.hwnd(), &dropTarget_));
   // 15-16. "/dde" waits for a DDE request and opens nothing; otherwise a window that
