@@ -65,6 +65,14 @@ RestoredPlace RestoredPlaceOf(HWND hwnd) {
   return place;
 }
 
+// A "SetRoot" that did not parse at start (a drive not connected yet, a folder renamed
+// for a while) is written back as it was read, as long as no other start folder has
+// been chosen: the setting outlives the time its folder is away.
+std::u16string& UnparsedSetRoot() {
+  static std::u16string text;
+  return text;
+}
+
 }  // namespace
 
 // Runs while the window is built and still hidden: the start folder is Computer by now.
@@ -75,7 +83,10 @@ void TEHostClientWin::LoadSettings() {
   // From here on the glass object holds the Glass setting.
   aero_.SetGlassEnabled(loaded.settings.glass);
   // A "SetRoot" that does not parse leaves no start folder: new tabs then show Computer.
-  if (loaded.setRoot) App().startFolder = PidlFromPath(ToWide(*loaded.setRoot));
+  if (loaded.setRoot) {
+    App().startFolder = PidlFromPath(ToWide(*loaded.setRoot));
+    if (!App().startFolder) UnparsedSetRoot() = *loaded.setRoot;
+  }
   WindowBounds b = BoundsOnAMonitor(loaded.bounds);
   SetWindowPos(hwnd(), nullptr, b.left, b.top, b.width, b.height, SWP_NOZORDER | SWP_NOACTIVATE);
   // The bounds just set stay the normal ones; the window is shown maximised.
@@ -84,7 +95,8 @@ void TEHostClientWin::LoadSettings() {
 
 void TEHostClientWin::SaveSettings() {
   Win32Registry registry;
-  std::u16string setRoot = ToU16(PathOrParsingName(App().startFolder.get()));
+  LPCITEMIDLIST startFolder = App().startFolder.get();
+  std::u16string setRoot = startFolder ? ToU16(PathOrParsingName(startFolder)) : UnparsedSetRoot();
   Settings settings = AppSettings();
   settings.glass = aero_.GlassEnabled();
   RestoredPlace place = RestoredPlaceOf(hwnd());
