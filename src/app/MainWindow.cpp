@@ -78,6 +78,8 @@ void TEHostClientWin::FormCreate() {
   // 10. The button bar and the breadcrumb bar.
   CreateBars();
   SetUpBarGlassAndHints();
+  // 12. The sound of the user's scheme that navigations play.
+  LoadNavigationSound();
   // 14. The panel's drop target.
   dropTargetRegistered_ = SUCCEEDED(RegisterDragDrop(panel1_.hwnd(), &dropTarget_));
   // 15-16. "/dde" waits for a DDE request and opens nothing; otherwise a window that
@@ -159,13 +161,25 @@ void TEHostClientWin::FormResize() {
 void TEHostClientWin::FormClose() {
   if (!closing_) {
     closing_ = true;
-    SaveSettings();
-    App().startFolder.reset();
-    if (dropTargetRegistered_) RevokeDragDrop(panel1_.hwnd());
-    dropTargetRegistered_ = false;
-    if (wow64_) StopHotkeyHook();
+    // A step that fails is dropped and the next one still runs: whatever happens, the
+    // process ends below and never lingers without its window.
+    auto step = [](auto&& action) {
+      try {
+        action();
+      } catch (...) {
+      }
+    };
+    step([&] { SaveSettings(); });
+    step([&] { App().startFolder.reset(); });
+    step([&] {
+      if (dropTargetRegistered_) RevokeDragDrop(panel1_.hwnd());
+      dropTargetRegistered_ = false;
+    });
+    step([&] {
+      if (wow64_) StopHotkeyHook();
+    });
     // The tabs go with the strip; their browsers end with the process just below.
-    tabStrip_.ClearTabs();
+    step([&] { tabStrip_.ClearTabs(); });
   }
   // Nothing after this runs: no further clean-up and no wait for threads.
   TerminateProcess(GetCurrentProcess(), 0);
@@ -175,6 +189,8 @@ void TEHostClientWin::FormClose() {
 LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_CLOSE: FormClose();
+    // Only reached when the window went without closing: the process still ends.
+    case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_PAINT: {
       LRESULT r = Default(msg, wp, lp);
       FormPaint();

@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "settings/RegMonitorThread.h"
 #include "settings/Settings.h"
+#include "settings/WindowGeometry.h"
 #include "settings/Win32Registry.h"
 #include "shell/Helpers.h"
 #include "win/Text.h"
@@ -12,18 +13,64 @@
 namespace qel {
 namespace {
 
-// The bounds to keep: those on the screen, or the normal ones while minimised (a
-// minimised window sits far off the screen).
-WindowBounds CurrentBounds(HWND hwnd) {
-  RECT rect{};
-  if (IsIconic(hwnd)) {
-    WINDOWPLACEMENT placement{sizeof(placement)};
-    GetWindowPlacement(hwnd, &placement);
-    rect = placement.rcNormalPosition;
-  } else {
-    GetWindowRect(hwnd, &rect);
+ScreenRect ToScreenRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+RECT ToRect(const ScreenRect& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+MONITORINFO MonitorInfoOf(HMONITOR monitor) {
+  MONITORINFO info{sizeof(info)};
+  if (!monitor || !GetMonitorInfoW(monitor, &info)) {
+    // No monitor known: the primary screen stands in for it.
+    info.rcMonitor = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    info.rcWork = info.rcMonitor;
   }
-  return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+  return info;
+}
+
+// Stored bounds may lie off every monitor (one taken away, a changed resolution, a
+// damaged value) or have no size: the window opens on the work area of the monitor
+// nearest to them, with a size that can be used.
+WindowBounds BoundsOnAMonitor(const WindowBounds& stored) {
+  WindowBounds usable = WithUsableSize(stored);
+  RECT edges = ToRect(EdgesOf(usable));
+  MONITORINFO info = MonitorInfoOf(MonitorFromRect(&edges, MONITOR_DEFAULTTONEAREST));
+  return FitBoundsToWorkArea(usable, ToScreenRect(info.rcWork));
+}
+
+// What closing keeps of the window's place: the bounds it has when it is restored, in
+// screen coordinates, and whether it will come back maximised. A minimised window knows
+// both only from its placement (it sits off the screen meanwhile), where a window that
+// was maximised before it was minimised says so by WPF_RESTORETOMAXIMIZED.
+struct RestoredPlace {
+  WindowBounds bounds;
+  bool maximised = false;
+};
+
+RestoredPlace RestoredPlaceOf(HWND hwnd) {
+  RestoredPlace place;
+  if (!IsIconic(hwnd)) {
+    RECT rect{};
+    GetWindowRect(hwnd, &rect);
+    place.bounds = {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+    place.maximised = IsZoomed(hwnd) != FALSE;
+    return place;
+  }
+  WINDOWPLACEMENT placement{sizeof(placement)};
+  GetWindowPlacement(hwnd, &placement);
+  // Workspace coordinates: they start at the corner of the work area.
+  MONITORINFO info = MonitorInfoOf(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST));
+  bool toolWindow = (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0;
+  place.bounds = NormalBoundsOnScreen(ToScreenRect(placement.rcNormalPosition), ToScreenRect(info.rcMonitor),
+                                      ToScreenRect(info.rcWork), toolWindow);
+  place.maximised = (placement.flags & WPF_RESTORETOMAXIMIZED) != 0;
+  return place;
+}
+
+// A "SetRoot" that did not parse at start (a drive not connected yet, a folder renamed
+// for a while) is written back as it was read, as long as no other start folder has
+// been chosen: the setting outlives the time its folder is away.
+std::u16string& UnparsedSetRoot() {
+  static std::u16string text;
+  return text;
 }
 
 }  // namespace
@@ -36,8 +83,11 @@ void TEHostClientWin::LoadSettings() {
   // From here on the glass object holds the Glass setting.
   aero_.SetGlassEnabled(loaded.settings.glass);
   // A "SetRoot" that does not parse leaves no start folder: new tabs then show Computer.
-  if (loaded.setRoot) App().startFolder = PidlFromPath(ToWide(*loaded.setRoot));
-  const WindowBounds& b = loaded.bounds;
+  if (loaded.setRoot) {
+    App().startFolder = PidlFromPath(ToWide(*loaded.setRoot));
+    if (!App().startFolder) UnparsedSetRoot() = *loaded.setRoot;
+  }
+  WindowBounds b = BoundsOnAMonitor(loaded.bounds);
   SetWindowPos(hwnd(), nullptr, b.left, b.top, b.width, b.height, SWP_NOZORDER | SWP_NOACTIVATE);
   // The bounds just set stay the normal ones; the window is shown maximised.
   startMaximised_ = loaded.maximised;
@@ -45,10 +95,12 @@ void TEHostClientWin::LoadSettings() {
 
 void TEHostClientWin::SaveSettings() {
   Win32Registry registry;
-  std::u16string setRoot = ToU16(PathOrParsingName(App().startFolder.get()));
+  LPCITEMIDLIST startFolder = App().startFolder.get();
+  std::u16string setRoot = startFolder ? ToU16(PathOrParsingName(startFolder)) : UnparsedSetRoot();
   Settings settings = AppSettings();
   settings.glass = aero_.GlassEnabled();
-  qel::SaveSettings(registry, settings, CurrentBounds(hwnd()), IsZoomed(hwnd()) != FALSE, setRoot);
+  RestoredPlace place = RestoredPlaceOf(hwnd());
+  qel::SaveSettings(registry, settings, place.bounds, place.maximised, setRoot);
 }
 
 

@@ -149,6 +149,36 @@ TEST_F(SettingsEndToEnd, MaxStartsMaximisedAndClosingLeavesViewRectAsItWas) {
   EXPECT_EQ(key->ReadBinary(u"ViewRect"), normal);
 }
 
+// A start folder that is away for a while (a drive not connected, a folder renamed) is
+// not forgotten: the window shows Computer meanwhile and the next start after the folder
+// is back shows it again.
+TEST_F(SettingsEndToEnd, StartFolderThatIsAwayKeepsItsSettingUntilItIsBack) {
+  ScratchFolder scratch(L"Start");
+  const std::wstring away = scratch.path() + L"\\Away";
+  SetProgramString(L"SetRoot", away);
+  const std::wstring computer = DisplayNameOf(PidlFromPath(L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}").get());
+  {
+    RunningProgram program;
+    HWND main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(WaitForTabTexts(main, {computer}));
+    CloseAndWait(program, main);
+  }
+  EXPECT_EQ(registry_.OpenKey(kProgramKeyPath)->ReadString(u"SetRoot"), ToU16(away));
+
+  scratch.Make(L"Away");
+  {
+    RunningProgram program;
+    HWND main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(WaitForTabTexts(main, {L"Away"}));
+    CloseAndWait(program, main);
+  }
+  auto stored = registry_.OpenKey(kProgramKeyPath)->ReadString(u"SetRoot");
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(_wcsicmp(ToWide(*stored).c_str(), away.c_str()), 0);
+}
+
 TEST_F(SettingsEndToEnd, EachWindowKeepsItsOwnSettingsAndTheOneClosedLastWins) {
   auto key = ProgramKey();
   key->WriteDword(u"DragHover", 400);
