@@ -120,10 +120,18 @@ int TEHostClientWin::Run(int showCommand) {
     try {
       BOOL got = GetMessageW(&msg, nullptr, 0, 0);
       if (got == 0 || got == -1) break;
-      if (TranslateShortcut(msg)) continue;
-      if (PreTranslateBars(msg)) continue;
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
+      // Taken here, not by the window procedure: only this loop knows that no menu,
+      // drag or other modal loop is running.
+      if (msg.message == WM_REBUILDTABS && msg.hwnd == hwnd()) {
+        RebuildPendingTabs();
+        continue;
+      }
+      if (!TranslateShortcut(msg) && !PreTranslateBars(msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+      }
+      // A rebuild put off by a name being edited runs once the edit is over.
+      if (rebuildPending_) RebuildPendingTabs();
     } catch (...) {
       // Every exception that reaches the loop is dropped without a message.
     }
@@ -208,6 +216,8 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_REGCHANGED: return OnRegChanged(wp, lp);
     case WM_COPYDATA: return OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lp));
     case WM_SETTINGCHANGE: OnSettingChange(); return 0;
+    // Dispatched by a modal loop: the rebuild stays pending for the window's own loop.
+    case WM_REBUILDTABS: return 0;
     case WM_APPCOMMAND: return OnAppCommand(wp, lp);
     case WM_INITMENUPOPUP:
       OnInitMenuPopup(reinterpret_cast<HMENU>(wp));

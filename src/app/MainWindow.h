@@ -127,8 +127,10 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   void StartRegistryMonitor();
   void StopRegistryMonitor();
   LRESULT OnRegChanged(WPARAM wp, LPARAM lp);
-  // The WM_SETTINGCHANGE handling: every tab's browser rebuilt at its folder.
+  // The WM_SETTINGCHANGE handling: every tab's browser is to be rebuilt at its folder,
+  // from the message loop (RebuildPendingTabs).
   void OnSettingChange();
+  void RebuildPendingTabs();
 
   void BuildMenus();
   // Binds every command of the command table to its handler.
@@ -263,6 +265,8 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   unique_hicon folderIcon_;
 
   bool painted_ = false;
+  // A settings change waits for the message loop to rebuild every tab.
+  bool rebuildPending_ = false;
   // The window has been shown: the selected tab's host takes the keyboard from now on.
   bool shown_ = false;
   bool closing_ = false;

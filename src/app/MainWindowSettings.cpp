@@ -3,6 +3,8 @@
 // navigation-pane options through the registry monitor.
 #include "app/AppContext.h"
 #include "app/MainWindow.h"
+#include "host/ViewCommands.h"
+#include "win/Scoped.h"
 #include "settings/RegMonitorThread.h"
 #include "settings/Settings.h"
 #include "settings/WindowGeometry.h"
@@ -122,21 +124,27 @@ LRESULT TEHostClientWin::OnRegChanged(WPARAM, LPARAM) {
   return 0;
 }
 
+// The rebuild waits for the message loop: a system settings change may come while a
+// shell context menu, a drag or a rename of the view is on the stack, and the browser
+// must not go from under it.
 void TEHostClientWin::OnSettingChange() {
-  AppContext& app = App();
-  app.quietNavigation = true;
+  rebuildPending_ = true;
+  PostMessageW(hwnd(), WM_REBUILDTABS, 0, 0);
+}
+
+void TEHostClientWin::RebuildPendingTabs() {
+  if (!rebuildPending_) return;
+  // A name being edited keeps its view until the edit ends.
+  for (TExplorerHost* host : HostsInTabOrder())
+    if (IsEditingName(*host)) return;
+  rebuildPending_ = false;
+  ScopedFlag quiet(App().quietNavigation);
   // Every tab's browser is rebuilt at its folder: the active tab's first, then the others
   // from left to right.
-  try {
-    TExplorerHost* active = ActiveHost();
-    if (active) active->RebuildKeepingSelection();
-    for (TExplorerHost* host : HostsInTabOrder())
-      if (host != active) host->RebuildKeepingSelection();
-  } catch (...) {
-    app.quietNavigation = false;
-    throw;
-  }
-  app.quietNavigation = false;
+  TExplorerHost* active = ActiveHost();
+  if (active) active->RebuildKeepingSelection();
+  for (TExplorerHost* host : HostsInTabOrder())
+    if (host != active) host->RebuildKeepingSelection();
 }
 
 }  // namespace qel
