@@ -7,6 +7,7 @@
 #include "settings/Settings.h"
 #include "settings/Win32Registry.h"
 #include "shell/Helpers.h"
+#include "win/Scoped.h"
 #include "win/Text.h"
 
 namespace qel {
@@ -71,20 +72,13 @@ LRESULT TEHostClientWin::OnRegChanged(WPARAM, LPARAM) {
 }
 
 void TEHostClientWin::OnSettingChange() {
-  AppContext& app = App();
-  app.quietNavigation = true;
+  ScopedFlag quiet(App().quietNavigation);
   // Every tab's browser is rebuilt at its folder: the active tab's first, then the others
   // from left to right.
-  try {
-    TExplorerHost* active = ActiveHost();
-    if (active) active->RebuildKeepingSelection();
-    for (TExplorerHost* host : HostsInTabOrder())
-      if (host != active) host->RebuildKeepingSelection();
-  } catch (...) {
-    app.quietNavigation = false;
-    throw;
-  }
-  app.quietNavigation = false;
+  TExplorerHost* active = ActiveHost();
+  if (active) active->RebuildKeepingSelection();
+  for (TExplorerHost* host : HostsInTabOrder())
+    if (host != active) host->RebuildKeepingSelection();
 }
 
 }  // namespace qel

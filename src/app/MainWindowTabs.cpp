@@ -85,7 +85,7 @@ void TEHostClientWin::CreateTabStrip() {
   tabStrip_.Create(panel1_.hwnd(), strip);
   sysList_ = SystemSmallImageList();
   tabStrip_.SetImages(sysList_);
-  tabStrip_.SetFont(App().interfaceFont);
+  tabStrip_.SetFont(App().interfaceFont.get());
   tabStrip_.SetGlassEnabled(AppSettings().glass);
   tabStrip_.SetShowIcons(AppSettings().tabIcons);
   tabStrip_.SetShowCloseButtons(AppSettings().tabCloseButtons);
