@@ -9,7 +9,7 @@ AppContext& App() {
   return context;
 }
 
-HFONT CreateInterfaceFont() {
+unique_hfont CreateInterfaceFont() {
   LOGFONTW iconFont{};
   SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof(iconFont), &iconFont, 0);
   LOGFONTW font{};
@@ -20,7 +20,7 @@ HFONT CreateInterfaceFont() {
   font.lfWeight = FW_NORMAL;
   font.lfCharSet = DEFAULT_CHARSET;
   font.lfQuality = DEFAULT_QUALITY;
-  return CreateFontIndirectW(&font);
+  return unique_hfont(CreateFontIndirectW(&font));
 }
 
 bool SystemLanguageIsEnglish() {

@@ -8,8 +8,10 @@
 namespace qel {
 
 struct AppContext {
-  // The system icon font's face, 9 points when it is "Segoe UI", else 8 points.
-  HFONT interfaceFont = nullptr;
+  // The system icon font's face, 9 points when it is "Segoe UI", else 8 points. Made by
+  // the first window of the process and kept for the process's life: every window and
+  // control borrows it.
+  unique_hfont interfaceFont;
   bool isWin7OrLater = false;
   bool isWin8OrLater = false;
   // The system default language's name begins with "English".
@@ -26,7 +28,7 @@ struct AppContext {
 AppContext& App();
 
 // Builds the interface font from the system's icon font.
-HFONT CreateInterfaceFont();
+unique_hfont CreateInterfaceFont();
 bool SystemLanguageIsEnglish();
 
 }  // namespace qel

@@ -26,19 +26,21 @@ class DropSink {
 };
 
 // Counts references like any COM object, but its owner keeps it alive: the last
-// Release does not delete it.
+// Release does not delete it. No exception leaves a method: one thrown by the sink (or
+// while reading the data) fails that call with an error code and, where the call
+// reports an effect, DROPEFFECT_NONE.
 class PanelDropTarget final : public IDropTarget {
  public:
   explicit PanelDropTarget(DropSink& sink) : sink_(sink) {}
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override;
-  ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&refs_); }
-  ULONG STDMETHODCALLTYPE Release() override { return InterlockedDecrement(&refs_); }
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) noexcept override;
+  ULONG STDMETHODCALLTYPE AddRef() noexcept override { return InterlockedIncrement(&refs_); }
+  ULONG STDMETHODCALLTYPE Release() noexcept override { return InterlockedDecrement(&refs_); }
 
-  HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keys, POINTL pt, DWORD* effect) override;
-  HRESULT STDMETHODCALLTYPE DragOver(DWORD keys, POINTL pt, DWORD* effect) override;
-  HRESULT STDMETHODCALLTYPE DragLeave() override;
-  HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD keys, POINTL pt, DWORD* effect) override;
+  HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keys, POINTL pt, DWORD* effect) noexcept override;
+  HRESULT STDMETHODCALLTYPE DragOver(DWORD keys, POINTL pt, DWORD* effect) noexcept override;
+  HRESULT STDMETHODCALLTYPE DragLeave() noexcept override;
+  HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD keys, POINTL pt, DWORD* effect) noexcept override;
 
   // Reads one file (CF_HDROP with exactly one name) or else the text (CF_TEXT).
   static DroppedItem ReadDroppedItem(IDataObject* data);

@@ -10,6 +10,7 @@
 #include "app/ViewMenus.h"
 #include "app/x64Hotkeys.h"
 #include "shell/Helpers.h"
+#include "win/Trace.h"
 
 namespace qel {
 namespace {
@@ -52,8 +53,8 @@ bool TEHostClientWin::Create(const std::vector<std::wstring>& args) {
 void TEHostClientWin::FormCreate() {
   AppContext& app = App();
   // 1. The interface font.
-  app.interfaceFont = CreateInterfaceFont();
-  SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(app.interfaceFont), FALSE);
+  if (!app.interfaceFont) app.interfaceFont = CreateInterfaceFont();
+  SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(app.interfaceFont.get()), FALSE);
   // 2. Exceptions that reach the message loop are dropped (Run and every window procedure).
   // 3. Windows version; the keyboard-hook library on 64-bit Windows.
   app.isWin7OrLater = IsWin7OrLater();
@@ -134,6 +135,7 @@ int TEHostClientWin::Run(int showCommand) {
       if (rebuildPending_) RebuildPendingTabs();
     } catch (...) {
       // Every exception that reaches the loop is dropped without a message.
+      Trace(L"TEHostClientWin::Run", CurrentExceptionResult());
     }
   }
   return static_cast<int>(msg.wParam);

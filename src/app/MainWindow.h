@@ -239,10 +239,12 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
 
   // Before the controls that ask it at each paint.
   TryAeroObject aero_;
+  // The button bar's images: declared before the bar, which borrows them, so that they
+  // outlive it.
+  unique_himagelist pngImageList1_;
   TQelAeroTabHost tabStrip_;
   TQelComboHost buttonBar_;
   TQelComboHost breadcrumbBar_;
-  HIMAGELIST pngImageList1_ = nullptr;
   // The button bar's Back, Forward, Up and History buttons, in the order of ToolbarState.
   TQelComboButton* toolbarButtons_[4] = {};
   unique_hmenu favoritesPopup_;
@@ -251,6 +253,7 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   // that they go first.
   std::unique_ptr<THintWindowFix> hintWindow_;
   std::vector<ScopedHintSource> hintSources_;
+  // The system's shared small image list: the system owns it, it is never destroyed.
   HIMAGELIST sysList_ = nullptr;
   // The window's tabs; the strip shows them and each tab id has one host. Declared
   // before the hosts, which keep references to the tabs' states.

@@ -29,8 +29,8 @@ void TEHostClientWin::CreateBars() {
   int top = glass ? 4 : 6;
   buttonBar_.Create(panel1_.hwnd(), RECT{1, top, 1, top});
   buttonBar_.SetAccelChars(true);
-  buttonBar_.SetImages(pngImageList1_);
-  buttonBar_.SetFont(App().interfaceFont);
+  buttonBar_.SetImages(pngImageList1_.get());
+  buttonBar_.SetFont(App().interfaceFont.get());
   buttonBar_.SetMenuOwner(hwnd());
   buttonBar_.BeginUpdate();
   // Each button goes in at the front: the row reads Back, Forward, Up, History, "&Tabs",
@@ -62,7 +62,7 @@ void TEHostClientWin::CreateBars() {
   breadcrumbBar_.SetAutoHide(true);
   breadcrumbBar_.SetAccelChars(false);
   breadcrumbBar_.SetImages(tabStrip_.Images());
-  breadcrumbBar_.SetFont(App().interfaceFont);
+  breadcrumbBar_.SetFont(App().interfaceFont.get());
   breadcrumbBar_.SetMenuOwner(hwnd());
   PlaceBreadcrumbBar();
 }

@@ -4,12 +4,12 @@
 #include "app/AppContext.h"
 #include "app/MainWindow.h"
 #include "host/ViewCommands.h"
-#include "win/Scoped.h"
 #include "settings/RegMonitorThread.h"
 #include "settings/Settings.h"
 #include "settings/WindowGeometry.h"
 #include "settings/Win32Registry.h"
 #include "shell/Helpers.h"
+#include "win/Scoped.h"
 #include "win/Text.h"
 
 namespace qel {

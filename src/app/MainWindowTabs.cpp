@@ -16,6 +16,7 @@
 #include "settings/Settings.h"
 #include "shell/Helpers.h"
 #include "shell/PathText.h"
+#include "win/Scoped.h"
 #include "win/Text.h"
 
 namespace qel {
@@ -24,43 +25,18 @@ namespace {
 constexpr int kTabStripLeft = 4;
 constexpr int kTabStripHeight = 24;
 
-// Drawing of the window, the strip and (once they exist) the bars is suspended for one
-// operation and always resumed, also when the operation fails part way.
+// Drawing of the window and the strip is suspended for one operation and always resumed,
+// also when the operation fails part way. A window not shown yet is left alone.
 class DrawingSuspension {
  public:
-  // A window not shown yet is left alone: turning redrawing back on would show it.
-  DrawingSuspension(HWND window, TQelAeroTabHost& strip)
-      : window_(IsWindowVisible(window) ? window : nullptr), strip_(strip) {
-    strip_.BeginUpdate();
-    if (window_) SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
-  }
-  ~DrawingSuspension() {
-    if (window_) {
-      SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
-      RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE | RDW_FRAME);
-    }
-    strip_.EndUpdate();
-  }
+  DrawingSuspension(HWND window, TQelAeroTabHost& strip) : strip_(strip), window_(window) { strip_.BeginUpdate(); }
+  ~DrawingSuspension() { strip_.EndUpdate(); }
   DrawingSuspension(const DrawingSuspension&) = delete;
   DrawingSuspension& operator=(const DrawingSuspension&) = delete;
 
  private:
-  HWND window_;
   TQelAeroTabHost& strip_;
-};
-
-// Gives a flag a value for the duration of one operation and puts back the value it
-// found, whatever happens meanwhile.
-class ScopedFlag {
- public:
-  explicit ScopedFlag(bool& flag, bool value = true) : flag_(flag), old_(flag) { flag_ = value; }
-  ~ScopedFlag() { flag_ = old_; }
-  ScopedFlag(const ScopedFlag&) = delete;
-  ScopedFlag& operator=(const ScopedFlag&) = delete;
-
- private:
-  bool& flag_;
-  bool old_;
+  ScopedRedraw window_;
 };
 
 HIMAGELIST SystemSmallImageList() {
@@ -87,7 +63,7 @@ void TEHostClientWin::CreateTabStrip() {
   tabStrip_.Create(panel1_.hwnd(), strip);
   sysList_ = SystemSmallImageList();
   tabStrip_.SetImages(sysList_);
-  tabStrip_.SetFont(App().interfaceFont);
+  tabStrip_.SetFont(App().interfaceFont.get());
   tabStrip_.SetGlassEnabled(AppSettings().glass);
   tabStrip_.SetShowIcons(AppSettings().tabIcons);
   tabStrip_.SetShowCloseButtons(AppSettings().tabCloseButtons);

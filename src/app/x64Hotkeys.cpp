@@ -3,6 +3,9 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <utility>
+
+#include "win/Handles.h"
 
 namespace qel {
 namespace {
@@ -13,15 +16,17 @@ using HookFn = void(WINAPI*)();
 // The hook record belongs to the library: only its first two 32-bit words are ours to
 // touch (both cleared before the start; the first is non-zero while the hook runs).
 struct HotkeyModule {
-  HMODULE library = nullptr;
-  GetHookRecPointerFn getHookRecPointer = nullptr;
-  HookFn startHook = nullptr;
+  unique_module library;
   HookFn stopHook = nullptr;
-  bool loaded = false;
   volatile uint32_t* hookRecord = nullptr;
 };
 
-HotkeyModule g_module;
+// Never destroyed: a library whose hook still runs when the process ends stays mapped
+// until the very end instead of being freed under its hook.
+HotkeyModule& Module() {
+  static HotkeyModule* module = new HotkeyModule();
+  return *module;
+}
 
 template <typename Fn>
 Fn Export(HMODULE library, const char* name) {
@@ -31,31 +36,31 @@ Fn Export(HMODULE library, const char* name) {
 }  // namespace
 
 bool StartHotkeyHook() {
-  g_module = {};
-  HMODULE library = LoadLibraryW(L"Orlimb.dll");
+  HotkeyModule& module = Module();
+  // A library an earlier start left loaded stays loaded: its hook may still run.
+  module.library.release();
+  module = HotkeyModule{};
+  unique_module library(LoadLibraryW(L"Orlimb.dll"));
   if (!library) return false;
-  auto getRecord = Export<GetHookRecPointerFn>(library, "GetHookRecPointer");
-  auto start = Export<HookFn>(library, "StartHook");
-  auto stop = Export<HookFn>(library, "StopHook");
-  if (!getRecord || !start || !stop) {
-    FreeLibrary(library);
-    g_module = {};
-    return false;
-  }
-  g_module = {library, getRecord, start, stop, true, nullptr};
-  g_module.hookRecord = static_cast<volatile uint32_t*>(getRecord());
-  if (!g_module.hookRecord) return false;  // stays loaded; StopHotkeyHook unloads it
-  g_module.hookRecord[0] = 0;
-  g_module.hookRecord[1] = 0;
+  auto getRecord = Export<GetHookRecPointerFn>(library.get(), "GetHookRecPointer");
+  auto start = Export<HookFn>(library.get(), "StartHook");
+  auto stop = Export<HookFn>(library.get(), "StopHook");
+  if (!getRecord || !start || !stop) return false;
+  module.library = std::move(library);
+  module.stopHook = stop;
+  module.hookRecord = static_cast<volatile uint32_t*>(getRecord());
+  if (!module.hookRecord) return false;  // stays loaded; StopHotkeyHook unloads it
+  module.hookRecord[0] = 0;
+  module.hookRecord[1] = 0;
   start();
   return true;
 }
 
 void StopHotkeyHook() {
-  if (!g_module.loaded) return;
-  if (g_module.hookRecord && g_module.hookRecord[0] != 0) g_module.stopHook();
-  FreeLibrary(g_module.library);
-  g_module = {};
+  HotkeyModule& module = Module();
+  if (!module.library) return;
+  if (module.hookRecord && module.hookRecord[0] != 0) module.stopHook();
+  module = HotkeyModule{};
 }
 
 }  // namespace qel

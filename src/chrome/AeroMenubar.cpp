@@ -170,9 +170,7 @@ class ButtonBusyScope {
 TQelComboButton::TQelComboButton(TQelComboHost& host, std::wstring caption)
     : host_(host), caption_(std::move(caption)) {}
 
-TQelComboButton::~TQelComboButton() {
-  glass::CloseTheme(theme_);
-}
+TQelComboButton::~TQelComboButton() = default;
 
 bool TQelComboButton::Create(int width) {
   if (!RegisterWindowClass(kClassName, 0)) return false;
@@ -186,8 +184,8 @@ bool TQelComboButton::Create(int width) {
 }
 
 void TQelComboButton::OpenTheme() {
-  glass::CloseTheme(theme_);
-  theme_ = glass::OpenTheme(GetAncestor(hwnd(), GA_ROOT), L"COMBOBOX");
+  theme_.reset();
+  theme_.reset(glass::OpenTheme(GetAncestor(hwnd(), GA_ROOT), L"COMBOBOX"));
 }
 
 ButtonFlags TQelComboButton::Flags() const {
@@ -312,7 +310,7 @@ void TQelComboButton::RenderGlass() {
 
   auto drawFace = [&](int part, int state, const RECT& rect) {
     if (theme_) {
-      DrawThemeBackground(theme_, dc, part, state, &rect, nullptr);
+      DrawThemeBackground(theme_.get(), dc, part, state, &rect, nullptr);
     } else {
       FillArgb(buffer_, rect, OpaqueArgb(GetSysColor(COLOR_BTNFACE)));
       FrameArgb(buffer_, rect, OpaqueArgb(GetSysColor(COLOR_BTNSHADOW)));
@@ -335,7 +333,7 @@ void TQelComboButton::RenderGlass() {
     UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
     const std::wstring shown = ShownCaption(caption_, host_.AccelChars(), showUnderlines_, format);
     const COLORREF color = enabled_ ? host_.FontColor() : GetSysColor(COLOR_GRAYTEXT);
-    if (!glass::DrawCompositedText(theme_, dc, kPartBorder, states.button, shown.c_str(), -1, format, text,
+    if (!glass::DrawCompositedText(theme_.get(), dc, kPartBorder, states.button, shown.c_str(), -1, format, text,
                                    color)) {
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, color);
@@ -1008,50 +1006,23 @@ LRESULT TQelComboHost::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 
 // ---- TQelAeroEdit -------------------------------------------------------------------
 
-namespace {
-
-WNDPROC g_editProc = nullptr;
-
-}  // namespace
-
 TQelAeroEdit::TQelAeroEdit() : background_(GetSysColor(COLOR_WINDOW)) {}
 
 TQelAeroEdit::~TQelAeroEdit() {
-  if (hwnd_) {
-    HWND hwnd = hwnd_;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    hwnd_ = nullptr;
-    DestroyWindow(hwnd);
-  }
   if (bufferedPaintReady_) BufferedPaintUnInit();
 }
 
 bool TQelAeroEdit::Create(HWND parent, const RECT& rect, DWORD style, UINT id) {
-  HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSEXW existing{sizeof(existing)};
-  if (!GetClassInfoExW(instance, kClassName, &existing)) {
-    // A superclass of the system edit, under its own name.
-    WNDCLASSEXW edit{sizeof(edit)};
-    if (!GetClassInfoExW(nullptr, L"EDIT", &edit)) return false;
-    g_editProc = edit.lpfnWndProc;
-    edit.lpfnWndProc = &TQelAeroEdit::WndProc;
-    edit.hInstance = instance;
-    edit.lpszClassName = kClassName;
-    edit.style &= ~CS_GLOBALCLASS;
-    if (!RegisterClassExW(&edit)) return false;
-  } else if (!g_editProc) {
-    return false;
-  }
+  // A superclass of the system edit, under its own name.
+  if (!RegisterSuperclass(kClassName, L"EDIT")) return false;
   if (!bufferedPaintReady_) bufferedPaintReady_ = SUCCEEDED(BufferedPaintInit());
-  HWND created = CreateWindowExW(0, kClassName, L"", style, rect.left, rect.top, rect.right - rect.left,
-                                 rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
-                                 instance, this);
-  return created != nullptr;
+  return CreateWindowOf(kClassName, L"", style, 0, rect.left, rect.top, rect.right - rect.left,
+                        rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id))) != nullptr;
 }
 
 TQelAeroEdit* TQelAeroEdit::FromHandle(HWND hwnd) {
   if (!HasClass(hwnd, kClassName)) return nullptr;
-  return reinterpret_cast<TQelAeroEdit*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  return static_cast<TQelAeroEdit*>(reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)));
 }
 
 void TQelAeroEdit::SetBackgroundColor(COLORREF color) {
@@ -1066,26 +1037,24 @@ HBRUSH TQelAeroEdit::OnCtlColor(HDC dc) {
   return brush_ ? brush_.get() : GetSysColorBrush(COLOR_WINDOW);
 }
 
-LRESULT TQelAeroEdit::CallEdit(UINT msg, WPARAM wp, LPARAM lp) { return CallWindowProcW(g_editProc, hwnd_, msg, wp, lp); }
-
 void TQelAeroEdit::RepaintWhole() {
-  if (hwnd_) RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  if (hwnd()) RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
 void TQelAeroEdit::PaintTo(HDC target, const RECT& area) {
-  if (!hwnd_ || !target || IsRectEmpty(&area)) return;
+  if (!hwnd() || !target || IsRectEmpty(&area)) return;
   BP_PAINTPARAMS params{};
   params.cbSize = sizeof(params);
   HDC buffer = nullptr;
   HPAINTBUFFER paint =
       bufferedPaintReady_ ? BeginBufferedPaint(target, &area, BPBF_TOPDOWNDIB, &params, &buffer) : nullptr;
   if (!paint) {
-    CallEdit(WM_ERASEBKGND, reinterpret_cast<WPARAM>(target), 0);
-    CallEdit(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(target), PRF_CLIENT);
+    Default(WM_ERASEBKGND, reinterpret_cast<WPARAM>(target), 0);
+    Default(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(target), PRF_CLIENT);
     return;
   }
-  CallEdit(WM_ERASEBKGND, reinterpret_cast<WPARAM>(buffer), 0);
-  CallEdit(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(buffer), PRF_CLIENT);
+  Default(WM_ERASEBKGND, reinterpret_cast<WPARAM>(buffer), 0);
+  Default(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(buffer), PRF_CLIENT);
   if (FAILED(BufferedPaintSetAlpha(paint, nullptr, 255))) {
     // Not implemented everywhere: set the alpha bytes by hand.
     RGBQUAD* bits = nullptr;
@@ -1107,9 +1076,9 @@ LRESULT TQelAeroEdit::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd_, &ps);
+      HDC dc = BeginPaint(hwnd(), &ps);
       PaintTo(dc, ps.rcPaint);
-      EndPaint(hwnd_, &ps);
+      EndPaint(hwnd(), &ps);
       return 0;
     }
     case WM_ERASEBKGND:
@@ -1126,38 +1095,13 @@ LRESULT TQelAeroEdit::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_UNDO:
     case EM_REPLACESEL:
     case WM_SIZE: {
-      const LRESULT result = CallEdit(msg, wp, lp);
+      const LRESULT result = Default(msg, wp, lp);
       RepaintWhole();
       return result;
     }
     default:
-      return CallEdit(msg, wp, lp);
+      return Default(msg, wp, lp);
   }
-}
-
-LRESULT CALLBACK TQelAeroEdit::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
-  TQelAeroEdit* self = nullptr;
-  if (msg == WM_NCCREATE) {
-    self = static_cast<TQelAeroEdit*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-    if (self) {
-      self->hwnd_ = hwnd;
-      SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-  } else {
-    self = reinterpret_cast<TQelAeroEdit*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  }
-  if (!self) return CallWindowProcW(g_editProc, hwnd, msg, wp, lp);
-  LRESULT result = 0;
-  try {
-    result = self->HandleMessage(msg, wp, lp);
-  } catch (...) {
-    result = CallWindowProcW(g_editProc, hwnd, msg, wp, lp);
-  }
-  if (msg == WM_NCDESTROY) {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    self->hwnd_ = nullptr;
-  }
-  return result;
 }
 
 }  // namespace qel

@@ -155,7 +155,7 @@ class TQelComboButton final : public Window {
   MouseDownHandler onMouseDown_;
   Handler onMenuPopup_;
 
-  HTHEME theme_ = nullptr;
+  unique_htheme theme_;
   PaintBuffer buffer_;
 
   bool hot_ = false;
@@ -321,19 +321,16 @@ class TQelComboHost final : public Window {
 // buffered paint whose alpha is forced to 255. Its window class is the edit class's
 // superclass "TQelAeroEdit". The parent (a TQelComboHost) answers its colour requests
 // with the edit's background colour.
-class TQelAeroEdit {
+class TQelAeroEdit final : public Window {
  public:
   static constexpr wchar_t kClassName[] = L"TQelAeroEdit";
   // Gets every message first; a value answers it, none passes it on to the edit.
   using MessageFilter = std::function<std::optional<LRESULT>(UINT, WPARAM, LPARAM)>;
 
   TQelAeroEdit();
-  TQelAeroEdit(const TQelAeroEdit&) = delete;
-  TQelAeroEdit& operator=(const TQelAeroEdit&) = delete;
-  ~TQelAeroEdit();
+  ~TQelAeroEdit() override;
 
   bool Create(HWND parent, const RECT& rect, DWORD style = WS_CHILD | ES_AUTOHSCROLL, UINT id = 0);
-  HWND hwnd() const { return hwnd_; }
   static TQelAeroEdit* FromHandle(HWND hwnd);
 
   void SetBackgroundColor(COLORREF color);
@@ -346,13 +343,12 @@ class TQelAeroEdit {
   // The answer to the parent's WM_CTLCOLOREDIT / WM_CTLCOLORSTATIC.
   HBRUSH OnCtlColor(HDC dc);
 
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
  private:
-  static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
-  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
-  LRESULT CallEdit(UINT msg, WPARAM wp, LPARAM lp);
   void RepaintWhole();
 
-  HWND hwnd_ = nullptr;
   COLORREF background_;
   unique_hbrush brush_;
   MessageFilter filter_;

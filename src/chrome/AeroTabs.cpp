@@ -344,7 +344,7 @@ TQelAeroTabHost::TQelAeroTabHost() {
 
 TQelAeroTabHost::~TQelAeroTabHost() {
   while (!tabs_.empty()) tabs_.pop_back();
-  glass::CloseTheme(theme_);
+  theme_.reset();
 }
 
 bool TQelAeroTabHost::Create(HWND parent, const RECT& rect, Composition composition) {
@@ -358,7 +358,7 @@ bool TQelAeroTabHost::Create(HWND parent, const RECT& rect, Composition composit
   if (!CreateWindowOf(L"TQelAeroTabHost", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, rect.left, rect.top, width,
                       height, parent))
     return false;
-  theme_ = glass::OpenTheme(hwnd(), L"TAB");
+  theme_.reset(glass::OpenTheme(hwnd(), L"TAB"));
   RECT client;
   GetClientRect(hwnd(), &client);
   OnSize(client.right, client.bottom);
@@ -403,10 +403,8 @@ RECT TQelAeroTabHost::TabRect(int index) const {
 }
 
 void TQelAeroTabHost::BeginUpdate() {
-  if (model_.UpdateRef() == 0 && hwnd() && (GetWindowLongW(hwnd(), GWL_STYLE) & WS_VISIBLE)) {
-    SendMessageW(hwnd(), WM_SETREDRAW, FALSE, 0);
-    redrawSuspended_ = true;
-  }
+  // The strip itself repaints once the outermost update ends.
+  if (model_.UpdateRef() == 0 && hwnd()) redrawSuspension_.emplace(hwnd(), 0);
   model_.BeginUpdate();
 }
 
@@ -513,10 +511,7 @@ void TQelAeroTabHost::OnModelChanged(const TabStripChange& change) {
       while (!tabs_.empty()) tabs_.pop_back();  // last first
       break;
     case Kind::kUpdateEnded:
-      if (redrawSuspended_ && hwnd()) {
-        redrawSuspended_ = false;
-        SendMessageW(hwnd(), WM_SETREDRAW, TRUE, 0);
-      }
+      redrawSuspension_.reset();
       if (hwnd()) RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
       return;
     case Kind::kSelected:
@@ -611,8 +606,8 @@ LRESULT TQelAeroTabHost::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(font_);
     case WM_THEMECHANGED:
-      glass::CloseTheme(theme_);
-      theme_ = glass::OpenTheme(hwnd(), L"TAB");
+      theme_.reset();
+      theme_.reset(glass::OpenTheme(hwnd(), L"TAB"));
       SyncTabs();
       return 0;
     case WM_LBUTTONDOWN:

@@ -20,11 +20,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "chrome/PaintBuffer.h"
 #include "chrome/TabStripModel.h"
+#include "win/Scoped.h"
 #include "win/Window.h"
 
 namespace qel {
@@ -216,7 +218,7 @@ class TQelAeroTabHost final : public Window {
   // opaque white otherwise.
   uint32_t GlassBodyColor(bool filtered, TabPaintState state) const;
   COLORREF PlainBodyColor(bool filtered, bool selected) const;
-  HTHEME TabTheme() const { return theme_; }
+  HTHEME TabTheme() const { return theme_.get(); }
 
   // Renders the strip with its tabs and close buttons into `target`, as the screen would
   // show them (also WM_PRINTCLIENT with PRF_CHILDREN).
@@ -266,9 +268,10 @@ class TQelAeroTabHost final : public Window {
   bool glassEnabled_ = false;
   bool win7Look_ = false;
   bool parentFont_ = true;
-  bool redrawSuspended_ = false;
+  // Set from the start of the outermost update to its end (kUpdateEnded).
+  std::optional<ScopedRedraw> redrawSuspension_;
   std::function<bool()> compositionActive_;
-  HTHEME theme_ = nullptr;
+  unique_htheme theme_;
 };
 
 }  // namespace qel

@@ -2,6 +2,8 @@
 
 #include <versionhelpers.h>
 
+#include "win/Scoped.h"
+
 namespace qel {
 namespace {
 
@@ -164,11 +166,7 @@ bool TryAeroObject::IsResumeEvent(WPARAM powerEvent) {
 
 void TryAeroObject::ReapplyAfterResume(const std::function<void(bool on)>& applyGlass, DWORD pauseMs) {
   if (!glassEnabled_ || resuming_ || !applyGlass) return;
-  resuming_ = true;
-  struct ClearOnExit {
-    bool& flag;
-    ~ClearOnExit() { flag = false; }
-  } clear{resuming_};
+  ScopedFlag resuming(resuming_);
   WaitProcessingMessages(pauseMs);
   applyGlass(false);
   WaitProcessingMessages(pauseMs);

@@ -7,7 +7,9 @@
 
 #include "chrome/AeroMenubar.h"
 #include "win/Handles.h"
+#include "win/Scoped.h"
 #include "win/Text.h"
+#include "win/Trace.h"
 
 namespace qel {
 namespace {
@@ -155,6 +157,7 @@ LRESULT CALLBACK HintManager::GetMessageHook(int code, WPARAM wp, LPARAM lp) {
       Instance().OnMessage(*reinterpret_cast<const MSG*>(lp));
     } catch (...) {
       // A hint is never worth more than the message it watched.
+      Trace(L"HintManager::GetMessageHook", CurrentExceptionResult());
     }
   }
   return CallNextHookEx(nullptr, code, wp, lp);
@@ -172,6 +175,7 @@ void CALLBACK HintManager::TimerProc(HWND, UINT, UINT_PTR id, DWORD) {
       if (GetCursorPos(&pointer)) manager.MouseMoved(pointer);
     }
   } catch (...) {
+    Trace(L"HintManager::TimerProc", CurrentExceptionResult());
   }
 }
 
@@ -323,10 +327,9 @@ void THintWindowFix::ActivateHint(const RECT& rect, const std::wstring& hint) {
     if (hint == hintText_) return;
   }
   HideNativeTip();
-  activating_ = true;
+  ScopedFlag activating(activating_);
   hintText_ = hint;
   ShowNativeTip(POINT{rect.left, rect.top}, hint);
-  activating_ = false;
 }
 
 void THintWindowFix::HideNativeTip() {

@@ -49,6 +49,15 @@ void CloseTheme(HTHEME theme);
 // theme or the call failed, so the caller can draw the text another way.
 bool DrawCompositedText(HTHEME theme, HDC dc, int part, int state, const wchar_t* text, int length, DWORD format,
                         RECT& rect, COLORREF color);
+
+struct ThemeTraits {
+  using Type = HTHEME;
+  static Type Invalid() { return nullptr; }
+  static void Close(Type theme) { CloseTheme(theme); }
+};
 }  // namespace glass
+
+// A theme handle of a control (OpenTheme), closed when the control lets go of it.
+using unique_htheme = UniqueResource<glass::ThemeTraits>;
 
 }  // namespace qel

@@ -9,6 +9,7 @@
 #include "host/SearchInfo.h"
 #include "shell/Helpers.h"
 #include "shell/PathText.h"
+#include "win/Scoped.h"
 #include "win/Text.h"
 
 namespace qel {
@@ -122,20 +123,6 @@ unique_pidl DesktopPidl() {
   return unique_pidl(empty);
 }
 
-// Resumes a window's drawing when it goes out of scope, whatever happened meanwhile.
-class RedrawSuspension {
- public:
-  explicit RedrawSuspension(HWND hwnd) : hwnd_(hwnd) { SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0); }
-  ~RedrawSuspension() {
-    SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
-    RedrawWindow(hwnd_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
-  }
-  RedrawSuspension(const RedrawSuspension&) = delete;
-  RedrawSuspension& operator=(const RedrawSuspension&) = delete;
-
- private:
-  HWND hwnd_;
-};
 
 }  // namespace
 
@@ -223,7 +210,8 @@ void TExplorerHost::RebuildKeepingSelection() {
   unique_pidl selected = GetSelectedFolder(false);
   std::wstring name;
   if (selected) IsFileItem(selected.get(), name);
-  RedrawSuspension suspended(hwnd());
+  // A hidden tab's frame stays hidden: ScopedRedraw leaves it alone.
+  ScopedRedraw suspended(hwnd());
   RecreateBrowser(name);
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "win/Text.h"
+#include "win/Trace.h"
 
 namespace qel {
 namespace {
@@ -208,6 +209,8 @@ void FolderWatch::Run(std::vector<std::unique_ptr<Directory>> directories, HANDL
       Deliver(std::move(events), lost);
     }
   } catch (...) {
+    // Nothing may leave a thread's entry; the watch ends here.
+    Trace(L"FolderWatch::Run", CurrentExceptionResult());
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "host/ExplorerHost.h"
 #include "shell/Helpers.h"
+#include "win/StorageMedium.h"
 #include "win/Text.h"
 
 namespace qel {
@@ -40,29 +41,16 @@ class BusyCursor {
   HCURSOR previous_;
 };
 
-// A global memory block until the clipboard takes it.
-class GlobalBlock {
- public:
-  explicit GlobalBlock(size_t bytes) : memory_(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes)) {}
-  ~GlobalBlock() {
-    if (memory_) GlobalFree(memory_);
-  }
-  GlobalBlock(const GlobalBlock&) = delete;
-  GlobalBlock& operator=(const GlobalBlock&) = delete;
-  HGLOBAL get() const { return memory_; }
-  HGLOBAL release() { return std::exchange(memory_, nullptr); }
-  // Copies `bytes` into the block; false when it could not be locked.
-  bool Fill(const void* data, size_t bytes, size_t offset = 0) {
-    void* target = memory_ ? GlobalLock(memory_) : nullptr;
-    if (!target) return false;
-    std::memcpy(static_cast<BYTE*>(target) + offset, data, bytes);
-    GlobalUnlock(memory_);
-    return true;
-  }
+// A movable global block of `bytes` zeroed bytes; none when there is no memory.
+unique_hglobal AllocateGlobal(size_t bytes) { return unique_hglobal(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes)); }
 
- private:
-  HGLOBAL memory_;
-};
+// Copies `bytes` into the block at `offset`; false when it could not be locked.
+bool FillGlobal(HGLOBAL memory, const void* data, size_t bytes, size_t offset = 0) {
+  LockedGlobal<BYTE> target(memory);
+  if (!target) return false;
+  std::memcpy(target.get() + offset, data, bytes);
+  return true;
+}
 
 // Wine's shell takes some calls without doing their work; ntdll says whether it is Wine.
 bool RunningOnWine() {
@@ -116,22 +104,16 @@ HRESULT InvokeCommandVerb(IContextMenu* menu, HWND owner, LPCSTR verb) {
 }
 
 // A copy of a data object's global memory in one format, for the clipboard.
-HGLOBAL CopyOfFormat(IDataObject* data, CLIPFORMAT clipFormat) {
-  FORMATETC format{clipFormat, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-  STGMEDIUM medium{};
-  if (!data || FAILED(data->GetData(&format, &medium))) return nullptr;
-  HGLOBAL copy = nullptr;
-  size_t size = GlobalSize(medium.hGlobal);
-  if (const void* source = size ? GlobalLock(medium.hGlobal) : nullptr) {
-    GlobalBlock block(size);
-    if (block.Fill(source, size)) copy = block.release();
-    GlobalUnlock(medium.hGlobal);
-  }
-  ReleaseStgMedium(&medium);
+unique_hglobal CopyOfFormat(IDataObject* data, CLIPFORMAT clipFormat) {
+  StorageMedium medium = GetGlobalData(data, clipFormat);
+  LockedGlobal<const void> source(medium.hGlobal());
+  if (!source || source.size() == 0) return {};
+  unique_hglobal copy = AllocateGlobal(source.size());
+  if (!FillGlobal(copy.get(), source.get(), source.size())) return {};
   return copy;
 }
 
-HGLOBAL MakeDropFiles(const std::vector<std::wstring>& paths) {
+unique_hglobal MakeDropFiles(const std::vector<std::wstring>& paths) {
   std::wstring list;
   for (const std::wstring& path : paths) list += path + L'\0';
   list += L'\0';
@@ -139,9 +121,11 @@ HGLOBAL MakeDropFiles(const std::vector<std::wstring>& paths) {
   header.pFiles = sizeof(DROPFILES);
   header.fWide = TRUE;
   size_t listBytes = list.size() * sizeof(wchar_t);
-  GlobalBlock block(sizeof(header) + listBytes);
-  if (!block.Fill(&header, sizeof(header)) || !block.Fill(list.data(), listBytes, sizeof(header))) return nullptr;
-  return block.release();
+  unique_hglobal block = AllocateGlobal(sizeof(header) + listBytes);
+  if (!FillGlobal(block.get(), &header, sizeof(header)) ||
+      !FillGlobal(block.get(), list.data(), listBytes, sizeof(header)))
+    return {};
+  return block;
 }
 
 bool OpenClipboardRetrying(HWND owner) {
@@ -153,8 +137,9 @@ bool OpenClipboardRetrying(HWND owner) {
   return false;
 }
 
-void SetClipboardBlock(CLIPFORMAT format, HGLOBAL memory) {
-  if (memory && !SetClipboardData(format, memory)) GlobalFree(memory);
+// The clipboard owns a block once it took it; a block it refused is freed here.
+void SetClipboardBlock(CLIPFORMAT format, unique_hglobal memory) {
+  if (memory && SetClipboardData(format, memory.get())) memory.release();
 }
 
 // Puts the selection's files on the clipboard with the effect a paste should have, as
@@ -162,19 +147,15 @@ void SetClipboardBlock(CLIPFORMAT format, HGLOBAL memory) {
 void PutFilesOnClipboard(HWND owner, IDataObject* selection, DWORD effect) {
   std::vector<std::wstring> paths = FileListOf(selection).value_or(std::vector<std::wstring>{});
   if (paths.empty()) return;
-  HGLOBAL drop = MakeDropFiles(paths);
-  HGLOBAL idList = CopyOfFormat(selection, IdListArrayFormat());
-  GlobalBlock effectBlock(sizeof(DWORD));
-  effectBlock.Fill(&effect, sizeof(effect));
-  if (!drop || !OpenClipboardRetrying(owner)) {
-    if (drop) GlobalFree(drop);
-    if (idList) GlobalFree(idList);
-    return;
-  }
+  unique_hglobal drop = MakeDropFiles(paths);
+  unique_hglobal idList = CopyOfFormat(selection, IdListArrayFormat());
+  unique_hglobal effectBlock = AllocateGlobal(sizeof(DWORD));
+  FillGlobal(effectBlock.get(), &effect, sizeof(effect));
+  if (!drop || !OpenClipboardRetrying(owner)) return;
   EmptyClipboard();
-  SetClipboardBlock(CF_HDROP, drop);
-  SetClipboardBlock(IdListArrayFormat(), idList);
-  SetClipboardBlock(PreferredDropEffectFormat(), effectBlock.release());
+  SetClipboardBlock(CF_HDROP, std::move(drop));
+  SetClipboardBlock(IdListArrayFormat(), std::move(idList));
+  SetClipboardBlock(PreferredDropEffectFormat(), std::move(effectBlock));
   CloseClipboard();
 }
 
@@ -188,17 +169,9 @@ ClipboardFiles ReadClipboardFiles() {
   ComPtr<IDataObject> data;
   if (FAILED(OleGetClipboard(&data))) return files;
   files.paths = FileListOf(data.Get()).value_or(std::vector<std::wstring>{});
-  FORMATETC format{PreferredDropEffectFormat(), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-  STGMEDIUM medium{};
-  if (SUCCEEDED(data->GetData(&format, &medium))) {
-    if (GlobalSize(medium.hGlobal) >= sizeof(DWORD)) {
-      if (auto* effect = static_cast<const DWORD*>(GlobalLock(medium.hGlobal))) {
-        files.effect = *effect;
-        GlobalUnlock(medium.hGlobal);
-      }
-    }
-    ReleaseStgMedium(&medium);
-  }
+  StorageMedium medium = GetGlobalData(data.Get(), PreferredDropEffectFormat());
+  LockedGlobal<const DWORD> effect(medium.hGlobal());
+  if (effect.size() >= sizeof(DWORD)) files.effect = *effect.get();
   return files;
 }
 

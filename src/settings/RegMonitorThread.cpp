@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/Messages.h"
+#include "win/Trace.h"
 
 namespace qel {
 
@@ -34,6 +35,7 @@ void TRegMonitorThread::Execute() {
   try {
     Watch();
   } catch (...) {
+    Trace(L"TRegMonitorThread::Execute", CurrentExceptionResult());
   }
   ended_ = true;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/PathText.h"
+#include "win/StorageMedium.h"
 #include "win/TaskDialog.h"
 #include "win/Text.h"
 
@@ -496,18 +497,16 @@ void ShowHelpTopic(const std::wstring& topic) {
 }
 
 std::optional<std::vector<std::wstring>> FileListOf(IDataObject* data) {
-  FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-  STGMEDIUM medium{};
-  if (!data || FAILED(data->GetData(&format, &medium))) return std::nullopt;
+  StorageMedium medium = GetGlobalData(data, CF_HDROP);
+  if (!medium) return std::nullopt;
   std::vector<std::wstring> files;
-  auto drop = static_cast<HDROP>(medium.hGlobal);
-  UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  auto drop = static_cast<HDROP>(medium.hGlobal());
+  UINT count = drop ? DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) : 0;
   for (UINT i = 0; i < count; ++i) {
     std::wstring path(DragQueryFileW(drop, i, nullptr, 0), L'\0');
     DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size() + 1));
     files.push_back(std::move(path));
   }
-  ReleaseStgMedium(&medium);
   return files;
 }
 

@@ -2,6 +2,7 @@
 // Owners for the platform's handles. Closing keeps the thread's last error, so a
 // failing call's GetLastError survives the clean-up of what it touched.
 #include <windows.h>
+#include <commctrl.h>
 #include <shlobj.h>
 
 #include "win/UniqueResource.h"
@@ -55,6 +56,16 @@ struct IconTraits {
   static Type Invalid() { return nullptr; }
   static void Close(Type h) { LastErrorKeeper keep; DestroyIcon(h); }
 };
+struct ImageListTraits {
+  using Type = HIMAGELIST;
+  static Type Invalid() { return nullptr; }
+  static void Close(Type h) { LastErrorKeeper keep; ImageList_Destroy(h); }
+};
+struct GlobalTraits {
+  using Type = HGLOBAL;
+  static Type Invalid() { return nullptr; }
+  static void Close(Type h) { LastErrorKeeper keep; GlobalFree(h); }
+};
 struct PidlTraits {
   using Type = LPITEMIDLIST;
   static Type Invalid() { return nullptr; }
@@ -71,7 +82,13 @@ using unique_hmenu = UniqueResource<detail::MenuTraits>;
 using unique_hfont = UniqueResource<detail::GdiTraits<HFONT>>;
 using unique_hbrush = UniqueResource<detail::GdiTraits<HBRUSH>>;
 using unique_hbitmap = UniqueResource<detail::GdiTraits<HBITMAP>>;
+// Icons made for the program alone; a shared icon (LR_SHARED) belongs to the system
+// and is never put in one.
 using unique_hicon = UniqueResource<detail::IconTraits>;
+// An image list the program made; the system's shared image list is never put in one.
+using unique_himagelist = UniqueResource<detail::ImageListTraits>;
+// A global memory block until someone takes it over (the clipboard, with release()).
+using unique_hglobal = UniqueResource<detail::GlobalTraits>;
 // An item ID list in shell memory (CoTaskMem).
 using unique_pidl = UniqueResource<detail::PidlTraits>;
 

@@ -4,10 +4,12 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "win/Handles.h"
+
 namespace qel {
 
 // The strip in the RCDATA resource `name`, cut into images of `size` by `size` pixels;
 // none when the resource is missing or not a PNG the program can read.
-HIMAGELIST LoadPngImageList(const wchar_t* name, int size);
+unique_himagelist LoadPngImageList(const wchar_t* name, int size);
 
 }  // namespace qel

@@ -1,6 +1,58 @@
 #include "win/Window.h"
 
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "win/Trace.h"
+
 namespace qel {
+namespace {
+
+// The base procedure of every superclass registered by RegisterSuperclass, by class atom.
+// Classes are registered rarely and looked up once per window (and for the few messages
+// that come before WM_NCCREATE or after the object let go), on whatever thread makes the
+// window.
+class SuperclassTable {
+ public:
+  void Add(std::wstring name, ATOM atom, WNDPROC baseProc) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    entries_.push_back({std::move(name), atom, baseProc});
+  }
+  WNDPROC BaseProcOf(ATOM atom) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const Entry& entry : entries_)
+      if (entry.atom == atom) return entry.baseProc;
+    return nullptr;
+  }
+  bool Has(const wchar_t* name) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const Entry& entry : entries_)
+      if (entry.name == name) return true;
+    return false;
+  }
+
+ private:
+  struct Entry {
+    std::wstring name;
+    ATOM atom;
+    WNDPROC baseProc;
+  };
+  mutable std::mutex mutex_;
+  std::vector<Entry> entries_;
+};
+
+SuperclassTable& Superclasses() {
+  static SuperclassTable table;
+  return table;
+}
+
+ATOM ClassAtomOf(HWND hwnd) { return static_cast<ATOM>(GetClassLongPtrW(hwnd, GCW_ATOM)); }
+
+WNDPROC BaseProcOf(HWND hwnd) { return Superclasses().BaseProcOf(ClassAtomOf(hwnd)); }
+
+}  // namespace
 
 void ProcessPendingMessages() {
   MSG msg;
@@ -34,6 +86,23 @@ bool Window::RegisterWindowClass(const wchar_t* className, UINT style, HBRUSH ba
   return RegisterClassExW(&wc) != 0;
 }
 
+bool Window::RegisterSuperclass(const wchar_t* className, const wchar_t* baseClassName) {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW existing{sizeof(existing)};
+  if (GetClassInfoExW(instance, className, &existing)) return Superclasses().Has(className);
+  WNDCLASSEXW wc{sizeof(wc)};
+  if (!GetClassInfoExW(nullptr, baseClassName, &wc)) return false;
+  WNDPROC baseProc = wc.lpfnWndProc;
+  wc.lpfnWndProc = &Window::WndProc;
+  wc.hInstance = instance;
+  wc.lpszClassName = className;
+  wc.style &= ~CS_GLOBALCLASS;
+  ATOM atom = RegisterClassExW(&wc);
+  if (!atom) return false;
+  Superclasses().Add(className, atom, baseProc);
+  return true;
+}
+
 HWND Window::CreateWindowOf(const wchar_t* className, const wchar_t* text, DWORD style, DWORD exStyle, int x, int y,
                             int width, int height, HWND parent, HMENU menuOrId) {
   return CreateWindowExW(exStyle, className, text, style, x, y, width, height, parent, menuOrId,
@@ -49,19 +118,22 @@ LRESULT CALLBACK Window::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noex
     self = static_cast<Window*>(cs->lpCreateParams);
     if (self) {
       self->hwnd_ = hwnd;
+      self->baseProc_ = BaseProcOf(hwnd);
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
   } else {
     self = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   }
-  if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+  // Before WM_NCCREATE and once the object let go, the class answers alone.
+  if (!self) return DefaultAnswer(BaseProcOf(hwnd), hwnd, msg, wp, lp);
 
   LRESULT result = 0;
   try {
     result = self->HandleMessage(msg, wp, lp);
   } catch (...) {
-    // Dropped silently: the window stays unchanged and the message gets its default answer.
-    result = DefWindowProcW(hwnd, msg, wp, lp);
+    // Dropped: the window stays unchanged and the message gets its default answer.
+    Trace(L"Window::HandleMessage", CurrentExceptionResult());
+    result = DefaultAnswer(self->baseProc_, hwnd, msg, wp, lp);
   }
   if (msg == WM_NCDESTROY) {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);

@@ -1,8 +1,10 @@
 #pragma once
-// The base of every window of the program: the static window procedure stores `this`
-// at WM_NCCREATE and forwards each message to the virtual HandleMessage. Exceptions
-// never leave a window procedure: whatever reaches it is dropped and the message gets
-// its default answer, so the window stays as it was. GUI thread only.
+// The base of every window of the program, its own classes and the controls it builds
+// on a system class (a superclass such as "TQelAeroEdit" over "EDIT") alike: one static
+// window procedure stores `this` at WM_NCCREATE and forwards each message to the virtual
+// HandleMessage. Exceptions never leave it: whatever reaches it is dropped and the
+// message gets its default answer (Default: the base class's procedure for a superclass,
+// else DefWindowProc), so the window stays as it was. GUI thread only.
 #include <windows.h>
 
 namespace qel {
@@ -22,20 +24,30 @@ class Window {
   // Registers a class whose windows are driven by Window objects. Idempotent.
   static bool RegisterWindowClass(const wchar_t* className, UINT style = CS_DBLCLKS, HBRUSH background = nullptr,
                                   HICON icon = nullptr, HICON smallIcon = nullptr);
+  // Registers `className` as a superclass of the system class `baseClassName`: its windows
+  // are driven by Window objects, and Default hands messages to the base class's own
+  // procedure. The class is the program's own (not global). Idempotent.
+  static bool RegisterSuperclass(const wchar_t* className, const wchar_t* baseClassName);
 
  protected:
   HWND CreateWindowOf(const wchar_t* className, const wchar_t* text, DWORD style, DWORD exStyle, int x, int y,
                       int width, int height, HWND parent, HMENU menuOrId = nullptr);
 
   virtual LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
-  LRESULT Default(UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProcW(hwnd_, msg, wp, lp); }
+  // The answer the window's class gives without this object.
+  LRESULT Default(UINT msg, WPARAM wp, LPARAM lp) { return DefaultAnswer(baseProc_, hwnd_, msg, wp, lp); }
 
   // Called after WM_NCDESTROY; the HWND is gone by then.
   virtual void OnFinalMessage() {}
 
  private:
   static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
+  static LRESULT DefaultAnswer(WNDPROC baseProc, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    return baseProc ? CallWindowProcW(baseProc, hwnd, msg, wp, lp) : DefWindowProcW(hwnd, msg, wp, lp);
+  }
   HWND hwnd_ = nullptr;
+  // The base class's procedure when the window's class is a superclass; none otherwise.
+  WNDPROC baseProc_ = nullptr;
 };
 
 }  // namespace qel

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,30 @@ TEST(PanelDropTarget, TextIsRefusedOnEntryAndAcceptedOnceItMovesAndEveryDropCopi
   EXPECT_EQ(sink.leaves, 1);
   ASSERT_EQ(sink.drops.size(), 1u);
   EXPECT_EQ(sink.drops[0].file, L"C:\\a.txt");
+}
+
+// A sink whose handlers fail: OLE gets an error code and no effect, never the exception.
+struct ThrowingSink final : DropSink {
+  void OnDragEnter() override { throw std::runtime_error("enter failed"); }
+  void OnDragLeave() override { throw std::runtime_error("leave failed"); }
+  void OnDrop(const DroppedItem&) override { throw std::bad_alloc(); }
+};
+
+TEST(PanelDropTarget, AFailingSinkFailsTheCallWithNoEffectAndNothingEscapes) {
+  ThrowingSink sink;
+  PanelDropTarget target(sink);
+  FakeData file;
+  file.offerFiles = true;
+  file.files = {L"C:\\a.txt"};
+  DWORD effect = DROPEFFECT_COPY;
+  EXPECT_EQ(target.DragEnter(&file, 0, POINTL{}, &effect), E_UNEXPECTED);
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+  effect = DROPEFFECT_MOVE;
+  EXPECT_EQ(target.DragOver(0, POINTL{}, &effect), S_OK);
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
+  EXPECT_EQ(target.Drop(&file, 0, POINTL{}, &effect), E_OUTOFMEMORY);
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+  EXPECT_EQ(target.DragLeave(), E_UNEXPECTED);
 }
 
 }  // namespace
