@@ -218,8 +218,16 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_REGCHANGED: return OnRegChanged(wp, lp);
     case WM_COPYDATA: return OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lp));
     case WM_SETTINGCHANGE: OnSettingChange(); return 0;
-    // Dispatched by a modal loop: the rebuild stays pending for the window's own loop.
-    case WM_REBUILDTABS: return 0;
+    // Dispatched by a modal loop: the rebuild stays pending and asks again a little later,
+    // until the window's own loop takes it.
+    case WM_REBUILDTABS:
+      SetTimer(hwnd(), kRebuildRetryTimer, 200, nullptr);
+      return 0;
+    case WM_TIMER:
+      if (wp != kRebuildRetryTimer) return Default(msg, wp, lp);
+      KillTimer(hwnd(), kRebuildRetryTimer);
+      if (rebuildPending_) PostMessageW(hwnd(), WM_REBUILDTABS, 0, 0);
+      return 0;
     case WM_APPCOMMAND: return OnAppCommand(wp, lp);
     case WM_INITMENUPOPUP:
       OnInitMenuPopup(reinterpret_cast<HMENU>(wp));

@@ -270,6 +270,7 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   bool painted_ = false;
   // A settings change waits for the message loop to rebuild every tab.
   bool rebuildPending_ = false;
+  static constexpr UINT_PTR kRebuildRetryTimer = 0x0BB6;
   // The window has been shown: the selected tab's host takes the keyboard from now on.
   bool shown_ = false;
   bool closing_ = false;

@@ -79,3 +79,58 @@ TEST(RegistryMonitor, NavigationPaneChangeRebuildsEveryTabAndOtherValuesDoNot) {
 
 }  // namespace
 }  // namespace qel::test
+
+namespace qel::test {
+namespace {
+
+int VisibleCount(const std::vector<HWND>& windows) {
+  int count = 0;
+  for (HWND window : windows) count += IsWindowVisible(window) ? 1 : 0;
+  return count;
+}
+
+HWND OpenMenuWindow() {
+  HWND menu = FindWindowW(L"#32768", nullptr);
+  return menu && IsWindowVisible(menu) ? menu : nullptr;
+}
+
+// A system settings change rebuilds every tab, but never from under a menu of the view,
+// and a tab in the background stays in the background.
+TEST(SettingsChange, RebuildsEveryTabOnceTheViewsMenuIsClosedAndKeepsHiddenTabsHidden) {
+  QEL_REQUIRE_PRIVATE_PREFIX();
+  ClearProgramRegistry();
+  RunningProgram program;
+  HWND main = program.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  SendMessageW(main, WM_COMMAND, kCmdNewTab, 0);
+  ASSERT_TRUE(WaitUntil([&] { return FolderViews(main).size() == 2; }));
+  std::vector<HWND> before = FolderViews(main);
+  ASSERT_EQ(VisibleCount(before), 1);
+
+  // The view's own menu, as the menu key opens it.
+  Foreground(main);
+  HWND shown = nullptr;
+  for (HWND view : before)
+    if (IsWindowVisible(view)) shown = view;
+  PostMessageW(shown, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(shown), MAKELPARAM(-1, -1));
+  ASSERT_TRUE(WaitUntil([] { return OpenMenuWindow() != nullptr; }));
+
+  // The system sends the change and gets its answer once the window has handled it.
+  SendMessageW(main, WM_SETTINGCHANGE, 0, 0);
+  SendMessageW(main, WM_NULL, 0, 0);
+  EXPECT_TRUE(IsWindow(before[0]) && IsWindow(before[1])) << "rebuilt under the open menu";
+  EXPECT_EQ(FolderViews(main), before);
+
+  // The menu closes: now both tabs get new browsers.
+  PressKey(VK_ESCAPE);
+  ASSERT_TRUE(WaitUntil([] { return OpenMenuWindow() == nullptr; }));
+  EXPECT_TRUE(WaitUntil([&] {
+    auto now = FolderViews(main);
+    return now.size() == 2 && std::none_of(before.begin(), before.end(), [](HWND old) { return IsWindow(old); });
+  }));
+  EXPECT_EQ(VisibleCount(FolderViews(main)), 1) << "the tab in the background came to light";
+  ClearProgramRegistry();
+}
+
+}  // namespace
+}  // namespace qel::test
