@@ -78,7 +78,7 @@ class Owner final : public qel::HostOwner {
     for (auto& h : hosts) result.push_back(h.get());
     return result;
   }
-  bool QuietNavigation() const override { return true; }
+  void PlayNavigationSound() override {}
   TExplorerHost& Add() {
     states.push_back(std::make_unique<qel::TabState>());
     states.back()->FViewMode = -1;

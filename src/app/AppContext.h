@@ -3,6 +3,8 @@
 // program reads. GUI thread only.
 #include <windows.h>
 
+#include <string>
+
 #include "win/Handles.h"
 
 namespace qel {
@@ -21,6 +23,8 @@ struct AppContext {
   // Set while the window is built and until its first paint, and while every tab is
   // rebuilt: navigations then make no sound.
   bool quietNavigation = false;
+  // The sound scheme's navigation sound, read once while the window is built.
+  std::wstring navigationSound;
   // Set by requests from other processes so that their navigation stays in the tab.
   bool externalNavigation = false;
 };

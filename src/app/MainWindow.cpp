@@ -80,13 +80,10 @@ void TEHostClientWin::FormCreate() {
   CreateBars();
   SetUpBarGlassAndHints();
   // 12. The sound of the user's scheme that navigations play.
-  LoadNavigationSound();
+  app.navigationSound = LoadNavigationSound();
   // 14. The panel's drop target.
   dropTargetRegistered_ = SUCCEEDED(RegisterDragDrop(panel1_.hwnd(), &dropTarget_));
-  // 15-16. "/dde" waits for a DDE request and opens nothing; otherwise a window that
-  // still has no tab opens one on the start folder.
-  bool dde = HandleCommandLine();
-  if (!dde && tabs_.Count() == 0) NewTab();
+  // 15-16. The first tabs open once the window shows (OpenFirstTabs).
   // 18. The button bar's visibility, then the registry monitor.
   ApplyToolbarState();
   StartRegistryMonitor();
@@ -112,8 +109,20 @@ void TEHostClientWin::BuildMenus() {
   UpdateUndoItem();
 }
 
+// "/dde" waits for a DDE request and opens nothing; otherwise a window that still has no
+// tab opens one on the start folder.
+void TEHostClientWin::OpenFirstTabs() {
+  bool dde = HandleCommandLine();
+  if (!dde && tabs_.Count() == 0) NewTab();
+}
+
 int TEHostClientWin::Run(int showCommand) {
+  // The window and its chrome appear first, the area of the views as an empty white
+  // view; the first browsers are made after that, which shows the window sooner and
+  // brings the first folder no later.
   ShowWindow(hwnd(), startMaximised_ ? SW_SHOWMAXIMIZED : showCommand);
+  UpdateWindow(hwnd());
+  OpenFirstTabs();
   FormShow();
   UpdateWindow(hwnd());
   MSG msg;
@@ -166,6 +175,15 @@ void TEHostClientWin::FormResize() {
   }
   PlaceBreadcrumbBar();
   LayoutHosts();
+  // Long folder lists scroll inside three quarters of the window's height.
+  RECT window{};
+  GetWindowRect(hwnd(), &window);
+  MENUINFO limit{};
+  limit.cbSize = sizeof(limit);
+  limit.fMask = MIM_MAXHEIGHT;
+  limit.cyMax = static_cast<UINT>(std::max<LONG>(0, (window.bottom - window.top) / 4 * 3));
+  for (HMENU menu : {historyPopup_.get(), breadcrumbPopup_.get()})
+    if (menu) SetMenuInfo(menu, &limit);
 }
 
 void TEHostClientWin::FormClose() {
@@ -207,6 +225,13 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return r;
     }
     case WM_SIZE: FormResize(); return 0;
+    case WM_ERASEBKGND: {
+      // Where the views will be, the view's own colour: no grey flash before they come.
+      RECT views = HostBounds();
+      FillRect(reinterpret_cast<HDC>(wp), &views, GetSysColorBrush(COLOR_WINDOW));
+      ExcludeClipRect(reinterpret_cast<HDC>(wp), views.left, views.top, views.right, views.bottom);
+      return Default(msg, wp, lp);
+    }
     case WM_COMMAND:
       if (lp == 0) OnCommand(LOWORD(wp));
       return 0;

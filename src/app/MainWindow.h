@@ -103,6 +103,7 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
 
  private:
   void FormCreate();
+  void OpenFirstTabs();
   void FormShow();
   void FormPaint();
   void FormResize();
@@ -179,7 +180,7 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   void HostVisited(TExplorerHost& host, LPCITEMIDLIST folder) override;
   void SetSearchText(const std::wstring& text) override;
   std::vector<TExplorerHost*> HostsInTabOrder() override;
-  bool QuietNavigation() const override;
+  void PlayNavigationSound() override;
 
   void Close1Click();
   void About1Click();
@@ -249,6 +250,8 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   TQelComboButton* toolbarButtons_[4] = {};
   unique_hmenu favoritesPopup_;
   unique_hmenu historyPopup_;
+  // The breadcrumb's folder menu (BCPopup); none until the breadcrumb has crumbs.
+  unique_hmenu breadcrumbPopup_;
   // The program's hint window and the bars' hint sources: declared after the bars, so
   // that they go first.
   std::unique_ptr<THintWindowFix> hintWindow_;

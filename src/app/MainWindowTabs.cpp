@@ -157,7 +157,9 @@ TExplorerHost* TEHostClientWin::HostOfTab(const TQelAeroTab* tab) const { return
 
 int TEHostClientWin::TabIdOf(const TQelAeroTab* tab) const { return tabs_.IdAt(tabStrip_.IndexOfTab(tab)); }
 
-bool TEHostClientWin::QuietNavigation() const { return App().quietNavigation; }
+void TEHostClientWin::PlayNavigationSound() {
+  if (!App().quietNavigation) qel::PlayNavigationSound(App().navigationSound);
+}
 
 // The strip's own selection (a click on a tab) goes to the tab set first.
 void TEHostClientWin::OnStripSelection() {

@@ -10,6 +10,7 @@
 #include "shell/Helpers.h"
 #include "shell/PathText.h"
 #include "win/Scoped.h"
+#include "win/Trace.h"
 #include "win/Text.h"
 
 namespace qel {
@@ -504,6 +505,10 @@ IFACEMETHODIMP TExplorerHost::GetPaneState(REFEXPLORERPANE pane, EXPLORERPANESTA
 }
 
 IFACEMETHODIMP TExplorerHost::OnDefaultCommand(IShellView*) {
+  return ComBoundary(L"TExplorerHost::OnDefaultCommand", [&] { return DefaultCommand(); }, S_FALSE);
+}
+
+HRESULT TExplorerHost::DefaultCommand() {
   if (GetKeyState(VK_CONTROL) >= 0) return S_FALSE;
   unique_pidl item = GetSelectedFolder(true);
   // A file activated with Ctrl: the folder last selected alone opens instead, but only
@@ -518,8 +523,10 @@ IFACEMETHODIMP TExplorerHost::OnDefaultCommand(IShellView*) {
 }
 
 IFACEMETHODIMP TExplorerHost::OnStateChange(IShellView*, ULONG) {
-  if (unique_pidl focused = FocusedFolder()) FLastFolderItem = std::move(focused);
-  return S_OK;
+  return ComBoundary(L"TExplorerHost::OnStateChange", [&] {
+    if (unique_pidl focused = FocusedFolder()) FLastFolderItem = std::move(focused);
+    return S_OK;
+  });
 }
 
 IFACEMETHODIMP TExplorerHost::IncludeObject(IShellView*, PCUITEMID_CHILD) { return S_OK; }
@@ -552,7 +559,8 @@ bool TExplorerHost::NavigationOpensNewTab(NavigationOrigin origin) {
 
 IFACEMETHODIMP TExplorerHost::OnNavigationPending(PCIDLIST_ABSOLUTE folder) {
   NavigationOrigin origin = std::exchange(pendingOrigin_, NavigationOrigin::kUser);
-  try {
+  // A failure here must not cancel the navigation: the tab goes on to the folder.
+  return ComBoundary(L"TExplorerHost::OnNavigationPending", [&]() -> HRESULT {
     if (NavigationOpensNewTab(origin)) {
       ReleaseShiftCtrl();
       // The new tab's own first navigation is the program's, so Ctrl cannot take it too.
@@ -560,10 +568,9 @@ IFACEMETHODIMP TExplorerHost::OnNavigationPending(PCIDLIST_ABSOLUTE folder) {
       return E_NOTIMPL;  // cancels the navigation in this tab
     }
     DisableMonitor();
-    if (origin != NavigationOrigin::kQuiet && !FMainWin.QuietNavigation()) PlayNavigationSound();
-  } catch (...) {
-  }
-  return S_OK;
+    if (origin != NavigationOrigin::kQuiet) FMainWin.PlayNavigationSound();
+    return S_OK;
+  }, S_OK);
 }
 
 IFACEMETHODIMP TExplorerHost::OnViewCreated(IShellView* view) {
@@ -572,7 +579,8 @@ IFACEMETHODIMP TExplorerHost::OnViewCreated(IShellView* view) {
 }
 
 IFACEMETHODIMP TExplorerHost::OnNavigationComplete(PCIDLIST_ABSOLUTE folder) {
-  try {
+  // The view is shown whatever fails while the tab catches up with it.
+  return ComBoundary(L"TExplorerHost::OnNavigationComplete", [&] {
     state_.FFolderPidl = PidlBytes(folder);
     state_.FFolderName = ToU16(PathOrParsingName(folder));
     SHFILEINFOW icon{};
@@ -591,10 +599,8 @@ IFACEMETHODIMP TExplorerHost::OnNavigationComplete(PCIDLIST_ABSOLUTE folder) {
     if (HasExtension(path, u".search-ms")) LoadSearchInfo(path);
     if (!path.empty()) EnableMonitor(path);
     SetTimer(hwnd(), kTreeTimer, kTimerMilliseconds, nullptr);
-  } catch (...) {
-    // Nothing may leave a COM method; the view is shown all the same.
-  }
-  return S_OK;
+    return S_OK;
+  }, S_OK);
 }
 
 // The browser that failed is still calling: it is rebuilt once the call has returned.

@@ -53,9 +53,9 @@ class HostOwner {
   // Every frame of the window, in tab order: a folder change seen by one frame's watch
   // moves all of them.
   virtual std::vector<TExplorerHost*> HostsInTabOrder() = 0;
-  // While the window is being built and while it rebuilds every tab, navigations make
-  // no sound.
-  virtual bool QuietNavigation() const = 0;
+  // A navigation that is not quiet starts: the window plays its navigation sound, unless
+  // it is being built or rebuilds every tab.
+  virtual void PlayNavigationSound() = 0;
 
  protected:
   ~HostOwner() = default;
@@ -174,6 +174,8 @@ class TExplorerHost final : public Window,
   void TeardownBrowser();
   void FrameResize();
   void FocusView();
+  // OnDefaultCommand inside its exception boundary.
+  HRESULT DefaultCommand();
   void Timer1Timer();
   void TreeTimerTimer();
 

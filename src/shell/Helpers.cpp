@@ -24,9 +24,6 @@ using Microsoft::WRL::ComPtr;
 
 namespace {
 
-// Set once at start by LoadNavigationSound, on the GUI thread, and only read after that.
-std::wstring g_navigationSound;
-
 const uint8_t* Bytes(LPCITEMIDLIST pidl) { return reinterpret_cast<const uint8_t*>(pidl); }
 
 unique_pidl CopyToShellMemory(const uint8_t* bytes, size_t size) {
@@ -468,18 +465,16 @@ std::wstring ReadDefaultText(const wchar_t* subKey) {
 
 }  // namespace
 
-void LoadNavigationSound() {
+std::wstring LoadNavigationSound() {
   // The scheme usually stores the file as REG_EXPAND_SZ ("%SystemRoot%\media\...").
   std::wstring file = ReadDefaultText(L"AppEvents\\Schemes\\Apps\\Explorer\\Navigating\\.Current");
-  g_navigationSound = !file.empty() && FileExists(file) ? std::move(file) : std::wstring();
+  return !file.empty() && FileExists(file) ? file : std::wstring();
 }
 
-void PlayNavigationSound() {
-  if (g_navigationSound.empty()) return;
-  PlaySoundW(g_navigationSound.c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT | SND_NOSTOP | SND_SYSTEM);
+void PlayNavigationSound(const std::wstring& file) {
+  if (file.empty()) return;
+  PlaySoundW(file.c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT | SND_NOSTOP | SND_SYSTEM);
 }
-
-const std::wstring& NavigationSound() { return g_navigationSound; }
 
 void ShowHelpTopic(const std::wstring& topic) {
   // HTML Help is loaded only when help is asked for, so the program starts (and only

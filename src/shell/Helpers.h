@@ -95,9 +95,10 @@ bool MenuItemEnabled(HMENU menu, const std::wstring& caption, bool prefix, std::
 void ShowWarning(HWND owner, const std::wstring& title, const std::wstring& text);
 
 // --- Sound and help ---
-void LoadNavigationSound();
-void PlayNavigationSound();
-const std::wstring& NavigationSound();
+// The file the user's sound scheme plays for a navigation; empty when there is none.
+std::wstring LoadNavigationSound();
+// Plays the file asynchronously; nothing for an empty name.
+void PlayNavigationSound(const std::wstring& file);
 void ShowHelpTopic(const std::wstring& topic);
 
 }  // namespace qel

@@ -139,6 +139,7 @@ TEST_F(NavigationSound, ANavigationPlaysTheFileTheSchemeNamedAtStart) {
   WriteWave(atStart);
   WriteWave(later);
   ASSERT_TRUE(scheme_.Set(atStart));
+  ASSERT_TRUE(MarkUnread(atStart));
 
   RunningProgram program;
   HWND main = program.WaitForMainWindow();
@@ -146,6 +147,7 @@ TEST_F(NavigationSound, ANavigationPlaysTheFileTheSchemeNamedAtStart) {
   ASSERT_TRUE(WaitForTabTexts(main, {L"Root"}));
   // The window has been painted by the time it answers: from then on navigations sound.
   ASSERT_NE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_BLOCK, 5000, nullptr), 0);
+  EXPECT_FALSE(ReadSinceMarked(atStart)) << "the first tab opened with a sound";
   ASSERT_TRUE(scheme_.Set(later));
   ASSERT_TRUE(MarkUnread(atStart));
   ASSERT_TRUE(MarkUnread(later));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,8 @@ class Tabs : public testing::Test {
 
   // Starts the program and waits for its first tab on Root.
   HWND Start() {
-    HWND main = program_.WaitForMainWindow();
+    program_.emplace();
+    HWND main = program_->WaitForMainWindow();
     EXPECT_NE(main, nullptr);
     EXPECT_TRUE(WaitForTabTexts(main, {L"Root"}));
     return main;
@@ -59,7 +61,8 @@ class Tabs : public testing::Test {
   static constexpr const wchar_t* kNames[] = {L"Alpha", L"Bravo", L"Charlie", L"Delta", L"Echo",  L"Foxtrot",
                                               L"Golf",  L"Hotel", L"India",   L"Juliet", L"Kilo", L"Lima"};
   ScratchFolder root_{L"Root"};
-  RunningProgram program_;
+  // Started by Start, once the registry and the folders are ready.
+  std::optional<RunningProgram> program_;
 };
 
 TEST_F(Tabs, StartShowsOneTabOnTheStartFolderAndTitleFollowsIt) {
@@ -157,9 +160,10 @@ TEST_F(Tabs, UndoCloseReopensTheTenMostRecentFoldersMostRecentFirst) {
     expected.push_back(names[static_cast<size_t>(i)]);
     EXPECT_TRUE(WaitForTabTexts(main, expected));
   }
-  // The list is empty: nothing more opens.
+  // The list is empty: nothing more opens. The command is handled when SendMessage
+  // returns; a message sent after it is answered after anything it posted.
   Command(main, kCmdUndoCloseTab);
-  WaitUntil([] { return false; }, 500);
+  SendMessageW(main, WM_NULL, 0, 0);
   EXPECT_EQ(TabTexts(main).size(), 11u);
 }
 
@@ -190,11 +194,11 @@ TEST_F(Tabs, UndoOfAFolderThatIsGoneWarnsPathNotFound) {
   ASSERT_TRUE(WaitForTabTexts(main, {L"Alpha"}));
   RemoveDirectoryW((root_.path() + L"\\Bravo").c_str());
   PostMessageW(main, WM_COMMAND, kCmdUndoCloseTab, 0);
-  HWND dialog = program_.WaitForDialog();
+  HWND dialog = program_->WaitForDialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(WindowText(dialog), L"Path Not Found");
   SendMessageW(dialog, TDM_CLICK_BUTTON, IDOK, 0);
-  EXPECT_TRUE(WaitUntil([&] { return TopLevelWindowsOf(program_.id(), L"#32770").empty(); }));
+  EXPECT_TRUE(WaitUntil([&] { return TopLevelWindowsOf(program_->id(), L"#32770").empty(); }));
   EXPECT_EQ(TabTexts(main), (std::vector<std::wstring>{L"Alpha"}));
 }
 
@@ -266,7 +270,7 @@ class KeysAfterANewTab : public Tabs, public testing::WithParamInterface<OpenedT
 
 TEST_P(KeysAfterANewTab, GoToTheNewTabsView) {
   HWND main = Start();
-  GetParam().open(main, program_);
+  GetParam().open(main, *program_);
   ASSERT_TRUE(WaitUntil([&] { return TabTexts(main).size() == 2 && WindowText(main) == Title(L"Root"); }))
       << GetParam().how;
   Foreground(main);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,8 @@ class ViewCommands : public testing::Test {
 
   // Starts the program and waits for its first tab's view on Root with its 5 items.
   HWND Start() {
-    HWND main = program_.WaitForMainWindow();
+    program_.emplace();
+    HWND main = program_->WaitForMainWindow();
     EXPECT_NE(main, nullptr);
     EXPECT_TRUE(WaitForTitle(main, Title(L"Root")));
     EXPECT_TRUE(WaitUntil([&] { return VisibleFolderView(main) && ItemCount(VisibleFolderView(main)) == 5; }));
@@ -82,7 +84,8 @@ class ViewCommands : public testing::Test {
   }
 
   ScratchFolder root_{L"Root"};
-  RunningProgram program_;
+  // Started by Start, once the registry and the folders are ready.
+  std::optional<RunningProgram> program_;
 };
 
 TEST_F(ViewCommands, AltArrowsAndBackspaceGoBackForwardAndUp) {
@@ -194,19 +197,19 @@ TEST_F(ViewCommands, AltEnterShowsTheSelectionsPropertiesAndShiftAltEnterTheFold
   HWND main = Start();
   ASSERT_NE(SelectInView(main, L"n"), nullptr);
   PressKey(VK_RETURN, false, false, true);
-  HWND sheet = program_.WaitForDialog(5000);
+  HWND sheet = program_->WaitForDialog(5000);
   ASSERT_NE(sheet, nullptr);
   EXPECT_NE(WindowText(sheet).find(L"note.txt"), std::wstring::npos);
   PostMessageW(sheet, WM_CLOSE, 0, 0);
-  ASSERT_TRUE(WaitUntil([&] { return TopLevelWindowsOf(program_.id(), L"#32770").empty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return TopLevelWindowsOf(program_->id(), L"#32770").empty(); }));
 
   Foreground(main);
   PressKey(VK_RETURN, false, true, true);
-  sheet = program_.WaitForDialog(5000);
+  sheet = program_->WaitForDialog(5000);
   ASSERT_NE(sheet, nullptr);
   EXPECT_NE(WindowText(sheet).find(L"Root"), std::wstring::npos);
   PostMessageW(sheet, WM_CLOSE, 0, 0);
-  EXPECT_TRUE(WaitUntil([&] { return TopLevelWindowsOf(program_.id(), L"#32770").empty(); }));
+  EXPECT_TRUE(WaitUntil([&] { return TopLevelWindowsOf(program_->id(), L"#32770").empty(); }));
 }
 
 TEST_F(ViewCommands, CtrlCInOneTabAndCtrlVInAnotherCopiesTheFile) {
@@ -232,7 +235,7 @@ TEST_F(ViewCommands, TheEditMenusCopyAndPasteCopyAFileBetweenTabs) {
     CloseClipboard();
   }
   auto menuShown = [&] {
-    for (HWND menu : TopLevelWindowsOf(program_.id(), L"#32768"))
+    for (HWND menu : TopLevelWindowsOf(program_->id(), L"#32768"))
       if (IsWindowVisible(menu)) return true;
     return false;
   };
@@ -261,7 +264,7 @@ TEST_F(ViewCommands, DelDeletesTheSelectedFileAfterTheShellsQuestion) {
   ASSERT_EQ(SelectedCount(list), 1);
   PressKey(VK_DELETE);
   // Wine's shell always asks; Windows asks when the user wants it to.
-  if (HWND question = program_.WaitForDialog(3000)) PostMessageW(question, WM_COMMAND, IDYES, 0);
+  if (HWND question = program_->WaitForDialog(3000)) PostMessageW(question, WM_COMMAND, IDYES, 0);
   std::wstring file = root_.path() + L"\\wastebin.txt";
   EXPECT_TRUE(WaitUntil([&] { return !FileExists(file); }));
   EXPECT_TRUE(WaitUntil([&] { return ItemCount(list) == 4; }));

@@ -186,7 +186,7 @@ class HostTestWindow : public ::testing::Test, public HostOwner {
     for (auto& h : hosts_) hosts.push_back(h.get());
     return hosts;
   }
-  bool QuietNavigation() const override { return true; }
+  void PlayNavigationSound() override {}
 
   HWND window_ = nullptr;
   // The tabs' states outlive their hosts, as in the window's tab set.

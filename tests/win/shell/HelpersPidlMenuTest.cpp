@@ -242,9 +242,9 @@ TEST_F(NavigationSoundSetting, KeptOnlyWhenTheFileExists) {
   };
   for (const Row& row : rows) {
     ASSERT_TRUE(key.Set(row.value, row.type));
-    LoadNavigationSound();
-    EXPECT_EQ(NavigationSound(), row.expected) << row.value;
-    PlayNavigationSound();  // asynchronous; must return at once with or without a sound
+    std::wstring sound = LoadNavigationSound();
+    EXPECT_EQ(sound, row.expected) << row.value;
+    PlayNavigationSound(sound);  // asynchronous; must return at once with or without a sound
   }
   SetEnvironmentVariableW(L"QEL_SOUND_TEST", nullptr);
 }
