@@ -232,6 +232,32 @@ TEST(TabCaptionFitting, FifteenTabsOnLongNamesFitTheStrip) {
   ClearProgramRegistry();
 }
 
+// Where shortened captions make room, the row fits with every tab's icon counted: the
+// last tab ends inside the strip.
+TEST(TabCaptionFitting, ShortenedCaptionsFitTheRowWithTheirIcons) {
+  QEL_REQUIRE_PRIVATE_PREFIX();
+  ClearProgramRegistry();
+  ScratchFolder longName(L"A folder with a rather long descriptive name");
+  SetProgramString(L"SetRoot", longName.path());
+  RunningProgram program;
+  HWND main = program.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  for (int i = 0; i < 5; ++i) SendMessageW(main, WM_COMMAND, kCmdNewTab, 0);
+  ASSERT_TRUE(WaitUntil([&] {
+    auto texts = TabTexts(main);
+    return texts.size() == 6 && texts.back().size() > 3 && texts.back().substr(texts.back().size() - 3) == L"...";
+  }));
+  SendMessageW(main, WM_NULL, 0, 0);
+  HWND last = TabWindows(main).back();
+  HWND strip = GetParent(last);
+  RECT tab{}, client{};
+  GetWindowRect(last, &tab);
+  MapWindowPoints(nullptr, strip, reinterpret_cast<POINT*>(&tab), 2);
+  GetClientRect(strip, &client);
+  EXPECT_LE(tab.right, client.right);
+  ClearProgramRegistry();
+}
+
 TEST(TabCaptionFitting, SevenCharacterCaptionsAreNeverShortened) {
   QEL_REQUIRE_PRIVATE_PREFIX();
   ClearProgramRegistry();
