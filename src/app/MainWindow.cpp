@@ -58,7 +58,7 @@ void TEHostClientWin::FormCreate() {
   app.isWin7OrLater = IsWin7OrLater();
   app.isWin8OrLater = IsWin8OrLater();
   wow64_ = IsWow64();
-  if (wow64_) StartHotkeyHook();
+  if (On64BitWindows()) StartHotkeyHook();
   // 5. Language, flags, menus.
   app.englishUI = SystemLanguageIsEnglish();
   painted_ = closing_ = titleUpdates_ = breadcrumbUpdates_ = false;
@@ -159,7 +159,7 @@ void TEHostClientWin::FormClose() {
     App().startFolder.reset();
     if (dropTargetRegistered_) RevokeDragDrop(panel1_.hwnd());
     dropTargetRegistered_ = false;
-    if (wow64_) StopHotkeyHook();
+    if (On64BitWindows()) StopHotkeyHook();
     // The tabs go with the strip; their browsers end with the process just below.
     tabStrip_.ClearTabs();
   }

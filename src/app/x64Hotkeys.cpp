@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "shell/Helpers.h"
+
 namespace qel {
 namespace {
 
@@ -29,6 +31,8 @@ Fn Export(HMODULE library, const char* name) {
 }
 
 }  // namespace
+
+bool On64BitWindows() { return sizeof(void*) == 8 || IsWow64(); }
 
 bool StartHotkeyHook() {
   g_module = {};
