@@ -187,6 +187,7 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ENDSESSION: return OnEndSession(wp);
     case WM_REGCHANGED: return OnRegChanged(wp, lp);
     case WM_COPYDATA: return OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lp));
+    case WM_OPENQUEUEDREQUESTS: OpenQueuedRequests(); return 0;
     case WM_SETTINGCHANGE: OnSettingChange(); return 0;
     case WM_APPCOMMAND: return OnAppCommand(wp, lp);
     case WM_INITMENUPOPUP:

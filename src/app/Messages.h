@@ -6,4 +6,8 @@ namespace qel {
 // wParam: the watched root; lParam: the watched key's text, valid during the call.
 inline constexpr unsigned WM_REGCHANGED = 0x0BB5;
 
+// Posted by the window to itself when a copy-data request was queued: the requests are
+// opened from the message loop, oldest first, after their senders have their answer.
+inline constexpr unsigned WM_OPENQUEUEDREQUESTS = 0x0BC0;
+
 }  // namespace qel
