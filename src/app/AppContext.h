@@ -25,8 +25,6 @@ struct AppContext {
   bool quietNavigation = false;
   // The sound scheme's navigation sound, read once while the window is built.
   std::wstring navigationSound;
-  // Set by requests from other processes so that their navigation stays in the tab.
-  bool externalNavigation = false;
 };
 
 AppContext& App();

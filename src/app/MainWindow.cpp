@@ -59,8 +59,7 @@ void TEHostClientWin::FormCreate() {
   // 3. Windows version; the keyboard-hook library on 64-bit Windows.
   app.isWin7OrLater = IsWin7OrLater();
   app.isWin8OrLater = IsWin8OrLater();
-  wow64_ = IsWow64();
-  if (wow64_) StartHotkeyHook();
+  if (On64BitWindows()) StartHotkeyHook();
   // 5. Language, flags, menus.
   app.englishUI = SystemLanguageIsEnglish();
   painted_ = closing_ = titleUpdates_ = breadcrumbUpdates_ = false;
@@ -204,7 +203,7 @@ void TEHostClientWin::FormClose() {
       dropTargetRegistered_ = false;
     });
     step([&] {
-      if (wow64_) StopHotkeyHook();
+      if (On64BitWindows()) StopHotkeyHook();
     });
     // The tabs go with the strip; their browsers end with the process just below.
     step([&] { tabStrip_.ClearTabs(); });
@@ -242,6 +241,7 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ENDSESSION: return OnEndSession(wp);
     case WM_REGCHANGED: return OnRegChanged(wp, lp);
     case WM_COPYDATA: return OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lp));
+    case WM_OPENQUEUEDREQUESTS: OpenQueuedRequests(); return 0;
     case WM_SETTINGCHANGE: OnSettingChange(); return 0;
     // Dispatched by a modal loop: the rebuild stays pending and asks again a little later,
     // until the window's own loop takes it.

@@ -4,6 +4,7 @@
 // order, and closes exactly once by ending the process. GUI thread only.
 #include <windows.h>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "app/DropTarget.h"
 #include "app/KeyboardMap.h"
 #include "app/Messages.h"
+#include "app/RequestRules.h"
 #include "chrome/AeroMenubar.h"
 #include "chrome/AeroTabs.h"
 #include "chrome/Glass.h"
@@ -77,7 +79,10 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   bool HandleCommandLine();
   // The tab whose folder is the location's (a file counts as its folder), or none.
   TQelAeroTab* FindTabShowingFolder(const std::wstring& location);
+  // Queues the request and answers at once; the window opens it from its message loop.
   LRESULT OnCopyData(const COPYDATASTRUCT* data);
+  // Opens the queued copy-data requests in the order they arrived.
+  void OpenQueuedRequests();
 
   // --- Shell view commands (MainWindowCommands.cpp) ---
   // The Edit and View menus bring their items up to date on WM_INITMENUPOPUP: show them
@@ -173,6 +178,7 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   // The file rule: a file (or a zip archive) becomes its folder, the file to be selected.
   static void ApplyFileRule(LPITEMIDLIST pidl, std::wstring& selectName);
   static unique_pidl ParseWithFileRule(const std::wstring& location, std::wstring& selectName);
+  void OpenCopyDataRequest(const CopyDataRequest& request);
 
   // HostOwner
   void HostCaptionChanged(TExplorerHost& host, const std::wstring& caption, int imageIndex) override;
@@ -226,6 +232,11 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   void OnDrop(const DroppedItem& item) override;
 
   std::vector<std::wstring> args_;
+  // Copy-data requests answered but not opened yet, oldest first; `openingRequests_`
+  // holds while OpenQueuedRequests works through them, so that a request arriving
+  // meanwhile waits for its turn instead of opening before the older ones.
+  std::deque<CopyDataRequest> queuedRequests_;
+  bool openingRequests_ = false;
   NavigationPanel panel1_;
   PanelDropTarget dropTarget_{*this};
   bool dropTargetRegistered_ = false;
@@ -279,7 +290,6 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   bool closing_ = false;
   bool titleUpdates_ = false;
   bool breadcrumbUpdates_ = false;
-  bool wow64_ = false;
 
   // "Max" was read: the window is first shown maximised.
   bool startMaximised_ = false;

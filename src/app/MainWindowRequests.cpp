@@ -1,5 +1,6 @@
 // What a window is asked to open: its own command line, and a folder handed over by a
 // second process (WM_COPYDATA). A folder that a tab already shows brings that tab forward.
+// Locations are normalised before they are parsed ("C:\x\.." is "C:\").
 #include <shlobj.h>
 
 #include "app/AppContext.h"
@@ -17,6 +18,43 @@ std::wstring ResolveShortcut(const std::wstring& location) {
   return location;
 }
 
+std::wstring Normalised(const std::wstring& location) { return ToWide(NormaliseLocation(ToU16(location))); }
+
+std::wstring WithoutTrailingBackslash(std::wstring path) {
+  if (path.size() > 1 && path.back() == L'\\') path.pop_back();
+  return path;
+}
+
+bool SamePathText(const std::wstring& a, const std::wstring& b) {
+  std::wstring x = WithoutTrailingBackslash(a), y = WithoutTrailingBackslash(b);
+  return CompareStringOrdinal(x.c_str(), static_cast<int>(x.size()), y.c_str(), static_cast<int>(y.size()), TRUE) ==
+         CSTR_EQUAL;
+}
+
+// The shell's parser cuts a path it cannot take whole (one longer than 260 characters
+// gives an ancestor near the 260th), so a parsed path must name what was asked for.
+// Short (8.3) names in the request are read long before they are compared.
+bool ParsedWhole(LPCITEMIDLIST pidl, const std::wstring& path) {
+  std::wstring parsed = PathOrParsingName(pidl);
+  if (SamePathText(parsed, path)) return true;
+  DWORD size = GetLongPathNameW(path.c_str(), nullptr, 0);
+  if (size == 0) return false;
+  std::wstring longPath(size, L'\0');
+  size = GetLongPathNameW(path.c_str(), longPath.data(), size);
+  longPath.resize(size);
+  return size > 0 && SamePathText(parsed, longPath);
+}
+
+// Every location a request names (the command line, copy-data, and later DDE and the
+// atom messages) is parsed here: normalised first, and for a file-system path, nothing
+// when the shell parsed anything other than the whole path, as for a missing one.
+unique_pidl ParseLocation(const std::wstring& location) {
+  std::wstring normal = Normalised(location);
+  unique_pidl pidl = PidlFromPath(normal);
+  if (pidl && IsFileSystemPathText(ToU16(normal)) && !ParsedWhole(pidl.get(), normal)) return {};
+  return pidl;
+}
+
 }  // namespace
 
 void TEHostClientWin::ApplyFileRule(LPITEMIDLIST pidl, std::wstring& selectName) {
@@ -25,7 +63,7 @@ void TEHostClientWin::ApplyFileRule(LPITEMIDLIST pidl, std::wstring& selectName)
 }
 
 unique_pidl TEHostClientWin::ParseWithFileRule(const std::wstring& location, std::wstring& selectName) {
-  unique_pidl pidl = PidlFromPath(location);
+  unique_pidl pidl = ParseLocation(location);
   ApplyFileRule(pidl.get(), selectName);
   return pidl;
 }
@@ -72,9 +110,34 @@ TQelAeroTab* TEHostClientWin::FindTabShowingFolder(const std::wstring& location)
 
 LRESULT TEHostClientWin::OnCopyData(const COPYDATASTRUCT* data) {
   if (!data) return 0;
+  // The text lives only during this call: it is copied, and the sender has its answer
+  // before anything opens. Requests from several senders then open in the order they
+  // arrived, none waiting for the ones after it.
   std::string ansi = CopyDataText(static_cast<const char*>(data->lpData), data->cbData);
-  CopyDataRequest request = SplitCopyData(static_cast<uint32_t>(data->dwData), ToU16(AnsiToWide(ansi)));
-  std::wstring location = ResolveShortcut(ToWide(request.location));
+  queuedRequests_.push_back(SplitCopyData(static_cast<uint32_t>(data->dwData), ToU16(AnsiToWide(ansi))));
+  PostMessageW(hwnd(), WM_OPENQUEUEDREQUESTS, 0, 0);
+  return 1;
+}
+
+void TEHostClientWin::OpenQueuedRequests() {
+  // Opening a request handles pending messages; a request that arrives then (and the
+  // message posted for it) waits here for the older ones to open.
+  if (openingRequests_) return;
+  openingRequests_ = true;
+  while (!queuedRequests_.empty()) {
+    CopyDataRequest request = std::move(queuedRequests_.front());
+    queuedRequests_.pop_front();
+    try {
+      OpenCopyDataRequest(request);
+    } catch (...) {
+      // Dropped as the message loop drops it; the requests after it still open.
+    }
+  }
+  openingRequests_ = false;
+}
+
+void TEHostClientWin::OpenCopyDataRequest(const CopyDataRequest& request) {
+  std::wstring location = Normalised(ResolveShortcut(Normalised(ToWide(request.location))));
   ProcessPendingMessages();
   if (PathExists(location) || IsExistingFolder(location) || (!location.empty() && location[0] == L':')) {
     if (TQelAeroTab* tab = FindTabShowingFolder(location)) {
@@ -83,7 +146,6 @@ LRESULT TEHostClientWin::OnCopyData(const COPYDATASTRUCT* data) {
     } else {
       std::wstring selectName;
       if (unique_pidl folder = ParseWithFileRule(location, selectName)) {
-        App().externalNavigation = true;
         OpenTab(folder.get(), selectName, 0);
         ProcessPendingMessages();
       }
@@ -91,7 +153,6 @@ LRESULT TEHostClientWin::OnCopyData(const COPYDATASTRUCT* data) {
     // A filtered open's pattern is applied here once view filters exist.
   }
   SetForegroundWindow(hwnd());
-  return 1;
 }
 
 }  // namespace qel

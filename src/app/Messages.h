@@ -10,4 +10,8 @@ inline constexpr unsigned WM_REGCHANGED = 0x0BB5;
 // be rebuilt, which the window's own message loop does once no modal loop runs.
 inline constexpr unsigned WM_REBUILDTABS = 0x0BB6;
 
+// Posted by the window to itself when a copy-data request was queued: the requests are
+// opened from the message loop, oldest first, after their senders have their answer.
+inline constexpr unsigned WM_OPENQUEUEDREQUESTS = 0x0BC0;
+
 }  // namespace qel

@@ -4,6 +4,20 @@
 
 namespace qel {
 
+std::u16string RepairQuotedPathArgument(std::u16string_view argument) {
+  if (argument.size() < 3 || argument.back() != u'"') return std::u16string(argument);
+  std::u16string_view path = argument.substr(0, argument.size() - 1);
+  bool drivePath = path[1] == u':';
+  bool uncPath = path.substr(0, 2) == u"\\\\";
+  if (!(drivePath || uncPath) || path.find(u'"') != std::u16string_view::npos) return std::u16string(argument);
+  return std::u16string(path) + u'\\';
+}
+
+std::vector<std::u16string> RepairQuotedPathArguments(std::vector<std::u16string> arguments) {
+  for (auto& argument : arguments) argument = RepairQuotedPathArgument(argument);
+  return arguments;
+}
+
 CommandLineRule ClassifyCommandLine(const std::vector<std::u16string>& args, const std::u16string& first) {
   if (args.empty()) return CommandLineRule::None;
   if (args[0] == u"/dde") return CommandLineRule::Dde;
@@ -27,7 +41,11 @@ std::string CopyDataText(const char* data, uint32_t size) {
 CopyDataRequest SplitCopyData(uint32_t kind, const std::u16string& text) {
   if (kind != kFilteredOpenKind) return {text, std::nullopt};
   size_t bar = text.find(u'|');
-  if (bar == std::u16string::npos) return {text, u"*" + ExtractFileExt(text)};
+  if (bar == std::u16string::npos) {
+    std::u16string pattern = u"*";
+    pattern += ExtractFileExt(text);
+    return {text, pattern};
+  }
   size_t next = text.find(u'|', bar + 1);
   return {text.substr(0, bar), text.substr(bar + 1, next == std::u16string::npos ? next : next - bar - 1)};
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qel {
@@ -18,6 +19,15 @@ enum class CommandLineRule {
   FilteredFolder,   // "/filters folder masks"
   Location,         // a drive path or "::" parsing name
 };
+
+// The platform's argument rules read a backslash before a closing quote as an escaped
+// quote: the shell's `"C:\"` arrives as `C:"`, and `"C:\Some Folder\"` as
+// `C:\Some Folder"`. No file name holds a quote, so an argument that ends in one after a
+// drive path (second character ":") or a UNC path is that path with its trailing
+// backslash. Every other argument stays as it is.
+std::u16string RepairQuotedPathArgument(std::u16string_view argument);
+// The same for each argument: what the entry, the reuse decision and the command line see.
+std::vector<std::u16string> RepairQuotedPathArguments(std::vector<std::u16string> arguments);
 
 // Switches compare exactly, letter case included. `first` is argument 1 after a ".lnk"
 // was replaced by its target (the caller resolves shortcuts).

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "app/RequestRules.h"
 #include "app/ReuseRules.h"
 #include "shell/Helpers.h"
 #include "win/Handles.h"
@@ -49,12 +50,15 @@ void ShowVersionRefusal() {
 }
 
 std::vector<std::wstring> CommandLineArguments() {
-  std::vector<std::wstring> args;
+  std::vector<std::u16string> split;
   int count = 0;
   LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (!argv) return args;
-  for (int i = 1; i < count; ++i) args.emplace_back(argv[i]);
+  if (!argv) return {};
+  for (int i = 1; i < count; ++i) split.push_back(ToU16(argv[i]));
   LocalFree(argv);
+  // The shell quotes a drive root as "C:\", which the split above turns into C:".
+  std::vector<std::wstring> args;
+  for (const auto& a : RepairQuotedPathArguments(std::move(split))) args.push_back(ToWide(a));
   return args;
 }
 
@@ -79,12 +83,18 @@ bool TryReuseRunningWindow(const std::vector<std::wstring>& args) {
     case ReuseChoice::HandOver: break;
   }
 
+  // The question may stay open for long: the window may have closed meanwhile. Then the
+  // folder goes to another running window, or, with none left, this process opens it.
+  if (!IsWindow(running)) running = FindWindowW(kMainWindowClass, nullptr);
+  if (!running) return false;
   if (IsIconic(running)) ShowWindow(running, SW_RESTORE);
   COPYDATASTRUCT data{};
   data.dwData = 0;
   data.cbData = static_cast<DWORD>(ansi.size());
   data.lpData = ansi.data();
-  SendMessageW(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+  LRESULT taken = SendMessageW(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+  // A window that went away during the hand-over answered nothing.
+  if (!taken && !IsWindow(running)) return false;
   ProcessPendingMessages();
   return true;
 }

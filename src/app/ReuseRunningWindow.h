@@ -18,7 +18,8 @@ void ShowVersionRefusal();
 // window, or the user cancelled. `args` excludes argument 0.
 bool TryReuseRunningWindow(const std::vector<std::wstring>& args);
 
-// The process's arguments after argument 0, split by the platform's usual rules.
+// The process's arguments after argument 0, split by the platform's usual rules, with a
+// quoted path that ended in a backslash read back as that path (RepairQuotedPathArgument).
 std::vector<std::wstring> CommandLineArguments();
 
 }  // namespace qel

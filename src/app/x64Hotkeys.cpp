@@ -7,6 +7,8 @@
 
 #include "win/Handles.h"
 
+#include "shell/Helpers.h"
+
 namespace qel {
 namespace {
 
@@ -34,6 +36,8 @@ Fn Export(HMODULE library, const char* name) {
 }
 
 }  // namespace
+
+bool On64BitWindows() { return sizeof(void*) == 8 || IsWow64(); }
 
 bool StartHotkeyHook() {
   HotkeyModule& module = Module();

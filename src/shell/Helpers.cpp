@@ -49,11 +49,9 @@ WindowsVersion GetWindowsVersion() {
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
-  return {info.dwMajorVersion, info.dwMinorVersion};
+  return {static_cast<uint32_t>(info.dwMajorVersion), static_cast<uint32_t>(info.dwMinorVersion)};
 }
 
-bool IsWin7OrLater(WindowsVersion v) { return v.major == 6 && v.minor > 0; }
-bool IsWin8OrLater(WindowsVersion v) { return v.major == 6 && v.minor > 1; }
 bool IsWin7OrLater() { return IsWin7OrLater(GetWindowsVersion()); }
 bool IsWin8OrLater() { return IsWin8OrLater(GetWindowsVersion()); }
 

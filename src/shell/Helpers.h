@@ -13,18 +13,13 @@
 #include <wrl/client.h>
 
 #include "shell/ItemIdList.h"
+#include "shell/WindowsVersion.h"
 #include "win/Handles.h"
 
 namespace qel {
 
 // --- Windows version and process ---
-struct WindowsVersion {
-  DWORD major = 0;
-  DWORD minor = 0;
-};
 WindowsVersion GetWindowsVersion();
-bool IsWin7OrLater(WindowsVersion v);
-bool IsWin8OrLater(WindowsVersion v);
 bool IsWin7OrLater();
 bool IsWin8OrLater();
 bool IsWow64();

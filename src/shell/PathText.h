@@ -22,6 +22,17 @@ std::u16string ExtractFileExt(std::u16string_view path);
 bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b);
 std::u16string AsciiLower(std::u16string_view text);
 
+// A location as the shell's parser can take it whole. Only file-system paths change: a
+// drive path ("C:\..." or "C:/...") or a UNC path ("\\server\share..."). Forward slashes
+// become backslashes, doubled separators collapse, "." goes and ".." takes away the
+// component before it (never the root: "C:\.." is "C:\", "\\server\share\.." is
+// "\\server\share"); a trailing backslash stays. "::" parsing names, shell folder names,
+// relative paths and "\\?\" or "\\.\" device paths stay as they are.
+// Examples: "C:\x\.." gives "C:\"; "C:/a//b/./c/../" gives "C:\a\b\".
+std::u16string NormaliseLocation(std::u16string_view location);
+// Whether NormaliseLocation takes the text for a file-system path.
+bool IsFileSystemPathText(std::u16string_view location);
+
 // Walks up from `path` to the first folder that `isFolder` accepts: drops the text after
 // the last backslash (and that backslash, unless it is the root's) and stops at the root
 // (3 characters or fewer). Empty when not even the root exists.

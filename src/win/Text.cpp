@@ -1,25 +1,47 @@
 #include "win/Text.h"
 
-namespace qel {
+#include "win/CodePageRules.h"
 
-bool WideToAnsi(std::wstring_view text, std::string& ansi) {
+namespace qel {
+namespace {
+
+UINT ResolvedCodePage(UINT codePage) {
+  switch (codePage) {
+    case CP_ACP: return GetACP();
+    case CP_OEMCP: return GetOEMCP();
+    default: return codePage;
+  }
+}
+
+}  // namespace
+
+bool WideToAnsi(std::wstring_view text, std::string& ansi, UINT codePage) {
   ansi.clear();
   if (text.empty()) return true;
+  const UINT page = ResolvedCodePage(codePage);
+  const AnsiConversionRule rule = AnsiConversionRuleFor(page);
+  DWORD flags = 0;
+  if (rule.noBestFit) flags |= WC_NO_BEST_FIT_CHARS;
+  if (rule.failsOnInvalidChars) flags |= WC_ERR_INVALID_CHARS;
   BOOL usedDefault = FALSE;
-  int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                              nullptr, &usedDefault);
+  BOOL* reportDefault = rule.reportsDefaultChar ? &usedDefault : nullptr;
+  const int length = static_cast<int>(text.size());
+  int n = WideCharToMultiByte(page, flags, text.data(), length, nullptr, 0, nullptr, reportDefault);
   if (n <= 0) return false;
   ansi.resize(static_cast<size_t>(n));
-  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()), ansi.data(), n, nullptr,
-                      &usedDefault);
+  if (WideCharToMultiByte(page, flags, text.data(), length, ansi.data(), n, nullptr, reportDefault) != n) {
+    ansi.clear();
+    return false;
+  }
   return !usedDefault;
 }
 
-std::wstring AnsiToWide(std::string_view ansi) {
+std::wstring AnsiToWide(std::string_view ansi, UINT codePage) {
   if (ansi.empty()) return {};
-  int n = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
+  const UINT page = ResolvedCodePage(codePage);
+  int n = MultiByteToWideChar(page, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
   std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(), n);
+  if (n > 0) MultiByteToWideChar(page, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(), n);
   return wide;
 }
 

@@ -14,8 +14,9 @@ inline std::u16string ToU16(std::wstring_view s) { return std::u16string(reinter
 inline std::u16string ToU16(const wchar_t* s) { return s ? ToU16(std::wstring_view(s)) : std::u16string(); }
 
 // The ANSI code page is only spoken on the wires the program's peers use (the copy-data
-// text, DDE, the CF_TEXT tab drag text). Returns false when a character has no ANSI form.
-bool WideToAnsi(std::wstring_view text, std::string& ansi);
-std::wstring AnsiToWide(std::string_view ansi);
+// text, DDE, the CF_TEXT tab drag text). Returns false when a character has no form in
+// the code page (CP_ACP: the system's, which may be UTF-8, 65001).
+bool WideToAnsi(std::wstring_view text, std::string& ansi, UINT codePage = CP_ACP);
+std::wstring AnsiToWide(std::string_view ansi, UINT codePage = CP_ACP);
 
 }  // namespace qel

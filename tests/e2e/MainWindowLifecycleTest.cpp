@@ -1,3 +1,5 @@
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include "../support/TestEnvironment.h"
@@ -5,6 +7,15 @@
 
 namespace qel::test {
 namespace {
+
+// The stand-in keyboard-hook library beside the program counts its starts and stops here.
+DWORD HookCount(const wchar_t* name) {
+  DWORD count = 0, size = sizeof(count);
+  if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Qel\\Vantrel\\Test\\OrlimbStandIn", name, RRF_RT_REG_DWORD, nullptr,
+                   &count, &size) != ERROR_SUCCESS)
+    return 0;
+  return count;
+}
 
 class MainWindowLifecycle : public testing::Test {
  protected:
@@ -32,6 +43,20 @@ TEST_F(MainWindowLifecycle, SecondCloseRequestDuringClosingDoesNothingMore) {
   PostMessageW(main, WM_CLOSE, 0, 0);
   PostMessageW(main, WM_COMMAND, 1000 /* Exit */, 0);
   EXPECT_EQ(program.WaitForExit(), 0u);
+}
+
+// The program is a 64-bit process on 64-bit Windows: its window starts the keyboard hook
+// and stops it when it closes.
+TEST_F(MainWindowLifecycle, StartsTheKeyboardHookAndStopsItOnClose) {
+  RunningProgram program;
+  HWND main = program.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(WaitUntil([] { return HookCount(L"Starts") == 1; }));
+  EXPECT_EQ(HookCount(L"Stops"), 0u);
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(program.WaitForExit(), 0u);
+  EXPECT_EQ(HookCount(L"Starts"), 1u);
+  EXPECT_EQ(HookCount(L"Stops"), 1u);
 }
 
 }  // namespace

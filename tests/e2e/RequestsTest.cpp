@@ -2,10 +2,13 @@
 // window; a folder a tab already shows brings that tab forward instead.
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../support/TestEnvironment.h"
@@ -15,6 +18,33 @@ namespace qel::test {
 namespace {
 
 std::wstring Title(const std::wstring& folderName) { return folderName + L" - Qel Explorer"; }
+
+// For messages: the scratch names are plain ASCII.
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+// The items the visible folder view lists, or -1 without a view.
+int ShownItemCount(HWND main) {
+  HWND view = VisibleFolderView(main);
+  return view ? static_cast<int>(SendMessageW(view, LVM_GETITEMCOUNT, 0, 0)) : -1;
+}
+
+// The tab texts, for messages.
+std::string TabList(HWND main) {
+  std::string list;
+  for (const auto& text : TabTexts(main)) list += (list.empty() ? "" : ", ") + Narrow(text);
+  return "tabs: " + list;
+}
+
+// The name the shell shows for a folder, as a tab and the title show it.
+std::wstring ShellDisplayName(const std::wstring& path) {
+  SHFILEINFOW info{};
+  SHGetFileInfoW(path.c_str(), 0, &info, sizeof(info), SHGFI_DISPLAYNAME);
+  return info.szDisplayName;
+}
+
+// A command-line argument as the shell's verb writes it: the path between double quotes,
+// whatever it ends with (a drive root ends with a backslash: "C:\").
+std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
 
 class Requests : public testing::Test {
  protected:
@@ -87,6 +117,277 @@ TEST_F(Requests, HandedOverFolderOpensATabOrSelectsTheTabThatShowsIt) {
   HandOver(root_.path() + L"\\Alpha\\notes.txt");
   EXPECT_TRUE(WaitForTitle(main, Title(L"Alpha")));
   EXPECT_EQ(TabTexts(main).size(), 2u);
+}
+
+// The shell's verb quotes the folder it passes, a drive root included: "C:\" and
+// "C:\Some Folder\". The window opens that folder, and a second process offers it to a
+// running window, which opens it too.
+struct QuotedPathCase {
+  const char* name;
+  const wchar_t* underRoot;  // a folder under the scratch root, or none for the drive root
+};
+
+class QuotedPath : public Requests, public testing::WithParamInterface<QuotedPathCase> {
+ protected:
+  // The path with its trailing backslash, and the name its tab shows.
+  std::wstring Path() const {
+    const QuotedPathCase& c = GetParam();
+    return c.underRoot ? root_.Make(c.underRoot) + L"\\" : L"C:\\";
+  }
+  std::wstring Name() const {
+    const QuotedPathCase& c = GetParam();
+    return c.underRoot ? std::wstring(c.underRoot) : ShellDisplayName(L"C:\\");
+  }
+};
+
+TEST_P(QuotedPath, OpensInANewWindow) {
+  std::wstring name = Name();
+  ASSERT_FALSE(name.empty());
+  RunningProgram program(Quoted(Path()));
+  HWND main = program.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(WaitForTabTexts(main, {name})) << TabTexts(main).size();
+  EXPECT_TRUE(WaitForTitle(main, Title(name))) << WindowText(main);
+}
+
+TEST_P(QuotedPath, OpensInTheRunningWindow) {
+  std::wstring name = Name();
+  RunningProgram running;
+  HWND main = running.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(WaitForTabTexts(main, {L"Root"}));
+
+  RunningProgram second(Quoted(Path()));
+  HWND dialog = second.WaitForDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(WindowText(dialog), L"Use Existing Window?");
+  SendMessageW(dialog, TDM_CLICK_BUTTON, 100, 0);
+  EXPECT_EQ(second.WaitForExit(), 0u);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Root", name}));
+  EXPECT_TRUE(WaitForTitle(main, Title(name))) << WindowText(main);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuotedPath,
+                         testing::Values(QuotedPathCase{"DriveRoot", nullptr},
+                                         QuotedPathCase{"FolderWithABlank", L"Some Folder"}),
+                         [](const testing::TestParamInfo<QuotedPathCase>& info) { return std::string(info.param.name); });
+
+// Written with "." and "..", doubled separators or forward slashes, a location names the
+// folder it ends in, not the folder the shell's parser would stop at.
+struct SpelledCase {
+  const char* name;
+  const wchar_t* underRoot;
+};
+
+class SpelledLocation : public Requests, public testing::WithParamInterface<SpelledCase> {};
+
+// A parser that reads ".." as a name gives a folder that is named like the right one
+// but lists nothing: Alpha shows its two items, "x" and "notes.txt".
+TEST_P(SpelledLocation, CommandLineOpensTheFolderItNames) {
+  root_.Make(L"Alpha\\x");
+  RunningProgram program(Quoted(root_.path() + GetParam().underRoot));
+  HWND main = program.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Alpha"))) << WindowText(main);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha"})) << TabList(main);
+  EXPECT_TRUE(WaitUntil([&] { return ShownItemCount(main) == 2; })) << ShownItemCount(main) << " items";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SpelledLocation,
+                         testing::Values(SpelledCase{"DotDot", L"\\Alpha\\x\\.."},
+                                         SpelledCase{"DotsAndDoubledSeparators", L"\\Bravo\\..\\\\Alpha\\.\\x\\\\.."},
+                                         SpelledCase{"ForwardSlashes", L"/Alpha/x/.."}),
+                         [](const testing::TestParamInfo<SpelledCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Requests, HandedOverDotDotOpensTheFolderItNamesAndFindsItsTab) {
+  root_.Make(L"Alpha\\x");
+  RunningProgram running;
+  HWND main = running.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(WaitForTabTexts(main, {L"Root"}));
+
+  HandOver(root_.path() + L"\\Alpha\\x\\..");
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Alpha"})) << TabList(main);
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Alpha")));
+  EXPECT_TRUE(WaitUntil([&] { return ShownItemCount(main) == 2; })) << ShownItemCount(main) << " items";
+
+  // The tab that shows Root comes forward for a spelling of Root.
+  HandOver(root_.path() + L"\\Alpha\\..\\Bravo\\..");
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Root")));
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Alpha"})) << TabList(main);
+}
+
+// Folders nested so deep that the whole path is longer than 260 characters, made and
+// removed through the long-path form, which the ordinary calls cannot reach.
+class DeepFolder {
+ public:
+  explicit DeepFolder(const std::wstring& under) {
+    std::wstring path = under + L"\\Long";
+    Make(path);
+    for (int i = 10; path.size() <= 280; ++i) {
+      path += L"\\segment" + std::to_wstring(i);
+      Make(path);
+    }
+    path += L"\\Leaf";
+    Make(path);
+    path_ = path;
+  }
+  ~DeepFolder() {
+    for (auto it = made_.rbegin(); it != made_.rend(); ++it) RemoveDirectoryW((L"\\\\?\\" + *it).c_str());
+  }
+  const std::wstring& path() const { return path_; }
+  bool Exists() const {
+    DWORD attributes = GetFileAttributesW((L"\\\\?\\" + path_).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+  }
+
+ private:
+  void Make(const std::wstring& path) {
+    CreateDirectoryW((L"\\\\?\\" + path).c_str(), nullptr);
+    made_.push_back(path);
+  }
+  std::vector<std::wstring> made_;
+  std::wstring path_;
+};
+
+// A path the shell cannot take whole never opens one of its ancestors: either its own
+// folder opens, or nothing does, as for a missing path, and the window opens its start
+// folder. The start folder here lies outside the deep path.
+TEST_F(Requests, CommandLineLongerThan260CharactersOpensThatFolderOrTheStartFolder) {
+  SetProgramString(L"SetRoot", root_.Make(L"Start"));
+  DeepFolder deep(root_.path());
+  ASSERT_GT(deep.path().size(), 260u);
+  ASSERT_TRUE(deep.Exists());
+
+  RunningProgram program(Quoted(deep.path()));
+  HWND main = program.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(WaitUntil([&] {
+    std::wstring title = WindowText(main);
+    auto tabs = TabTexts(main);
+    return (title == Title(L"Leaf") && tabs == std::vector<std::wstring>{L"Leaf"}) ||
+           (title == Title(L"Start") && tabs == std::vector<std::wstring>{L"Start"});
+  })) << WindowText(main);
+}
+
+TEST_F(Requests, HandedOverPathLongerThan260CharactersNeverOpensAnAncestor) {
+  DeepFolder deep(root_.path());
+  ASSERT_TRUE(deep.Exists());
+  RunningProgram running;
+  HWND main = running.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(WaitForTabTexts(main, {L"Root"}));
+
+  HandOver(deep.path());
+  // Requests open in the order they come: once Bravo's tab is there, the deep path had
+  // its turn.
+  HandOver(root_.path() + L"\\Bravo");
+  ASSERT_TRUE(WaitForTitle(main, Title(L"Bravo")));
+  std::vector<std::wstring> tabs;
+  EXPECT_TRUE(WaitUntil([&] {
+    tabs = TabTexts(main);
+    return tabs == std::vector<std::wstring>{L"Root", L"Bravo"} || tabs == std::vector<std::wstring>{L"Root", L"Leaf", L"Bravo"};
+  })) << tabs.size() << " tabs, the second " << (tabs.size() > 1 ? Narrow(tabs[1]) : "");
+}
+
+// The running window closes while the second process asks its question: "&Yes" then
+// opens the folder in a window of the second process.
+TEST_F(Requests, YesAfterTheRunningWindowClosedOpensTheFolderInANewWindow) {
+  RunningProgram first;
+  HWND firstWindow = first.WaitForMainWindow();
+  ASSERT_NE(firstWindow, nullptr);
+  RunningProgram second(Quoted(root_.path() + L"\\Alpha"));
+  HWND dialog = second.WaitForDialog();
+  ASSERT_NE(dialog, nullptr);
+
+  PostMessageW(firstWindow, WM_CLOSE, 0, 0);
+  ASSERT_EQ(first.WaitForExit(), 0u);
+  SendMessageW(dialog, TDM_CLICK_BUTTON, 100, 0);
+
+  HWND main = second.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha"}));
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Alpha")));
+}
+
+// Four programs hand folders over at once, twenty each, as WM_COPYDATA of kind 0. Each
+// sender has its answer at once, before any folder opens, and the folders open in the
+// order their requests were answered.
+TEST_F(Requests, ManySendersAreAnsweredAtOnceAndTheirFoldersOpenInTheOrderAnswered) {
+  constexpr int kSenders = 4;
+  constexpr int kPerSender = 20;
+  struct Request {
+    std::wstring name;
+    std::string text;  // the folder's path in the ANSI code page
+    LARGE_INTEGER before{}, after{};
+    DWORD_PTR result = 0;
+    bool answered = false;
+  };
+  std::vector<std::vector<Request>> requests(kSenders, std::vector<Request>(kPerSender));
+  for (int s = 0; s < kSenders; ++s)
+    for (int r = 0; r < kPerSender; ++r) {
+      Request& q = requests[s][r];
+      q.name = L"s" + std::to_wstring(s) + L"r" + (r < 10 ? L"0" : L"") + std::to_wstring(r);
+      std::wstring path = root_.Make(L"Many\\" + q.name);
+      q.text.assign(path.begin(), path.end());  // the scratch path is plain ASCII
+    }
+
+  RunningProgram running;
+  HWND main = running.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(WaitForTabTexts(main, {L"Root"}));
+
+  HANDLE go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  volatile LONG finished = 0;
+  std::vector<std::thread> senders;
+  for (int s = 0; s < kSenders; ++s)
+    senders.emplace_back([&, s] {
+      WaitForSingleObject(go, INFINITE);
+      for (Request& q : requests[s]) {
+        COPYDATASTRUCT data{0, static_cast<DWORD>(q.text.size()), q.text.data()};
+        QueryPerformanceCounter(&q.before);
+        // A generous limit keeps a hung window from hanging the test; a second is the goal.
+        q.answered = SendMessageTimeoutW(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, 30000,
+                                         &q.result) != 0;
+        QueryPerformanceCounter(&q.after);
+      }
+      InterlockedIncrement(&finished);
+    });
+  SetEvent(go);
+  bool allSent = WaitUntil([&] { return finished == kSenders; }, 2 * 60 * 1000);
+  for (auto& t : senders) t.join();
+  CloseHandle(go);
+  ASSERT_TRUE(allSent);
+
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  for (const auto& sender : requests)
+    for (const Request& q : sender) {
+      EXPECT_TRUE(q.answered && q.result == 1) << Narrow(q.name);
+      double ms = 1000.0 * static_cast<double>(q.after.QuadPart - q.before.QuadPart) / frequency.QuadPart;
+      EXPECT_LT(ms, 1000.0) << Narrow(q.name) << " waited for its answer";
+    }
+
+  ASSERT_TRUE(WaitUntil([&] { return TabTexts(main).size() == 1 + kSenders * kPerSender; }, 3 * 60 * 1000))
+      << TabTexts(main).size() << " tabs";
+  std::vector<std::wstring> tabs = TabTexts(main);
+  auto position = [&](const Request& q) { return std::find(tabs.begin(), tabs.end(), q.name) - tabs.begin(); };
+  // Each sender's folders in the order it sent them.
+  for (const auto& sender : requests)
+    for (int r = 1; r < kPerSender; ++r)
+      EXPECT_LT(position(sender[r - 1]), position(sender[r])) << Narrow(sender[r].name);
+  // Across senders: a request answered before another was even sent opens before it.
+  int outOfOrder = 0;
+  std::string example;
+  for (const auto& a : requests)
+    for (const auto& b : requests)
+      for (const Request& x : a)
+        for (const Request& y : b)
+          if (x.after.QuadPart < y.before.QuadPart && position(x) > position(y)) {
+            if (outOfOrder++ == 0)
+              example = Narrow(x.name) + " after " + Narrow(y.name);
+          }
+  EXPECT_EQ(outOfOrder, 0) << example;
 }
 
 }  // namespace

@@ -32,6 +32,32 @@ TEST(RequestRules, CommandLineRulesTakeTheFirstThatMatches) {
         << (c.args.empty() ? "(none)" : std::string(c.args[0].begin(), c.args[0].end()));
 }
 
+// What the platform's split makes of the shell's quoted paths, and what the program reads.
+TEST(RequestRules, AQuoteEndingADriveOrUncPathStandsForItsTrailingBackslash) {
+  struct Case {
+    std::u16string split, read;
+  } cases[] = {
+      {u"C:\"", u"C:\\"},                                // "C:\"
+      {u"D:\"", u"D:\\"},
+      {u"C:\\Some Folder\"", u"C:\\Some Folder\\"},    // "C:\Some Folder\"
+      {u"\\\\server\\share\"", u"\\\\server\\share\\"},  // "\\server\share\"
+      {u"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}\"", u"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}\\"},
+      // Nothing else changes.
+      {u"C:\\Some Folder", u"C:\\Some Folder"},
+      {u"C:\\", u"C:\\"},
+      {u"C:", u"C:"},
+      {u"\"", u"\""},
+      {u"C\"", u"C\""},
+      {u"/force\"", u"/force\""},
+      {u"*.jpg;*.png\"", u"*.jpg;*.png\""},
+      {u"C:\\a\" b\"", u"C:\\a\" b\""},  // a quote inside: not a path the shell quoted
+      {u"relative\\folder\"", u"relative\\folder\""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RepairQuotedPathArgument(c.split), c.read) << std::string(c.split.begin(), c.split.end());
+  EXPECT_EQ(RepairQuotedPathArguments({u"C:\"", u"/force"}), (std::vector<std::u16string>{u"C:\\", u"/force"}));
+}
+
 TEST(RequestRules, CopyDataTextEndsAtItsSizeOrTheFirstZero) {
   EXPECT_EQ(CopyDataText("C:\\windows", 10), "C:\\windows");
   EXPECT_EQ(CopyDataText("C:\\windowsXYZ", 10), "C:\\windows");

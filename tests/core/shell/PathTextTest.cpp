@@ -48,3 +48,81 @@ TEST(NearestExistingFolder, MissingDriveGivesEmpty) {
 
 }  // namespace
 }  // namespace qel
+
+namespace qel {
+namespace {
+
+std::string Narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+
+TEST(NormaliseLocation, ResolvesDotsSeparatorsAndSlashesInFileSystemPaths) {
+  struct Case {
+    std::u16string given, normal;
+  } cases[] = {
+      // ".." takes away the component before it; "." goes.
+      {u"C:\\x\\..", u"C:\\"},
+      {u"C:\\windows\\system32\\..\\..", u"C:\\"},
+      {u"C:\\Data\\x\\..", u"C:\\Data"},
+      {u"C:\\Data\\.\\Sub\\.", u"C:\\Data\\Sub"},
+      {u"C:\\a\\b\\..\\..\\c", u"C:\\c"},
+      {u"C:\\Data\\..x\\...", u"C:\\Data\\..x\\..."},  // names that only begin with dots
+      // Never above the root.
+      {u"C:\\..", u"C:\\"},
+      {u"C:\\..\\..\\Data", u"C:\\Data"},
+      {u"\\\\server\\share\\..\\..", u"\\\\server\\share"},
+      // Separators.
+      {u"C:\\Data\\\\Sub", u"C:\\Data\\Sub"},
+      {u"C:\\\\\\Data", u"C:\\Data"},
+      {u"C:/Data/Sub", u"C:\\Data\\Sub"},
+      {u"C://Data//Sub/./x/../", u"C:\\Data\\Sub\\"},
+      {u"//server/share/folder", u"\\\\server\\share\\folder"},
+      {u"\\\\server\\share\\a\\\\b", u"\\\\server\\share\\a\\b"},
+      // A trailing backslash stays; the root keeps its own.
+      {u"C:\\Data\\", u"C:\\Data\\"},
+      {u"C:\\Data\\\\", u"C:\\Data\\"},
+      {u"C:\\", u"C:\\"},
+      {u"\\\\server\\share\\", u"\\\\server\\share\\"},
+      // Already normal.
+      {u"C:\\Some Folder\\notes.txt", u"C:\\Some Folder\\notes.txt"},
+      {u"\\\\server\\share\\folder", u"\\\\server\\share\\folder"},
+      {u"\\\\server", u"\\\\server"},
+      // Not file-system paths: left alone.
+      {u"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", u"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"},
+      {u"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}\\..\\x", u"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}\\..\\x"},
+      {u"shell:Personal/../x", u"shell:Personal/../x"},
+      {u"file:///C:/x/../y", u"file:///C:/x/../y"},
+      {u"C:", u"C:"},
+      {u"C:x\\..", u"C:x\\.."},
+      {u"\\Data\\..", u"\\Data\\.."},
+      {u"relative\\..\\x", u"relative\\..\\x"},
+      {u"\\\\?\\C:\\x\\..", u"\\\\?\\C:\\x\\.."},
+      {u"\\\\.\\pipe\\x", u"\\\\.\\pipe\\x"},
+      {u"", u""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Narrow(NormaliseLocation(c.given)), Narrow(c.normal)) << Narrow(c.given);
+    // Normal stays normal.
+    EXPECT_EQ(Narrow(NormaliseLocation(c.normal)), Narrow(c.normal)) << Narrow(c.normal);
+  }
+}
+
+TEST(NormaliseLocation, LongPathsKeepEveryComponent) {
+  std::u16string path = u"C:\\Deep";
+  for (int i = 0; i < 40; ++i) path += u"\\segment" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26));
+  ASSERT_GT(path.size(), 260u);
+  EXPECT_EQ(NormaliseLocation(path), path);
+  EXPECT_EQ(NormaliseLocation(path + u"\\x\\.."), path);
+}
+
+TEST(NormaliseLocation, OnlyDriveAndUncPathsAreFileSystemPaths) {
+  EXPECT_TRUE(IsFileSystemPathText(u"C:\\"));
+  EXPECT_TRUE(IsFileSystemPathText(u"c:/data"));
+  EXPECT_TRUE(IsFileSystemPathText(u"\\\\server\\share"));
+  EXPECT_FALSE(IsFileSystemPathText(u"C:"));
+  EXPECT_FALSE(IsFileSystemPathText(u"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"));
+  EXPECT_FALSE(IsFileSystemPathText(u"\\\\?\\C:\\x"));
+  EXPECT_FALSE(IsFileSystemPathText(u"1:\\x"));
+  EXPECT_FALSE(IsFileSystemPathText(u""));
+}
+
+}  // namespace
+}  // namespace qel

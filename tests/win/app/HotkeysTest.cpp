@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "app/x64Hotkeys.h"
+#include "shell/Helpers.h"
 
 namespace qel {
 namespace {
@@ -48,6 +49,20 @@ TEST_F(HotkeyHook, StartsWithAClearedRecordAndStopsARunningHook) {
   StopHotkeyHook();
   EXPECT_EQ(stops_(), stops + 1);
   StopHotkeyHook();  // no longer loaded: nothing happens
+  EXPECT_EQ(stops_(), stops + 1);
+}
+
+// The program is built for x86-64, like this test: it never runs under WOW64, yet it
+// runs on 64-bit Windows, where the main window starts the hook and stops it on closing.
+TEST_F(HotkeyHook, ThisSixtyFourBitProcessCountsAsSixtyFourBitWindowsAndStartsTheHook) {
+  static_assert(sizeof(void*) == 8, "the program and its tests are 64-bit");
+  EXPECT_FALSE(IsWow64());
+  ASSERT_TRUE(On64BitWindows());
+  LONG starts = starts_(), stops = stops_();
+  ASSERT_TRUE(StartHotkeyHook());
+  EXPECT_EQ(starts_(), starts + 1);
+  EXPECT_NE(record_[0], 0u);
+  StopHotkeyHook();
   EXPECT_EQ(stops_(), stops + 1);
 }
 

@@ -1,5 +1,7 @@
 // A stand-in for the suite's keyboard-hook library, built as Orlimb.dll beside the test
-// programs: it counts the calls and keeps the hook record the program may touch.
+// programs and the program: it counts the calls and keeps the hook record the program may
+// touch. A program that loads it from outside the test leaves its counts in the registry
+// ("Starts" and "Stops" under the suite's test key), where a test that started it reads them.
 #include <windows.h>
 
 #include <cstdint>
@@ -13,6 +15,18 @@ struct HookRecord {
 HookRecord g_record = {7, 7, 0xC0FFEE};
 LONG g_starts = 0;
 LONG g_stops = 0;
+
+void CountInRegistry(const wchar_t* name) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Qel\\Vantrel\\Test\\OrlimbStandIn", 0, nullptr, 0,
+                      KEY_READ | KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    return;
+  DWORD count = 0, size = sizeof(count);
+  RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&count), &size);
+  ++count;
+  RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&count), sizeof(count));
+  RegCloseKey(key);
+}
 }  // namespace
 
 extern "C" {
@@ -20,10 +34,12 @@ __declspec(dllexport) void* GetHookRecPointer() { return &g_record; }
 __declspec(dllexport) void StartHook() {
   ++g_starts;
   g_record.running = 1;
+  CountInRegistry(L"Starts");
 }
 __declspec(dllexport) void StopHook() {
   ++g_stops;
   g_record.running = 0;
+  CountInRegistry(L"Stops");
 }
 __declspec(dllexport) LONG TestStarts() { return g_starts; }
 __declspec(dllexport) LONG TestStops() { return g_stops; }
