@@ -73,6 +73,12 @@ TEST(ThemeLibraries, TheFirstObjectLoadsBothLibrariesAndTheLastFreesThem) {
     EXPECT_NE(f.DrawThemeTextEx, nullptr);
     EXPECT_NE(f.DrawThemeParentBackground, nullptr);
     EXPECT_NE(f.SetWindowTheme, nullptr);
+    EXPECT_NE(f.BufferedPaintInit, nullptr);
+    EXPECT_NE(f.BufferedPaintUnInit, nullptr);
+    EXPECT_NE(f.BeginBufferedPaint, nullptr);
+    EXPECT_NE(f.EndBufferedPaint, nullptr);
+    EXPECT_NE(f.BufferedPaintSetAlpha, nullptr);
+    EXPECT_NE(f.GetBufferedPaintBits, nullptr);
     {
       TryAeroObject second;
       EXPECT_EQ(libraries.Users(), before + 2);
