@@ -23,7 +23,7 @@ void Bind(HMODULE module, const char* name, Fn& target) {
   target = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
-ThemeLibraries::Functions Loaded() { return ThemeLibraries::Instance().Loaded(); }
+ThemeLibraries::Functions LoadedFunctions() { return ThemeLibraries::Instance().Loaded(); }
 
 }  // namespace
 
@@ -115,29 +115,29 @@ void ThemeLibraries::FreeAll() {
 namespace glass {
 
 bool CompositionEnabled() {
-  auto isCompositionEnabled = Loaded().DwmIsCompositionEnabled;
+  auto isCompositionEnabled = LoadedFunctions().DwmIsCompositionEnabled;
   BOOL enabled = FALSE;
   return isCompositionEnabled && SUCCEEDED(isCompositionEnabled(&enabled)) && enabled;
 }
 
 HTHEME OpenTheme(HWND window, const wchar_t* classList) {
-  auto openThemeData = Loaded().OpenThemeData;
+  auto openThemeData = LoadedFunctions().OpenThemeData;
   return openThemeData ? openThemeData(window, classList) : nullptr;
 }
 
 void CloseTheme(HTHEME theme) {
   if (!theme) return;
-  if (auto closeThemeData = Loaded().CloseThemeData) closeThemeData(theme);
+  if (auto closeThemeData = LoadedFunctions().CloseThemeData) closeThemeData(theme);
 }
 
 bool DrawBackground(HTHEME theme, HDC dc, int part, int state, const RECT& rect) {
-  auto drawThemeBackground = Loaded().DrawThemeBackground;
+  auto drawThemeBackground = LoadedFunctions().DrawThemeBackground;
   return theme && drawThemeBackground && SUCCEEDED(drawThemeBackground(theme, dc, part, state, &rect, nullptr));
 }
 
 bool DrawCompositedText(HTHEME theme, HDC dc, int part, int state, const wchar_t* text, int length, DWORD format,
                         RECT& rect, COLORREF color) {
-  auto drawThemeTextEx = Loaded().DrawThemeTextEx;
+  auto drawThemeTextEx = LoadedFunctions().DrawThemeTextEx;
   if (!theme || !drawThemeTextEx) return false;
   DTTOPTS options{};
   options.dwSize = sizeof(options);
@@ -151,7 +151,7 @@ bool DrawCompositedText(HTHEME theme, HDC dc, int part, int state, const wchar_t
 // ---- Buffered painting ----
 
 BufferedPaint::BufferedPaint(HDC target, const RECT& area, BP_BUFFERFORMAT format)
-    : functions_(Loaded()), area_(area) {
+    : functions_(LoadedFunctions()), area_(area) {
   if (!functions_.BeginBufferedPaint || !functions_.EndBufferedPaint) return;
   BP_PAINTPARAMS params{};
   params.cbSize = sizeof(params);
@@ -178,13 +178,13 @@ void BufferedPaint::MakeOpaque() {
 }
 
 BufferedPaintSession::BufferedPaintSession() {
-  auto init = Loaded().BufferedPaintInit;
+  auto init = LoadedFunctions().BufferedPaintInit;
   ready_ = init && SUCCEEDED(init());
 }
 
 BufferedPaintSession::~BufferedPaintSession() {
   if (!ready_) return;
-  if (auto uninit = Loaded().BufferedPaintUnInit) uninit();
+  if (auto uninit = LoadedFunctions().BufferedPaintUnInit) uninit();
 }
 
 }  // namespace qel

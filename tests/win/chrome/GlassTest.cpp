@@ -91,7 +91,9 @@ TEST(ThemeLibraries, TheFirstObjectLoadsBothLibrariesAndTheLastFreesThem) {
     CountingWindow window;
     HTHEME theme = f.OpenThemeData(window.hwnd(), L"TAB");
     EXPECT_NE(theme, nullptr);
-    if (theme) EXPECT_EQ(f.CloseThemeData(theme), S_OK);
+    if (theme) {
+      EXPECT_EQ(f.CloseThemeData(theme), S_OK);
+    }
   }
   EXPECT_EQ(libraries.Users(), before);
   if (before == 0) {
