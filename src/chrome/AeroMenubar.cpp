@@ -310,7 +310,7 @@ void TQelComboButton::RenderGlass() {
 
   auto drawFace = [&](int part, int state, const RECT& rect) {
     if (theme_) {
-      DrawThemeBackground(theme_.get(), dc, part, state, &rect, nullptr);
+      glass::DrawBackground(theme_.get(), dc, part, state, rect);
     } else {
       FillArgb(buffer_, rect, OpaqueArgb(GetSysColor(COLOR_BTNFACE)));
       FrameArgb(buffer_, rect, OpaqueArgb(GetSysColor(COLOR_BTNSHADOW)));
@@ -1008,14 +1008,12 @@ LRESULT TQelComboHost::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 
 TQelAeroEdit::TQelAeroEdit() : background_(GetSysColor(COLOR_WINDOW)) {}
 
-TQelAeroEdit::~TQelAeroEdit() {
-  if (bufferedPaintReady_) BufferedPaintUnInit();
-}
+TQelAeroEdit::~TQelAeroEdit() = default;
 
 bool TQelAeroEdit::Create(HWND parent, const RECT& rect, DWORD style, UINT id) {
   // A superclass of the system edit, under its own name.
   if (!RegisterSuperclass(kClassName, L"EDIT")) return false;
-  if (!bufferedPaintReady_) bufferedPaintReady_ = SUCCEEDED(BufferedPaintInit());
+  if (!bufferedPaint_) bufferedPaint_.emplace();
   return CreateWindowOf(kClassName, L"", style, 0, rect.left, rect.top, rect.right - rect.left,
                         rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id))) != nullptr;
 }
@@ -1043,30 +1041,16 @@ void TQelAeroEdit::RepaintWhole() {
 
 void TQelAeroEdit::PaintTo(HDC target, const RECT& area) {
   if (!hwnd() || !target || IsRectEmpty(&area)) return;
-  BP_PAINTPARAMS params{};
-  params.cbSize = sizeof(params);
-  HDC buffer = nullptr;
-  HPAINTBUFFER paint =
-      bufferedPaintReady_ ? BeginBufferedPaint(target, &area, BPBF_TOPDOWNDIB, &params, &buffer) : nullptr;
-  if (!paint) {
+  if (!bufferedPaint_ || !bufferedPaint_->ready()) {
     Default(WM_ERASEBKGND, reinterpret_cast<WPARAM>(target), 0);
     Default(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(target), PRF_CLIENT);
     return;
   }
-  Default(WM_ERASEBKGND, reinterpret_cast<WPARAM>(buffer), 0);
-  Default(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(buffer), PRF_CLIENT);
-  if (FAILED(BufferedPaintSetAlpha(paint, nullptr, 255))) {
-    // Not implemented everywhere: set the alpha bytes by hand.
-    RGBQUAD* bits = nullptr;
-    int rowWidth = 0;
-    GdiFlush();
-    if (SUCCEEDED(GetBufferedPaintBits(paint, &bits, &rowWidth)) && bits) {
-      const int width = std::min<int>(area.right - area.left, rowWidth);
-      for (int y = 0; y < area.bottom - area.top; ++y)
-        for (int x = 0; x < width; ++x) bits[static_cast<size_t>(y) * rowWidth + x].rgbReserved = 255;
-    }
-  }
-  EndBufferedPaint(paint, TRUE);
+  BufferedPaint paint(target, area, BPBF_TOPDOWNDIB);
+  HDC dc = paint ? paint.dc() : target;
+  Default(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  Default(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  paint.MakeOpaque();
 }
 
 LRESULT TQelAeroEdit::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {

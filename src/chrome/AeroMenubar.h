@@ -29,6 +29,7 @@
 #include "chrome/ButtonRowModel.h"
 #include "chrome/PaintBuffer.h"
 #include "win/Handles.h"
+#include "win/ThemeApi.h"
 #include "win/Window.h"
 
 namespace qel {
@@ -142,6 +143,8 @@ class TQelComboButton final : public Window {
   void RaiseMouseDown(const ComboMouseDown& press);
 
   TQelComboHost& host_;
+  // Before the theme handle, which it outlives.
+  ThemeLibraries::User themeUser_;
   std::wstring caption_;
   std::wstring hint_;
   bool showHint_ = false;
@@ -292,6 +295,8 @@ class TQelComboHost final : public Window {
   void RepaintAll();
   void DisposeRetired();
 
+  // The composition state and the glass query go through the loader.
+  ThemeLibraries::User themeUser_;
   ButtonRowModel row_;
   std::vector<std::unique_ptr<TQelComboButton>> buttons_;
   // Buttons taken out of the row while their menu was showing; destroyed once it closed.
@@ -352,7 +357,8 @@ class TQelAeroEdit final : public Window {
   COLORREF background_;
   unique_hbrush brush_;
   MessageFilter filter_;
-  bool bufferedPaintReady_ = false;
+  // Made with the window; buffered painting is had while it is ready.
+  std::optional<BufferedPaintSession> bufferedPaint_;
 };
 
 }  // namespace qel

@@ -27,6 +27,7 @@
 #include "chrome/PaintBuffer.h"
 #include "chrome/TabStripModel.h"
 #include "win/Scoped.h"
+#include "win/ThemeApi.h"
 #include "win/Window.h"
 
 namespace qel {
@@ -257,6 +258,8 @@ class TQelAeroTabHost final : public Window {
   void Paint();
   int TextWidth(std::u16string_view text) const;
 
+  // Holds the theme library for the strip's theme and its tabs' painting.
+  ThemeLibraries::User themeUser_;
   TabStripModel model_;
   std::vector<std::unique_ptr<TQelAeroTab>> tabs_;  // in model order
   PaintBuffer buffer_;

@@ -1,113 +1,18 @@
 #include "chrome/Glass.h"
 
-#include <versionhelpers.h>
-
 #include "win/Scoped.h"
 
 namespace qel {
-namespace {
-
-class LockScope {
- public:
-  explicit LockScope(CRITICAL_SECTION& lock) : lock_(lock) { EnterCriticalSection(&lock_); }
-  ~LockScope() { LeaveCriticalSection(&lock_); }
-  LockScope(const LockScope&) = delete;
-  LockScope& operator=(const LockScope&) = delete;
-
- private:
-  CRITICAL_SECTION& lock_;
-};
-
-template <typename Fn>
-void Bind(HMODULE module, const char* name, Fn& target) {
-  target = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
-}  // namespace
-
-// ---- ThemeLibraries ----
-
-ThemeLibraries& ThemeLibraries::Instance() {
-  // Made on first use, which C++ makes safe across threads; never destroyed, so objects
-  // that outlive static destruction can still let go of it.
-  static ThemeLibraries* libraries = new ThemeLibraries();
-  return *libraries;
-}
-
-ThemeLibraries::ThemeLibraries() { InitializeCriticalSection(&lock_); }
-
-void ThemeLibraries::AddUser() {
-  LockScope scope(lock_);
-  ++users_;
-  LoadMissing();
-}
-
-void ThemeLibraries::RemoveUser() {
-  LockScope scope(lock_);
-  if (users_ == 0) return;
-  if (--users_ == 0) FreeAll();
-}
-
-int ThemeLibraries::Users() const {
-  LockScope scope(lock_);
-  return users_;
-}
-
-ThemeLibraries::Functions ThemeLibraries::Loaded() const {
-  LockScope scope(lock_);
-  return functions_;
-}
-
-bool ThemeLibraries::BothLoaded() const {
-  LockScope scope(lock_);
-  return dwmapi_ && uxtheme_;
-}
-
-void ThemeLibraries::LoadMissing() {
-  Functions& f = functions_;
-  if (!dwmapi_ && (dwmapi_ = LoadLibraryW(L"dwmapi.dll")) != nullptr) {
-    Bind(dwmapi_, "DwmIsCompositionEnabled", f.DwmIsCompositionEnabled);
-    Bind(dwmapi_, "DwmExtendFrameIntoClientArea", f.DwmExtendFrameIntoClientArea);
-    Bind(dwmapi_, "DwmEnableBlurBehindWindow", f.DwmEnableBlurBehindWindow);
-  }
-  if (!uxtheme_ && (uxtheme_ = LoadLibraryW(L"uxtheme.dll")) != nullptr) {
-    Bind(uxtheme_, "OpenThemeData", f.OpenThemeData);
-    Bind(uxtheme_, "CloseThemeData", f.CloseThemeData);
-    Bind(uxtheme_, "GetThemeSysFont", f.GetThemeSysFont);
-    Bind(uxtheme_, "GetThemeFont", f.GetThemeFont);
-    Bind(uxtheme_, "DrawThemeBackground", f.DrawThemeBackground);
-    Bind(uxtheme_, "DrawThemeText", f.DrawThemeText);
-    Bind(uxtheme_, "DrawThemeTextEx", f.DrawThemeTextEx);
-    Bind(uxtheme_, "DrawThemeParentBackground", f.DrawThemeParentBackground);
-    Bind(uxtheme_, "DrawThemeParentBackgroundEx", f.DrawThemeParentBackgroundEx);
-    Bind(uxtheme_, "SetWindowTheme", f.SetWindowTheme);
-  }
-}
-
-void ThemeLibraries::FreeAll() {
-  functions_ = Functions{};
-  if (dwmapi_) FreeLibrary(dwmapi_);
-  if (uxtheme_) FreeLibrary(uxtheme_);
-  dwmapi_ = uxtheme_ = nullptr;
-}
 
 // ---- TryAeroObject ----
 
-TryAeroObject::TryAeroObject() {
-  // Before Vista there is neither glass nor anything to load.
-  if (IsWindowsVistaOrGreater()) {
-    ThemeLibraries::Instance().AddUser();
-    user_ = true;
-  }
-}
+TryAeroObject::TryAeroObject() = default;
 
-TryAeroObject::~TryAeroObject() {
-  if (user_) ThemeLibraries::Instance().RemoveUser();
-}
+TryAeroObject::~TryAeroObject() = default;
 
 bool TryAeroObject::Active() const {
   ThemeLibraries& libraries = ThemeLibraries::Instance();
-  if (!user_ || !libraries.BothLoaded()) return false;
+  if (!user_.counted() || !libraries.BothLoaded()) return false;
   if (compositionQuery_) return compositionQuery_();
   auto isCompositionEnabled = libraries.Loaded().DwmIsCompositionEnabled;
   BOOL enabled = FALSE;
@@ -150,7 +55,7 @@ void TryAeroObject::ExtendFrame(HWND window) {
     extender_(window, margins_);
     return;
   }
-  if (!user_) return;
+  if (!user_.counted()) return;
   if (auto extend = ThemeLibraries::Instance().Loaded().DwmExtendFrameIntoClientArea) extend(window, &margins_);
 }
 

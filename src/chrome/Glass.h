@@ -4,74 +4,16 @@
 // client area. Glass is on when both hold.
 //
 // The window manager (dwmapi.dll) and theme (uxtheme.dll) libraries are loaded at run
-// time, so the program starts where they are missing; ThemeLibraries shares one loaded
-// copy of each with every TryAeroObject of the process.
+// time, so the program starts where they are missing: every TryAeroObject is a user of
+// the process's one loader (ThemeLibraries).
 #include <windows.h>
 #include <uxtheme.h>
 
 #include <functional>
 
+#include "win/ThemeApi.h"
+
 namespace qel {
-
-// The process's run-time copy of the window manager and theme functions. Every
-// TryAeroObject made on Windows Vista or later is one user: the first loads the libraries
-// that are not loaded yet, the last frees both and clears the pointers. The count and the
-// modules change only under one lock, so objects may come and go on any thread; the
-// pointers themselves are for the GUI thread. A pointer is null while its library is not
-// loaded or lacks the function.
-class ThemeLibraries {
- public:
-  using DwmIsCompositionEnabledFn = HRESULT(WINAPI*)(BOOL*);
-  using DwmExtendFrameIntoClientAreaFn = HRESULT(WINAPI*)(HWND, const MARGINS*);
-  using DwmEnableBlurBehindWindowFn = HRESULT(WINAPI*)(HWND, const void*);
-  using OpenThemeDataFn = HTHEME(WINAPI*)(HWND, LPCWSTR);
-  using CloseThemeDataFn = HRESULT(WINAPI*)(HTHEME);
-  using GetThemeSysFontFn = HRESULT(WINAPI*)(HTHEME, int, LOGFONTW*);
-  using GetThemeFontFn = HRESULT(WINAPI*)(HTHEME, HDC, int, int, int, LOGFONTW*);
-  using DrawThemeBackgroundFn = HRESULT(WINAPI*)(HTHEME, HDC, int, int, const RECT*, const RECT*);
-  using DrawThemeTextFn = HRESULT(WINAPI*)(HTHEME, HDC, int, int, LPCWSTR, int, DWORD, DWORD, const RECT*);
-  using DrawThemeTextExFn = HRESULT(WINAPI*)(HTHEME, HDC, int, int, LPCWSTR, int, DWORD, LPRECT, const DTTOPTS*);
-  using DrawThemeParentBackgroundFn = HRESULT(WINAPI*)(HWND, HDC, const RECT*);
-  using DrawThemeParentBackgroundExFn = HRESULT(WINAPI*)(HWND, HDC, DWORD, const RECT*);
-  using SetWindowThemeFn = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
-
-  struct Functions {
-    DwmIsCompositionEnabledFn DwmIsCompositionEnabled = nullptr;
-    DwmExtendFrameIntoClientAreaFn DwmExtendFrameIntoClientArea = nullptr;
-    DwmEnableBlurBehindWindowFn DwmEnableBlurBehindWindow = nullptr;
-    OpenThemeDataFn OpenThemeData = nullptr;
-    CloseThemeDataFn CloseThemeData = nullptr;
-    GetThemeSysFontFn GetThemeSysFont = nullptr;
-    GetThemeFontFn GetThemeFont = nullptr;
-    DrawThemeBackgroundFn DrawThemeBackground = nullptr;
-    DrawThemeTextFn DrawThemeText = nullptr;
-    DrawThemeTextExFn DrawThemeTextEx = nullptr;
-    DrawThemeParentBackgroundFn DrawThemeParentBackground = nullptr;
-    DrawThemeParentBackgroundExFn DrawThemeParentBackgroundEx = nullptr;
-    SetWindowThemeFn SetWindowTheme = nullptr;
-  };
-
-  static ThemeLibraries& Instance();
-
-  void AddUser();
-  void RemoveUser();
-  int Users() const;
-  // A copy of the pointers as they are now.
-  Functions Loaded() const;
-  // Both libraries are loaded.
-  bool BothLoaded() const;
-
- private:
-  ThemeLibraries();
-  void LoadMissing();
-  void FreeAll();
-
-  mutable CRITICAL_SECTION lock_;
-  int users_ = 0;
-  HMODULE dwmapi_ = nullptr;
-  HMODULE uxtheme_ = nullptr;
-  Functions functions_;
-};
 
 class TryAeroObject {
  public:
@@ -117,7 +59,7 @@ class TryAeroObject {
  private:
   void ExtendFrame(HWND window);
 
-  bool user_ = false;  // counted by ThemeLibraries
+  ThemeLibraries::User user_;
   bool glassEnabled_ = false;
   bool resuming_ = false;
   MARGINS margins_{};

@@ -4,7 +4,6 @@
 // the screen in one block, so nothing flickers on glass; the pixels are also open to
 // premultiplied-alpha drawing (ArgbCanvas). GUI thread only.
 #include <windows.h>
-#include <uxtheme.h>
 
 #include "chrome/ArgbCanvas.h"
 #include "win/Handles.h"
@@ -37,27 +36,5 @@ class PaintBuffer {
   int width_ = 0;
   int height_ = 0;
 };
-
-// The window manager and theme calls the glass-aware controls use, loaded at run time:
-// neither library is needed for the program to start.
-namespace glass {
-// Desktop composition is on now (DwmIsCompositionEnabled); false without dwmapi.
-bool CompositionEnabled();
-HTHEME OpenTheme(HWND window, const wchar_t* classList);
-void CloseTheme(HTHEME theme);
-// DrawThemeTextEx with composited drawing and an explicit colour; false when there is no
-// theme or the call failed, so the caller can draw the text another way.
-bool DrawCompositedText(HTHEME theme, HDC dc, int part, int state, const wchar_t* text, int length, DWORD format,
-                        RECT& rect, COLORREF color);
-
-struct ThemeTraits {
-  using Type = HTHEME;
-  static Type Invalid() { return nullptr; }
-  static void Close(Type theme) { CloseTheme(theme); }
-};
-}  // namespace glass
-
-// A theme handle of a control (OpenTheme), closed when the control lets go of it.
-using unique_htheme = UniqueResource<glass::ThemeTraits>;
 
 }  // namespace qel

@@ -150,11 +150,27 @@ void SendKey(WORD key, bool up) {
   input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
   SendInput(1, &input, sizeof(input));
 }
-// Lets the target process take the input before the next step.
-void Settle() { WaitUntil([] { return false; }, 150); }
+
+// Lets the program's thread behind `target` take the `queued` messages sent to it (posted
+// clicks, typed keys) before the next step, so that a later click cannot overtake earlier
+// keys: posted messages are taken before input. A message sent to the thread is answered
+// at the start of one of its message retrievals, so after queued + 1 round trips (WM_NULL)
+// every message queued before has been taken off its queue in order. Each trip has a
+// deadline: a thread that does not answer in time ends the wait.
+void Settle(HWND target, int queued) {
+  if (!target) return;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(target, &pid);
+  if (pid == GetCurrentProcessId()) return;
+  for (int trip = 0; trip <= queued; ++trip) {
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutW(target, WM_NULL, 0, 0, SMTO_NORMAL, 3000, &answer)) return;
+  }
+}
 }  // namespace
 
 void PressKey(WORD key, bool ctrl, bool shift, bool alt) {
+  const int events = 2 * (1 + int{ctrl} + int{shift} + int{alt});
   if (ctrl) SendKey(VK_CONTROL, false);
   if (shift) SendKey(VK_SHIFT, false);
   if (alt) SendKey(VK_MENU, false);
@@ -163,7 +179,8 @@ void PressKey(WORD key, bool ctrl, bool shift, bool alt) {
   if (alt) SendKey(VK_MENU, true);
   if (shift) SendKey(VK_SHIFT, true);
   if (ctrl) SendKey(VK_CONTROL, true);
-  Settle();
+  // Keys go to the foreground window's thread; each may add the character it makes.
+  Settle(GetForegroundWindow(), 2 * events);
 }
 
 void TypeText(const std::wstring& text) {
@@ -176,13 +193,13 @@ void TypeText(const std::wstring& text) {
 void ClickWindow(HWND hwnd, int x, int y) {
   PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
   PostMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-  Settle();
+  Settle(hwnd, 2);
 }
 
 void MiddleClickWindow(HWND hwnd, int x, int y) {
   PostMessageW(hwnd, WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(x, y));
   PostMessageW(hwnd, WM_MBUTTONUP, 0, MAKELPARAM(x, y));
-  Settle();
+  Settle(hwnd, 2);
 }
 
 HWND VisibleFolderView(HWND main) {

@@ -73,6 +73,12 @@ TEST(ThemeLibraries, TheFirstObjectLoadsBothLibrariesAndTheLastFreesThem) {
     EXPECT_NE(f.DrawThemeTextEx, nullptr);
     EXPECT_NE(f.DrawThemeParentBackground, nullptr);
     EXPECT_NE(f.SetWindowTheme, nullptr);
+    EXPECT_NE(f.BufferedPaintInit, nullptr);
+    EXPECT_NE(f.BufferedPaintUnInit, nullptr);
+    EXPECT_NE(f.BeginBufferedPaint, nullptr);
+    EXPECT_NE(f.EndBufferedPaint, nullptr);
+    EXPECT_NE(f.BufferedPaintSetAlpha, nullptr);
+    EXPECT_NE(f.GetBufferedPaintBits, nullptr);
     {
       TryAeroObject second;
       EXPECT_EQ(libraries.Users(), before + 2);
@@ -85,7 +91,9 @@ TEST(ThemeLibraries, TheFirstObjectLoadsBothLibrariesAndTheLastFreesThem) {
     CountingWindow window;
     HTHEME theme = f.OpenThemeData(window.hwnd(), L"TAB");
     EXPECT_NE(theme, nullptr);
-    if (theme) EXPECT_EQ(f.CloseThemeData(theme), S_OK);
+    if (theme) {
+      EXPECT_EQ(f.CloseThemeData(theme), S_OK);
+    }
   }
   EXPECT_EQ(libraries.Users(), before);
   if (before == 0) {

@@ -12,6 +12,7 @@
 
 #include "HostTestWindow.h"
 #include "host/ViewCommands.h"
+#include "win/Handles.h"
 
 namespace qel {
 namespace {
@@ -61,14 +62,18 @@ class DialogAnswerer {
   explicit DialogAnswerer(WPARAM command) : thread_([this, command] { Run(command); }) {}
   ~DialogAnswerer() {
     stop_ = true;
+    SetEvent(stopped_.get());
     thread_.join();
   }
   std::wstring title() const { return title_; }
   bool answered() const { return answered_; }
 
  private:
+  // Polls the process's windows from its own thread (the GUI thread is in the dialog's
+  // modal loop) until the dialog shows, the test ends or the deadline passes.
   void Run(WPARAM command) {
-    for (int i = 0; i < 300 && !stop_; ++i) {
+    const DWORD start = GetTickCount();
+    while (!stop_ && GetTickCount() - start < kDeadlineMs) {
       HWND dialog = nullptr;
       EnumWindows(
           [](HWND hwnd, LPARAM lp) -> BOOL {
@@ -88,12 +93,15 @@ class DialogAnswerer {
         answered_ = true;
         return;
       }
-      Sleep(50);  // another thread's polling; the GUI thread is in the modal loop
+      WaitForSingleObject(stopped_.get(), kPollMs);
     }
   }
+  static constexpr DWORD kDeadlineMs = 15000;
+  static constexpr DWORD kPollMs = 50;
   std::wstring title_;
   std::atomic<bool> answered_{false};
   std::atomic<bool> stop_{false};
+  unique_handle stopped_{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
   std::thread thread_;
 };
 
