@@ -10,6 +10,7 @@
 #include "shell/Helpers.h"
 #include "shell/PathText.h"
 #include "win/Scoped.h"
+#include "win/StorageMedium.h"
 #include "win/Trace.h"
 #include "win/Text.h"
 
@@ -56,19 +57,11 @@ bool ReadWholeFile(const std::wstring& fileName, std::string& bytes) {
 template <typename Read>
 bool WithIdListArray(IDataObject* data, Read read) {
   static const CLIPFORMAT format = static_cast<CLIPFORMAT>(RegisterClipboardFormatW(CFSTR_SHELLIDLIST));
-  FORMATETC request{format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-  STGMEDIUM medium{};
-  if (!data || FAILED(data->GetData(&request, &medium))) return false;
-  bool done = false;
-  if (auto* array = static_cast<const CIDA*>(GlobalLock(medium.hGlobal))) {
-    if (GlobalSize(medium.hGlobal) >= sizeof(CIDA)) {
-      read(*array);
-      done = true;
-    }
-    GlobalUnlock(medium.hGlobal);
-  }
-  ReleaseStgMedium(&medium);
-  return done;
+  StorageMedium medium = GetGlobalData(data, format);
+  LockedGlobal<const CIDA> array(medium.hGlobal());
+  if (!array || array.size() < sizeof(CIDA)) return false;
+  read(*array.get());
+  return true;
 }
 
 LPCITEMIDLIST IdListAt(const CIDA& array, UINT index) {
