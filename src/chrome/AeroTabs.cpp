@@ -351,7 +351,8 @@ bool TQelAeroTabHost::Create(HWND parent, const RECT& rect, Composition composit
   composition_ = composition == Composition::kOn ||
                  (composition == Composition::kAskSystem && glass::CompositionEnabled());
   WindowsVersion version = GetWindowsVersion();
-  win7Look_ = version.major == 6 && version.minor != 0;
+  // Windows 10 and 11 report 10.0: everything from Windows 7 on has its look.
+  win7Look_ = IsWin7OrLater(version);
   if (!RegisterWindowClass(L"TQelAeroTabHost", CS_DBLCLKS)) return false;
   int width = rect.right - rect.left;
   int height = rect.bottom - rect.top;
