@@ -92,7 +92,9 @@ void TEHostClientWin::LayoutHosts() {
 void TEHostClientWin::NewTab() { OpenTab(App().startFolder.get(), L"", 0); }
 
 TExplorerHost* TEHostClientWin::OpenTab(LPCITEMIDLIST folder, const std::wstring& selectName, int viewMode) {
-  DrawingSuspension drawing(hwnd(), tabStrip_);
+  // The first tab of a window just shown has nothing to flicker over: the window keeps
+  // drawing (suspended drawing would count it as hidden while its first browser is made).
+  DrawingSuspension drawing(tabs_.Count() > 0 ? hwnd() : nullptr, tabStrip_);
   TabState state;
   state.FFolderPidl = PidlBytes(folder);
   state.FFolderName = ToU16(PathOrParsingName(folder));

@@ -42,15 +42,22 @@ void DeleteAdvanced(const wchar_t* name) {
   RegCloseKey(key);
 }
 
+// A window with two tabs, once both show their views.
+HWND StartWithTwoTabs(RunningProgram& program) {
+  HWND main = program.WaitForMainWindow();
+  EXPECT_NE(main, nullptr);
+  SendMessageW(main, WM_COMMAND, kCmdNewTab, 0);
+  EXPECT_TRUE(WaitUntil([&] { return FolderViews(main).size() == 2; }));
+  return main;
+}
+
 TEST(RegistryMonitor, NavigationPaneChangeRebuildsEveryTabAndOtherValuesDoNot) {
   QEL_REQUIRE_PRIVATE_PREFIX();
   ClearProgramRegistry();
   WriteAdvanced(L"NavPaneShowAllFolders", 0);
   RunningProgram program;
-  HWND main = program.WaitForMainWindow();
-  ASSERT_NE(main, nullptr);
-  SendMessageW(main, WM_COMMAND, kCmdNewTab, 0);
-  ASSERT_TRUE(WaitUntil([&] { return FolderViews(main).size() == 2; }));
+  HWND main = StartWithTwoTabs(program);
+  ASSERT_EQ(FolderViews(main).size(), 2u);
   std::vector<HWND> before = FolderViews(main);
 
   // Unrelated: the monitor wakes (within about 0.1 s) and the views stay.
@@ -100,11 +107,9 @@ TEST(SettingsChange, RebuildsEveryTabOnceTheViewsMenuIsClosedAndKeepsHiddenTabsH
   QEL_REQUIRE_PRIVATE_PREFIX();
   ClearProgramRegistry();
   RunningProgram program;
-  HWND main = program.WaitForMainWindow();
-  ASSERT_NE(main, nullptr);
-  SendMessageW(main, WM_COMMAND, kCmdNewTab, 0);
-  ASSERT_TRUE(WaitUntil([&] { return FolderViews(main).size() == 2; }));
+  HWND main = StartWithTwoTabs(program);
   std::vector<HWND> before = FolderViews(main);
+  ASSERT_EQ(before.size(), 2u);
   ASSERT_EQ(VisibleCount(before), 1);
 
   // The view's own menu, as the menu key opens it.

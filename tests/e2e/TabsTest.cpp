@@ -215,38 +215,46 @@ TEST_F(Tabs, AFolderDeletedFromOutsideMovesItsTabToTheNearestExistingParent) {
 
 // Captions of 8 or more characters are shortened with "...", none below five characters
 // and "..."; a 7-character caption is never shortened.
-TEST(TabCaptionFitting, FifteenTabsOnLongNamesFitTheStrip) {
-  QEL_REQUIRE_PRIVATE_PREFIX();
-  ClearProgramRegistry();
-  ScratchFolder longName(L"A folder with a rather long descriptive name");
-  SetProgramString(L"SetRoot", longName.path());
-  RunningProgram program;
-  HWND main = program.WaitForMainWindow();
-  ASSERT_NE(main, nullptr);
-  for (int i = 0; i < 14; ++i) SendMessageW(main, WM_COMMAND, kCmdNewTab, 0);
-  ASSERT_TRUE(WaitUntil([&] { return TabTexts(main).size() == 15; }));
+class TabCaptionFitting : public testing::Test {
+ protected:
+  void SetUp() override {
+    QEL_REQUIRE_PRIVATE_PREFIX();
+    ClearProgramRegistry();
+  }
+  void TearDown() override { ClearProgramRegistry(); }
+
+  // A window whose start folder is `name`, with `count` tabs on it.
+  HWND StartWithTabs(const wchar_t* name, size_t count) {
+    folder_.emplace(name);
+    SetProgramString(L"SetRoot", folder_->path());
+    program_.emplace();
+    HWND main = program_->WaitForMainWindow();
+    EXPECT_NE(main, nullptr);
+    for (size_t i = 1; i < count; ++i) SendMessageW(main, WM_COMMAND, kCmdNewTab, 0);
+    EXPECT_TRUE(WaitUntil([&] { return TabTexts(main).size() == count; }));
+    return main;
+  }
+
+  static constexpr wchar_t kLongName[] = L"A folder with a rather long descriptive name";
+  std::optional<ScratchFolder> folder_;
+  std::optional<RunningProgram> program_;
+};
+
+bool Shortened(const std::wstring& text) { return text.size() > 3 && text.substr(text.size() - 3) == L"..."; }
+
+TEST_F(TabCaptionFitting, FifteenTabsOnLongNamesFitTheStrip) {
+  HWND main = StartWithTabs(kLongName, 15);
   for (const auto& text : TabTexts(main)) {
     ASSERT_GE(text.size(), 8u) << "shorter than five characters and the ellipsis";
-    EXPECT_EQ(text.substr(text.size() - 3), L"...");
+    EXPECT_TRUE(Shortened(text));
   }
-  ClearProgramRegistry();
 }
 
 // Where shortened captions make room, the row fits with every tab's icon counted: the
 // last tab ends inside the strip.
-TEST(TabCaptionFitting, ShortenedCaptionsFitTheRowWithTheirIcons) {
-  QEL_REQUIRE_PRIVATE_PREFIX();
-  ClearProgramRegistry();
-  ScratchFolder longName(L"A folder with a rather long descriptive name");
-  SetProgramString(L"SetRoot", longName.path());
-  RunningProgram program;
-  HWND main = program.WaitForMainWindow();
-  ASSERT_NE(main, nullptr);
-  for (int i = 0; i < 5; ++i) SendMessageW(main, WM_COMMAND, kCmdNewTab, 0);
-  ASSERT_TRUE(WaitUntil([&] {
-    auto texts = TabTexts(main);
-    return texts.size() == 6 && texts.back().size() > 3 && texts.back().substr(texts.back().size() - 3) == L"...";
-  }));
+TEST_F(TabCaptionFitting, ShortenedCaptionsFitTheRowWithTheirIcons) {
+  HWND main = StartWithTabs(kLongName, 6);
+  ASSERT_TRUE(WaitUntil([&] { return Shortened(TabTexts(main).back()); }));
   SendMessageW(main, WM_NULL, 0, 0);
   HWND last = TabWindows(main).back();
   HWND strip = GetParent(last);
@@ -255,21 +263,11 @@ TEST(TabCaptionFitting, ShortenedCaptionsFitTheRowWithTheirIcons) {
   MapWindowPoints(nullptr, strip, reinterpret_cast<POINT*>(&tab), 2);
   GetClientRect(strip, &client);
   EXPECT_LE(tab.right, client.right);
-  ClearProgramRegistry();
 }
 
-TEST(TabCaptionFitting, SevenCharacterCaptionsAreNeverShortened) {
-  QEL_REQUIRE_PRIVATE_PREFIX();
-  ClearProgramRegistry();
-  ScratchFolder seven(L"Seven77");
-  SetProgramString(L"SetRoot", seven.path());
-  RunningProgram program;
-  HWND main = program.WaitForMainWindow();
-  ASSERT_NE(main, nullptr);
-  for (int i = 0; i < 29; ++i) SendMessageW(main, WM_COMMAND, kCmdNewTab, 0);
-  ASSERT_TRUE(WaitUntil([&] { return TabTexts(main).size() == 30; }));
+TEST_F(TabCaptionFitting, SevenCharacterCaptionsAreNeverShortened) {
+  HWND main = StartWithTabs(L"Seven77", 30);
   for (const auto& text : TabTexts(main)) EXPECT_EQ(text, L"Seven77");
-  ClearProgramRegistry();
 }
 
 }  // namespace
