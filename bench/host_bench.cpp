@@ -79,6 +79,8 @@ class Owner final : public qel::HostOwner {
     for (auto& h : hosts) result.push_back(h.get());
     return result;
   }
+  qel::FolderWatchService& FolderWatcher() override { return watcher; }
+  qel::FolderWatchService watcher;
   std::vector<std::unique_ptr<TExplorerHost>> hosts;
 };
 

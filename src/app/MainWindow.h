@@ -173,6 +173,7 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   void HostVisited(TExplorerHost& host, LPCITEMIDLIST folder) override;
   void SetSearchText(const std::wstring& text) override;
   std::vector<TExplorerHost*> HostsInTabOrder() override;
+  FolderWatchService& FolderWatcher() override { return folderWatcher_; }
 
   void Close1Click();
   void About1Click();
@@ -246,6 +247,8 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   std::unique_ptr<THintWindowFix> hintWindow_;
   std::vector<ScopedHintSource> hintSources_;
   HIMAGELIST sysList_ = nullptr;
+  // One watch thread for all tabs; declared before the hosts, which it outlives.
+  FolderWatchService folderWatcher_;
   std::vector<std::unique_ptr<TExplorerHost>> hosts_;
   StackingOrder<TExplorerHost*> stacking_;
   ClosedTabList closedTabs_;

@@ -141,9 +141,15 @@ class HostTestWindow : public ::testing::Test, public HostOwner {
 
   static std::wstring FolderOf(const TExplorerHost& host) { return PathOrParsingName(host.FolderPidl()); }
 
+  // The host shows `path` and the watch of the folders it needs is in place (the window's
+  // watch thread opens them on its own time).
   bool WaitForFolder(const TExplorerHost& host, const std::wstring& path, DWORD timeoutMs = 10000) {
-    return PumpUntil([&] { return CompareStringOrdinal(FolderOf(host).c_str(), -1, path.c_str(), -1, TRUE) == CSTR_EQUAL; },
-                     timeoutMs);
+    return PumpUntil(
+        [&] {
+          return CompareStringOrdinal(FolderOf(host).c_str(), -1, path.c_str(), -1, TRUE) == CSTR_EQUAL &&
+                 watcher_.Settled();
+        },
+        timeoutMs);
   }
 
   // The host's list view once it shows `count` items.
@@ -188,8 +194,11 @@ class HostTestWindow : public ::testing::Test, public HostOwner {
     for (auto& h : hosts_) hosts.push_back(h.get());
     return hosts;
   }
+  FolderWatchService& FolderWatcher() override { return watcher_; }
 
   HWND window_ = nullptr;
+  // Before the hosts, which it outlives.
+  FolderWatchService watcher_;
   std::vector<std::unique_ptr<TExplorerHost>> hosts_;
   std::vector<Caption> captions_;
   std::vector<std::wstring> locations_;
