@@ -6,10 +6,10 @@
 // It shows and paints its empty window first, then makes the browsers. It reports the
 // time from its process's creation to the shown window, to the first populated view (the
 // shown frame's list view has items) and to all K browsers having completed their first
-// navigation, then its private memory as Linux counts it (Private_Dirty of
-// /proc/self/smaps_rollup, read through Wine's Z: drive). Once all that is known the
-// window's title becomes "bare host ready". It stays up until closed, unless started
-// with --exit.
+// navigation. Once all that is known the window's title becomes "bare host ready". It
+// stays up until closed (unless started with --exit), so that its memory can be read
+// from outside: under Wine, /proc/self read from inside the program does not show the
+// program's own numbers.
 //
 // Usage: bare_host.exe K folder [--exit] [--report file]
 #include <windows.h>
@@ -38,20 +38,6 @@ double MillisecondsSinceProcessStart() {
   GetSystemTimePreciseAsFileTime(&now);
   auto ticks = [](const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
   return static_cast<double>(ticks(now) - ticks(created)) / 10000.0;
-}
-
-// Private_Dirty of this process in kB, or -1 outside Wine.
-long PrivateDirtyKb() {
-  HANDLE file = CreateFileW(L"Z:\\proc\\self\\smaps_rollup", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return -1;
-  std::string text;
-  char chunk[4096];
-  DWORD read = 0;
-  while (ReadFile(file, chunk, sizeof(chunk), &read, nullptr) && read > 0) text.append(chunk, read);
-  CloseHandle(file);
-  size_t at = text.find("Private_Dirty:");
-  return at == std::string::npos ? -1 : std::strtol(text.c_str() + at + 14, nullptr, 10);
 }
 
 HWND FindListView(HWND parent) {
@@ -174,7 +160,6 @@ int wmain(int argc, wchar_t** argv) {
     if (!MakeBrowser(browsers[i], window, client, folder, events, i == 0)) return 1;
 
   double viewMs = -1, readyMs = -1;
-  long privateKb = -1;
   bool reported = false;
   MSG msg;
   for (;;) {
@@ -190,10 +175,9 @@ int wmain(int argc, wchar_t** argv) {
     if (readyMs < 0 && viewMs >= 0 && events.completed >= count) readyMs = MillisecondsSinceProcessStart();
     if (!reported && readyMs >= 0) {
       reported = true;
-      privateKb = PrivateDirtyKb();
       char line[256];
-      std::snprintf(line, sizeof(line), "browsers=%d window_ms=%.1f view_ms=%.1f ready_ms=%.1f private_dirty_kb=%ld\n",
-                    count, windowMs, viewMs, readyMs, privateKb);
+      std::snprintf(line, sizeof(line), "browsers=%d window_ms=%.1f view_ms=%.1f ready_ms=%.1f\n", count, windowMs,
+                    viewMs, readyMs);
       std::fputs(line, stdout);
       std::fflush(stdout);
       if (!reportFile.empty()) {

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <shellapi.h>
+
 #include "app/Commands.h"
 #include "shell/Helpers.h"
 
@@ -155,9 +157,17 @@ class Started {
   Started(const Target& target, const std::wstring& arguments) : target_(target) {
     std::set<long> before = UnixProcessesOf(target.exe);
     std::wstring commandLine = L"\"" + qel::ExecutableFolder() + target.exe + L"\" " + arguments;
+    // What the started program prints is not part of this report.
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    HANDLE nul = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                             OPEN_EXISTING, 0, nullptr);
     STARTUPINFOW si{sizeof(si)};
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = si.hStdOutput = si.hStdError = nul;
     start_ = NowMs();
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_)) return;
+    BOOL created = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi_);
+    if (nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
+    if (!created) return;
     for (int i = 0; i < 200 && unixPid_ == 0; ++i) {
       for (long pid : UnixProcessesOf(target.exe))
         if (!before.count(pid)) unixPid_ = pid;
@@ -192,8 +202,12 @@ class Started {
   bool WaitForWindow() {
     return PollUntil([&] { return window_ != nullptr; });
   }
-  bool WaitForView() {
-    return PollUntil([&] { return window_ && VisibleViewItems(window_) > 0; });
+  // A populated view, and when `title` is given, a window title that begins with it (the
+  // program's first tab may show another folder first).
+  bool WaitForView(const std::wstring& title = {}) {
+    return PollUntil([&] {
+      return window_ && (title.empty() || WindowTitle(window_).rfind(title, 0) == 0) && VisibleViewItems(window_) > 0;
+    });
   }
 
   // Private memory once the process has settled: idle, and two readings a moment apart
@@ -337,11 +351,11 @@ struct StartSample {
   double privateMb = 0;
 };
 
-bool StartOnce(const Target& target, const std::wstring& arguments, StartSample& sample) {
+bool StartOnce(const Target& target, const std::wstring& arguments, const std::wstring& title, StartSample& sample) {
   Started started(target, arguments);
   if (!started.ok() || !started.WaitForWindow()) return false;
   sample.windowMs = started.sinceStart();
-  if (!started.WaitForView()) return false;
+  if (!started.WaitForView(title)) return false;
   sample.viewMs = started.sinceStart();
   sample.privateMb = started.PrivateKbNow() / 1024.0;
   return true;
@@ -353,13 +367,17 @@ bool MeasureStartUp(int rounds, const std::wstring& folder) {
   RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Qel\\Vantrel\\QelExplorer\\Session");
   const std::wstring bareArguments = L"1 \"" + folder + L"\"";
   const std::wstring programArguments = L"\"" + folder + L"\"";
+  // The program's title names the folder it shows: "windows - Qel Explorer".
+  SHFILEINFOW info{};
+  SHGetFileInfoW(folder.c_str(), 0, &info, sizeof(info), SHGFI_DISPLAYNAME);
+  const std::wstring title = std::wstring(info.szDisplayName) + L" - ";
   StartSample warmUp;
-  StartOnce(kBareHost, bareArguments, warmUp);
-  StartOnce(kProgram, programArguments, warmUp);
+  StartOnce(kBareHost, bareArguments, {}, warmUp);
+  StartOnce(kProgram, programArguments, title, warmUp);
   std::vector<double> bareWindow, bareView, bareMemory, qelWindow, qelView, qelMemory;
   for (int round = 0; round < rounds; ++round) {
     StartSample bare, program;
-    if (!StartOnce(kBareHost, bareArguments, bare) || !StartOnce(kProgram, programArguments, program)) {
+    if (!StartOnce(kBareHost, bareArguments, {}, bare) || !StartOnce(kProgram, programArguments, title, program)) {
       std::printf("start-up round %d failed\n", round + 1);
       return false;
     }
@@ -375,7 +393,7 @@ bool MeasureStartUp(int rounds, const std::wstring& folder) {
     std::printf("  %-22s bare host %8.1f %s   QelExplorer %8.1f %s   ratio %.2f (goal: at most %.2f) %s\n", what, floor,
                 unit, ours, unit, ratio, goal, ratio <= goal ? "met" : "NOT MET");
   };
-  std::printf("Start-up on %s, medians of %d rounds after one warm-up each (from process creation):\n",
+  std::printf("Start-up on %s, medians of %d rounds after one warm-up each (from the launch):\n",
               Narrow(folder).c_str(), rounds);
   line("to the shown window", Median(bareWindow), Median(qelWindow), 1.2, "ms");
   line("to the populated view", Median(bareView), Median(qelView), 1.15, "ms");

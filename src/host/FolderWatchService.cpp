@@ -388,7 +388,7 @@ void FolderWatchService::ServeRequests() {
       auto found = subscriptions_.find(check.id);
       if (found == subscriptions_.end() || found->second.requested != check.request) continue;
       found->second.handled = check.request;
-      if (check.lost) Notify(found->second);
+      if (check.lost && !found->second.paused) Notify(found->second);
     }
     handledChanged_.notify_all();
   }
