@@ -86,6 +86,8 @@ class Owner final : public qel::HostOwner {
     return *hosts.back();
   }
   std::vector<std::unique_ptr<qel::TabState>> states;
+  qel::FolderWatchService& FolderWatcher() override { return watcher; }
+  qel::FolderWatchService watcher;
   std::vector<std::unique_ptr<TExplorerHost>> hosts;
 };
 

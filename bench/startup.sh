@@ -3,6 +3,11 @@
 # folder view (or, with "window", to the first shown main window), and the working set.
 # Usage: bench/startup.sh [runs] [window]
 #        bench/startup.sh tabs [count]   (time and working set per tab for count new tabs)
+#        bench/startup.sh compare [rounds] [folder] [memory-rounds]
+#          the program against its floor, a bare window hosting Explorer Browsers
+#          (bare_host.exe): private memory per extra tab against per extra browser on a
+#          folder of 30 files, then start-up to the shown window and to the populated
+#          view on `folder` (default C:\windows), 9 rounds, medians and ratios.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
@@ -13,4 +18,9 @@ qel_ensure_display
 wineserver -p </dev/null >/dev/null 2>&1 || true
 "$WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
 trap 'wineserver -k 2>/dev/null || true; qel_stop_display' EXIT
-"$WINE" "$top/build/windows/bin/qel_startup_bench.exe" "$@"
+if [ "${1:-}" = compare ]; then
+  shift
+  "$WINE" "$top/build/windows/bin/qel_compare_bench.exe" "$@"
+else
+  "$WINE" "$top/build/windows/bin/qel_startup_bench.exe" "$@"
+fi

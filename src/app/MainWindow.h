@@ -187,6 +187,7 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   void SetSearchText(const std::wstring& text) override;
   std::vector<TExplorerHost*> HostsInTabOrder() override;
   void PlayNavigationSound() override;
+  FolderWatchService& FolderWatcher() override { return folderWatcher_; }
 
   void Close1Click();
   void About1Click();
@@ -269,6 +270,8 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   std::vector<ScopedHintSource> hintSources_;
   // The system's shared small image list: the system owns it, it is never destroyed.
   HIMAGELIST sysList_ = nullptr;
+  // One watch thread for all tabs; declared before the hosts, which it outlives.
+  FolderWatchService folderWatcher_;
   // The window's tabs; the strip shows them and each tab id has one host. Declared
   // before the hosts, which keep references to the tabs' states.
   TabSetModel tabs_;

@@ -109,7 +109,7 @@ void TEHostClientWin::SaveSettings() {
 void TEHostClientWin::StartRegistryMonitor() {
   Win32Registry registry;
   RefreshNavPaneSettings(registry, navPane_);
-  regMonitor_ = TRegMonitorThread::Start(hwnd(), HKEY_CURRENT_USER, ToWide(kExplorerAdvancedKey));
+  regMonitor_ = TRegMonitorThread::Start(hwnd(), WM_REGCHANGED, HKEY_CURRENT_USER, ToWide(kExplorerAdvancedKey));
 }
 
 void TEHostClientWin::StopRegistryMonitor() {

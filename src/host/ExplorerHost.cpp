@@ -4,6 +4,7 @@
 #include <shellapi.h>
 #include <shlguid.h>
 
+#include <limits>
 #include <optional>
 
 #include "host/SearchInfo.h"
@@ -354,10 +355,15 @@ void TExplorerHost::TreeTimerTimer() {
 void TExplorerHost::EnableMonitor(const std::wstring& shownPath) {
   DisableMonitor();
   std::vector<std::wstring> watched;
-  for (const std::u16string& folder : qel::WatchedFolders(ToU16(shownPath), FolderWatch::kMaxFolders))
+  for (const std::u16string& folder : qel::WatchedFolders(ToU16(shownPath), std::numeric_limits<size_t>::max()))
     watched.push_back(ToWide(folder));
   if (watched.empty()) return;
-  FMonitor.Start(watched, hwnd(), kFolderWatchMessage);
+  // The folders are opened on the window's watch thread, which also checks that the shown
+  // folder did not go while the tab was on its way there (nothing would ever report it).
+  // Folders another tab watches are watched at once; new ones usually within a frame.
+  FMonitor.Begin(FMainWin.FolderWatcher(), hwnd(), kFolderWatchMessage);
+  FMonitor.Watch(watched, shownPath);
+  FMonitor.WaitArmed(kWatchArmWaitMs);
   // The folder watch sees renames and deletions (from any process); drives and media
   // come from the shell.
   if (unique_pidl pidl = PidlFromPath(watched.front())) {
@@ -365,13 +371,10 @@ void TExplorerHost::EnableMonitor(const std::wstring& shownPath) {
     shellNotifyId_ = SHChangeNotifyRegister(hwnd(), SHCNRF_ShellLevel | SHCNRF_InterruptLevel | SHCNRF_NewDelivery,
                                             SHCNE_DRIVEREMOVED | SHCNE_MEDIAREMOVED, kShellNotifyMessage, 1, &entry);
   }
-  // The folder may have gone while the tab was on its way there, before the watch began:
-  // nothing would ever report it. The check runs once this navigation has returned.
-  if (IsGone(shownPath)) PostMessageW(hwnd(), kFolderWatchMessage, 0, 0);
 }
 
 void TExplorerHost::DisableMonitor() {
-  FMonitor.Stop();
+  FMonitor.Pause();
   if (shellNotifyId_) SHChangeNotifyDeregister(std::exchange(shellNotifyId_, 0));
 }
 

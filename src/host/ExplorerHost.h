@@ -18,7 +18,7 @@
 
 #include "chrome/TabSetModel.h"
 #include "host/FolderChangeRules.h"
-#include "host/FolderWatch.h"
+#include "host/FolderWatchService.h"
 #include "win/Handles.h"
 #include "win/Window.h"
 
@@ -56,6 +56,8 @@ class HostOwner {
   // A navigation that is not quiet starts: the window plays its navigation sound, unless
   // it is being built or rebuilds every tab.
   virtual void PlayNavigationSound() = 0;
+  // The window's one folder watch, shared by all its frames; it outlives every frame.
+  virtual FolderWatchService& FolderWatcher() = 0;
 
  protected:
   ~HostOwner() = default;
@@ -135,9 +137,14 @@ class TExplorerHost final : public Window,
   const std::wstring& Name() const { return name_; }
   // The nearest folder whose subfolders the frame watches (the shown folder's parent, or
   // a shown root itself); empty while the watch is off.
-  const std::wstring& WatchedFolder() const { return FMonitor.folder(); }
+  std::wstring WatchedFolder() const {
+    std::vector<std::wstring> folders = WatchedFolders();
+    return folders.empty() ? std::wstring() : folders.front();
+  }
   // Every folder watched, nearest first: the parent and each folder above it to the root.
-  const std::vector<std::wstring>& WatchedFolders() const { return FMonitor.folders(); }
+  // The window's watch opens new folders on its own thread: one that is slow to open is
+  // missing here until it is watched.
+  std::vector<std::wstring> WatchedFolders() const { return FMonitor.WatchedFolders(); }
 
   // The tab id.
   int Tag = 0;
@@ -180,6 +187,8 @@ class TExplorerHost final : public Window,
   void TreeTimerTimer();
 
   // FMonitor: the folder watch plus the shell's notifications for drives and media.
+  // The longest a navigation waits for the watch of new folders to be in place: a frame.
+  static constexpr DWORD kWatchArmWaitMs = 16;
   void EnableMonitor(const std::wstring& shownPath);
   void DisableMonitor();
   void OnFolderWatchEvents();
@@ -203,7 +212,8 @@ class TExplorerHost final : public Window,
   Microsoft::WRL::ComPtr<IShellView> FShellView;
   unique_pidl FLastFolderItem;
 
-  FolderWatch FMonitor;
+  // The frame's subscription to the window's folder watch, made at the first watch.
+  FolderWatchSubscription FMonitor;
   ULONG shellNotifyId_ = 0;
 };
 

@@ -1,57 +1,32 @@
 #include "settings/RegMonitorThread.h"
 
-#include <system_error>
-#include <thread>
-
-#include "app/Messages.h"
-#include "win/Trace.h"
-
 namespace qel {
 
-std::shared_ptr<TRegMonitorThread> TRegMonitorThread::Start(HWND target, HKEY root, std::wstring key,
+std::unique_ptr<TRegMonitorThread> TRegMonitorThread::Start(HWND target, UINT message, HKEY root, std::wstring key,
                                                             DWORD notifyFilter) {
-  std::shared_ptr<TRegMonitorThread> monitor(new TRegMonitorThread(target, root, std::move(key), notifyFilter));
-  try {
-    std::thread([monitor] { monitor->Execute(); }).detach();
-  } catch (const std::system_error&) {
-    monitor->ended_ = true;
-  }
+  std::unique_ptr<TRegMonitorThread> monitor(
+      new TRegMonitorThread(target, message, root, std::move(key), notifyFilter));
+  TRegMonitorThread& self = *monitor;
+  if (!monitor->worker_.Start([&self](Worker::Context& context) { self.Watch(context); })) return nullptr;
   return monitor;
 }
 
-TRegMonitorThread::TRegMonitorThread(HWND target, HKEY root, std::wstring key, DWORD notifyFilter)
-    : target_(target), root_(root), key_(std::move(key)), notifyFilter_(notifyFilter),
-      stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+TRegMonitorThread::TRegMonitorThread(HWND target, UINT message, HKEY root, std::wstring key, DWORD notifyFilter)
+    : target_(target), message_(message), root_(root), key_(std::move(key)), notifyFilter_(notifyFilter) {}
 
-TRegMonitorThread::~TRegMonitorThread() = default;
-
-void TRegMonitorThread::Terminate() {
-  terminated_ = true;
-  if (stop_) SetEvent(stop_.get());
-}
-
-void TRegMonitorThread::Execute() {
-  // Nothing may leave a thread's entry.
-  try {
-    Watch();
-  } catch (...) {
-    Trace(L"TRegMonitorThread::Execute", CurrentExceptionResult());
-  }
-  ended_ = true;
-}
-
-void TRegMonitorThread::Watch() {
+void TRegMonitorThread::Watch(const Worker::Context& context) {
   unique_hkey key;
   if (RegOpenKeyExW(root_, key_.c_str(), 0, KEY_READ, key.put()) != ERROR_SUCCESS) return;
   unique_handle change(CreateEventW(nullptr, TRUE, FALSE, kChangeEventName));
-  if (!change || !stop_ || !Arm(key.get(), change.get())) return;
-  const HANDLE waits[] = {change.get(), stop_.get()};
-  while (!terminated_) {
+  if (!change || !Arm(key.get(), change.get())) return;
+  context.SetArmed();
+  const HANDLE waits[] = {change.get(), context.StopEvent()};
+  for (;;) {
     DWORD woken = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
-    if (terminated_ || woken != WAIT_OBJECT_0) return;
+    if (woken != WAIT_OBJECT_0 || context.StopRequested()) return;
     lastChangedRoot_ = root_;
     lastChangedKey_ = key_;
-    SendMessageW(target_, WM_REGCHANGED, reinterpret_cast<WPARAM>(lastChangedRoot_),
+    SendMessageW(target_, message_, reinterpret_cast<WPARAM>(lastChangedRoot_),
                  reinterpret_cast<LPARAM>(lastChangedKey_.c_str()));
     ResetEvent(change.get());
     if (!Arm(key.get(), change.get())) return;

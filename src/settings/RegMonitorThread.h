@@ -1,19 +1,19 @@
 #pragma once
-// TRegMonitorThread: one per process. It watches a registry key and everything below it
-// and reports each change to the main window with a synchronous WM_REGCHANGED, so the
-// window handles it on its own thread while the monitor waits. The thread touches only
-// its own fields and the registry.
+// TRegMonitorThread: one per process, owned by the main window. It watches a registry key
+// and everything below it and reports each change to the window with a synchronous
+// message, so the window handles it on its own thread while the monitor waits. The
+// thread touches only its own fields and the registry.
 //
 // Every monitor of the program waits on the same named event, "RegMonitorChange": a
 // change wakes all of them, and each resets the shared event and re-arms its own
 // notification.
 #include <windows.h>
 
-#include <atomic>
 #include <memory>
 #include <string>
 
 #include "win/Handles.h"
+#include "win/Worker.h"
 
 namespace qel {
 
@@ -21,29 +21,36 @@ class TRegMonitorThread {
  public:
   static constexpr wchar_t kChangeEventName[] = L"RegMonitorChange";
 
-  // Starts watching `key` below `root`; a notify filter of 0 means name, attribute,
-  // last-set and security changes. The thread keeps its own data alive and frees it when
-  // it ends, so the result may be dropped at any time; the process usually ends while
-  // the thread still waits. When the key cannot be opened the thread ends at once
-  // without reporting anything.
-  static std::shared_ptr<TRegMonitorThread> Start(HWND target, HKEY root, std::wstring key, DWORD notifyFilter = 0);
+  // Starts watching `key` below `root`, reporting each change by sending `message` to
+  // `target` (wParam the root, lParam the key's text, valid while the message is
+  // handled). A notify filter of 0 means name, attribute, last-set and security
+  // changes. When the key cannot be opened the thread ends at once without reporting.
+  // None when no thread can be made.
+  static std::unique_ptr<TRegMonitorThread> Start(HWND target, UINT message, HKEY root, std::wstring key,
+                                                  DWORD notifyFilter = 0);
 
-  ~TRegMonitorThread();
+  // Terminates and joins the thread.
+  ~TRegMonitorThread() { Terminate(); }
   TRegMonitorThread(const TRegMonitorThread&) = delete;
   TRegMonitorThread& operator=(const TRegMonitorThread&) = delete;
 
-  // Asks the thread to end: at once while it waits, else after the report in hand.
-  void Terminate();
+  // Ends the thread and waits for it: at once while it waits, else after the report in
+  // hand, which the calling thread (the target's) answers meanwhile. Never call it from
+  // the handler of a report.
+  void Terminate() { worker_.Stop(); }
   // True once the thread has finished (terminated, or nothing to watch).
-  bool Ended() const { return ended_; }
+  bool Ended() const { return worker_.Ended(); }
+  // Waits up to `timeoutMs` until the first notification is armed: changes made from then
+  // on are reported. False when the key could not be watched.
+  bool WaitArmed(DWORD timeoutMs) const { return worker_.WaitArmed(timeoutMs); }
 
  private:
-  TRegMonitorThread(HWND target, HKEY root, std::wstring key, DWORD notifyFilter);
-  void Execute();
-  void Watch();
+  TRegMonitorThread(HWND target, UINT message, HKEY root, std::wstring key, DWORD notifyFilter);
+  void Watch(const Worker::Context& context);
   bool Arm(HKEY key, HANDLE change) const;
 
   HWND target_;
+  UINT message_;
   HKEY root_;
   std::wstring key_;
   DWORD notifyFilter_;
@@ -51,11 +58,10 @@ class TRegMonitorThread {
   // lParam points at this text, valid while the window handles it.
   HKEY lastChangedRoot_ = nullptr;
   std::wstring lastChangedKey_;
-  // Unnamed and private: a termination request must not wake the other processes'
-  // monitors through the shared event.
-  unique_handle stop_;
-  std::atomic<bool> terminated_{false};
-  std::atomic<bool> ended_{false};
+  // Last: it ends first, while the fields it uses are still there. Its stop event is
+  // unnamed and private: a termination must not wake the other processes' monitors
+  // through the shared event.
+  Worker worker_;
 };
 
 }  // namespace qel

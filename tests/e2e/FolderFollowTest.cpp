@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "../support/TestEnvironment.h"
+#include "../support/Threads.h"
 #include "AppDriver.h"
+#include "app/Commands.h"
 
 namespace qel::test {
 namespace {
@@ -95,6 +98,27 @@ TEST_F(FolderFollow, TheShownFolderAndItsParentDeletedAtOnceSendTheTabAboveBoth)
   ASSERT_TRUE(RemoveDirectoryW(PathOf(L"Alpha\\Inner").c_str()));
   EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha"}));
   EXPECT_TRUE(WaitForTitle(main, Title(L"Alpha")));
+}
+
+// Each tab watches the folders above its own, yet all tabs of the window share one watch
+// thread: fifty tabs add a handful of threads at most, not one each.
+TEST_F(FolderFollow, FiftyTabsAddOnlyAHandfulOfThreads) {
+  constexpr size_t kTabs = 50;
+  HWND main = Start();
+  ASSERT_NE(main, nullptr);
+  const int withOne = ThreadCountOf(program_->id());
+  // Each command makes its tab and browses inside the call.
+  for (size_t i = 1; i < kTabs; ++i) SendMessageW(main, WM_COMMAND, kCmdNewTab, 0);
+  ASSERT_TRUE(WaitUntil([&] { return TabTexts(main).size() == kTabs; }));
+  const int withFifty = ThreadCountOf(program_->id());
+  std::cout << "program threads with 1 tab: " << withOne << ", with " << kTabs << " tabs: " << withFifty << std::endl;
+  EXPECT_GT(withOne, 0);
+  EXPECT_LE(withFifty, withOne + 3);
+
+  // And the one thread still serves every tab: a rename of their folder moves them all.
+  std::wstring moved = root_.path().substr(0, root_.path().find_last_of(L'\\')) + L"\\Moved";
+  ASSERT_TRUE(MoveFileW(root_.path().c_str(), moved.c_str()));
+  EXPECT_TRUE(WaitForTabTexts(main, std::vector<std::wstring>(kTabs, L"Moved")));
 }
 
 }  // namespace

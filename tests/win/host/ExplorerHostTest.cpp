@@ -5,9 +5,12 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <iostream>
 #include <gtest/gtest.h>
 
+#include "../../support/Threads.h"
 #include "HostTestWindow.h"
+#include "win/Text.h"
 
 namespace qel {
 namespace {
@@ -371,6 +374,27 @@ TEST_F(ExplorerHostTest, TheShownFolderAndItsParentDeletedTogetherSendTheTabAbov
     }
     EXPECT_TRUE(WaitForFolder(host, PathOf(L"Keep"))) << (elsewhere ? "cmd: " : "here: ") << Narrow(FolderOf(host));
   }
+}
+
+// Every tab watches its own chain of folders, but all of them through the window's one
+// watch thread, and the folders they have in common are opened once.
+TEST_F(ExplorerHostTest, FiftyTabsInFiftyFoldersShareOneWatchThreadAndTheirCommonFolders) {
+  constexpr int kTabs = 50;
+  auto shownBy = [&](int tab) { return MakeFolder(L"T" + std::to_wstring(tab) + L"\\Inner"); };
+  TExplorerHost& first = AddHost(shownBy(0));
+  ASSERT_TRUE(WaitForFolder(first, shownBy(0)));
+  const int withOne = test::ThreadCountOf(GetCurrentProcessId());
+  for (int tab = 1; tab < kTabs; ++tab) {
+    TExplorerHost& host = AddHost(shownBy(tab));
+    ASSERT_TRUE(WaitForFolder(host, shownBy(tab))) << tab;
+  }
+  const int withFifty = test::ThreadCountOf(GetCurrentProcessId());
+  std::cout << "threads with 1 tab: " << withOne << ", with " << kTabs << " tabs: " << withFifty << std::endl;
+  EXPECT_LE(withFifty, withOne + 2);
+  // Each tab's own parent, and once the folders above them all.
+  size_t chain = WatchedFolders(ToU16(shownBy(0)), 1000).size();
+  EXPECT_EQ(watcher_.WatchedFolderCount(), chain + kTabs - 1);
+  for (auto& host : hosts_) EXPECT_EQ(host->WatchedFolders().size(), chain);
 }
 
 TEST_F(ExplorerHostTest, ASavedSearchRecordFillsTheSearchBoxAndTheTabsScope) {

@@ -1,18 +1,23 @@
-// The folder watch against Wine's file system: renames and deletions of subfolders reach
-// the window as events, whichever thread or process makes them, at every watched level.
+// The window's folder watch against Wine's file system: renames and deletions of
+// subfolders reach each subscriber as events, whichever thread or process makes them, at
+// every watched level; folders are shared between subscribers and all are served by one
+// thread.
 #include <windows.h>
 
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "../../support/Threads.h"
 #include "HostTestWindow.h"
-#include "host/FolderWatch.h"
+#include "host/FolderWatchService.h"
 #include "win/Text.h"
 
 namespace qel {
 namespace {
 
 using test::PumpUntil;
+using test::ThreadCountOf;
+using Id = FolderWatchService::SubscriptionId;
 
 class FolderWatchTest : public ::testing::Test {
  protected:
@@ -26,7 +31,7 @@ class FolderWatchTest : public ::testing::Test {
     ASSERT_TRUE(CreateDirectoryW(root_.c_str(), nullptr));
   }
   void TearDown() override {
-    watch_.Stop();
+    service_.reset();
     DestroyWindow(window_);
     std::error_code ignored;
     std::filesystem::remove_all(std::filesystem::path(root_), ignored);
@@ -34,19 +39,40 @@ class FolderWatchTest : public ::testing::Test {
 
   std::wstring PathOf(const std::wstring& name) const { return root_ + L"\\" + name; }
 
-  // Pumps until the watch has posted and `count` events are taken.
-  std::vector<FolderChangeEvent> TakeEvents(size_t count) {
+  // A subscription watching `folders`, once the worker has opened them.
+  Id Watching(const std::vector<std::wstring>& folders, UINT message = kMessage) {
+    Id id = service_->Subscribe(window_, message);
+    service_->Watch(id, folders);
+    EXPECT_TRUE(service_->WaitArmed(id, 10000));
+    return id;
+  }
+
+  // Pumps until the subscription has `count` events, and takes them.
+  std::vector<FolderChangeEvent> TakeEvents(Id id, size_t count) {
+    std::vector<FolderChangeEvent> events;
     PumpUntil([&] {
-      for (FolderChangeEvent& e : watch_.TakeEvents()) events_.push_back(std::move(e));
-      return events_.size() >= count;
-    });
-    return std::exchange(events_, {});
+      for (FolderChangeEvent& e : service_->TakeEvents(id)) events.push_back(std::move(e));
+      return events.size() >= count;
+    }, 10000);
+    return events;
+  }
+
+  // Waits, without taking anything, until `message` is posted to the window.
+  bool WaitForPosted(UINT message) {
+    MSG posted{};
+    ULONGLONG end = GetTickCount64() + 10000;
+    while (!PeekMessageW(&posted, window_, message, message, PM_NOREMOVE) && GetTickCount64() < end)
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_POSTMESSAGE);
+    return posted.message == message;
+  }
+  bool IsPosted(UINT message) {
+    MSG posted{};
+    return PeekMessageW(&posted, window_, message, message, PM_NOREMOVE) != FALSE;
   }
 
   HWND window_ = nullptr;
   std::wstring root_;
-  FolderWatch watch_;
-  std::vector<FolderChangeEvent> events_;
+  std::unique_ptr<FolderWatchService> service_ = std::make_unique<FolderWatchService>();
 };
 
 TEST_F(FolderWatchTest, ReportsSubfolderRenamesAsOneEventAndDeletions) {
@@ -54,21 +80,21 @@ TEST_F(FolderWatchTest, ReportsSubfolderRenamesAsOneEventAndDeletions) {
   HANDLE file = CreateFileW(PathOf(L"file.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   CloseHandle(file);
-  ASSERT_TRUE(watch_.Start(root_, window_, kMessage));
-  EXPECT_TRUE(watch_.active());
-  EXPECT_EQ(watch_.folder(), root_);
+  Id id = Watching({root_});
+  EXPECT_TRUE(service_->WorkerRunning());
+  EXPECT_EQ(service_->WatchedFolders(id), std::vector<std::wstring>{root_});
 
   // Files are not watched: only the folder's rename comes.
   ASSERT_TRUE(DeleteFileW(PathOf(L"file.txt").c_str()));
   ASSERT_TRUE(MoveFileW(PathOf(L"Old").c_str(), PathOf(L"New").c_str()));
-  std::vector<FolderChangeEvent> events = TakeEvents(1);
+  std::vector<FolderChangeEvent> events = TakeEvents(id, 1);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, FolderChange::NameChanged);
   EXPECT_EQ(events[0].path1, ToU16(PathOf(L"Old")));
   EXPECT_EQ(events[0].path2, ToU16(PathOf(L"New")));
 
   ASSERT_TRUE(RemoveDirectoryW(PathOf(L"New").c_str()));
-  events = TakeEvents(1);
+  events = TakeEvents(id, 1);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, FolderChange::Deleted);
   EXPECT_EQ(events[0].path1, ToU16(PathOf(L"New")));
@@ -81,52 +107,211 @@ TEST_F(FolderWatchTest, WatchesAChainOfFoldersAndFollowsRenamesAboveThem) {
   ASSERT_TRUE(CreateDirectoryW(PathOf(L"A").c_str(), nullptr));
   ASSERT_TRUE(CreateDirectoryW(PathOf(L"A\\B").c_str(), nullptr));
   ASSERT_TRUE(CreateDirectoryW(PathOf(L"A\\B\\Shown").c_str(), nullptr));
-  ASSERT_TRUE(watch_.Start({PathOf(L"A\\B"), PathOf(L"A"), root_, PathOf(L"missing")}, window_, kMessage));
-  EXPECT_EQ(watch_.folders(), (std::vector<std::wstring>{PathOf(L"A\\B"), PathOf(L"A"), root_}));
-  EXPECT_EQ(watch_.folder(), PathOf(L"A\\B"));
+  Id id = Watching({PathOf(L"A\\B"), PathOf(L"A"), root_, PathOf(L"missing")});
+  EXPECT_EQ(service_->WatchedFolders(id), (std::vector<std::wstring>{PathOf(L"A\\B"), PathOf(L"A"), root_}));
 
   // Two levels above the shown folder.
   ASSERT_TRUE(MoveFileW(PathOf(L"A").c_str(), PathOf(L"Renamed").c_str()));
-  std::vector<FolderChangeEvent> events = TakeEvents(1);
+  std::vector<FolderChangeEvent> events = TakeEvents(id, 1);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, FolderChange::NameChanged);
   EXPECT_EQ(events[0].path1, ToU16(PathOf(L"A")));
   EXPECT_EQ(events[0].path2, ToU16(PathOf(L"Renamed")));
 
   // The watches below keep watching the renamed folders, under their new names.
+  EXPECT_EQ(service_->WatchedFolders(id),
+            (std::vector<std::wstring>{PathOf(L"Renamed\\B"), PathOf(L"Renamed"), root_}));
   ASSERT_TRUE(MoveFileW(PathOf(L"Renamed\\B\\Shown").c_str(), PathOf(L"Renamed\\B\\Moved").c_str()));
-  events = TakeEvents(1);
+  events = TakeEvents(id, 1);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, FolderChange::NameChanged);
   EXPECT_EQ(events[0].path1, ToU16(PathOf(L"Renamed\\B\\Shown")));
   EXPECT_EQ(events[0].path2, ToU16(PathOf(L"Renamed\\B\\Moved")));
 
   ASSERT_TRUE(RemoveDirectoryW(PathOf(L"Renamed\\B\\Moved").c_str()));
-  events = TakeEvents(1);
+  events = TakeEvents(id, 1);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, FolderChange::Deleted);
   EXPECT_EQ(events[0].path1, ToU16(PathOf(L"Renamed\\B\\Moved")));
 }
 
-TEST_F(FolderWatchTest, StoppingDropsWaitingEventsAndAMissingFolderIsNotWatched) {
+TEST_F(FolderWatchTest, PausingDropsWaitingEventsAndAMissingFolderIsNotWatched) {
   ASSERT_TRUE(CreateDirectoryW(PathOf(L"Sub").c_str(), nullptr));
-  ASSERT_TRUE(watch_.Start(root_, window_, kMessage));
+  Id id = Watching({root_});
   ASSERT_TRUE(RemoveDirectoryW(PathOf(L"Sub").c_str()));
   // Wait for the notice without taking it.
-  MSG posted{};
-  ULONGLONG end = GetTickCount64() + 10000;
-  while (!PeekMessageW(&posted, window_, kMessage, kMessage, PM_NOREMOVE) && GetTickCount64() < end)
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_POSTMESSAGE);
-  ASSERT_EQ(posted.message, kMessage);
-  watch_.Stop();
-  EXPECT_FALSE(watch_.active());
-  EXPECT_TRUE(watch_.TakeEvents().empty());
+  ASSERT_TRUE(WaitForPosted(kMessage));
+  service_->Pause(id);
+  EXPECT_TRUE(service_->WatchedFolders(id).empty());
+  EXPECT_TRUE(service_->TakeEvents(id).empty());
 
-  EXPECT_FALSE(watch_.Start(PathOf(L"Sub"), window_, kMessage));
-  EXPECT_FALSE(watch_.active());
-  EXPECT_EQ(watch_.folder(), L"");
-  EXPECT_FALSE(watch_.Start(std::vector<std::wstring>{}, window_, kMessage));
-  EXPECT_TRUE(watch_.folders().empty());
+  service_->Watch(id, {PathOf(L"Sub")});
+  EXPECT_TRUE(service_->WaitArmed(id, 10000));
+  EXPECT_TRUE(service_->WatchedFolders(id).empty());
+  EXPECT_EQ(service_->WatchedFolderCount(), 0u);
+  service_->Watch(id, {});
+  EXPECT_TRUE(service_->WaitArmed(id, 10000));
+  EXPECT_TRUE(service_->WatchedFolders(id).empty());
+}
+
+// Many tabs in one folder: one handle, and each of them hears of a rename made by
+// another process.
+TEST_F(FolderWatchTest, SubscribersOfOneFolderShareOneHandleAndEachGetsTheRename) {
+  ASSERT_TRUE(CreateDirectoryW(PathOf(L"Old").c_str(), nullptr));
+  constexpr UINT kOther = kMessage + 1;
+  Id first = Watching({root_});
+  Id second = Watching({root_}, kOther);
+  EXPECT_EQ(service_->WatchedFolderCount(), 1u);
+
+  std::wstring command = L"cmd.exe /c ren \"" + PathOf(L"Old") + L"\" New";
+  STARTUPINFOW si{sizeof(si)};
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                             &si, &pi));
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  ASSERT_TRUE(WaitForPosted(kMessage));
+  ASSERT_TRUE(WaitForPosted(kOther));
+  for (Id id : {first, second}) {
+    std::vector<FolderChangeEvent> events = TakeEvents(id, 1);
+    ASSERT_EQ(events.size(), 1u) << "subscription " << id;
+    EXPECT_EQ(events[0].kind, FolderChange::NameChanged);
+    EXPECT_EQ(events[0].path1, ToU16(PathOf(L"Old")));
+    EXPECT_EQ(events[0].path2, ToU16(PathOf(L"New")));
+  }
+}
+
+// What a tab relies on when it moves to a neighbouring folder: the folders another
+// subscription keeps open, or its own chain kept while it was paused between two
+// folders, are watched from the call on, without waiting for the worker.
+TEST_F(FolderWatchTest, FoldersAlreadyOpenAreWatchedAtOnce) {
+  ASSERT_TRUE(CreateDirectoryW(PathOf(L"A").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(PathOf(L"B").c_str(), nullptr));
+  Id first = Watching({PathOf(L"A"), root_});
+  Id second = service_->Subscribe(window_, kMessage + 1);
+  service_->Watch(second, {root_});
+  EXPECT_EQ(service_->WatchedFolders(second), std::vector<std::wstring>{root_});
+  EXPECT_TRUE(service_->WaitArmed(second, 0));
+  service_->Unsubscribe(second);
+
+  service_->Pause(first);
+  EXPECT_EQ(service_->WatchedFolderCount(), 2u);
+  service_->Watch(first, {PathOf(L"B"), root_, PathOf(L"A")});
+  EXPECT_EQ(service_->WatchedFolders(first), (std::vector<std::wstring>{root_, PathOf(L"A")}));
+  ASSERT_TRUE(service_->WaitArmed(first, 10000));
+  EXPECT_EQ(service_->WatchedFolders(first), (std::vector<std::wstring>{PathOf(L"B"), root_, PathOf(L"A")}));
+}
+
+// An open handle keeps a deleted folder in place until it is closed: a folder nobody
+// watches any more must be closed, or its deletion would never be seen.
+TEST_F(FolderWatchTest, AFolderNobodyWatchesIsClosedSoItsDeletionGoesThrough) {
+  ASSERT_TRUE(CreateDirectoryW(PathOf(L"A").c_str(), nullptr));
+  Id id = Watching({PathOf(L"A"), root_});
+  service_->Watch(id, {root_});
+  ASSERT_TRUE(RemoveDirectoryW(PathOf(L"A").c_str()));
+  std::vector<FolderChangeEvent> events = TakeEvents(id, 1);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, FolderChange::Deleted);
+  EXPECT_EQ(events[0].path1, ToU16(PathOf(L"A")));
+}
+
+// A tab that went to a virtual folder is paused for good: its folders are let go.
+TEST_F(FolderWatchTest, APausedSubscriptionLetsItsFoldersGoAfterAWhile) {
+  Id id = Watching({root_});
+  service_->Pause(id);
+  EXPECT_EQ(service_->WatchedFolderCount(), 1u);
+  EXPECT_TRUE(PumpUntil([&] { return service_->WatchedFolderCount() == 0; }, 15000));
+}
+
+TEST_F(FolderWatchTest, MoreFoldersThanWaitSlotsAreWatchedByOneThread) {
+  constexpr int kFolders = 70;
+  static_assert(kFolders > MAXIMUM_WAIT_OBJECTS);
+  for (int i = 0; i < kFolders; ++i)
+    ASSERT_TRUE(CreateDirectoryW(PathOf(L"F" + std::to_wstring(i)).c_str(), nullptr));
+  for (int i : {0, 35, 69}) ASSERT_TRUE(CreateDirectoryW(PathOf(L"F" + std::to_wstring(i) + L"\\Sub").c_str(), nullptr));
+  const int threadsBefore = ThreadCountOf(GetCurrentProcessId());
+  std::vector<Id> ids;
+  for (int i = 0; i < kFolders; ++i) ids.push_back(Watching({PathOf(L"F" + std::to_wstring(i))}));
+  EXPECT_EQ(service_->WatchedFolderCount(), static_cast<size_t>(kFolders));
+  EXPECT_LE(ThreadCountOf(GetCurrentProcessId()), threadsBefore + 1);
+
+  for (int i : {0, 35, 69}) {
+    std::wstring folder = PathOf(L"F" + std::to_wstring(i));
+    ASSERT_TRUE(MoveFileW((folder + L"\\Sub").c_str(), (folder + L"\\Moved").c_str()));
+    std::vector<FolderChangeEvent> events = TakeEvents(ids[i], 1);
+    ASSERT_EQ(events.size(), 1u) << "folder " << i;
+    EXPECT_EQ(events[0].path2, ToU16(folder + L"\\Moved"));
+  }
+  // Only the subscriptions whose folders changed heard of it.
+  for (int i = 0; i < kFolders; ++i)
+    if (i != 0 && i != 35 && i != 69) EXPECT_TRUE(service_->TakeEvents(ids[i]).empty()) << "folder " << i;
+}
+
+// A share that does not exist and a drive that is not there: the call returns, the
+// worker gives up on them, and the rest of the chain is watched.
+TEST_F(FolderWatchTest, UnreachableFoldersAreSimplyNotWatched) {
+  DWORD drives = GetLogicalDrives();
+  wchar_t missingDrive = 0;
+  for (wchar_t letter = L'Y'; letter > L'D' && !missingDrive; --letter)
+    if (!(drives & (1u << (letter - L'A')))) missingDrive = letter;
+  ASSERT_NE(missingDrive, 0);
+  ASSERT_TRUE(CreateDirectoryW(PathOf(L"Old").c_str(), nullptr));
+  Id id = Watching({L"\\\\nosuchserver\\share", std::wstring(1, missingDrive) + L":\\", root_});
+  EXPECT_EQ(service_->WatchedFolders(id), std::vector<std::wstring>{root_});
+
+  ASSERT_TRUE(MoveFileW(PathOf(L"Old").c_str(), PathOf(L"New").c_str()));
+  std::vector<FolderChangeEvent> events = TakeEvents(id, 1);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].path2, ToU16(PathOf(L"New")));
+}
+
+TEST_F(FolderWatchTest, AfterUnsubscribingNothingMoreIsDelivered) {
+  ASSERT_TRUE(CreateDirectoryW(PathOf(L"Old").c_str(), nullptr));
+  constexpr UINT kGone = kMessage + 1;
+  Id staying = Watching({root_});
+  Id leaving = Watching({root_}, kGone);
+  service_->Unsubscribe(leaving);
+  EXPECT_TRUE(service_->WatchedFolders(leaving).empty());
+
+  ASSERT_TRUE(MoveFileW(PathOf(L"Old").c_str(), PathOf(L"New").c_str()));
+  ASSERT_EQ(TakeEvents(staying, 1).size(), 1u);
+  // Both would have been told by the same read.
+  EXPECT_FALSE(IsPosted(kGone));
+  EXPECT_TRUE(service_->TakeEvents(leaving).empty());
+
+  service_->Unsubscribe(staying);
+  EXPECT_EQ(service_->WatchedFolderCount(), 0u);
+}
+
+// The tab may arrive at a folder that is already gone: once the watch is in place, the
+// subscriber is told to look for itself.
+TEST_F(FolderWatchTest, AShownFolderGoneBeforeTheWatchIsInPlaceIsReportedAsLostChanges) {
+  Id id = service_->Subscribe(window_, kMessage);
+  service_->Watch(id, {root_}, PathOf(L"NeverThere"));
+  ASSERT_TRUE(service_->WaitArmed(id, 10000));
+  // Told by the time the watch counts as armed.
+  EXPECT_TRUE(IsPosted(kMessage));
+  EXPECT_TRUE(service_->TakeEvents(id).empty());
+
+  MSG posted{};
+  while (PeekMessageW(&posted, window_, kMessage, kMessage, PM_REMOVE)) {
+  }
+  ASSERT_TRUE(CreateDirectoryW(PathOf(L"Here").c_str(), nullptr));
+  service_->Watch(id, {root_}, PathOf(L"Here"));
+  ASSERT_TRUE(service_->WaitArmed(id, 10000));
+  EXPECT_FALSE(IsPosted(kMessage));
+}
+
+TEST_F(FolderWatchTest, TheWorkerStartsWithTheFirstWatchAndEndsWithTheService) {
+  Id id = service_->Subscribe(window_, kMessage);
+  EXPECT_FALSE(service_->WorkerRunning());
+  const int threadsBefore = ThreadCountOf(GetCurrentProcessId());
+  service_->Watch(id, {root_});
+  ASSERT_TRUE(service_->WaitArmed(id, 10000));
+  EXPECT_TRUE(service_->WorkerRunning());
+  EXPECT_EQ(ThreadCountOf(GetCurrentProcessId()), threadsBefore + 1);
+  service_.reset();
+  EXPECT_EQ(ThreadCountOf(GetCurrentProcessId()), threadsBefore);
 }
 
 }  // namespace

@@ -139,9 +139,15 @@ class HostTestWindow : public ::testing::Test, public HostOwner {
 
   static std::wstring FolderOf(const TExplorerHost& host) { return PathOrParsingName(host.FolderPidl()); }
 
+  // The host shows `path` and the watch of the folders it needs is in place (the window's
+  // watch thread opens them on its own time).
   bool WaitForFolder(const TExplorerHost& host, const std::wstring& path, DWORD timeoutMs = 10000) {
-    return PumpUntil([&] { return CompareStringOrdinal(FolderOf(host).c_str(), -1, path.c_str(), -1, TRUE) == CSTR_EQUAL; },
-                     timeoutMs);
+    return PumpUntil(
+        [&] {
+          return CompareStringOrdinal(FolderOf(host).c_str(), -1, path.c_str(), -1, TRUE) == CSTR_EQUAL &&
+                 watcher_.Settled();
+        },
+        timeoutMs);
   }
 
   // The host's list view once it shows `count` items.
@@ -187,8 +193,11 @@ class HostTestWindow : public ::testing::Test, public HostOwner {
     return hosts;
   }
   void PlayNavigationSound() override {}
+  FolderWatchService& FolderWatcher() override { return watcher_; }
 
   HWND window_ = nullptr;
+  // Before the hosts, which it outlives.
+  FolderWatchService watcher_;
   // The tabs' states outlive their hosts, as in the window's tab set.
   std::vector<std::unique_ptr<TabState>> states_;
   std::vector<std::unique_ptr<TExplorerHost>> hosts_;

@@ -75,12 +75,14 @@ class RegMonitorThreadTest : public testing::Test {
     RegCloseKey(key);
   }
   void TearDown() override {
-    for (auto& monitor : monitors_) monitor->Terminate();
+    for (auto& monitor : monitors_)
+      if (monitor) monitor->Terminate();
     RegDeleteTreeW(HKEY_CURRENT_USER, kWatched);
   }
 
   std::shared_ptr<TRegMonitorThread> Watch(HWND target, const wchar_t* key = kWatched) {
-    monitors_.push_back(TRegMonitorThread::Start(target, HKEY_CURRENT_USER, key));
+    monitors_.push_back(TRegMonitorThread::Start(target, WM_REGCHANGED, HKEY_CURRENT_USER, key));
+    EXPECT_TRUE(monitors_.back());
     return monitors_.back();
   }
 
@@ -112,11 +114,40 @@ TEST_F(RegMonitorThreadTest, ReportsChangesBelowTheKeyWithRootAndKeyAndRearms) {
   EXPECT_TRUE(ChangeUntil(L"Sub\\Deeper", [&] { return window.reports().size() > before; }));
 }
 
+// Once armed, a single change is enough: nothing made after that is missed.
+TEST_F(RegMonitorThreadTest, OnceArmedTheFirstChangeIsReported) {
+  ReportWindow window;
+  auto monitor = Watch(window.hwnd());
+  ASSERT_TRUE(monitor->WaitArmed(10000));
+  WriteBelowWatchedKey(L"Once", 1);
+  EXPECT_TRUE(PumpUntil([&] { return window.reports().size() == 1; }, 10000));
+  EXPECT_FALSE(monitor->Ended());
+}
+
 TEST_F(RegMonitorThreadTest, AMissingKeyEndsTheThreadWithoutReporting) {
   ReportWindow window;
   auto monitor = Watch(window.hwnd(), L"Software\\Qel\\Vantrel\\Test\\NoSuchKey");
   EXPECT_TRUE(PumpUntil([&] { return monitor->Ended(); }));
+  EXPECT_FALSE(monitor->WaitArmed(0));
   EXPECT_TRUE(window.reports().empty());
+}
+
+// The report is sent to this very thread: terminating while the monitor waits for the
+// answer must not leave both waiting for each other. The report is answered during the
+// termination, and the thread ends.
+TEST_F(RegMonitorThreadTest, TerminatingWhileAReportWaitsForItsAnswerAnswersItAndEnds) {
+  ReportWindow window;
+  auto monitor = Watch(window.hwnd());
+  ASSERT_TRUE(monitor->WaitArmed(10000));
+  WriteBelowWatchedKey(L"InFlight", 1);
+  // Wait, without handling anything, until the report is waiting in this thread's queue.
+  ULONGLONG end = GetTickCount64() + 10000;
+  while (!(HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE) && GetTickCount64() < end)
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_SENDMESSAGE);
+  ASSERT_TRUE(window.reports().empty());
+  monitor->Terminate();
+  EXPECT_TRUE(monitor->Ended());
+  EXPECT_EQ(window.reports().size(), 1u);
 }
 
 TEST_F(RegMonitorThreadTest, TerminatedMonitorEndsAndReportsNoMore) {

@@ -1,0 +1,421 @@
+// Measures the program against its floor, the bare host (bare_host.exe: a plain window
+// with K Explorer Browsers and nothing else), both started and watched from outside in
+// the same way:
+//  memory   the private memory (Linux Private_Dirty of the Wine process) of the bare host
+//           with 1 and with 21 browsers, and of QelExplorer.exe with 1 and with 21 tabs,
+//           all on a folder of 30 files this program makes; the cost of each extra tab
+//           against each extra browser;
+//  start-up time from process creation to the shown window and to the first populated
+//           folder view, and the private memory then, of the bare host (one browser) and
+//           of QelExplorer.exe on the same folder; medians over the rounds and ratios.
+// Usage: qel_compare_bench.exe [rounds=9] [folder=C:\windows] [memory-rounds=3]
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <shellapi.h>
+
+#include "app/Commands.h"
+#include "shell/Helpers.h"
+
+namespace {
+
+constexpr wchar_t kProgramKey[] = L"Software\\Qel\\Vantrel\\QelExplorer";
+
+double NowMs() {
+  LARGE_INTEGER frequency, counter;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&counter);
+  return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+std::string ReadWholeFile(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                            nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::string text;
+  char chunk[8192];
+  DWORD read = 0;
+  while (ReadFile(file, chunk, sizeof(chunk), &read, nullptr) && read > 0) text.append(chunk, read);
+  CloseHandle(file);
+  return text;
+}
+
+// --- The Linux side of a Wine process, through the Z: drive ---
+
+std::string Narrow(const std::wstring& text) {
+  std::string narrow;
+  for (wchar_t c : text) narrow += c < 128 ? static_cast<char>(c) : '?';
+  return narrow;
+}
+
+// Linux processes running `exeName` (as /proc/<pid>/comm shows it) in this Wine prefix.
+std::set<long> UnixProcessesOf(const std::wstring& exeName) {
+  char prefix[MAX_PATH] = {};
+  GetEnvironmentVariableA("WINEPREFIX", prefix, MAX_PATH);
+  std::string wantedPrefix = std::string("WINEPREFIX=") + prefix;
+  std::string wantedName = Narrow(exeName).substr(0, 15);
+  std::set<long> found;
+  WIN32_FIND_DATAW entry;
+  HANDLE search = FindFirstFileW(L"Z:\\proc\\*", &entry);
+  if (search == INVALID_HANDLE_VALUE) return found;
+  do {
+    long pid = std::wcstol(entry.cFileName, nullptr, 10);
+    if (pid <= 0) continue;
+    std::wstring dir = L"Z:\\proc\\" + std::wstring(entry.cFileName) + L"\\";
+    std::string comm = ReadWholeFile(dir + L"comm");
+    while (!comm.empty() && (comm.back() == '\n' || comm.back() == '\0')) comm.pop_back();
+    if (comm != wantedName) continue;
+    std::string environment = ReadWholeFile(dir + L"environ");
+    if (prefix[0] && environment.find(wantedPrefix + '\0') == std::string::npos) continue;
+    found.insert(pid);
+  } while (FindNextFileW(search, &entry));
+  FindClose(search);
+  return found;
+}
+
+long PrivateDirtyKb(long unixPid) {
+  std::string text = ReadWholeFile(L"Z:\\proc\\" + std::to_wstring(unixPid) + L"\\smaps_rollup");
+  size_t at = text.find("Private_Dirty:");
+  return at == std::string::npos ? -1 : std::strtol(text.c_str() + at + 14, nullptr, 10);
+}
+
+// --- Windows of another process ---
+
+HWND FindTopLevel(DWORD pid, const wchar_t* className) {
+  struct Search {
+    DWORD pid;
+    const wchar_t* cls;
+    HWND found;
+  } search{pid, className, nullptr};
+  EnumWindows(
+      [](HWND hwnd, LPARAM lp) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lp);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hwnd, &owner);
+        if (owner != s->pid || !IsWindowVisible(hwnd) || qel::WindowClassName(hwnd) != s->cls) return TRUE;
+        s->found = hwnd;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::wstring WindowTitle(HWND hwnd) {
+  wchar_t text[256] = {};
+  GetWindowTextW(hwnd, text, 256);
+  return text;
+}
+
+// Items of the visible folder view, or 0 without one.
+LRESULT VisibleViewItems(HWND main) {
+  LRESULT items = 0;
+  EnumChildWindows(
+      main,
+      [](HWND child, LPARAM lp) -> BOOL {
+        if (!IsWindowVisible(child) || qel::WindowClassName(child) != L"SysListView32") return TRUE;
+        *reinterpret_cast<LRESULT*>(lp) = SendMessageW(child, 0x1004 /* LVM_GETITEMCOUNT */, 0, 0);
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&items));
+  return items;
+}
+
+int ChildCount(HWND main, const wchar_t* className) {
+  struct Count {
+    const wchar_t* cls;
+    int n;
+  } count{className, 0};
+  EnumChildWindows(
+      main,
+      [](HWND child, LPARAM lp) -> BOOL {
+        auto* c = reinterpret_cast<Count*>(lp);
+        if (qel::WindowClassName(child) == c->cls) ++c->n;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count.n;
+}
+
+// --- A started process ---
+
+struct Target {
+  const wchar_t* exe;
+  const wchar_t* windowClass;
+};
+const Target kProgram{L"QelExplorer.exe", L"TEHostClientWin"};
+const Target kBareHost{L"bare_host.exe", L"QelBareHost"};
+
+class Started {
+ public:
+  Started(const Target& target, const std::wstring& arguments) : target_(target) {
+    std::set<long> before = UnixProcessesOf(target.exe);
+    std::wstring commandLine = L"\"" + qel::ExecutableFolder() + target.exe + L"\" " + arguments;
+    // What the started program prints is not part of this report.
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    HANDLE nul = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                             OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOW si{sizeof(si)};
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = si.hStdOutput = si.hStdError = nul;
+    start_ = NowMs();
+    BOOL created = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi_);
+    if (nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
+    if (!created) return;
+    for (int i = 0; i < 200 && unixPid_ == 0; ++i) {
+      for (long pid : UnixProcessesOf(target.exe))
+        if (!before.count(pid)) unixPid_ = pid;
+      if (unixPid_ == 0) Sleep(5);
+    }
+  }
+  ~Started() {
+    if (!pi_.hProcess) return;
+    if (window_) PostMessageW(window_, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(pi_.hProcess, 20000) != WAIT_OBJECT_0) TerminateProcess(pi_.hProcess, 1);
+    CloseHandle(pi_.hThread);
+    CloseHandle(pi_.hProcess);
+  }
+  Started(const Started&) = delete;
+  Started& operator=(const Started&) = delete;
+
+  bool ok() const { return pi_.hProcess != nullptr; }
+  HWND window() const { return window_; }
+  double sinceStart() const { return NowMs() - start_; }
+
+  // Polls every millisecond until `done` holds; false after the timeout or when the
+  // process ended.
+  bool PollUntil(const std::function<bool()>& done, DWORD timeoutMs = 30000) {
+    ULONGLONG end = GetTickCount64() + timeoutMs;
+    while (GetTickCount64() < end) {
+      if (!window_) window_ = FindTopLevel(pi_.dwProcessId, target_.windowClass);
+      if (done()) return true;
+      if (WaitForSingleObject(pi_.hProcess, 1) == WAIT_OBJECT_0) return false;
+    }
+    return false;
+  }
+  bool WaitForWindow() {
+    return PollUntil([&] { return window_ != nullptr; });
+  }
+  // A populated view, and when `title` is given, a window title that begins with it (the
+  // program's first tab may show another folder first).
+  bool WaitForView(const std::wstring& title = {}) {
+    return PollUntil([&] {
+      return window_ && (title.empty() || WindowTitle(window_).rfind(title, 0) == 0) && VisibleViewItems(window_) > 0;
+    });
+  }
+
+  // Private memory once the process has settled: idle, and two readings a moment apart
+  // within 64 kB of each other (the views fill their icons after the first paint).
+  long SettledPrivateKb() {
+    WaitForInputIdle(pi_.hProcess, 5000);
+    DWORD_PTR ignored = 0;
+    long last = PrivateDirtyKb(unixPid_);
+    for (int i = 0; i < 20; ++i) {
+      Sleep(150);
+      if (window_) SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored);
+      long now = PrivateDirtyKb(unixPid_);
+      if (std::labs(now - last) <= 64) return now;
+      last = now;
+    }
+    return last;
+  }
+  long PrivateKbNow() const { return PrivateDirtyKb(unixPid_); }
+
+ private:
+  Target target_;
+  PROCESS_INFORMATION pi_{};
+  long unixPid_ = 0;
+  HWND window_ = nullptr;
+  double start_ = 0;
+};
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// --- The program's settings for the runs, put back afterwards ---
+
+class SavedStartFolder {
+ public:
+  SavedStartFolder() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kProgramKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+    wchar_t value[2048] = {};
+    DWORD size = sizeof(value) - sizeof(wchar_t), type = 0;
+    had_ = RegQueryValueExW(key, L"SetRoot", nullptr, &type, reinterpret_cast<BYTE*>(value), &size) == ERROR_SUCCESS &&
+           type == REG_SZ;
+    if (had_) value_ = value;
+    RegCloseKey(key);
+  }
+  ~SavedStartFolder() {
+    if (had_) Set(value_);
+    else Clear();
+  }
+  static void Set(const std::wstring& folder) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kProgramKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+      return;
+    RegSetValueExW(key, L"SetRoot", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                   static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+  }
+  static void Clear() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kProgramKey, 0, KEY_WRITE, &key) != ERROR_SUCCESS) return;
+    RegDeleteValueW(key, L"SetRoot");
+    RegCloseKey(key);
+  }
+
+ private:
+  bool had_ = false;
+  std::wstring value_;
+};
+
+std::wstring MakeThirtyFiles() {
+  std::wstring folder = qel::TempFolder() + L"qel-compare-bench\\Thirty";
+  SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
+  for (int i = 0; i < 30; ++i) {
+    wchar_t name[32];
+    swprintf(name, 32, L"\\file%02d.txt", i);
+    CloseHandle(CreateFileW((folder + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  }
+  return folder;
+}
+
+// --- (a) memory per extra tab against memory per extra browser ---
+
+long BareHostMemory(int browsers, const std::wstring& folder) {
+  Started bare(kBareHost, std::to_wstring(browsers) + L" \"" + folder + L"\"");
+  if (!bare.ok() || !bare.PollUntil([&] { return bare.window() && WindowTitle(bare.window()) == L"bare host ready"; }))
+    return -1;
+  return bare.SettledPrivateKb();
+}
+
+bool ProgramMemory(const std::wstring& folder, int tabs, long& withOne, long& withMany) {
+  Started program(kProgram, L"\"" + folder + L"\"");
+  if (!program.ok() || !program.PollUntil([&] { return program.window() && VisibleViewItems(program.window()) == 30; }))
+    return false;
+  withOne = program.SettledPrivateKb();
+  // Each command makes its tab and browses inside the call (Ctrl+T).
+  for (int i = 1; i < tabs; ++i) SendMessageW(program.window(), WM_COMMAND, qel::kCmdNewTab, 0);
+  if (!program.PollUntil([&] { return ChildCount(program.window(), L"TQelAeroTab") == tabs; })) return false;
+  withMany = program.SettledPrivateKb();
+  return true;
+}
+
+bool MeasureMemory(int rounds) {
+  constexpr int kMany = 21;
+  std::wstring folder = MakeThirtyFiles();
+  SavedStartFolder saved;
+  // New tabs open on the same folder.
+  SavedStartFolder::Set(folder);
+  RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Qel\\Vantrel\\QelExplorer\\Session");
+  std::vector<double> bareOne, bareMany, qelOne, qelMany;
+  for (int round = 0; round < rounds; ++round) {
+    long b1 = BareHostMemory(1, folder), b21 = BareHostMemory(kMany, folder);
+    long q1 = 0, q21 = 0;
+    if (b1 < 0 || b21 < 0 || !ProgramMemory(folder, kMany, q1, q21)) {
+      std::printf("memory round %d failed (bare %ld/%ld)\n", round + 1, b1, b21);
+      return false;
+    }
+    bareOne.push_back(b1 / 1024.0);
+    bareMany.push_back(b21 / 1024.0);
+    qelOne.push_back(q1 / 1024.0);
+    qelMany.push_back(q21 / 1024.0);
+  }
+  double perBrowser = (Median(bareMany) - Median(bareOne)) / (kMany - 1);
+  double perTab = (Median(qelMany) - Median(qelOne)) / (kMany - 1);
+  std::printf("Private memory (Private_Dirty, MB, median of %d rounds) on a folder of 30 files:\n", rounds);
+  std::printf("  bare host      1 browser %7.2f   %d browsers %7.2f   per extra browser %.3f\n", Median(bareOne), kMany,
+              Median(bareMany), perBrowser);
+  std::printf("  QelExplorer    1 tab     %7.2f   %d tabs     %7.2f   per extra tab     %.3f\n", Median(qelOne), kMany,
+              Median(qelMany), perTab);
+  std::printf("  each extra tab costs %.3f MB more than each extra browser (goal: at most 0.200) %s\n",
+              perTab - perBrowser, perTab - perBrowser <= 0.2 ? "met" : "NOT MET");
+  return true;
+}
+
+// --- (b) start-up against the floor ---
+
+struct StartSample {
+  double windowMs = 0, viewMs = 0;
+  double privateMb = 0;
+};
+
+bool StartOnce(const Target& target, const std::wstring& arguments, const std::wstring& title, StartSample& sample) {
+  Started started(target, arguments);
+  if (!started.ok() || !started.WaitForWindow()) return false;
+  sample.windowMs = started.sinceStart();
+  if (!started.WaitForView(title)) return false;
+  sample.viewMs = started.sinceStart();
+  sample.privateMb = started.PrivateKbNow() / 1024.0;
+  return true;
+}
+
+bool MeasureStartUp(int rounds, const std::wstring& folder) {
+  SavedStartFolder saved;
+  SavedStartFolder::Clear();
+  RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Qel\\Vantrel\\QelExplorer\\Session");
+  const std::wstring bareArguments = L"1 \"" + folder + L"\"";
+  const std::wstring programArguments = L"\"" + folder + L"\"";
+  // The program's title names the folder it shows: "windows - Qel Explorer".
+  SHFILEINFOW info{};
+  SHGetFileInfoW(folder.c_str(), 0, &info, sizeof(info), SHGFI_DISPLAYNAME);
+  const std::wstring title = std::wstring(info.szDisplayName) + L" - ";
+  StartSample warmUp;
+  StartOnce(kBareHost, bareArguments, {}, warmUp);
+  StartOnce(kProgram, programArguments, title, warmUp);
+  std::vector<double> bareWindow, bareView, bareMemory, qelWindow, qelView, qelMemory;
+  for (int round = 0; round < rounds; ++round) {
+    StartSample bare, program;
+    if (!StartOnce(kBareHost, bareArguments, {}, bare) || !StartOnce(kProgram, programArguments, title, program)) {
+      std::printf("start-up round %d failed\n", round + 1);
+      return false;
+    }
+    bareWindow.push_back(bare.windowMs);
+    bareView.push_back(bare.viewMs);
+    bareMemory.push_back(bare.privateMb);
+    qelWindow.push_back(program.windowMs);
+    qelView.push_back(program.viewMs);
+    qelMemory.push_back(program.privateMb);
+  }
+  auto line = [](const char* what, double floor, double ours, double goal, const char* unit) {
+    double ratio = ours / floor;
+    std::printf("  %-22s bare host %8.1f %s   QelExplorer %8.1f %s   ratio %.2f (goal: at most %.2f) %s\n", what, floor,
+                unit, ours, unit, ratio, goal, ratio <= goal ? "met" : "NOT MET");
+  };
+  std::printf("Start-up on %s, medians of %d rounds after one warm-up each (from the launch):\n",
+              Narrow(folder).c_str(), rounds);
+  line("to the shown window", Median(bareWindow), Median(qelWindow), 1.2, "ms");
+  line("to the populated view", Median(bareView), Median(qelView), 1.15, "ms");
+  line("private memory then", Median(bareMemory), Median(qelMemory), 1.2, "MB");
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+  std::wstring folder = L"C:\\windows";
+  if (argc > 2) {
+    std::string given = argv[2];
+    folder.assign(given.begin(), given.end());
+  }
+  int memoryRounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+  if (UnixProcessesOf(L"qel_compare_bench.exe").empty()) {
+    std::printf("the Linux side of the processes cannot be read (is this Wine with a Z: drive?)\n");
+    return 1;
+  }
+  bool ok = MeasureMemory(memoryRounds);
+  ok = MeasureStartUp(rounds, folder) && ok;
+  return ok ? 0 : 1;
+}
