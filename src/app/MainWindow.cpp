@@ -123,8 +123,8 @@ int TEHostClientWin::Run(int showCommand) {
   ShowWindow(hwnd(), startMaximised_ ? SW_SHOWMAXIMIZED : showCommand);
   UpdateWindow(hwnd());
   OpenFirstTabs();
+  // The views paint from the message loop, after anything another program asks first.
   FormShow();
-  UpdateWindow(hwnd());
   MSG msg;
   for (;;) {
     try {
