@@ -271,7 +271,8 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   std::vector<ScopedHintSource> hintSources_;
   // The system's shared small image list: the system owns it, it is never destroyed.
   HIMAGELIST sysList_ = nullptr;
-  // One watch thread for all tabs; declared before the hosts, which it outlives.
+  // One watch thread for all tabs, which the registry monitor shares; declared before
+  // the hosts and the monitor, which it outlives.
   FolderWatchService folderWatcher_;
   // The window's tabs; the strip shows them and each tab id has one host. Declared
   // before the hosts, which keep references to the tabs' states.

@@ -109,7 +109,9 @@ void TEHostClientWin::SaveSettings() {
 void TEHostClientWin::StartRegistryMonitor() {
   Win32Registry registry;
   RefreshNavPaneSettings(registry, navPane_);
-  regMonitor_ = TRegMonitorThread::Start(hwnd(), WM_REGCHANGED, HKEY_CURRENT_USER, ToWide(kExplorerAdvancedKey));
+  // On the folder watch's thread, which the first tab needs anyway: one thread less.
+  regMonitor_ = TRegMonitorThread::StartOn(folderWatcher_, hwnd(), WM_REGCHANGED, HKEY_CURRENT_USER,
+                                           ToWide(kExplorerAdvancedKey));
 }
 
 void TEHostClientWin::StopRegistryMonitor() {

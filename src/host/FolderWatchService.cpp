@@ -200,8 +200,33 @@ void FolderWatchService::Watch(SubscriptionId id, const std::vector<std::wstring
     }
   }
   if (!wake) return;
-  if (!worker_.Running()) worker_.Start([this](Worker::Context& context) { Run(context); });
+  StartWorker();
   SetEvent(wake_.get());
+}
+
+void FolderWatchService::StartWorker() {
+  if (!worker_.Running()) worker_.Start([this](Worker::Context& context) { Run(context); });
+}
+
+void FolderWatchService::AddWait(HostedWait& wait) {
+  {
+    std::lock_guard lock(mutex_);
+    waitsToAdd_.push_back(&wait);
+  }
+  StartWorker();
+  SetEvent(wake_.get());
+}
+
+void FolderWatchService::RemoveWait(HostedWait& wait) {
+  {
+    std::lock_guard lock(mutex_);
+    waitsToRemove_.push_back(&wait);
+  }
+  SetEvent(wake_.get());
+  // Without a worker nothing serves the wait, and nothing would ever drop it.
+  if (worker_.Running() && !worker_.Ended()) WaitAnsweringSentMessages(wait.DroppedEvent());
+  std::lock_guard lock(mutex_);
+  std::erase(waitsToRemove_, &wait);
 }
 
 void FolderWatchService::Pause(SubscriptionId id) {
@@ -310,15 +335,56 @@ void FolderWatchService::MarkGone(const std::u16string& path) {
 
 void FolderWatchService::Run(const Worker::Context& context) {
   context.SetArmed();
-  const HANDLE waits[] = {context.StopEvent(), wake_.get()};
   for (;;) {
-    DWORD woken = WaitForMultipleObjectsEx(2, waits, FALSE, NextHoldTimeout(), TRUE);
+    std::vector<HANDLE> waits{context.StopEvent(), wake_.get()};
+    for (HostedWait* wait : waits_) waits.push_back(wait->Event());
+    DWORD woken = WaitForMultipleObjectsEx(static_cast<DWORD>(waits.size()), waits.data(), FALSE, NextHoldTimeout(),
+                                           TRUE);
     if (woken == WAIT_OBJECT_0 || woken == WAIT_FAILED) break;
-    if (woken == WAIT_OBJECT_0 + 1) ServeRequests();
+    if (woken == WAIT_OBJECT_0 + 1) {
+      ServeWaitChanges();
+      ServeRequests();
+    }
+    if (woken >= WAIT_OBJECT_0 + 2 && woken < WAIT_OBJECT_0 + waits.size()) RunSignalledWaits();
     CloseUnusedDirectories(false);
   }
+  ServeWaitChanges();
+  for (HostedWait* wait : std::exchange(waits_, {})) wait->Dropped();
   CloseUnusedDirectories(true);
   DrainClosing();
+}
+
+void FolderWatchService::ServeWaitChanges() {
+  std::vector<HostedWait*> added, removed;
+  {
+    std::lock_guard lock(mutex_);
+    added = std::exchange(waitsToAdd_, {});
+    removed = waitsToRemove_;
+  }
+  for (HostedWait* wait : added) {
+    bool removedAlready = std::find(removed.begin(), removed.end(), wait) != removed.end();
+    if (!removedAlready && waits_.size() < kMaxHostedWaits && wait->Arm()) waits_.push_back(wait);
+    else wait->Dropped();
+  }
+  for (HostedWait* wait : removed) {
+    auto found = std::find(waits_.begin(), waits_.end(), wait);
+    if (found == waits_.end()) continue;
+    waits_.erase(found);
+    wait->Dropped();
+  }
+}
+
+// Waits may share one event, which the first to run resets: every wait found set is
+// taken before any of them runs.
+void FolderWatchService::RunSignalledWaits() {
+  std::vector<HostedWait*> signalled;
+  for (HostedWait* wait : waits_)
+    if (WaitForSingleObject(wait->Event(), 0) == WAIT_OBJECT_0) signalled.push_back(wait);
+  for (HostedWait* wait : signalled) {
+    if (wait->Signalled()) continue;
+    std::erase(waits_, wait);
+    wait->Dropped();
+  }
 }
 
 void FolderWatchService::ServeRequests() {

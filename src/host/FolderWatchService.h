@@ -27,6 +27,9 @@
 // two chains share without a gap. A folder nobody watches is closed at once: an open
 // handle keeps a deleted folder in place until it is closed.
 //
+// The worker also serves other waits of the window (WaitHost: the registry monitor),
+// so that the window needs one thread, not two; it starts with the first watch or wait.
+//
 // Every public method belongs to the thread that owns the service (the window's).
 #include <windows.h>
 
@@ -38,11 +41,12 @@
 #include <vector>
 
 #include "host/FolderChangeRules.h"
+#include "win/WaitHost.h"
 #include "win/Worker.h"
 
 namespace qel {
 
-class FolderWatchService {
+class FolderWatchService final : public WaitHost {
  public:
   // 0 is no subscription.
   using SubscriptionId = unsigned;
@@ -89,6 +93,13 @@ class FolderWatchService {
   size_t WatchedFolderCount() const;
   bool WorkerRunning() const { return worker_.Running(); }
 
+  // WaitHost. A wait's handler runs on the worker, between reads: one that sends a message
+  // to the window holds up the folder watch until the window answers. At most
+  // kMaxHostedWaits are served; more are dropped.
+  static constexpr size_t kMaxHostedWaits = 8;
+  void AddWait(HostedWait& wait) override;
+  void RemoveWait(HostedWait& wait) override;
+
  private:
   struct Directory;
   struct Subscription;
@@ -124,6 +135,10 @@ class FolderWatchService {
   void CloseUnusedDirectories(bool all);
   void DrainClosing();
   DWORD NextHoldTimeout() const;
+  void ServeWaitChanges();
+  void RunSignalledWaits();
+
+  void StartWorker();
 
   // Under mutex_.
   Directory* FindOpen(const std::wstring& path) const;
@@ -141,8 +156,13 @@ class FolderWatchService {
   SubscriptionId nextId_ = 0;
   unsigned nextRequest_ = 0;
 
-  // Worker only: directories whose reads are being cancelled.
+  // Under mutex_: waits to start and to stop serving.
+  std::vector<HostedWait*> waitsToAdd_;
+  std::vector<HostedWait*> waitsToRemove_;
+
+  // Worker only: directories whose reads are being cancelled; the waits served.
   std::vector<std::unique_ptr<Directory>> closing_;
+  std::vector<HostedWait*> waits_;
 
   unique_handle wake_;
   // Last: it ends first, while everything it uses is still there.

@@ -6,6 +6,15 @@
 
 namespace qel {
 
+void WaitAnsweringSentMessages(HANDLE handle) {
+  // Messages already here are answered first; the wait wakes only for ones that arrive later.
+  for (;;) {
+    MSG msg;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    if (MsgWaitForMultipleObjectsEx(1, &handle, INFINITE, QS_SENDMESSAGE, 0) != WAIT_OBJECT_0 + 1) break;
+  }
+}
+
 bool Worker::Start(Body body) {
   if (thread_ || !body) return false;
   unique_handle stop(CreateEventW(nullptr, TRUE, FALSE, nullptr));
@@ -27,17 +36,11 @@ bool Worker::Start(Body body) {
 void Worker::Stop() {
   if (!thread_) return;
   SetEvent(stop_.get());
-  const HANDLE thread = thread_.get();
   // A body held up in a call that opens a file (a share that does not answer) is let go.
-  CancelSynchronousIo(thread);
+  CancelSynchronousIo(thread_.get());
   // A body may be waiting for this thread to answer a message it sent: answer it, or
-  // both would wait for ever. Messages already here are answered first; the wait wakes
-  // only for ones that arrive later.
-  for (;;) {
-    MSG msg;
-    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    if (MsgWaitForMultipleObjectsEx(1, &thread, INFINITE, QS_SENDMESSAGE, 0) != WAIT_OBJECT_0 + 1) break;
-  }
+  // both would wait for ever.
+  WaitAnsweringSentMessages(thread_.get());
   thread_.reset();
   body_ = nullptr;
 }

@@ -18,6 +18,10 @@
 
 namespace qel {
 
+// Waits until `handle` is signalled, answering the messages sent to this thread
+// meanwhile: a thread that waits for this one's answer can then go on.
+void WaitAnsweringSentMessages(HANDLE handle);
+
 class Worker {
  public:
   // What the body sees of its worker.

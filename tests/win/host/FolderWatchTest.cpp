@@ -4,6 +4,7 @@
 // thread.
 #include <windows.h>
 
+#include <atomic>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -312,6 +313,60 @@ TEST_F(FolderWatchTest, TheWorkerStartsWithTheFirstWatchAndEndsWithTheService) {
   EXPECT_EQ(ThreadCountOf(GetCurrentProcessId()), threadsBefore + 1);
   service_.reset();
   EXPECT_EQ(ThreadCountOf(GetCurrentProcessId()), threadsBefore);
+}
+
+// A wait on an event of its own, counting what its host calls and on which thread.
+class CountingWait : public HostedWait {
+ public:
+  bool Arm() override {
+    thread_ = GetCurrentThreadId();
+    return true;
+  }
+  HANDLE Event() const override { return event_.get(); }
+  bool Signalled() override {
+    ResetEvent(event_.get());
+    ++signalled_;
+    return true;
+  }
+  void Dropped() override { SetEvent(dropped_.get()); }
+  HANDLE DroppedEvent() const override { return dropped_.get(); }
+
+  void Signal() { SetEvent(event_.get()); }
+  int signalled() const { return signalled_; }
+  DWORD thread() const { return thread_; }
+  bool dropped() const { return WaitForSingleObject(dropped_.get(), 0) == WAIT_OBJECT_0; }
+
+ private:
+  unique_handle event_{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  unique_handle dropped_{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  std::atomic<int> signalled_{0};
+  std::atomic<DWORD> thread_{0};
+};
+
+// A hosted wait and the folder watches share the one worker: each keeps working while the
+// other is served, and a removed wait is no longer called.
+TEST_F(FolderWatchTest, AHostedWaitSharesTheWorkerWithTheWatches) {
+  ASSERT_TRUE(CreateDirectoryW(PathOf(L"Old").c_str(), nullptr));
+  const int threadsBefore = ThreadCountOf(GetCurrentProcessId());
+  CountingWait wait;
+  service_->AddWait(wait);
+  Id id = Watching({root_});
+  EXPECT_EQ(ThreadCountOf(GetCurrentProcessId()), threadsBefore + 1);
+
+  wait.Signal();
+  ASSERT_TRUE(PumpUntil([&] { return wait.signalled() == 1; }, 10000));
+  EXPECT_NE(wait.thread(), GetCurrentThreadId());
+  ASSERT_TRUE(MoveFileW(PathOf(L"Old").c_str(), PathOf(L"New").c_str()));
+  EXPECT_EQ(TakeEvents(id, 1).size(), 1u);
+  wait.Signal();
+  ASSERT_TRUE(PumpUntil([&] { return wait.signalled() == 2; }, 10000));
+
+  service_->RemoveWait(wait);
+  EXPECT_TRUE(wait.dropped());
+  wait.Signal();
+  ASSERT_TRUE(RemoveDirectoryW(PathOf(L"New").c_str()));
+  EXPECT_EQ(TakeEvents(id, 1).size(), 1u);
+  EXPECT_EQ(wait.signalled(), 2);
 }
 
 }  // namespace

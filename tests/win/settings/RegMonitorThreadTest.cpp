@@ -9,6 +9,7 @@
 
 #include "../../support/TestEnvironment.h"
 #include "app/Messages.h"
+#include "host/FolderWatchService.h"
 
 namespace qel {
 namespace {
@@ -65,7 +66,11 @@ void WriteBelowWatchedKey(const wchar_t* subkey, DWORD value) {
   RegCloseKey(key);
 }
 
-class RegMonitorThreadTest : public testing::Test {
+enum class Runs { kOnItsOwnThread, kOnAWaitHost };
+
+// Every case runs with the monitor on its own thread and hosted on a folder watch
+// service's thread (shared by all monitors of the case), as the main window hosts it.
+class RegMonitorThreadTest : public testing::TestWithParam<Runs> {
  protected:
   void SetUp() override {
     QEL_REQUIRE_PRIVATE_PREFIX();
@@ -81,7 +86,9 @@ class RegMonitorThreadTest : public testing::Test {
   }
 
   std::shared_ptr<TRegMonitorThread> Watch(HWND target, const wchar_t* key = kWatched) {
-    monitors_.push_back(TRegMonitorThread::Start(target, WM_REGCHANGED, HKEY_CURRENT_USER, key));
+    monitors_.push_back(GetParam() == Runs::kOnAWaitHost
+                            ? TRegMonitorThread::StartOn(host_, target, WM_REGCHANGED, HKEY_CURRENT_USER, key)
+                            : TRegMonitorThread::Start(target, WM_REGCHANGED, HKEY_CURRENT_USER, key));
     EXPECT_TRUE(monitors_.back());
     return monitors_.back();
   }
@@ -98,10 +105,17 @@ class RegMonitorThreadTest : public testing::Test {
     });
   }
 
+  // Declared first: the monitors it hosts end before it does.
+  FolderWatchService host_;
   std::vector<std::shared_ptr<TRegMonitorThread>> monitors_;
 };
 
-TEST_F(RegMonitorThreadTest, ReportsChangesBelowTheKeyWithRootAndKeyAndRearms) {
+INSTANTIATE_TEST_SUITE_P(Threads, RegMonitorThreadTest, testing::Values(Runs::kOnItsOwnThread, Runs::kOnAWaitHost),
+                         [](const testing::TestParamInfo<Runs>& info) {
+                           return info.param == Runs::kOnAWaitHost ? "OnAWaitHost" : "OnItsOwnThread";
+                         });
+
+TEST_P(RegMonitorThreadTest, ReportsChangesBelowTheKeyWithRootAndKeyAndRearms) {
   ReportWindow window;
   Watch(window.hwnd());
   ASSERT_TRUE(ChangeUntil(L"Sub", [&] { return !window.reports().empty(); }));
@@ -115,7 +129,7 @@ TEST_F(RegMonitorThreadTest, ReportsChangesBelowTheKeyWithRootAndKeyAndRearms) {
 }
 
 // Once armed, a single change is enough: nothing made after that is missed.
-TEST_F(RegMonitorThreadTest, OnceArmedTheFirstChangeIsReported) {
+TEST_P(RegMonitorThreadTest, OnceArmedTheFirstChangeIsReported) {
   ReportWindow window;
   auto monitor = Watch(window.hwnd());
   ASSERT_TRUE(monitor->WaitArmed(10000));
@@ -124,7 +138,7 @@ TEST_F(RegMonitorThreadTest, OnceArmedTheFirstChangeIsReported) {
   EXPECT_FALSE(monitor->Ended());
 }
 
-TEST_F(RegMonitorThreadTest, AMissingKeyEndsTheThreadWithoutReporting) {
+TEST_P(RegMonitorThreadTest, AMissingKeyEndsTheThreadWithoutReporting) {
   ReportWindow window;
   auto monitor = Watch(window.hwnd(), L"Software\\Qel\\Vantrel\\Test\\NoSuchKey");
   EXPECT_TRUE(PumpUntil([&] { return monitor->Ended(); }));
@@ -135,7 +149,7 @@ TEST_F(RegMonitorThreadTest, AMissingKeyEndsTheThreadWithoutReporting) {
 // The report is sent to this very thread: terminating while the monitor waits for the
 // answer must not leave both waiting for each other. The report is answered during the
 // termination, and the thread ends.
-TEST_F(RegMonitorThreadTest, TerminatingWhileAReportWaitsForItsAnswerAnswersItAndEnds) {
+TEST_P(RegMonitorThreadTest, TerminatingWhileAReportWaitsForItsAnswerAnswersItAndEnds) {
   ReportWindow window;
   auto monitor = Watch(window.hwnd());
   ASSERT_TRUE(monitor->WaitArmed(10000));
@@ -150,7 +164,7 @@ TEST_F(RegMonitorThreadTest, TerminatingWhileAReportWaitsForItsAnswerAnswersItAn
   EXPECT_EQ(window.reports().size(), 1u);
 }
 
-TEST_F(RegMonitorThreadTest, TerminatedMonitorEndsAndReportsNoMore) {
+TEST_P(RegMonitorThreadTest, TerminatedMonitorEndsAndReportsNoMore) {
   ReportWindow stopped, control;
   auto monitor = Watch(stopped.hwnd());
   Watch(control.hwnd());
