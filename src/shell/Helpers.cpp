@@ -471,7 +471,16 @@ std::wstring LoadNavigationSound() {
 
 void PlayNavigationSound(const std::wstring& file) {
   if (file.empty()) return;
-  PlaySoundW(file.c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT | SND_NOSTOP | SND_SYSTEM);
+  // The sound library (and the audio libraries it brings) is loaded by the first sound,
+  // not at start-up: the first navigation is quiet, and without a scheme sound nothing
+  // ever plays. It stays loaded, as an asynchronous sound plays on after the call.
+  using PlaySoundFunction = BOOL(WINAPI*)(LPCWSTR, HMODULE, DWORD);
+  static const auto playSound = [] {
+    HMODULE library = LoadLibraryW(L"winmm.dll");
+    return library ? reinterpret_cast<PlaySoundFunction>(reinterpret_cast<void*>(GetProcAddress(library, "PlaySoundW")))
+                   : nullptr;
+  }();
+  if (playSound) playSound(file.c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT | SND_NOSTOP | SND_SYSTEM);
 }
 
 void ShowHelpTopic(const std::wstring& topic) {
