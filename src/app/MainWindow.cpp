@@ -250,6 +250,10 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       SetTimer(hwnd(), kRebuildRetryTimer, 200, nullptr);
       return 0;
     case WM_TIMER:
+      if (wp == kWindowIconTimer) {
+        UpdateWindowIcon();
+        return 0;
+      }
       if (wp != kRebuildRetryTimer) return Default(msg, wp, lp);
       KillTimer(hwnd(), kRebuildRetryTimer);
       if (rebuildPending_) PostMessageW(hwnd(), WM_REBUILDTABS, 0, 0);

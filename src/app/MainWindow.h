@@ -73,6 +73,7 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   // `remember`); the caller opens tabs right after.
   void DiscardAllTabs(bool remember);
   void UpdateTitle(TExplorerHost* host);
+  void UpdateWindowIcon();
 
   // --- Requests (MainWindowRequests.cpp) ---
   // Applies the command line once, during creation; true when it was "/dde".
@@ -290,6 +291,8 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   // A settings change waits for the message loop to rebuild every tab.
   bool rebuildPending_ = false;
   static constexpr UINT_PTR kRebuildRetryTimer = 0x0BB6;
+  // The window's icon follows the selected folder once the views have painted.
+  static constexpr UINT_PTR kWindowIconTimer = 0x0BB7;
   // The window has been shown: the selected tab's host takes the keyboard from now on.
   bool shown_ = false;
   bool closing_ = false;

@@ -319,7 +319,15 @@ void TEHostClientWin::UpdateTitle(TExplorerHost* host) {
   // The task bar shows the window's caption, so it carries the filtered mark as well.
   std::wstring caption = name + (host->State().FFilter.empty() ? L" - " : L" (Filtered) - ") + kApplicationTitle;
   SetWindowTextW(hwnd(), caption.c_str());
+  // A timer comes after painting: the folder's icon (looked up, drawn and handed to the
+  // window manager) waits until the view has shown its items.
+  SetTimer(hwnd(), kWindowIconTimer, 0, nullptr);
+}
 
+void TEHostClientWin::UpdateWindowIcon() {
+  KillTimer(hwnd(), kWindowIconTimer);
+  TExplorerHost* host = ActiveHost();
+  if (!host || !host->FolderPidl()) return;
   HICON icon = nullptr;
   if (AppSettings().useQelEIcon) {
     icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
