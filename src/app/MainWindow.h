@@ -78,8 +78,9 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   // --- Requests (MainWindowRequests.cpp) ---
   // Applies the command line once, during creation; true when it was "/dde".
   bool HandleCommandLine();
-  // The tab whose folder is the location's (a file counts as its folder), or none.
-  TQelAeroTab* FindTabShowingFolder(const std::wstring& location);
+  // The tab showing `folder` (already through the file rule), the least recently shown
+  // first; none when no tab shows it.
+  TQelAeroTab* FindTabShowingFolder(LPCITEMIDLIST folder);
   // Queues the request and answers at once; the window opens it from its message loop.
   LRESULT OnCopyData(const COPYDATASTRUCT* data);
   // Opens the queued copy-data requests in the order they arrived.

@@ -8,6 +8,7 @@
 #include "app/RequestRules.h"
 #include "shell/Helpers.h"
 #include "shell/PathText.h"
+#include "win/Scoped.h"
 #include "win/Text.h"
 
 namespace qel {
@@ -92,18 +93,16 @@ bool TEHostClientWin::HandleCommandLine() {
   }
 }
 
-TQelAeroTab* TEHostClientWin::FindTabShowingFolder(const std::wstring& location) {
-  std::wstring selectName;
-  unique_pidl folder = ParseWithFileRule(location, selectName);
+TQelAeroTab* TEHostClientWin::FindTabShowingFolder(LPCITEMIDLIST folder) {
   if (!folder) return nullptr;
-  std::u16string wanted = ComparableFolderName(ToU16(PathOrParsingName(folder.get())));
-  // From the least recently shown host to the most recently shown one.
+  std::u16string wanted = ComparableFolderName(ToU16(PathOrParsingName(folder)));
+  // From the least recently shown tab to the most recently shown one; each tab's state
+  // keeps its folder's parsing name.
   const std::vector<int>& shown = tabs_.ShownOrder();
   for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
-    TExplorerHost* host = HostOf(*it);
-    if (!host || !host->FolderPidl()) continue;
-    if (ComparableFolderName(ToU16(PathOrParsingName(host->FolderPidl()))) == wanted)
-      return tabStrip_.TabAt(tabs_.IndexOf(*it));
+    const TabState* state = tabs_.StateOf(*it);
+    if (!state || state->FFolderName.empty()) continue;
+    if (ComparableFolderName(state->FFolderName) == wanted) return tabStrip_.TabAt(tabs_.IndexOf(*it));
   }
   return nullptr;
 }
@@ -123,7 +122,7 @@ void TEHostClientWin::OpenQueuedRequests() {
   // Opening a request handles pending messages; a request that arrives then (and the
   // message posted for it) waits here for the older ones to open.
   if (openingRequests_) return;
-  openingRequests_ = true;
+  ScopedFlag opening(openingRequests_);
   while (!queuedRequests_.empty()) {
     CopyDataRequest request = std::move(queuedRequests_.front());
     queuedRequests_.pop_front();
@@ -133,22 +132,20 @@ void TEHostClientWin::OpenQueuedRequests() {
       // Dropped as the message loop drops it; the requests after it still open.
     }
   }
-  openingRequests_ = false;
 }
 
 void TEHostClientWin::OpenCopyDataRequest(const CopyDataRequest& request) {
   std::wstring location = Normalised(ResolveShortcut(Normalised(ToWide(request.location))));
   ProcessPendingMessages();
   if (PathExists(location) || IsExistingFolder(location) || (!location.empty() && location[0] == L':')) {
-    if (TQelAeroTab* tab = FindTabShowingFolder(location)) {
+    std::wstring selectName;
+    unique_pidl folder = ParseWithFileRule(location, selectName);
+    if (TQelAeroTab* tab = FindTabShowingFolder(folder.get())) {
+      // Selecting it shows it: the tab set hears of the selection.
       tab->SetSelected(true);
-      ShowSelectedTab();
-    } else {
-      std::wstring selectName;
-      if (unique_pidl folder = ParseWithFileRule(location, selectName)) {
-        OpenTab(folder.get(), selectName, 0);
-        ProcessPendingMessages();
-      }
+    } else if (folder) {
+      OpenTab(folder.get(), selectName, 0);
+      ProcessPendingMessages();
     }
     // A filtered open's pattern is applied here once view filters exist.
   }

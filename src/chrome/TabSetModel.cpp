@@ -33,7 +33,8 @@ void TabSetModel::CloseOthers(int keepId) {
 
 void TabSetModel::CloseAll() {
   std::vector<int> order = shown_;
-  for (int id : order) RemoveAt(IndexOf(id), Remember::kYes);
+  // No tab is left to take over, so none is selected in between.
+  for (int id : order) RemoveAt(IndexOf(id), Remember::kYes, Reselect::kNo);
 }
 
 void TabSetModel::Select(int id) {
@@ -91,7 +92,7 @@ TabSetSnapshot TabSetModel::Snapshot() const {
 }
 
 void TabSetModel::Restore(const TabSetSnapshot& snapshot, int defaultViewMode) {
-  while (!tabs_.empty()) RemoveAt(Count() - 1, Remember::kNo);
+  while (!tabs_.empty()) RemoveAt(Count() - 1, Remember::kNo, Reselect::kNo);
   std::vector<int> ids;
   for (const TabSetSnapshot::Entry& entry : snapshot.tabs) {
     TabState state;
@@ -108,7 +109,7 @@ void TabSetModel::Restore(const TabSetSnapshot& snapshot, int defaultViewMode) {
   if (selected >= 0 && selected < static_cast<int>(ids.size())) Select(ids[selected]);
 }
 
-void TabSetModel::RemoveAt(int index, Remember remember) {
+void TabSetModel::RemoveAt(int index, Remember remember, Reselect reselect) {
   if (!ValidIndex(index)) return;
   int id = tabs_[index].id;
   if (remember == Remember::kYes) closed_.Remember(tabs_[index].state->FFolderName);
@@ -121,7 +122,7 @@ void TabSetModel::RemoveAt(int index, Remember remember) {
     --selected_;
   Notify({TabSetChange::Kind::kClosed, index, -1, id});
   // The neighbour that takes over is shown now: it heads the shown order.
-  if (wasSelected && selected_ >= 0) SelectIndex(selected_);
+  if (wasSelected && selected_ >= 0 && reselect == Reselect::kYes) SelectIndex(selected_);
 }
 
 void TabSetModel::SelectIndex(int index) {

@@ -24,7 +24,8 @@
 //
 // One notification per change, after the model is consistent again (closing the selected
 // tab is two changes: the close, then the selection of the tab taking its place; Close
-// Others selects the kept tab before it closes the others): the listener sees
+// Others selects the kept tab before it closes the others; Close All and Restore select
+// nothing while they close): the listener sees
 // the tabs as they are after the change and may call back into the model. The state of a
 // tab stays at one address from Open to its Close, so a host may keep a reference to it.
 // GUI-thread use only, like the window that owns it.
@@ -153,9 +154,11 @@ class TabSetModel {
     std::unique_ptr<TabState> state;
   };
   enum class Remember { kNo, kYes };
+  // Whether the neighbour taking a closed selected tab's place is selected (and shown).
+  enum class Reselect { kNo, kYes };
 
   bool ValidIndex(int index) const { return index >= 0 && index < Count(); }
-  void RemoveAt(int index, Remember remember);
+  void RemoveAt(int index, Remember remember, Reselect reselect = Reselect::kYes);
   void SelectIndex(int index);
   void BringToTop(int id);
   void Notify(TabSetChange change);

@@ -4,6 +4,7 @@
 // sleeps for a fixed time and hopes.
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -70,6 +71,13 @@ HWND VisibleFolderView(HWND main);
 // Focuses the visible folder view and types `prefix`, then Enter: the item whose name
 // begins with it is opened, as a user would do it.
 void OpenItemInView(HWND main, const std::wstring& prefix, bool ctrl = false);
+
+// The program's settings key below the current user.
+inline constexpr char16_t kProgramKeyPath[] = u"Software\\Qel\\Vantrel\\QelExplorer";
+// A "ViewRect" value as the program stores it: four little-endian 32-bit integers.
+std::vector<uint8_t> BoundsBytes(int32_t left, int32_t top, int32_t width, int32_t height);
+std::vector<uint8_t> BoundsBytes(const RECT& bounds);
+RECT WindowRectOf(HWND hwnd);
 
 // Writes a REG_SZ/REG_DWORD under the program's settings key.
 void SetProgramString(const wchar_t* name, const std::wstring& value);

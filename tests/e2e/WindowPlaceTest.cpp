@@ -16,24 +16,6 @@
 namespace qel::test {
 namespace {
 
-constexpr char16_t kProgramKeyPath[] = u"Software\\Qel\\Vantrel\\QelExplorer";
-
-std::vector<uint8_t> BoundsBytes(int32_t left, int32_t top, int32_t width, int32_t height) {
-  std::vector<uint8_t> bytes;
-  for (int32_t v : {left, top, width, height})
-    for (int k = 0; k < 4; ++k) bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * k)));
-  return bytes;
-}
-
-std::vector<uint8_t> BoundsBytes(const RECT& r) {
-  return BoundsBytes(r.left, r.top, r.right - r.left, r.bottom - r.top);
-}
-
-RECT WindowRectOf(HWND hwnd) {
-  RECT r{};
-  GetWindowRect(hwnd, &r);
-  return r;
-}
 
 RECT WorkAreaOf(HWND hwnd) {
   MONITORINFO info{sizeof(info)};

@@ -136,9 +136,11 @@ TEST_F(TabSetModelTest, CloseAllWalksTheMostRecentlyShownFirstSoTheLeastRecentHe
   model_.Select(0);
   model_.Select(1);
   model_.Select(2);
+  changes_.clear();
   model_.CloseAll();
   EXPECT_EQ(State(model_), "");
   EXPECT_EQ(Closed(model_), u"A|B|C");
+  EXPECT_EQ(Changes(changes_), "c2 c1 c0") << "no tab about to close is selected in between";
 }
 
 TEST_F(TabSetModelTest, CloseOthersKeepsAndSelectsTheTabWithoutSelectingTheClosedOnes) {
