@@ -150,6 +150,8 @@ std::vector<uint32_t> Pixels(HWND hwnd) {
 
 // The user clicks into the folder view, which takes the keyboard.
 void FocusFolderView(HWND main) {
+  // As a user does: first the window shows its folder (its title names it), then a click.
+  WaitUntil([&] { return WindowText(main) != L"Qel Explorer"; });
   Foreground(main);
   HWND view = nullptr;
   WaitUntil([&] { return (view = VisibleFolderView(main)) != nullptr; });
