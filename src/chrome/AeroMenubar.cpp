@@ -514,6 +514,7 @@ bool TQelComboButton::OnMenuHover() {
 void TQelComboButton::ShowMenu() {
   ButtonBusyScope busy(busy_, retired_, host_.hwnd());
   ++host_.menuSession_;
+  GetCursorPos(&host_.menuOpenCursor_);
   if (onMenuPopup_) onMenuPopup_(*this);
   if (menu_ && !retired_ && hwnd()) {
     RECT bounds{};
@@ -919,11 +920,27 @@ void TQelComboHost::OnPaint() {
 
 void TQelComboHost::OnMenuHoverTimer() {
   const bool menuOpen = std::any_of(buttons_.begin(), buttons_.end(), [](const auto& b) { return b->menuOpen_; });
-  // One hover press per shown menu: the press is on its way until that menu closes.
-  if (!menuOpen || hoverSentSession_ == menuSession_) return;
+  if (!menuOpen) return;
+  // As in a menu bar, resting on another button switches only once the pointer has moved
+  // since the menu opened: a pointer left there before a menu opened from the keyboard
+  // does not take it away.
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  if (hoverArmedSession_ != menuSession_) {
+    if (cursor.x == menuOpenCursor_.x && cursor.y == menuOpenCursor_.y) return;
+    hoverArmedSession_ = menuSession_;
+  }
+  // One hover press per shown menu while it is on its way. Timers come only once the queue
+  // holds no input, so a menu still open well after its press means the press was swallowed
+  // (a press sent while the menu was still opening is): then one more is sent.
+  const ULONGLONG now = GetTickCount64();
+  if (hoverSentSession_ == menuSession_ && now - hoverSentAt_ < kHoverRetryMs) return;
   bool sent = false;
   for (auto& button : buttons_) sent = SendMessageW(button->hwnd(), CB_MENUHOVER, 0, 0) != 0 || sent;
-  if (sent) hoverSentSession_ = menuSession_;
+  if (sent) {
+    hoverSentSession_ = menuSession_;
+    hoverSentAt_ = now;
+  }
 }
 
 void TQelComboHost::OnMouseMove() {

@@ -180,6 +180,7 @@ class TQelComboHost final : public Window {
   static constexpr int kDefaultWidth = 200;
   static constexpr int kDefaultHeight = 25;
   static constexpr UINT kMenuHoverMs = 100;
+  static constexpr unsigned long long kHoverRetryMs = 500;
 
   using GlassQuery = std::function<bool()>;
   using MouseDownHandler = std::function<void(TQelComboHost&, const ComboMouseDown&)>;
@@ -319,6 +320,9 @@ class TQelComboHost final : public Window {
   // Counts shown menus; the hover press is sent once per menu.
   unsigned menuSession_ = 0;
   unsigned hoverSentSession_ = 0;
+  unsigned hoverArmedSession_ = 0;
+  POINT menuOpenCursor_{};
+  unsigned long long hoverSentAt_ = 0;
   PaintBuffer buffer_;
 };
 

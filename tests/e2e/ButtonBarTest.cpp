@@ -157,6 +157,9 @@ void FocusFolderView(HWND main) {
   WaitUntil([&] { return (view = VisibleFolderView(main)) != nullptr; });
   RECT client{};
   GetClientRect(view, &client);
+  POINT at{client.right - 5, client.bottom - 5};
+  ClientToScreen(view, &at);
+  SetCursorPos(at.x, at.y);
   ClickWindow(view, client.right - 5, client.bottom - 5);
 }
 
