@@ -111,6 +111,7 @@ void TEHostClientWin::BuildMenus() {
 // "/dde" waits for a DDE request and opens nothing; otherwise a window that still has no
 // tab opens one on the start folder.
 void TEHostClientWin::OpenFirstTabs() {
+  TakeSystemImages();
   bool dde = HandleCommandLine();
   if (!dde && tabs_.Count() == 0) NewTab();
 }

@@ -158,6 +158,7 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   void OnTabSetChange(const TabSetChange& change);
   void OnStripSelection();
   void CreateHost(int id);
+  void TakeSystemImages();
   TExplorerHost* HostOf(int id) const;
   int TabIdOf(const TQelAeroTab* tab) const;
   void UpdateCloseItems();

@@ -61,7 +61,6 @@ void TEHostClientWin::CreateBars() {
   breadcrumbBar_.Create(panel1_.hwnd(), RECT{0, top, 0, top + barHeight});
   breadcrumbBar_.SetAutoHide(true);
   breadcrumbBar_.SetAccelChars(false);
-  breadcrumbBar_.SetImages(tabStrip_.Images());
   breadcrumbBar_.SetFont(App().interfaceFont.get());
   breadcrumbBar_.SetMenuOwner(hwnd());
   PlaceBreadcrumbBar();

@@ -61,8 +61,6 @@ void TEHostClientWin::CreateTabStrip() {
   GetClientRect(panel1_.hwnd(), &panel);
   RECT strip{kTabStripLeft, panel.bottom - kTabStripHeight, panel.right, panel.bottom};
   tabStrip_.Create(panel1_.hwnd(), strip);
-  sysList_ = SystemSmallImageList();
-  tabStrip_.SetImages(sysList_);
   tabStrip_.SetFont(App().interfaceFont.get());
   tabStrip_.SetGlassEnabled(AppSettings().glass);
   tabStrip_.SetShowIcons(AppSettings().tabIcons);
@@ -146,6 +144,15 @@ void TEHostClientWin::CreateHost(int id) {
   SetWindowPos(host->hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   unique_pidl folder = ClonePidl(host->FolderPidl());
   host->CreateBrowser(folder.get(), NavigationOrigin::kQuiet);
+}
+
+// The system's image list is made by its first use, which takes long: the window shows
+// first, and the tabs and crumbs get their icons just before the first browsers.
+void TEHostClientWin::TakeSystemImages() {
+  if (sysList_) return;
+  sysList_ = SystemSmallImageList();
+  tabStrip_.SetImages(sysList_);
+  breadcrumbBar_.SetImages(sysList_);
 }
 
 TExplorerHost* TEHostClientWin::HostOf(int id) const {
