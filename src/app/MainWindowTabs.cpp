@@ -16,7 +16,6 @@
 #include "settings/Settings.h"
 #include "shell/Helpers.h"
 #include "shell/PathText.h"
-#include "shell/SystemImages.h"
 #include "win/Scoped.h"
 #include "win/Text.h"
 
@@ -39,6 +38,12 @@ class DrawingSuspension {
   TQelAeroTabHost& strip_;
   ScopedRedraw window_;
 };
+
+HIMAGELIST SystemSmallImageList() {
+  SHFILEINFOW info{};
+  return reinterpret_cast<HIMAGELIST>(
+      SHGetFileInfoW(L"C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+}
 
 int SystemIconIndex(LPCITEMIDLIST pidl) {
   if (!pidl) return -1;
@@ -145,7 +150,7 @@ void TEHostClientWin::CreateHost(int id) {
 // first, and the tabs and crumbs get their icons just before the first browsers.
 void TEHostClientWin::TakeSystemImages() {
   if (sysList_) return;
-  sysList_ = SystemSmallImages();
+  sysList_ = SystemSmallImageList();
   tabStrip_.SetImages(sysList_);
   breadcrumbBar_.SetImages(sysList_);
 }

@@ -5,7 +5,6 @@
 
 #include "app/MainWindow.h"
 #include "app/ReuseRunningWindow.h"
-#include "shell/SystemImages.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   // Drag and drop, the shell browser and the task dialogs need OLE on this thread.
@@ -16,7 +15,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   } else {
     auto args = qel::CommandLineArguments();
     if (!qel::TryReuseRunningWindow(args)) {
-      qel::WarmUpSystemImages();
       qel::TEHostClientWin window;
       if (window.Create(args)) exitCode = window.Run(showCommand);
     }
