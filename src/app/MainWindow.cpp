@@ -125,6 +125,8 @@ int TEHostClientWin::Run(int showCommand) {
   OpenFirstTabs();
   // The views paint from the message loop, after anything another program asks first.
   FormShow();
+  // Registering the DDE service tells every DDE program: done once the window shows.
+  StartDdeServer();
   MSG msg;
   for (;;) {
     try {
@@ -243,6 +245,13 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_REGCHANGED: return OnRegChanged(wp, lp);
     case WM_COPYDATA: return OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lp));
     case WM_OPENQUEUEDREQUESTS: OpenQueuedRequests(); return 0;
+    case QM_GETSHELLVIEW:
+    case QM_GETFOLDERPATHATOM:
+    case QM_NAVIGATEPTR:
+    case QM_NAVIGATEATOM:
+    case QM_OPENTABATOM:
+    case QM_GOUP:
+      return OnRequestMessage(msg, wp, lp);
     case WM_SETTINGCHANGE: OnSettingChange(); return 0;
     // Dispatched by a modal loop: the rebuild stays pending and asks again a little later,
     // until the window's own loop takes it.

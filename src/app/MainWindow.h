@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DdeServer.h"
 #include "app/DropTarget.h"
 #include "app/KeyboardMap.h"
 #include "app/Messages.h"
@@ -83,8 +84,15 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   TQelAeroTab* FindTabShowingFolder(LPCITEMIDLIST folder);
   // Queues the request and answers at once; the window opens it from its message loop.
   LRESULT OnCopyData(const COPYDATASTRUCT* data);
-  // Opens the queued copy-data requests in the order they arrived.
+  // Opens the queued requests (copy-data, DDE, new-tab atoms) in the order they arrived.
   void OpenQueuedRequests();
+  // The request messages other programs of the suite send (QM_...).
+  LRESULT OnRequestMessage(UINT msg, WPARAM wp, LPARAM lp);
+  // A DDE execute on the topic "system": the first line names the location.
+  void systemExecuteMacro(const std::vector<std::wstring>& lines);
+  // Starts another process of the program on `location`; it never offers to reuse this
+  // window and opens the location by the command line's location rule.
+  void OpenInNewWindow(const std::wstring& location);
 
   // --- Shell view commands (MainWindowCommands.cpp) ---
   // The Edit and View menus bring their items up to date on WM_INITMENUPOPUP: show them
@@ -182,6 +190,11 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   static void ApplyFileRule(LPITEMIDLIST pidl, std::wstring& selectName);
   static unique_pidl ParseWithFileRule(const std::wstring& location, std::wstring& selectName);
   void OpenCopyDataRequest(const CopyDataRequest& request);
+  // Answers the sender first: the request opens from the message loop, after the older ones.
+  void QueueRequest(std::function<void()> open);
+  // Opens a location in a new tab as requests do (the file rule, the tab brought forward).
+  void OpenRequestedTab(LPCITEMIDLIST folder, const std::wstring& selectName);
+  void StartDdeServer();
 
   // HostOwner
   void HostCaptionChanged(TExplorerHost& host, const std::wstring& caption, int imageIndex) override;
@@ -239,8 +252,9 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   // Copy-data requests answered but not opened yet, oldest first; `openingRequests_`
   // holds while OpenQueuedRequests works through them, so that a request arriving
   // meanwhile waits for its turn instead of opening before the older ones.
-  std::deque<CopyDataRequest> queuedRequests_;
+  std::deque<std::function<void()>> queuedRequests_;
   bool openingRequests_ = false;
+  DdeServer dde_;
   NavigationPanel panel1_;
   PanelDropTarget dropTarget_{*this};
   bool dropTargetRegistered_ = false;

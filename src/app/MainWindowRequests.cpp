@@ -1,13 +1,17 @@
 // What a window is asked to open: its own command line, and a folder handed over by a
 // second process (WM_COPYDATA). A folder that a tab already shows brings that tab forward.
 // Locations are normalised before they are parsed ("C:\x\.." is "C:\").
+#include <windows.h>
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include "app/AppContext.h"
 #include "app/MainWindow.h"
 #include "app/RequestRules.h"
+#include "host/ViewCommands.h"
 #include "shell/Helpers.h"
 #include "shell/PathText.h"
+#include "win/ProcessMemory.h"
 #include "win/Scoped.h"
 #include "win/Text.h"
 
@@ -18,6 +22,20 @@ std::wstring ResolveShortcut(const std::wstring& location) {
   if (EqualsIgnoringAsciiCase(ExtractFileExt(ToU16(location)), u".lnk")) return ShortcutTargetPath(location);
   return location;
 }
+
+// An atom's name holds at most 255 characters; it is read, trimmed and always deleted.
+std::wstring TakeAtomLocation(WPARAM wp) {
+  auto atom = static_cast<ATOM>(wp);
+  if (atom == 0) return {};
+  wchar_t name[256] = {};
+  UINT length = GlobalGetAtomNameW(atom, name, 255);
+  GlobalDeleteAtom(atom);
+  return ToWide(TrimmedLocation(ToU16(std::wstring(name, length))));
+}
+
+// A location handed over by address, as the suite's other programs write it into this
+// process: the longest path the shell takes, with room to spare.
+constexpr size_t kMaxPointedLocation = 32768;
 
 std::wstring Normalised(const std::wstring& location) { return ToWide(NormaliseLocation(ToU16(location))); }
 
@@ -113,9 +131,14 @@ LRESULT TEHostClientWin::OnCopyData(const COPYDATASTRUCT* data) {
   // before anything opens. Requests from several senders then open in the order they
   // arrived, none waiting for the ones after it.
   std::string ansi = CopyDataText(static_cast<const char*>(data->lpData), data->cbData);
-  queuedRequests_.push_back(SplitCopyData(static_cast<uint32_t>(data->dwData), ToU16(AnsiToWide(ansi))));
-  PostMessageW(hwnd(), WM_OPENQUEUEDREQUESTS, 0, 0);
+  CopyDataRequest request = SplitCopyData(static_cast<uint32_t>(data->dwData), ToU16(AnsiToWide(ansi)));
+  QueueRequest([this, request = std::move(request)] { OpenCopyDataRequest(request); });
   return 1;
+}
+
+void TEHostClientWin::QueueRequest(std::function<void()> open) {
+  queuedRequests_.push_back(std::move(open));
+  PostMessageW(hwnd(), WM_OPENQUEUEDREQUESTS, 0, 0);
 }
 
 void TEHostClientWin::OpenQueuedRequests() {
@@ -124,10 +147,10 @@ void TEHostClientWin::OpenQueuedRequests() {
   if (openingRequests_) return;
   ScopedFlag opening(openingRequests_);
   while (!queuedRequests_.empty()) {
-    CopyDataRequest request = std::move(queuedRequests_.front());
+    std::function<void()> open = std::move(queuedRequests_.front());
     queuedRequests_.pop_front();
     try {
-      OpenCopyDataRequest(request);
+      open();
     } catch (...) {
       // Dropped as the message loop drops it; the requests after it still open.
     }
@@ -150,6 +173,106 @@ void TEHostClientWin::OpenCopyDataRequest(const CopyDataRequest& request) {
     // A filtered open's pattern is applied here once view filters exist.
   }
   SetForegroundWindow(hwnd());
+}
+
+void TEHostClientWin::OpenRequestedTab(LPCITEMIDLIST folder, const std::wstring& selectName) {
+  if (!folder) return;
+  OpenTab(folder, selectName, 0);
+  ProcessPendingMessages();
+}
+
+// ---- DDE ----
+
+void TEHostClientWin::StartDdeServer() {
+  wchar_t path[MAX_PATH] = {};
+  DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return;
+  dde_.Start(DdeServiceNameOf(path), L"system", [this](const std::vector<std::wstring>& lines) {
+    systemExecuteMacro(lines);
+  });
+}
+
+void TEHostClientWin::systemExecuteMacro(const std::vector<std::wstring>& lines) {
+  if (lines.empty()) return;
+  // The client has its answer before anything opens, as for copy-data requests. A line
+  // without a quoted location asks for nothing.
+  std::wstring location = ToWide(DdeExecuteLocation(ToU16(lines.front())));
+  QueueRequest([this, location] {
+    if (!location.empty()) {
+      std::wstring selectName;
+      unique_pidl folder = ParseWithFileRule(location, selectName);
+      if (TQelAeroTab* tab = FindTabShowingFolder(folder.get()))
+        tab->SetSelected(true);
+      else
+        OpenRequestedTab(folder.get(), selectName);
+    }
+    SetForegroundWindow(hwnd());
+  });
+}
+
+// ---- Request messages ----
+
+LRESULT TEHostClientWin::OnRequestMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  TExplorerHost* host = ActiveHost();
+  switch (msg) {
+    case QM_GETSHELLVIEW:
+      return host ? reinterpret_cast<LRESULT>(host->ShellView()) : 0;
+    case QM_GETFOLDERPATHATOM: {
+      if (!host) return 0;
+      std::wstring path = PathFromPidl(host->FolderPidl());
+      // An atom's name holds at most 255 characters: a longer path has no answer.
+      if (path.empty() || path.size() > 255) return 0;
+      return GlobalAddAtomW(path.c_str());
+    }
+    case QM_NAVIGATEPTR: {
+      if (!host) return 0;
+      // The address comes from outside: only a text lying whole in readable memory of
+      // this process is read.
+      std::optional<std::string> text = ReadTextInProcess(reinterpret_cast<const void*>(lp), kMaxPointedLocation);
+      if (!text) return 0;
+      if (unique_pidl folder = ParseLocation(AnsiToWide(*text)))
+        host->BrowseTo(folder.get(), 0, NavigationOrigin::kExternal);
+      return 0;
+    }
+    case QM_NAVIGATEATOM: {
+      std::wstring location = TakeAtomLocation(wp);
+      if (!host || location.empty()) return 0;
+      unique_pidl folder = ParseLocation(location);
+      if (!folder) return 0;
+      ReleaseShiftCtrl();
+      ProcessPendingMessages();
+      // The tab may have closed meanwhile.
+      if (TExplorerHost* active = ActiveHost()) active->BrowseTo(folder.get(), 0, NavigationOrigin::kExternal);
+      return 0;
+    }
+    case QM_OPENTABATOM: {
+      std::wstring location = TakeAtomLocation(wp);
+      QueueRequest([this, location] {
+        if (!location.empty() && (PathExists(location) || IsExistingFolder(location))) {
+          std::wstring selectName;
+          unique_pidl folder = ParseWithFileRule(location, selectName);
+          OpenRequestedTab(folder.get(), selectName);
+        }
+        SetForegroundWindow(hwnd());
+      });
+      return 0;
+    }
+    case QM_GOUP:
+      if (host) GoUp(*host);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void TEHostClientWin::OpenInNewWindow(const std::wstring& location) {
+  wchar_t path[MAX_PATH] = {};
+  DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return;
+  // Quoted so that the new process reads the location back whole, a trailing backslash
+  // included; "/force" makes two arguments, so it never offers to reuse this window.
+  std::wstring parameters = ToWide(QuotedArgument(ToU16(location))) + L" /force";
+  ShellExecuteW(hwnd(), L"open", path, parameters.c_str(), nullptr, SW_SHOWNORMAL);
 }
 
 }  // namespace qel

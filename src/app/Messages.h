@@ -14,4 +14,18 @@ inline constexpr unsigned WM_REBUILDTABS = 0x0BB6;
 // opened from the message loop, oldest first, after their senders have their answer.
 inline constexpr unsigned WM_OPENQUEUEDREQUESTS = 0x0BC0;
 
+// Requests other programs of the suite send to the main window (and code of this
+// process may send too).
+// The active view's IShellView pointer, meaningful only inside this process.
+inline constexpr unsigned QM_GETSHELLVIEW = 0x0422;
+// A global atom naming the active folder's path; the receiver reads and deletes it.
+inline constexpr unsigned QM_GETFOLDERPATHATOM = 0x0423;
+// lParam: the address of a zero-terminated ANSI location in this process's memory.
+inline constexpr unsigned QM_NAVIGATEPTR = 0x09DD;
+// wParam: a global atom naming a location, opened in the active tab / a new tab.
+inline constexpr unsigned QM_NAVIGATEATOM = 0x09DE;
+inline constexpr unsigned QM_OPENTABATOM = 0x09DF;
+// The active tab goes up one level.
+inline constexpr unsigned QM_GOUP = 0x09E0;
+
 }  // namespace qel

@@ -41,13 +41,58 @@ std::string CopyDataText(const char* data, uint32_t size) {
 CopyDataRequest SplitCopyData(uint32_t kind, const std::u16string& text) {
   if (kind != kFilteredOpenKind) return {text, std::nullopt};
   size_t bar = text.find(u'|');
-  if (bar == std::u16string::npos) {
-    std::u16string pattern = u"*";
-    pattern += ExtractFileExt(text);
-    return {text, pattern};
-  }
+  if (bar == std::u16string::npos) return {text, ExtensionPattern(text)};
   size_t next = text.find(u'|', bar + 1);
   return {text.substr(0, bar), text.substr(bar + 1, next == std::u16string::npos ? next : next - bar - 1)};
+}
+
+std::u16string FilteredFileFolder(std::u16string_view file) {
+  size_t end = file.find_last_of(u"\\:");
+  if (end == std::u16string_view::npos) return {};
+  std::u16string_view folder = file.substr(0, end + 1);
+  if (folder.back() == u'\\' && folder.size() >= 2 && folder[folder.size() - 2] != u':' &&
+      folder[folder.size() - 2] != u'\\')
+    folder.remove_suffix(1);
+  return std::u16string(folder);
+}
+
+std::u16string ExtensionPattern(std::u16string_view file) {
+  std::u16string pattern = u"*";
+  pattern += ExtractFileExt(file);
+  return pattern;
+}
+
+std::u16string DdeExecuteLocation(std::u16string_view line) {
+  size_t open = line.find(u'"');
+  if (open == std::u16string_view::npos) return {};
+  size_t close = line.find(u'"', open + 1);
+  if (close == std::u16string_view::npos) return {};
+  return std::u16string(line.substr(open + 1, close - open - 1));
+}
+
+std::u16string TrimmedLocation(std::u16string_view text) {
+  size_t begin = 0, end = text.size();
+  while (begin < end && text[begin] <= u' ') ++begin;
+  while (end > begin && text[end - 1] <= u' ') --end;
+  return std::u16string(text.substr(begin, end - begin));
+}
+
+std::u16string QuotedArgument(std::u16string_view argument) {
+  std::u16string quoted = u"\"";
+  size_t backslashes = 0;
+  for (char16_t c : argument) {
+    if (c == u'\\') {
+      ++backslashes;
+      continue;
+    }
+    // Backslashes before a quote are doubled and the quote escaped; elsewhere they stand.
+    quoted.append(c == u'"' ? backslashes * 2 + 1 : backslashes, u'\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(backslashes * 2, u'\\');
+  quoted += u'"';
+  return quoted;
 }
 
 std::u16string ComparableFolderName(const std::u16string& name) {

@@ -46,6 +46,23 @@ struct CopyDataRequest {
 // alone whose pattern is "*" and its extension.
 CopyDataRequest SplitCopyData(uint32_t kind, const std::u16string& text);
 
+// "/filter F" opens F's folder: F up to its last "\" or ":", without that final "\"
+// unless a ":" or "\" stands before it (C:\Data\report.txt gives C:\Data, C:\report.txt
+// gives C:\). The pattern it filters by is "*" and F's extension.
+std::u16string FilteredFileFolder(std::u16string_view file);
+std::u16string ExtensionPattern(std::u16string_view file);
+
+// A DDE execute line names its location between its first two double quotes, whatever
+// stands around them; with fewer than two quotes the location is empty.
+std::u16string DdeExecuteLocation(std::u16string_view line);
+
+// A location read from an atom: blanks and control characters at both ends removed.
+std::u16string TrimmedLocation(std::u16string_view text);
+
+// One argument quoted so that the platform's argument rules give it back unchanged: a
+// folder's trailing backslash is doubled before the closing quote ("C:\\" is C:\).
+std::u16string QuotedArgument(std::u16string_view argument);
+
 // A folder's parsing name as requests compare it: lower case, no trailing "\".
 std::u16string ComparableFolderName(const std::u16string& name);
 

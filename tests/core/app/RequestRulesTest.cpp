@@ -83,5 +83,54 @@ TEST(RequestRules, FolderNamesCompareWithoutCaseOrTrailingBackslash) {
             u"::{20d04fe0-3aea-1069-a2d8-08002b30309d}");
 }
 
+TEST(RequestRules, FilteredFileOpensItsFolderShowingItsExtension) {
+  struct Case {
+    std::u16string file, folder, pattern;
+  } cases[] = {
+      {u"C:\\Data\\report.txt", u"C:\\Data", u"*.txt"},
+      {u"C:\\report.txt", u"C:\\", u"*.txt"},
+      {u"C:report.txt", u"C:", u"*.txt"},
+      {u"\\\\server\\share\\a.pdf", u"\\\\server\\share", u"*.pdf"},
+      {u"C:\\Data\\noext", u"C:\\Data", u"*"},
+      {u"report.txt", u"", u"*.txt"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FilteredFileFolder(c.file), c.folder) << std::string(c.file.begin(), c.file.end());
+    EXPECT_EQ(ExtensionPattern(c.file), c.pattern) << std::string(c.file.begin(), c.file.end());
+  }
+}
+
+TEST(RequestRules, DdeLineNamesItsLocationBetweenTheFirstTwoQuotes) {
+  EXPECT_EQ(DdeExecuteLocation(u"[ViewFolder(\"C:\\windows\", C:\\windows, 1)]"), u"C:\\windows");
+  EXPECT_EQ(DdeExecuteLocation(u"[ExploreFolder(\"C:\\a b\",\"C:\\c\")]"), u"C:\\a b");
+  EXPECT_EQ(DdeExecuteLocation(u"\"\""), u"");
+  EXPECT_EQ(DdeExecuteLocation(u"[ViewFolder(C:\\windows)]"), u"");
+  EXPECT_EQ(DdeExecuteLocation(u"[ViewFolder(\"C:\\windows)]"), u"");
+  EXPECT_EQ(DdeExecuteLocation(u""), u"");
+  std::u16string longLine(100000, u'x');
+  EXPECT_EQ(DdeExecuteLocation(longLine), u"");
+}
+
+TEST(RequestRules, AtomLocationsLoseBlanksAndControlCharactersAtBothEnds) {
+  EXPECT_EQ(TrimmedLocation(u" \t C:\\My Files\r\n"), u"C:\\My Files");
+  EXPECT_EQ(TrimmedLocation(u"\x01\x1f"), u"");
+  EXPECT_EQ(TrimmedLocation(u"C:\\"), u"C:\\");
+}
+
+// What CommandLineToArgvW would give back is the argument itself.
+TEST(RequestRules, QuotedArgumentsSurviveThePlatformsSplit) {
+  struct Case {
+    std::u16string argument, quoted;
+  } cases[] = {
+      {u"C:\\", u"\"C:\\\\\""},
+      {u"C:\\Some Folder\\", u"\"C:\\Some Folder\\\\\""},
+      {u"C:\\Data", u"\"C:\\Data\""},
+      {u"\\\\server\\share", u"\"\\\\server\\share\""},
+      {u"a\"b", u"\"a\\\"b\""},
+      {u"", u"\"\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(QuotedArgument(c.argument), c.quoted);
+}
+
 }  // namespace
 }  // namespace qel

@@ -1,0 +1,158 @@
+// qelctl: a console client for users' scripts. It speaks the running window's own
+// requests (copy-data, atoms, request messages) and starts the program when no window
+// runs for a command that opens something.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/Messages.h"
+#include "app/QelCtlRules.h"
+#include "app/RequestRules.h"
+#include "app/ReuseRunningWindow.h"
+#include "win/Text.h"
+
+namespace qel {
+namespace {
+
+constexpr UINT kAnswerTimeoutMs = 10000;
+enum ExitCode { kOk = 0, kFailed = 1, kUsage = 2 };
+
+void Write(FILE* stream, DWORD handleId, const std::wstring& text) {
+  HANDLE handle = GetStdHandle(handleId);
+  DWORD mode = 0, written = 0;
+  if (handle && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
+    WriteConsoleW(handle, text.c_str(), static_cast<DWORD>(text.size()), &written, nullptr);
+    return;
+  }
+  // Redirected: UTF-8, as scripts read it.
+  int bytes = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string utf8(bytes, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), utf8.data(), bytes, nullptr, nullptr);
+  std::fwrite(utf8.data(), 1, utf8.size(), stream);
+  std::fflush(stream);
+}
+
+int Fail(const std::wstring& message, int code = kFailed) {
+  Write(stderr, STD_ERROR_HANDLE, L"qelctl: " + message + L"\n");
+  return code;
+}
+
+// Relative paths are the script's, not the window's: they are made whole here. Shell
+// names ("::{...}") stay as they are.
+std::wstring WholePath(const std::wstring& path) {
+  if (path.rfind(L"::", 0) == 0) return path;
+  DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return path;
+  std::wstring full(size, L'\0');
+  size = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  full.resize(size);
+  return full;
+}
+
+HWND RunningWindow() { return FindWindowW(kMainWindowClass, nullptr); }
+
+bool Send(HWND window, UINT msg, WPARAM wp, LPARAM lp, DWORD_PTR* answer = nullptr) {
+  DWORD_PTR result = 0;
+  bool sent = SendMessageTimeoutW(window, msg, wp, lp, SMTO_ABORTIFHUNG, kAnswerTimeoutMs, &result) != 0;
+  if (answer) *answer = result;
+  return sent;
+}
+
+// The program beside this client, started on `arguments`.
+int StartProgram(const std::wstring& arguments) {
+  wchar_t self[MAX_PATH] = {};
+  DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return Fail(L"cannot find QelExplorer.exe");
+  std::wstring program(self, length);
+  program = program.substr(0, program.find_last_of(L"\\/") + 1) + L"QelExplorer.exe";
+  std::wstring commandLine = ToWide(QuotedArgument(ToU16(program))) + L" " + arguments;
+  STARTUPINFOW startup{sizeof(startup)};
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process))
+    return Fail(L"cannot start " + program);
+  WaitForInputIdle(process.hProcess, kAnswerTimeoutMs);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return kOk;
+}
+
+int SendCopyData(HWND window, uint32_t kind, const std::wstring& text) {
+  std::string ansi;
+  if (!WideToAnsi(text, ansi)) return Fail(L"the path cannot be handed over in this system's code page");
+  COPYDATASTRUCT data{kind, static_cast<DWORD>(ansi.size()), ansi.data()};
+  DWORD_PTR answer = 0;
+  if (!Send(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), &answer) || answer == 0)
+    return Fail(L"the window did not answer");
+  return kOk;
+}
+
+int Open(const std::wstring& path) {
+  HWND window = RunningWindow();
+  if (!window) return StartProgram(ToWide(QuotedArgument(ToU16(path))));
+  return SendCopyData(window, 0, path);
+}
+
+int Tab(const std::wstring& path) {
+  HWND window = RunningWindow();
+  if (!window) return StartProgram(ToWide(QuotedArgument(ToU16(path))));
+  if (path.size() > 255) return Fail(L"the path is too long to hand over (at most 255 characters)");
+  ATOM atom = GlobalAddAtomW(path.c_str());
+  if (!atom) return Fail(L"cannot hand the path over");
+  // The window deletes the atom; it is ours to delete only when it never got it.
+  if (!Send(window, QM_OPENTABATOM, atom, 0)) {
+    if (!IsWindow(window)) GlobalDeleteAtom(atom);
+    return Fail(L"the window did not answer");
+  }
+  return kOk;
+}
+
+int Filter(const std::wstring& folder, const std::wstring& masks) {
+  HWND window = RunningWindow();
+  if (!window)
+    return StartProgram(L"/filters " + ToWide(QuotedArgument(ToU16(folder))) + L" " + ToWide(QuotedArgument(ToU16(masks))));
+  return SendCopyData(window, kFilteredOpenKind, folder + L"|" + masks);
+}
+
+int Up() {
+  HWND window = RunningWindow();
+  if (!window) return Fail(L"no Qel Explorer window is running");
+  return Send(window, QM_GOUP, 0, 0) ? kOk : Fail(L"the window did not answer");
+}
+
+int Path() {
+  HWND window = RunningWindow();
+  if (!window) return Fail(L"no Qel Explorer window is running");
+  DWORD_PTR answer = 0;
+  if (!Send(window, QM_GETFOLDERPATHATOM, 0, 0, &answer)) return Fail(L"the window did not answer");
+  auto atom = static_cast<ATOM>(answer & 0xFFFF);
+  if (!atom) return Fail(L"the active tab shows no file-system folder");
+  wchar_t name[256] = {};
+  UINT length = GlobalGetAtomNameW(atom, name, 256);
+  GlobalDeleteAtom(atom);
+  if (length == 0) return Fail(L"cannot read the answer");
+  Write(stdout, STD_OUTPUT_HANDLE, std::wstring(name, length) + L"\n");
+  return kOk;
+}
+
+}  // namespace
+}  // namespace qel
+
+int wmain(int argc, wchar_t** argv) {
+  using namespace qel;
+  std::vector<std::u16string> args;
+  for (int i = 1; i < argc; ++i) args.push_back(ToU16(argv[i]));
+  CtlCommand command = ParseCtlArguments(args);
+  switch (command.verb) {
+    case CtlVerb::kHelp: Write(stdout, STD_OUTPUT_HANDLE, ToWide(CtlUsage())); return kOk;
+    case CtlVerb::kOpen: return Open(WholePath(ToWide(command.path)));
+    case CtlVerb::kTab: return Tab(WholePath(ToWide(command.path)));
+    case CtlVerb::kFilter: return Filter(WholePath(ToWide(command.path)), ToWide(command.masks));
+    case CtlVerb::kUp: return Up();
+    case CtlVerb::kPath: return Path();
+    case CtlVerb::kInvalid: break;
+  }
+  return Fail(ToWide(command.error), kUsage);
+}
