@@ -1,0 +1,180 @@
+// Tabset files as a user meets them: saved with F12 and opened with F11 through the file
+// dialogs, added to or put in place of the open tabs, and given on the command line;
+// checked by the file's bytes and by what the window shows.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "../support/TestEnvironment.h"
+#include "AppDriver.h"
+#include "SessionDriver.h"
+#include "app/Commands.h"
+
+namespace qel::test {
+namespace {
+
+std::wstring Title(const std::wstring& name) { return name + L" - Qel Explorer"; }
+
+std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
+
+class Tabsets : public testing::Test {
+ protected:
+  void SetUp() override {
+    QEL_REQUIRE_PRIVATE_PREFIX();
+    OleInitialize(nullptr);
+    EndEveryProgram();
+    ClearProgramRegistry();
+    for (const wchar_t* name : {L"Alpha", L"Bravo", L"Charlie", L"Delta", L"Echo"}) root_.Make(name);
+    SetProgramString(L"SetRoot", root_.path());
+  }
+  void TearDown() override {
+    EndEveryProgram();
+    ClearProgramRegistry();
+  }
+
+  std::wstring Folder(const wchar_t* name) const { return root_.path() + L"\\" + name; }
+  std::wstring File(const wchar_t* name) const { return root_.path() + L"\\" + name; }
+
+  // Picks `path` in the file dialog that F11 or F12 brought up, as a user types it.
+  void ChooseInDialog(DWORD pid, const std::wstring& title, const std::wstring& path) {
+    HWND dialog = WaitForDialogTitled(pid, title);
+    ASSERT_NE(dialog, nullptr) << "no dialog " << std::string(title.begin(), title.end());
+    SetForegroundWindow(dialog);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == dialog; }, 5000));
+    if (!path.empty()) TypeText(path);
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }));
+  }
+
+  void Answer(DWORD pid, int button) {
+    HWND ask = WaitForDialogTitled(pid, L"Add New Tabs?");
+    ASSERT_NE(ask, nullptr);
+    auto texts = ChildTextsOf(ask);
+    EXPECT_TRUE(HasText(texts, L"&Yes, add the new tabs"));
+    EXPECT_TRUE(HasText(texts, L"&No, close the existing tabs"));
+    EXPECT_TRUE(HasText(texts, L"&Cancel"));
+    SendMessageW(ask, TDM_CLICK_BUTTON, button, 0);
+  }
+
+  // A window started on a tabset of these folders.
+  HWND StartOn(std::optional<RunningProgram>& program, const wchar_t* fileName, const std::vector<std::wstring>& folders,
+               int32_t selected, const std::vector<std::wstring>& texts) {
+    WriteBytes(File(fileName), TabsetOf(folders, selected));
+    program.emplace(Quoted(File(fileName)) + L" /force");
+    HWND main = program->WaitForMainWindow();
+    EXPECT_NE(main, nullptr);
+    EXPECT_TRUE(WaitForTabTexts(main, texts));
+    // The title follows the selected tab once the window has shown: from then on it
+    // takes the keyboard.
+    EXPECT_TRUE(WaitForTitle(main, Title(texts[static_cast<size_t>(selected)])));
+    return main;
+  }
+
+  ScratchFolder root_{L"TabsetRoot"};
+};
+
+TEST_F(Tabsets, SavedTabsOpenAddedToOrInPlaceOfTheOpenOnes) {
+  std::optional<RunningProgram> first, second;
+  HWND main = StartOn(first, L"start.xtabs", {Folder(L"Alpha"), Folder(L"Bravo"), Folder(L"Charlie")}, 0,
+                      {L"Alpha", L"Bravo", L"Charlie"});
+  Foreground(main);
+  PressKey(VK_TAB, true);
+  ASSERT_TRUE(WaitForTitle(main, Title(L"Bravo")));
+
+  // F12; the dialog adds the extension.
+  PressKey(VK_F12);
+  ChooseInDialog(first->id(), L"Save Tabset", File(L"saved"));
+  const std::wstring saved = File(L"saved.xtabs");
+  ASSERT_TRUE(WaitUntil([&] { return ReadBytes(saved).has_value(); }));
+  std::vector<uint8_t> bytes = *ReadBytes(saved);
+  ASSERT_GE(bytes.size(), 12u);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 12),
+            (std::vector<uint8_t>{0x66, 0xA3, 0x13, 0x04, 3, 0, 0, 0, 1, 0, 0, 0}));
+  auto contents = DecodeTabset(bytes);
+  ASSERT_TRUE(contents);
+  EXPECT_FALSE(contents->truncated);
+  std::vector<std::wstring> expected;
+  for (const wchar_t* name : {L"Alpha", L"Bravo", L"Charlie"})
+    expected.push_back(PathOrParsingName(PidlFromPath(Folder(name)).get()));
+  EXPECT_EQ(FoldersIn(*contents), expected);
+
+  // Added to a window of two tabs: the fourth tab (the file's second) is selected.
+  HWND other = StartOn(second, L"two.xtabs", {Folder(L"Delta"), Folder(L"Echo")}, 0, {L"Delta", L"Echo"});
+  Foreground(other);
+  PressKey(VK_F11);
+  ChooseInDialog(second->id(), L"Open Tabset", saved);
+  Answer(second->id(), 100);
+  EXPECT_TRUE(WaitForTabTexts(other, {L"Delta", L"Echo", L"Alpha", L"Bravo", L"Charlie"}));
+  EXPECT_TRUE(WaitForTitle(other, Title(L"Bravo")));
+
+  // In place of them: the dialog offers the file just opened.
+  Foreground(other);
+  PressKey(VK_F11);
+  ChooseInDialog(second->id(), L"Open Tabset", L"");
+  Answer(second->id(), 101);
+  EXPECT_TRUE(WaitForTabTexts(other, {L"Alpha", L"Bravo", L"Charlie"}));
+  EXPECT_TRUE(WaitForTitle(other, Title(L"Bravo")));
+
+  // The five closed tabs come back with Undo Close Tab, one each time.
+  for (int i = 0; i < 5; ++i) SendMessageW(other, WM_COMMAND, kCmdUndoCloseTab, 0);
+  ASSERT_TRUE(WaitUntil([&] { return TabTexts(other).size() == 8; }));
+  auto texts = TabTexts(other);
+  std::multiset<std::wstring> reopened(texts.begin() + 3, texts.end());
+  EXPECT_EQ(reopened, (std::multiset<std::wstring>{L"Alpha", L"Bravo", L"Charlie", L"Delta", L"Echo"}));
+}
+
+TEST_F(Tabsets, AFileOfAnotherKindOrAMissingOneIsReportedAndOpensNothing) {
+  WriteBytes(File(L"other.xtabs"), {'n', 'o', 't', ' ', 'a', ' ', 't', 'a', 'b', 's', 'e', 't', 0, 0, 0, 0});
+  struct Case {
+    const wchar_t* file;
+    const wchar_t* title;
+    std::wstring text;
+  } cases[] = {
+      {L"other.xtabs", L"Invalid File", L"This is not a valid tabset file."},
+      {L"missing.xtabs", L"File Doesn't Exist!", L"The file \"missing.xtabs\" does not exist!"},
+  };
+  for (const Case& c : cases) {
+    RunningProgram program(Quoted(File(c.file)) + L" /force");
+    HWND warning = WaitForDialogTitled(program.id(), c.title);
+    ASSERT_NE(warning, nullptr) << std::string(c.title, c.title + wcslen(c.title));
+    EXPECT_TRUE(HasText(ChildTextsOf(warning), c.text));
+    SendMessageW(warning, TDM_CLICK_BUTTON, IDOK, 0);
+    // The window then opens as without a tabset: one tab on the start folder.
+    HWND main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(WaitForTabTexts(main, {L"TabsetRoot"}));
+  }
+}
+
+TEST_F(Tabsets, EntriesAreReadToTheEndOfTheFileAndMissingFoldersAreSkipped) {
+  // The count says 5; two entries follow.
+  std::vector<uint8_t> two = TabsetOf({Folder(L"Alpha"), Folder(L"Bravo")}, 1);
+  two[4] = 5;
+  WriteBytes(File(L"five.xtabs"), two);
+  {
+    RunningProgram program(Quoted(File(L"five.xtabs")) + L" /force");
+    HWND main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha", L"Bravo"}));
+    EXPECT_TRUE(WaitForTitle(main, Title(L"Bravo")));
+  }
+
+  // Control Panel has no path and is restored; a folder deleted since saving is not.
+  const std::wstring controlPanel = L"::{21EC2020-3AEA-1069-A2DD-08002B30309D}";
+  std::wstring gone = root_.Make(L"Gone");
+  std::vector<uint8_t> mixed = TabsetOf({Folder(L"Alpha"), controlPanel, gone, Folder(L"Charlie")}, 0);
+  RemoveDirectoryW(gone.c_str());
+  WriteBytes(File(L"mixed.xtabs"), mixed);
+  RunningProgram program(Quoted(File(L"mixed.xtabs")) + L" /force");
+  HWND main = program.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  std::wstring panelName = DisplayNameOf(PidlFromPath(controlPanel).get());
+  ASSERT_FALSE(panelName.empty());
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha", panelName, L"Charlie"}));
+}
+
+}  // namespace
+}  // namespace qel::test
