@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "../support/TestEnvironment.h"
@@ -39,14 +40,15 @@ class Tabsets : public testing::Test {
   std::wstring File(const wchar_t* name) const { return root_.path() + L"\\" + name; }
 
   // Picks `path` in the file dialog that F11 or F12 brought up, as a user types it.
-  void ChooseInDialog(DWORD pid, const std::wstring& title, const std::wstring& path) {
+  // Without `closes`, a question comes first (the file exists).
+  void ChooseInDialog(DWORD pid, const std::wstring& title, const std::wstring& path, bool closes = true) {
     HWND dialog = WaitForDialogTitled(pid, title);
     ASSERT_NE(dialog, nullptr) << "no dialog " << std::string(title.begin(), title.end());
     SetForegroundWindow(dialog);
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == dialog; }, 5000));
     if (!path.empty()) TypeText(path);
     PressKey(VK_RETURN);
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }));
+    if (closes) ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }));
   }
 
   void Answer(DWORD pid, int button) {
@@ -174,6 +176,127 @@ TEST_F(Tabsets, EntriesAreReadToTheEndOfTheFileAndMissingFoldersAreSkipped) {
   std::wstring panelName = DisplayNameOf(PidlFromPath(controlPanel).get());
   ASSERT_FALSE(panelName.empty());
   EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha", panelName, L"Charlie"}));
+}
+
+// Starts a command of the host system (Wine starts Unix programs by their path).
+void RunHostCommand(const std::wstring& command) {
+  std::wstring line = L"/bin/sh -c \"" + command + L"\"";
+  STARTUPINFOW si{sizeof(si)};
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return;
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+}
+
+// A volume of 16 KB of the host's, filled up by the test.
+class SmallVolume {
+ public:
+  SmallVolume() : unixPath_(L"/tmp/qel-small-volume-" + std::to_wstring(GetCurrentProcessId())) {
+    RunHostCommand(L"mkdir -p " + unixPath_ + L" && mount -t tmpfs -o size=16k qeltest " + unixPath_);
+    // Wine hands back neither the host program's end nor its exit code: the volume's
+    // size tells when it is there.
+    mounted_ = WaitUntil(
+        [&] {
+          ULARGE_INTEGER total{};
+          return GetDiskFreeSpaceExW(Path(L"").c_str(), nullptr, &total, nullptr) && total.QuadPart <= 64 * 1024;
+        },
+        10000);
+    if (!mounted_) RunHostCommand(L"umount -l " + unixPath_ + L"; rmdir " + unixPath_);
+  }
+  ~SmallVolume() {
+    if (!mounted_) return;
+    RunHostCommand(L"umount -l " + unixPath_ + L"; rmdir " + unixPath_);
+    WaitUntil([&] { return GetFileAttributesW(Path(L"").c_str()) == INVALID_FILE_ATTRIBUTES; }, 10000);
+  }
+  bool mounted() const { return mounted_; }
+  std::wstring Path(const std::wstring& name) const {
+    std::wstring path = L"Z:" + unixPath_ + L"/" + name;
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    return path;
+  }
+  // Writes a file until the volume has no room left.
+  void Fill() const {
+    HANDLE file = CreateFileW(Path(L"filler").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    std::vector<uint8_t> block(512, 0xEE);
+    DWORD written = 0;
+    while (WriteFile(file, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) && written == block.size()) {
+    }
+    FlushFileBuffers(file);
+    CloseHandle(file);
+  }
+  std::vector<std::wstring> Names() const {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data{};
+    HANDLE find = FindFirstFileW(Path(L"*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+      if (data.cFileName[0] != L'.') names.push_back(data.cFileName);
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  std::wstring unixPath_;
+  bool mounted_ = false;
+};
+
+// The "Yes" of the question whether to replace an existing file.
+void ConfirmReplacing(DWORD pid) {
+  HWND confirm = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (HWND w : TopLevelWindowsOf(pid, L"#32770"))
+      if (IsWindowVisible(w) && HasText(ChildTextsOf(w), L"&Yes")) confirm = w;
+    return confirm != nullptr;
+  }));
+  SendMessageW(confirm, WM_COMMAND, IDYES, 0);
+}
+
+TEST_F(Tabsets, ASaveThatCannotBeWrittenLeavesTheOldTabsetAsItWas) {
+  SmallVolume volume;
+  if (!volume.mounted()) GTEST_SKIP() << "no small volume can be mounted here (needs root on the host)";
+  // Tabs on a folder with long names, enough that the new tabset needs more room than the
+  // old one took.
+  const std::wstring name(50, L'q');
+  std::wstring relative = name;
+  for (int level = 1; level < 3; ++level) relative += L"\\" + name;
+  const std::wstring deep = root_.Make(relative);
+  std::vector<std::wstring> folders{deep};
+  while (TabsetOf(folders, 0).size() <= 4200) folders.push_back(deep);
+
+  const std::wstring target = volume.Path(L"old.xtabs");
+  const std::vector<uint8_t> old = TabsetOf({Folder(L"Alpha")}, 0);
+  WriteBytes(target, old);
+  volume.Fill();
+
+  WriteBytes(File(L"deep.xtabs"), TabsetOf(folders, 0));
+  std::optional<RunningProgram> program(std::in_place, Quoted(File(L"deep.xtabs")) + L" /force");
+  HWND main = program->WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return TabTexts(main).size() == folders.size(); }));
+  ASSERT_TRUE(WaitForTitle(main, Title(name)));
+  Foreground(main);
+  PressKey(VK_F12);
+  ChooseInDialog(program->id(), L"Save Tabset", target, false);
+  ConfirmReplacing(program->id());
+  // The save runs right after the dialog closes; a message round trip waits for it.
+  ASSERT_TRUE(WaitUntil([&] { return WaitForDialogTitled(program->id(), L"Save Tabset", 0) == nullptr; }));
+  SendMessageW(main, WM_NULL, 0, 0);
+  EXPECT_EQ(ReadBytes(target), old);
+  EXPECT_EQ(volume.Names(), (std::vector<std::wstring>{L"filler", L"old.xtabs"}));
+
+  // With room again the same save replaces it whole.
+  DeleteFileW(volume.Path(L"filler").c_str());
+  Foreground(main);
+  PressKey(VK_F12);
+  ChooseInDialog(program->id(), L"Save Tabset", L"", false);
+  ConfirmReplacing(program->id());
+  ASSERT_TRUE(WaitUntil([&] { return ReadBytes(target) != old; }));
+  auto saved = DecodeTabset(*ReadBytes(target));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->entries.size(), folders.size());
+  EXPECT_EQ(volume.Names(), (std::vector<std::wstring>{L"old.xtabs"}));
 }
 
 }  // namespace
