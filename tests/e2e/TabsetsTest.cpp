@@ -178,6 +178,75 @@ TEST_F(Tabsets, EntriesAreReadToTheEndOfTheFileAndMissingFoldersAreSkipped) {
   EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha", panelName, L"Charlie"}));
 }
 
+// The file name box of a file dialog, as the dialog shows it.
+std::wstring FileNameBoxText(HWND dialog) {
+  struct Search {
+    HWND edit = nullptr;
+  } search;
+  // The edit inside the file name box (a combo box in newer dialogs, an edit in older ones).
+  EnumChildWindows(
+      dialog,
+      [](HWND child, LPARAM lp) -> BOOL {
+        int id = GetDlgCtrlID(child);
+        if (ClassOf(child) == L"Edit" && (id == 0x47C || id == 0x480)) reinterpret_cast<Search*>(lp)->edit = child;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  if (!search.edit) return L"?";
+  // Asked through the dialog's own thread: the text as the user sees it.
+  wchar_t text[MAX_PATH] = {};
+  SendMessageW(search.edit, WM_GETTEXT, MAX_PATH, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+TEST_F(Tabsets, TheActiveTabSavedAloneIsAddedWithoutAQuestionAndSelected) {
+  std::optional<RunningProgram> program;
+  HWND main = StartOn(program, L"three.xtabs", {Folder(L"Alpha"), Folder(L"Bravo"), Folder(L"Charlie")}, 1,
+                      {L"Alpha", L"Bravo", L"Charlie"});
+  Foreground(main);
+  PressKey(VK_F12, true);
+  HWND dialog = WaitForDialogTitled(program->id(), L"Save Tab");
+  ASSERT_NE(dialog, nullptr);
+  // The dialog offers the tab's caption as the name.
+  EXPECT_TRUE(WaitUntil([&] { return FileNameBoxText(dialog) == L"Bravo.xtabs"; }, 5000));
+  ChooseInDialog(program->id(), L"Save Tab", File(L"one.xtabs"));
+  ASSERT_TRUE(WaitUntil([&] { return ReadBytes(File(L"one.xtabs")).has_value(); }));
+  auto one = DecodeTabset(*ReadBytes(File(L"one.xtabs")));
+  ASSERT_TRUE(one);
+  EXPECT_EQ(one->entryCount, 1);
+  EXPECT_EQ(one->selectedIndex, kActiveTabOnly);
+  EXPECT_EQ(FoldersIn(*one), std::vector<std::wstring>{PathOrParsingName(PidlFromPath(Folder(L"Bravo")).get())});
+
+  // One tab: no question; the tab opened last is the selected one.
+  SendMessageW(main, WM_COMMAND, kCmdPreviousTab, 0);
+  ASSERT_TRUE(WaitForTitle(main, Title(L"Alpha")));
+  Foreground(main);
+  PressKey(VK_F11);
+  // The last tabset saved in this window is offered (the dialog may show its folder apart).
+  dialog = WaitForDialogTitled(program->id(), L"Open Tabset");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        std::wstring text = FileNameBoxText(dialog);
+        return text == File(L"one.xtabs") || text == L"one.xtabs";
+      },
+      5000));
+  ChooseInDialog(program->id(), L"Open Tabset", L"");
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha", L"Bravo", L"Charlie", L"Bravo"}));
+  EXPECT_TRUE(WaitUntil([&] { return TabTexts(main).size() == 4 && WindowText(main) == Title(L"Bravo"); }));
+  EXPECT_EQ(WaitForDialogTitled(program->id(), L"Add New Tabs?", 0), nullptr);
+
+  // Close All Tabs forgets the tabset.
+  SendMessageW(main, WM_COMMAND, kCmdCloseAllTabs, 0);
+  ASSERT_TRUE(WaitForTabTexts(main, {L"TabsetRoot"}));
+  Foreground(main);
+  PressKey(VK_F11);
+  dialog = WaitForDialogTitled(program->id(), L"Open Tabset");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(FileNameBoxText(dialog), L"");
+  SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
 // Starts a command of the host system (Wine starts Unix programs by their path).
 void RunHostCommand(const std::wstring& command) {
   std::wstring line = L"/bin/sh -c \"" + command + L"\"";
