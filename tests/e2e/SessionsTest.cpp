@@ -12,6 +12,7 @@
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
 #include "SessionDriver.h"
+#include "app/TabsetCommands.h"
 
 namespace qel::test {
 namespace {
@@ -111,6 +112,55 @@ TEST_F(Sessions, TheExitSessionIsRestoredOnceByAStartWithoutArguments) {
   EXPECT_TRUE(WaitForTabTexts(plain, {L"SessionRoot"}));
   EXPECT_TRUE(WaitUntil([] { return AllMainWindows().size() == 2; }));
   EXPECT_TRUE(WaitForTabTexts(restored, {L"Alpha", L"Bravo"}));
+}
+
+TEST_F(Sessions, ExitAndSaveSessionSavesAndClosesOnlyAWindowWithTabs) {
+  // "/dde" waits for a request with no tab: nothing to save, and the window stays.
+  RunningProgram& waiting = Start(L"/dde");
+  HWND empty = waiting.WaitForMainWindow();
+  ASSERT_NE(empty, nullptr);
+  SendMessageW(empty, WM_COMMAND, kCmdExitAndSaveSession, 0);
+  SendMessageW(empty, WM_NULL, 0, 0);
+  EXPECT_TRUE(waiting.Running());
+  EXPECT_FALSE(SessionAt(kExitSessionKey, WithBounds::kNo));
+
+  // SaveSession is off: the command saves anyway, then closes.
+  RunningProgram* program = nullptr;
+  HWND main = StartOn(program, {L"Charlie", L"Delta", L"Echo"}, 2);
+  PostMessageW(main, WM_COMMAND, kCmdExitAndSaveSession, 0);
+  EXPECT_EQ(program->WaitForExit(), 0u);
+  auto saved = SessionAt(kExitSessionKey, WithBounds::kNo);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->folders, (std::vector<std::u16string>{Stored(L"Charlie"), Stored(L"Delta"), Stored(L"Echo")}));
+  EXPECT_EQ(saved->index, 2u);
+
+  // A start with a folder, or with "/dde", leaves the session for a start without arguments.
+  RunningProgram& withFolder = Start(Quoted(Folder(L"Alpha")) + L" /force");
+  HWND folderWindow = withFolder.WaitForMainWindow();
+  ASSERT_NE(folderWindow, nullptr);
+  EXPECT_TRUE(WaitForTabTexts(folderWindow, {L"Alpha"}));
+  RunningProgram& dde = Start(L"/dde");
+  ASSERT_NE(dde.WaitForMainWindow(), nullptr);
+  SendMessageW(dde.WaitForMainWindow(), WM_NULL, 0, 0);
+  EXPECT_TRUE(TabTexts(dde.WaitForMainWindow()).empty());
+  EXPECT_TRUE(SessionAt(kExitSessionKey, WithBounds::kNo).has_value());
+}
+
+TEST_F(Sessions, WithLogonRestoreOffTheEndOfTheWindowsSessionSavesNothing) {
+  SetProgramDword(L"LogonRestore", 0);
+  RunningProgram* program = nullptr;
+  HWND main = StartOn(program, {L"Alpha"}, 0);
+  ASSERT_TRUE(WaitUntil([] { return LiveRecords().size() == 1; }));
+  SendMessageW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+  SendMessageW(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  EXPECT_TRUE(LogonSessions().empty());
+  HKEY runOnce = nullptr;
+  bool hasValue = RegOpenKeyExW(HKEY_CURRENT_USER, W(std::u16string(kRunOnceKey)), 0, KEY_READ, &runOnce) == ERROR_SUCCESS &&
+                  RegQueryValueExW(runOnce, L"Qel Explorer", nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+  if (runOnce) RegCloseKey(runOnce);
+  EXPECT_FALSE(hasValue);
+  // Nor does the record stay to bring the window back as after a crash.
+  EXPECT_TRUE(LiveRecords().empty());
 }
 
 TEST_F(Sessions, WindowsSavedAtTheEndOfTheWindowsSessionComeBackAtLogon) {
