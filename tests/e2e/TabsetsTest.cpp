@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <set>
 
+#include <shlobj.h>
+#include <wrl/client.h>
+
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
 #include "SessionDriver.h"
@@ -245,6 +248,106 @@ TEST_F(Tabsets, TheActiveTabSavedAloneIsAddedWithoutAQuestionAndSelected) {
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(FileNameBoxText(dialog), L"");
   SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+// Drags a file from this process and drops it on the window's navigation panel, as a
+// user drags one from a folder window. The drop runs on a thread of its own: the window
+// may ask a question before the drop returns.
+class FileDrop {
+ public:
+  FileDrop(HWND main, const std::wstring& file) : file_(file) {
+    RECT panel{};
+    GetWindowRect(main, &panel);
+    // Inside the navigation panel, right of the tabs and below the bars.
+    point_ = {panel.right - 40, panel.top + GetSystemMetrics(SM_CYCAPTION) + 50};
+    thread_ = CreateThread(nullptr, 0, Run, this, 0, nullptr);
+  }
+  ~FileDrop() {
+    WaitUntil([&] { return WaitForSingleObject(thread_, 0) == WAIT_OBJECT_0; }, 15000);
+    CloseHandle(thread_);
+  }
+  bool Finished() const { return WaitForSingleObject(thread_, 0) == WAIT_OBJECT_0; }
+  HRESULT result() const { return result_; }
+
+ private:
+  class Source final : public IDropSource {
+   public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+      if (riid == IID_IUnknown || riid == IID_IDropSource) {
+        *out = static_cast<IDropSource*>(this);
+        return S_OK;
+      }
+      *out = nullptr;
+      return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    // Released over the target at once.
+    HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD) override {
+      return escape ? DRAGDROP_S_CANCEL : DRAGDROP_S_DROP;
+    }
+    HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
+  };
+
+  static DWORD WINAPI Run(void* self) {
+    auto* drop = static_cast<FileDrop*>(self);
+    OleInitialize(nullptr);
+    drop->result_ = drop->Drag();
+    OleUninitialize();
+    return 0;
+  }
+  HRESULT Drag() {
+    auto split = SplitParentAndItem(file_);
+    if (!split) return E_FAIL;
+    Microsoft::WRL::ComPtr<IDataObject> data;
+    LPCITEMIDLIST item = split->item.get();
+    HRESULT hr = split->folder->GetUIObjectOf(nullptr, 1, &item, IID_IDataObject, nullptr,
+                                              reinterpret_cast<void**>(data.GetAddressOf()));
+    if (FAILED(hr)) return hr;
+    SetCursorPos(point_.x, point_.y);
+    Source source;
+    DWORD effect = 0;
+    return DoDragDrop(data.Get(), &source, DROPEFFECT_COPY | DROPEFFECT_LINK, &effect);
+  }
+
+  std::wstring file_;
+  POINT point_{};
+  HANDLE thread_ = nullptr;
+  HRESULT result_ = E_PENDING;
+};
+
+void MakeShortcut(const std::wstring& shortcut, const std::wstring& target) {
+  Microsoft::WRL::ComPtr<IShellLinkW> link;
+  ASSERT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&link))));
+  link->SetPath(target.c_str());
+  Microsoft::WRL::ComPtr<IPersistFile> file;
+  ASSERT_TRUE(SUCCEEDED(link.As(&file)));
+  ASSERT_TRUE(SUCCEEDED(file->Save(shortcut.c_str(), TRUE)));
+}
+
+TEST_F(Tabsets, DroppedTabsetsAndShortcutsToThemOpenTheirTabs) {
+  std::optional<RunningProgram> program;
+  HWND main = StartOn(program, L"base.xtabs", {Folder(L"Alpha")}, 0, {L"Alpha"});
+
+  // One tab: added without a question and selected.
+  WriteBytes(File(L"single.xtabs"), TabsetOf({Folder(L"Echo")}, kActiveTabOnly));
+  {
+    FileDrop drop(main, File(L"single.xtabs"));
+    EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha", L"Echo"}));
+    EXPECT_TRUE(WaitForTitle(main, Title(L"Echo")));
+    EXPECT_TRUE(WaitUntil([&] { return drop.Finished(); }));
+    EXPECT_EQ(drop.result(), DRAGDROP_S_DROP);
+  }
+
+  // A shortcut to a tabset of two: the question comes first.
+  WriteBytes(File(L"pair.xtabs"), TabsetOf({Folder(L"Charlie"), Folder(L"Delta")}, 0));
+  MakeShortcut(File(L"pair.lnk"), File(L"pair.xtabs"));
+  {
+    FileDrop drop(main, File(L"pair.lnk"));
+    Answer(program->id(), 100);
+    EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha", L"Echo", L"Charlie", L"Delta"}));
+    EXPECT_TRUE(WaitForTitle(main, Title(L"Charlie")));
+  }
 }
 
 // Starts a command of the host system (Wine starts Unix programs by their path).
