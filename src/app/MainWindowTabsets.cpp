@@ -101,9 +101,10 @@ WindowPlace PlaceOf(HWND hwnd) {
   MONITORINFO info{sizeof(info)};
   GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &info);
   const RECT& n = placement.rcNormalPosition;
-  place.bounds = NormalBoundsOnScreen({n.left, n.top, n.right, n.bottom},
-                                      {info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right, info.rcMonitor.bottom},
-                                      {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom}, false);
+  place.bounds =
+      NormalBoundsOnScreen({n.left, n.top, n.right, n.bottom},
+                           {info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right, info.rcMonitor.bottom},
+                           {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom}, false);
   return place;
 }
 
@@ -178,10 +179,10 @@ void TEHostClientWin::SaveActiveTab1Click() {
 void TEHostClientWin::ExitandSaveSession1Click() { SaveExitSession(); }
 
 int TEHostClientWin::AskAddOrReplace() {
-  return AskWithCommandLinks(hwnd(), L"Add New Tabs?", L"Do you want to add the new tabs without closing the existing tabs?",
-                             DialogIcon::Warning,
-                             {{100, L"&Yes, add the new tabs"}, {101, L"&No, close the existing tabs"}, {102, L"&Cancel"}},
-                             100);
+  return AskWithCommandLinks(
+      hwnd(), L"Add New Tabs?", L"Do you want to add the new tabs without closing the existing tabs?",
+      DialogIcon::Warning,
+      {{100, L"&Yes, add the new tabs"}, {101, L"&No, close the existing tabs"}, {102, L"&Cancel"}}, 100);
 }
 
 void TEHostClientWin::OpenTabsetAsAnswered(const std::wstring& path, int answer) {
@@ -216,7 +217,8 @@ void TEHostClientWin::SaveTabsetFile(const std::wstring& path) {
 void TEHostClientWin::SaveActiveTabFile(const std::wstring& path) {
   std::vector<TabEntry> entries;
   if (ActiveHost())
-    if (const TabState* state = tabs_.StateOf(tabs_.SelectedId())) entries.push_back({state->FViewMode, FolderBytes(*state)});
+    if (const TabState* state = tabs_.StateOf(tabs_.SelectedId()))
+      entries.push_back({state->FViewMode, FolderBytes(*state)});
   // The count says 1 even for a window without an active host, as the format has it.
   std::vector<uint8_t> bytes = EncodeTabset(entries, kActiveTabOnly);
   bytes[4] = 1;

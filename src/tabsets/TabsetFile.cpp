@@ -22,12 +22,12 @@ bool WriteAll(HANDLE file, const std::vector<uint8_t>& bytes) {
 
 bool ReplaceFileContents(const std::wstring& path, const std::vector<uint8_t>& bytes) {
   // Beside the target, so that the move is a rename on the same volume.
-  std::wstring temporary = path + L".~" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                           std::to_wstring(GetTickCount()) + L".tmp";
+  std::wstring temporary =
+      path + L".~" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount()) + L".tmp";
   bool complete = false;
   {
-    unique_file file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    unique_file file(
+        CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
     complete = WriteAll(file.get(), bytes) && FlushFileBuffers(file.get());
   }
@@ -46,7 +46,8 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::wstring& path) {
   size_t done = 0;
   while (done < bytes.size()) {
     DWORD read = 0;
-    if (!ReadFile(file.get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &read, nullptr)) return std::nullopt;
+    if (!ReadFile(file.get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &read, nullptr))
+      return std::nullopt;
     if (read == 0) break;
     done += read;
   }

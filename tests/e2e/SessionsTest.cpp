@@ -56,7 +56,9 @@ class Sessions : public testing::Test {
 
   std::wstring Folder(const wchar_t* name) const { return root_.path() + L"\\" + name; }
   // The folder as sessions store it: the shell's name for it.
-  std::u16string Stored(const wchar_t* name) const { return ToU16(PathOrParsingName(PidlFromPath(Folder(name)).get())); }
+  std::u16string Stored(const wchar_t* name) const {
+    return ToU16(PathOrParsingName(PidlFromPath(Folder(name)).get()));
+  }
 
   // A window of its own process on these folders, shown and taking the keyboard.
   HWND StartOn(RunningProgram*& program, const std::vector<const wchar_t*>& names, int selected) {
@@ -155,8 +157,9 @@ TEST_F(Sessions, WithLogonRestoreOffTheEndOfTheWindowsSessionSavesNothing) {
   SendMessageW(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
   EXPECT_TRUE(LogonSessions().empty());
   HKEY runOnce = nullptr;
-  bool hasValue = RegOpenKeyExW(HKEY_CURRENT_USER, W(std::u16string(kRunOnceKey)), 0, KEY_READ, &runOnce) == ERROR_SUCCESS &&
-                  RegQueryValueExW(runOnce, L"Qel Explorer", nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+  bool hasValue =
+      RegOpenKeyExW(HKEY_CURRENT_USER, W(std::u16string(kRunOnceKey)), 0, KEY_READ, &runOnce) == ERROR_SUCCESS &&
+      RegQueryValueExW(runOnce, L"Qel Explorer", nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
   if (runOnce) RegCloseKey(runOnce);
   EXPECT_FALSE(hasValue);
   // Nor does the record stay to bring the window back as after a crash.
@@ -200,8 +203,9 @@ TEST_F(Sessions, WindowsSavedAtTheEndOfTheWindowsSessionComeBackAtLogon) {
   EndEveryProgram();
   RunningProgram& logon = Start(L"/logonrestore");
   ASSERT_NE(logon.WaitForMainWindow(), nullptr);
-  const std::vector<Shown> expected = {
-      {{L"Alpha", L"Bravo"}, Title(L"Bravo")}, {{L"Charlie"}, Title(L"Charlie")}, {{L"Delta", L"Echo"}, Title(L"Delta")}};
+  const std::vector<Shown> expected = {{{L"Alpha", L"Bravo"}, Title(L"Bravo")},
+                                       {{L"Charlie"}, Title(L"Charlie")},
+                                       {{L"Delta", L"Echo"}, Title(L"Delta")}};
   EXPECT_TRUE(WaitUntil([&] { return ShownByAll() == expected; }, 30000));
   std::map<std::wstring, HWND> byFirstTab;
   for (HWND main : AllMainWindows()) {
@@ -259,9 +263,8 @@ TEST_F(Sessions, WindowsOfProcessesEndedFromOutsideComeBackAtTheNextStart) {
 
   RunningProgram& next = Start();
   ASSERT_NE(next.WaitForMainWindow(), nullptr);
-  const std::vector<Shown> expected = {{{L"Alpha", L"Bravo"}, Title(L"Bravo")},
-                                       {{L"Charlie", L"Delta"}, Title(L"Delta")},
-                                       {{L"Echo"}, Title(L"Echo")}};
+  const std::vector<Shown> expected = {
+      {{L"Alpha", L"Bravo"}, Title(L"Bravo")}, {{L"Charlie", L"Delta"}, Title(L"Delta")}, {{L"Echo"}, Title(L"Echo")}};
   EXPECT_TRUE(WaitUntil([&] { return ShownByAll() == expected; }, 30000));
   for (HWND main : AllMainWindows()) {
     if (TabTexts(main).front() != L"Alpha") continue;

@@ -3,14 +3,13 @@
 // checked by the file's bytes and by what the window shows.
 #include <windows.h>
 #include <commctrl.h>
+#include <shlobj.h>
+#include <wrl/client.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
-
-#include <shlobj.h>
-#include <wrl/client.h>
 
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
@@ -65,8 +64,8 @@ class Tabsets : public testing::Test {
   }
 
   // A window started on a tabset of these folders.
-  HWND StartOn(std::optional<RunningProgram>& program, const wchar_t* fileName, const std::vector<std::wstring>& folders,
-               int32_t selected, const std::vector<std::wstring>& texts) {
+  HWND StartOn(std::optional<RunningProgram>& program, const wchar_t* fileName,
+               const std::vector<std::wstring>& folders, int32_t selected, const std::vector<std::wstring>& texts) {
     WriteBytes(File(fileName), TabsetOf(folders, selected));
     program.emplace(Quoted(File(fileName)) + L" /force");
     HWND main = program->WaitForMainWindow();
@@ -391,7 +390,8 @@ class SmallVolume {
     HANDLE file = CreateFileW(Path(L"filler").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     std::vector<uint8_t> block(512, 0xEE);
     DWORD written = 0;
-    while (WriteFile(file, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) && written == block.size()) {
+    while (WriteFile(file, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) &&
+           written == block.size()) {
     }
     FlushFileBuffers(file);
     CloseHandle(file);

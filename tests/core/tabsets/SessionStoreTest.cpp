@@ -7,7 +7,8 @@
 namespace qel {
 namespace {
 
-constexpr std::u16string_view kLogonKey = u"Software\\Qel\\Vantrel\\QelExplorer\\{00000000-0000-0000-0000-000000000001}";
+constexpr std::u16string_view kLogonKey =
+    u"Software\\Qel\\Vantrel\\QelExplorer\\{00000000-0000-0000-0000-000000000001}";
 
 // A registry whose writes and deletions start failing after a number of them, as when
 // the process ends part way through a rewrite.
