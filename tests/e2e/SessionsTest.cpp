@@ -222,6 +222,7 @@ TEST_F(Sessions, WindowsSavedAtTheEndOfTheWindowsSessionComeBackAtLogon) {
 }
 
 TEST_F(Sessions, WindowsOfProcessesEndedFromOutsideComeBackAtTheNextStart) {
+  root_.Make(L"Delta\\Inner");
   RunningProgram* a = nullptr;
   RunningProgram* b = nullptr;
   RunningProgram* c = nullptr;
@@ -246,6 +247,10 @@ TEST_F(Sessions, WindowsOfProcessesEndedFromOutsideComeBackAtTheNextStart) {
   PressKey(VK_TAB, true);
   ASSERT_TRUE(WaitForTitle(second, Title(L"Delta")));
   ASSERT_TRUE(WaitUntil([&] { return recorded({Stored(L"Charlie"), Stored(L"Delta")}, 1); }));
+  // And the tab's folder as it navigates.
+  OpenItemInView(second, L"I");
+  ASSERT_TRUE(WaitForTitle(second, Title(L"Inner")));
+  ASSERT_TRUE(WaitUntil([&] { return recorded({Stored(L"Charlie"), Stored(L"Delta\\Inner")}, 1); }));
   // And the window's place.
   ASSERT_TRUE(WaitUntil([&] {
     for (const std::u16string& name : LiveRecords()) {
@@ -264,7 +269,7 @@ TEST_F(Sessions, WindowsOfProcessesEndedFromOutsideComeBackAtTheNextStart) {
   RunningProgram& next = Start();
   ASSERT_NE(next.WaitForMainWindow(), nullptr);
   const std::vector<Shown> expected = {
-      {{L"Alpha", L"Bravo"}, Title(L"Bravo")}, {{L"Charlie", L"Delta"}, Title(L"Delta")}, {{L"Echo"}, Title(L"Echo")}};
+      {{L"Alpha", L"Bravo"}, Title(L"Bravo")}, {{L"Charlie", L"Inner"}, Title(L"Inner")}, {{L"Echo"}, Title(L"Echo")}};
   EXPECT_TRUE(WaitUntil([&] { return ShownByAll() == expected; }, 30000));
   for (HWND main : AllMainWindows()) {
     if (TabTexts(main).front() != L"Alpha") continue;
