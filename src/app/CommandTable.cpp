@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/Commands.h"
+#include "app/TabsetCommands.h"
 
 namespace qel {
 namespace {
@@ -30,7 +31,7 @@ constexpr CommandRow Hidden(unsigned id, std::u16string_view caption, KeyChord s
   return {M::kHidden, R::kCommand, id, {}, caption, shortcut, handler};
 }
 
-// The search bar (F3), address bar (F4), tabset (F11, F12, Ctrl+F12), filter (Ins with its
+// The search bar (F3), address bar (F4), filter (Ins with its
 // modifiers), favourites and options rows join this table with their features.
 constexpr std::array kTable = {
     // Tabs: the tab commands first; Exit stays last.
@@ -45,6 +46,13 @@ constexpr std::array kTable = {
          u"PreviousTab1Click"),
     Item(M::kTabs, kCmdNextTab, u"NextTab3", u"&Next Tab", Key(vk::kTab, kCtrl), u"NextTab1Click"),
     Separator(M::kTabs),
+    Item(M::kTabs, kCmdOpenTabset, u"OpenTabset1", u"&Open Tabset...", Key(vk::kF11), u"OpenTabset1Click"),
+    Item(M::kTabs, kCmdSaveTabset, u"SaveTabset1", u"&Save Tabset...", Key(vk::kF12), u"SaveTabset1Click"),
+    Item(M::kTabs, kCmdSaveActiveTab, u"SaveActiveTab1", u"Sa&ve Active Tab...", Key(vk::kF12, kCtrl),
+         u"SaveActiveTab1Click"),
+    Separator(M::kTabs),
+    Item(M::kTabs, kCmdExitAndSaveSession, u"ExitandSaveSession1", u"&Exit and Save Session", kNone,
+         u"ExitandSaveSession1Click"),
     Item(M::kTabs, kCmdExit, u"Exit1", u"E&xit", kNone, u"Close1Click"),
 
     // A tab's menu acts on the tab whose menu was opened.
@@ -114,6 +122,9 @@ constexpr std::array kTable = {
     Hidden(kCmdCloseTab, u"close tab", Key('W', kCtrl), u"CloseTab1Click"),
     Hidden(kCmdPreviousTab, u"previous tab", Key(vk::kTab, kCtrl | kShift), u"PreviousTab1Click"),
     Hidden(kCmdNextTab, u"next tab", Key(vk::kTab, kCtrl), u"NextTab1Click"),
+    Hidden(kCmdOpenTabset, u"open tabset", Key(vk::kF11), u"OpenTabset1Click"),
+    Hidden(kCmdSaveTabset, u"save tabset", Key(vk::kF12), u"SaveTabset1Click"),
+    Hidden(kCmdSaveActiveTab, u"save active tab", Key(vk::kF12, kCtrl), u"SaveActiveTab1Click"),
     Hidden(kCmdPreviewPane, u"preview pane", Key('P', kAlt), u"PreviewPane1Click"),
     Hidden(kCmdDetailsPane, u"details pane", Key('P', kShift | kAlt), u"DetailsPane1Click"),
     Hidden(kCmdBack, u"back", Key(vk::kLeft, kAlt), u"Back1Click"),

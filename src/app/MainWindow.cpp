@@ -9,14 +9,13 @@
 #include "app/ReuseRunningWindow.h"
 #include "app/ViewMenus.h"
 #include "app/x64Hotkeys.h"
+#include "settings/Settings.h"
 #include "shell/Helpers.h"
 #include "win/Trace.h"
 
 namespace qel {
 namespace {
 
-constexpr int kDesignWidth = 832;
-constexpr int kDesignHeight = 582;
 constexpr wchar_t kPanelClass[] = L"TQelNavigationPanel";
 
 }  // namespace
@@ -108,12 +107,18 @@ void TEHostClientWin::BuildMenus() {
   UpdateUndoItem();
 }
 
-// "/dde" waits for a DDE request and opens nothing; otherwise a window that still has no
-// tab opens one on the start folder.
+// "/dde" waits for a DDE request and opens nothing. Otherwise a window that still has no
+// tab brings back the windows whose process ended without closing (only a start without
+// arguments, or a logon restore that found nothing), else the exit session, else opens
+// one tab on the start folder. From then on the window keeps its live record.
 void TEHostClientWin::OpenFirstTabs() {
   TakeSystemImages();
   bool dde = HandleCommandLine();
+  bool plainStart = args_.empty() || args_[0] == L"/logonrestore";
+  if (!dde && tabs_.Count() == 0 && plainStart) RestoreCrashedWindows();
+  if (!dde && tabs_.Count() == 0) RestoreExitSession();
   if (!dde && tabs_.Count() == 0) NewTab();
+  StartLiveRecord();
 }
 
 int TEHostClientWin::Run(int showCommand) {
@@ -177,6 +182,7 @@ void TEHostClientWin::FormResize() {
   }
   PlaceBreadcrumbBar();
   LayoutHosts();
+  ScheduleLiveRecord();
   // Long folder lists scroll inside three quarters of the window's height.
   RECT window{};
   GetWindowRect(hwnd(), &window);
@@ -199,6 +205,11 @@ void TEHostClientWin::FormClose() {
       } catch (...) {
       }
     };
+    step([&] {
+      if (AppSettings().saveSession) SaveExitSession();
+    });
+    // A window that closed is no crash to come back from.
+    step([&] { RemoveLiveRecord(); });
     step([&] { SaveSettings(); });
     step([&] { App().startFolder.reset(); });
     step([&] {
@@ -227,6 +238,7 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return r;
     }
     case WM_SIZE: FormResize(); return 0;
+    case WM_MOVE: ScheduleLiveRecord(); return Default(msg, wp, lp);
     case WM_ERASEBKGND: {
       // Where the views will be, the view's own colour: no grey flash before they come.
       RECT views = HostBounds();
@@ -261,6 +273,10 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_TIMER:
       if (wp == kWindowIconTimer) {
         UpdateWindowIcon();
+        return 0;
+      }
+      if (wp == kLiveRecordTimer) {
+        WriteLiveRecord();
         return 0;
       }
       if (wp != kRebuildRetryTimer) return Default(msg, wp, lp);
@@ -307,7 +323,17 @@ LRESULT TEHostClientWin::OnQueryEndSession() {
   return 1;
 }
 
-LRESULT TEHostClientWin::OnEndSession(WPARAM) { return 0; }
+// Logon sessions take over from the live record: otherwise the logon restore and the
+// restore after a crash would both bring the window back.
+LRESULT TEHostClientWin::OnEndSession(WPARAM wp) {
+  if (wp == 0) return 0;
+  try {
+    if (AppSettings().logonRestore) SaveLogonSession();
+  } catch (...) {
+  }
+  RemoveLiveRecord();
+  return 0;
+}
 
 void TEHostClientWin::Close1Click() { PostMessageW(hwnd(), WM_CLOSE, 0, 0); }
 

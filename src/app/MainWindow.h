@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@
 #include "chrome/TabSetModel.h"
 #include "host/ExplorerHost.h"
 #include "settings/NavPaneSettings.h"
+#include "tabsets/LiveRecord.h"
+#include "tabsets/SessionStore.h"
 #include "win/Handles.h"
 #include "win/Window.h"
 
@@ -93,6 +96,25 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   // Starts another process of the program on `location`; it never offers to reuse this
   // window and opens the location by the command line's location rule.
   void OpenInNewWindow(const std::wstring& location);
+
+  // --- Tabsets and sessions (MainWindowTabsets.cpp) ---
+  // Every tab of the window, left to right, with the selected one's index.
+  void SaveTabsetFile(const std::wstring& path);
+  // The selected tab alone; its index is the one that selects nothing.
+  void SaveActiveTabFile(const std::wstring& path);
+  // Replace closes the existing tabs first (remembered for Undo Close Tab); quiet leaves
+  // the window's drawing alone.
+  void OpenTabsetFile(const std::wstring& path, bool replace, bool quiet);
+  // Writes the exit session, then closes the window unless it is closing already.
+  void SaveExitSession();
+  // Restores the exit session once and deletes it.
+  void RestoreExitSession();
+  // At the end of the Windows session: this window's logon session and the RunOnce entry.
+  void SaveLogonSession();
+  // The first logon session into this window, one further process per further one.
+  void RestoreLogonSessions();
+  // One logon session (a "{GUID}" key name) into this window; deleted afterwards.
+  void RestoreSavedWindow(const std::wstring& name);
 
   // --- Shell view commands (MainWindowCommands.cpp) ---
   // The Edit and View menus bring their items up to date on WM_INITMENUPOPUP: show them
@@ -205,6 +227,31 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   void PlayNavigationSound() override;
   FolderWatchService& FolderWatcher() override { return folderWatcher_; }
 
+  // Tabsets and sessions (MainWindowTabsets.cpp).
+  void BindTabsetCommands();
+  void OpenTabset1Click();
+  void SaveTabset1Click();
+  void SaveActiveTab1Click();
+  void ExitandSaveSession1Click();
+  // A ".xtabs" file dropped on the window or given by a dropped shortcut.
+  void OpenDroppedTabset(const std::wstring& path);
+  // "Add New Tabs?": 100 add, 101 replace, 102 nothing.
+  int AskAddOrReplace();
+  void OpenTabsetAsAnswered(const std::wstring& path, int answer);
+  SessionRecord CurrentSession(WithBounds withBounds) const;
+  // Opens a saved session's tabs in place of the window's, with its place when asked.
+  void BulkRestore(const std::optional<SessionRecord>& record, WithBounds withBounds);
+  // A start without arguments: the windows of ended processes come back, the first one
+  // in this window. True when this window got tabs.
+  bool RestoreCrashedWindows();
+  void StartLiveRecord();
+  // The live record is rewritten shortly after a change of the tabs, folders, selection
+  // or place.
+  void ScheduleLiveRecord();
+  void WriteLiveRecord();
+  void RemoveLiveRecord();
+  static constexpr UINT_PTR kLiveRecordTimer = 0x0BB8;
+
   void Close1Click();
   void About1Click();
   void HelpTopics1Click();
@@ -301,6 +348,11 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   int tabMenuTag_ = -1;
   // The window's icon while it follows the active folder.
   unique_hicon folderIcon_;
+
+  // The last tabset opened or saved in this window; Close All Tabs clears it.
+  std::wstring tabsetFileName_;
+  // While the window runs: its tabs as a crash would leave them (MainWindowTabsets.cpp).
+  std::unique_ptr<LiveRecord> liveRecord_;
 
   bool painted_ = false;
   // A settings change waits for the message loop to rebuild every tab.

@@ -82,6 +82,7 @@ void TEHostClientWin::BindCommands() {
   }
   // Ctrl+Enter in the view has no menu item.
   commands_[kCmdOpenInNewTab] = [this] { OpenInNewTab1Click(); };
+  BindTabsetCommands();
 }
 
 void TEHostClientWin::OnInitMenuPopup(HMENU menu) {

@@ -105,8 +105,11 @@ bool TEHostClientWin::HandleCommandLine() {
       }
       return false;
     }
-    // Tabsets, logon sessions and filtered opens join here with their features; until
-    // then such a command line opens the default tabs.
+    case CommandLineRule::Tabset: OpenTabsetFile(first, true, true); return false;
+    case CommandLineRule::LogonRestore: RestoreLogonSessions(); return false;
+    case CommandLineRule::RestoreSession: RestoreSavedWindow(args_[1]); return false;
+    // Filtered opens join here with view filters; until then such a command line opens
+    // the default tabs.
     default: return false;
   }
 }

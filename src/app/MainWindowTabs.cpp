@@ -129,6 +129,7 @@ void TEHostClientWin::OnTabSetChange(const TabSetChange& change) {
   }
   UpdateCloseItems();
   UpdateUndoItem();
+  ScheduleLiveRecord();
 }
 
 // A navigation during creation usually completes inside CreateBrowser: the host is in
@@ -261,6 +262,7 @@ void TEHostClientWin::CloseAllTabs1Click() {
   DrawingSuspension drawing(hwnd(), tabStrip_);
   DiscardAllTabs(true);
   NewTab();
+  tabsetFileName_.clear();
 }
 
 void TEHostClientWin::PreviousTab1Click() { tabs_.SelectPrevious(); }
@@ -357,6 +359,7 @@ void TEHostClientWin::HostCaptionChanged(TExplorerHost& host, const std::wstring
 
 void TEHostClientWin::HostLocationChanged(TExplorerHost& host) {
   if (&host == ActiveHost()) UpdateTitle(&host);
+  ScheduleLiveRecord();
 }
 
 void TEHostClientWin::HostVisited(TExplorerHost&, LPCITEMIDLIST) {
@@ -413,6 +416,12 @@ void TEHostClientWin::OpenDroppedItem(const DroppedItem& item) {
   else
     pidl = PidlFromPath(item.file);
   if (!pidl) return;
+  // A tabset, or a shortcut to one, opens its tabs.
+  std::wstring target = PathOrParsingName(pidl.get());
+  if (EqualsIgnoringAsciiCase(ExtractFileExt(ToU16(target)), u".xtabs")) {
+    OpenDroppedTabset(target);
+    return;
+  }
   std::wstring selectName;
   ApplyFileRule(pidl.get(), selectName);
   OpenTab(pidl.get(), selectName, 0);

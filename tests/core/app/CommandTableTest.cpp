@@ -18,7 +18,7 @@ struct KeyRow {
 };
 
 // The window's shortcut table as the program's documentation gives it, key by key. The
-// search, address, tabset and filter keys join with their features.
+// search, address and filter keys join with their features.
 constexpr KeyRow kDocumentedKeys[] = {
     {u"Ctrl+0", u"Auto1Click"},       {u"Ctrl+1", u"Auto1Click"},         {u"Ctrl+2", u"Auto1Click"},
     {u"Ctrl+3", u"Auto1Click"},       {u"Ctrl+4", u"Auto1Click"},         {u"Ctrl+5", u"Auto1Click"},
@@ -28,7 +28,8 @@ constexpr KeyRow kDocumentedKeys[] = {
     {u"Alt+Right", u"Forward1Click"}, {u"Alt+Up", u"Up1Click"},           {u"Ctrl+Backspace", u"Up1Click"},
     {u"F2", u"Rename1Click"},         {u"Ctrl+Y", u"redo1Click"},         {u"F5", u"Refresh1Click"},
     {u"Alt+Enter", u"properties1Click"},                                  {u"Ctrl+A", u"SelectAll1Click"},
-    {u"Ctrl+I", u"InvertSelection1Click"},
+    {u"Ctrl+I", u"InvertSelection1Click"},                                {u"F11", u"OpenTabset1Click"},
+    {u"F12", u"SaveTabset1Click"},    {u"Ctrl+F12", u"SaveActiveTab1Click"},
 };
 
 TEST(CommandTable, TheHiddenMenuHoldsExactlyTheDocumentedKeys) {
@@ -71,6 +72,10 @@ constexpr MenuItemRow kDocumentedItems[] = {
     {u"UndoCloseTab1", MenuId::kTabs, u"&Undo Close Tab", u"", u"UndoCloseTab1Click"},
     {u"CloseOtherTabs1", MenuId::kTabs, u"Close Ot&her Tabs", u"", u"CloseOtherTabs1Click"},
     {u"CloseAllTabs1", MenuId::kTabs, u"Close &All Tabs", u"", u"CloseAllTabs1Click"},
+    {u"OpenTabset1", MenuId::kTabs, u"&Open Tabset...", u"F11", u"OpenTabset1Click"},
+    {u"SaveTabset1", MenuId::kTabs, u"&Save Tabset...", u"F12", u"SaveTabset1Click"},
+    {u"SaveActiveTab1", MenuId::kTabs, u"Sa&ve Active Tab...", u"Ctrl+F12", u"SaveActiveTab1Click"},
+    {u"ExitandSaveSession1", MenuId::kTabs, u"&Exit and Save Session", u"", u"ExitandSaveSession1Click"},
     {u"CloseTab2", MenuId::kTab, u"&Close Tab", u"", u"CloseTab2Click"},
     {u"NewTab2", MenuId::kTab, u"&New Tab", u"", u"NewTab1Click"},
     {u"DuplicateTab2", MenuId::kTab, u"&Duplicate Tab", u"", u"DuplicateTab2Click"},

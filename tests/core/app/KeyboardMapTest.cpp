@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Commands.h"
+#include "app/TabsetCommands.h"
 #include "app/KeyboardMap.h"
 
 namespace qel {
@@ -28,6 +29,8 @@ TEST(KeyboardMap, HiddenMenuTakesTheWholeShortcutTable) {
       {{vk::kF2, 0}, kCmdRename},            {{'Y', kCtrl}, kCmdRedo},
       {{vk::kF5, 0}, kCmdRefresh},           {{vk::kReturn, kAlt}, kCmdProperties},
       {{'A', kCtrl}, kCmdSelectAll},         {{'I', kCtrl}, kCmdInvertSelection},
+      {{vk::kF11, 0}, kCmdOpenTabset},       {{vk::kF12, 0}, kCmdSaveTabset},
+      {{vk::kF12, kCtrl}, kCmdSaveActiveTab},
   };
   for (const Row& row : rows)
     EXPECT_EQ(HiddenShortcutCommand(row.chord), row.command) << Narrow(ShortcutText(row.chord));

@@ -1,0 +1,441 @@
+// Tabsets and sessions of the main window: ".xtabs" files saved and opened (also dropped
+// on the window or given on the command line), the exit session, the logon sessions and
+// the live record that brings windows back after their process ended without closing.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <algorithm>
+
+#include "app/AppContext.h"
+#include "app/CommandTable.h"
+#include "app/MainWindow.h"
+#include "app/TabsetCommands.h"
+#include "settings/Settings.h"
+#include "settings/Win32Registry.h"
+#include "settings/WindowGeometry.h"
+#include "shell/Helpers.h"
+#include "shell/PathText.h"
+#include "shell/VistaFileDialogs.h"
+#include "tabsets/TabsetFile.h"
+#include "tabsets/TabsetFormat.h"
+#include "win/Scoped.h"
+#include "win/TaskDialog.h"
+#include "win/Text.h"
+
+namespace qel {
+namespace {
+
+constexpr wchar_t kTabsetFilter[] = L"Qel Explorer Tabsets|*.xtabs";
+
+class HourglassCursor {
+ public:
+  HourglassCursor() : old_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
+  ~HourglassCursor() { SetCursor(old_); }
+  HourglassCursor(const HourglassCursor&) = delete;
+  HourglassCursor& operator=(const HourglassCursor&) = delete;
+
+ private:
+  HCURSOR old_;
+};
+
+template <typename Bar>
+class BarUpdate {
+ public:
+  explicit BarUpdate(Bar* bar) : bar_(bar) {
+    if (bar_) bar_->BeginUpdate();
+  }
+  ~BarUpdate() {
+    if (bar_) bar_->EndUpdate();
+  }
+  BarUpdate(const BarUpdate&) = delete;
+  BarUpdate& operator=(const BarUpdate&) = delete;
+
+ private:
+  Bar* bar_;
+};
+
+std::wstring FileNameOnly(const std::wstring& path) {
+  size_t slash = path.find_last_of(L"\\/:");
+  return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+std::wstring ExecutablePath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return {};
+    if (n < path.size()) return path.substr(0, n);
+    path.resize(path.size() * 2);
+  }
+}
+
+// A tab's folder as the file stores it: a tab on Computer may hold no list of its own.
+std::vector<uint8_t> FolderBytes(const TabState& state) {
+  std::string bytes = state.FFolderPidl;
+  if (bytes.empty()) {
+    unique_pidl computer = PidlFromPath(ToWide(kComputerParsingName));
+    bytes = PidlBytes(computer.get());
+  }
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// A window's place as it comes back: the normal bounds, or none while maximised. A
+// minimised window knows them only from its placement, in workspace coordinates.
+struct WindowPlace {
+  std::optional<WindowBounds> bounds;
+  bool maximised = false;
+};
+
+WindowPlace PlaceOf(HWND hwnd) {
+  WindowPlace place;
+  WINDOWPLACEMENT placement{sizeof(placement)};
+  GetWindowPlacement(hwnd, &placement);
+  place.maximised = IsIconic(hwnd) ? (placement.flags & WPF_RESTORETOMAXIMIZED) != 0 : IsZoomed(hwnd) != FALSE;
+  if (place.maximised) return place;
+  if (!IsIconic(hwnd)) {
+    RECT rect{};
+    GetWindowRect(hwnd, &rect);
+    place.bounds = WindowBounds{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+    return place;
+  }
+  MONITORINFO info{sizeof(info)};
+  GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &info);
+  const RECT& n = placement.rcNormalPosition;
+  place.bounds =
+      NormalBoundsOnScreen({n.left, n.top, n.right, n.bottom},
+                           {info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right, info.rcMonitor.bottom},
+                           {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom}, false);
+  return place;
+}
+
+void StartRestoringProcess(HWND owner, const std::u16string& keyName) {
+  std::wstring parameters = L"/restoresession " + ToWide(keyName);
+  ShellExecuteW(owner, L"open", ExecutablePath().c_str(), parameters.c_str(), nullptr, SW_SHOWNORMAL);
+}
+
+}  // namespace
+
+// --- Commands ---
+
+void TEHostClientWin::BindTabsetCommands() {
+  const std::map<std::u16string_view, std::function<void()>> handlers = {
+      {u"OpenTabset1Click", [this] { OpenTabset1Click(); }},
+      {u"SaveTabset1Click", [this] { SaveTabset1Click(); }},
+      {u"SaveActiveTab1Click", [this] { SaveActiveTab1Click(); }},
+      {u"ExitandSaveSession1Click", [this] { ExitandSaveSession1Click(); }},
+  };
+  for (const CommandRow& row : CommandTable()) {
+    auto handler = handlers.find(row.handler);
+    if (row.id != 0 && handler != handlers.end()) commands_[row.id] = handler->second;
+  }
+}
+
+void TEHostClientWin::OpenTabset1Click() {
+  TVistaOpenDialog& dialog = OpenDialog();
+  dialog.owner = hwnd();
+  dialog.title = L"Open Tabset";
+  dialog.filter = kTabsetFilter;
+  dialog.defaultExt.clear();
+  dialog.fileName = tabsetFileName_;
+  dialog.allowMultiSelect = false;
+  dialog.overwritePrompt = false;
+  dialog.fileMustExist = true;
+  if (!dialog.Execute()) return;
+  std::wstring file = dialog.fileName;
+  int32_t count = 0;
+  try {
+    count = ReadLongAtOffset4(file);
+  } catch (const FileOpenError&) {
+    return;  // held open elsewhere: nothing opens, nothing is said
+  }
+  OpenTabsetAsAnswered(file, count >= 2 ? AskAddOrReplace() : 100);
+}
+
+void TEHostClientWin::SaveTabset1Click() {
+  TVistaSaveDialog& dialog = SaveDialog();
+  dialog.owner = hwnd();
+  dialog.title = L"Save Tabset";
+  dialog.filter = kTabsetFilter;
+  dialog.defaultExt = L"xtabs";
+  dialog.overwritePrompt = true;
+  dialog.fileMustExist = false;
+  dialog.fileName = tabsetFileName_;
+  if (dialog.Execute()) SaveTabsetFile(dialog.fileName);
+}
+
+void TEHostClientWin::SaveActiveTab1Click() {
+  TVistaSaveDialog& dialog = SaveDialog();
+  dialog.owner = hwnd();
+  dialog.title = L"Save Tab";
+  dialog.filter = kTabsetFilter;
+  dialog.defaultExt = L"xtabs";
+  dialog.overwritePrompt = true;
+  dialog.fileMustExist = false;
+  const TabState* state = tabs_.StateOf(tabs_.SelectedId());
+  dialog.fileName = (state ? ToWide(state->caption) : std::wstring()) + L".xtabs";
+  if (dialog.Execute()) SaveActiveTabFile(dialog.fileName);
+}
+
+void TEHostClientWin::ExitandSaveSession1Click() { SaveExitSession(); }
+
+int TEHostClientWin::AskAddOrReplace() {
+  return AskWithCommandLinks(
+      hwnd(), L"Add New Tabs?", L"Do you want to add the new tabs without closing the existing tabs?",
+      DialogIcon::Warning,
+      {{100, L"&Yes, add the new tabs"}, {101, L"&No, close the existing tabs"}, {102, L"&Cancel"}}, 100);
+}
+
+void TEHostClientWin::OpenTabsetAsAnswered(const std::wstring& path, int answer) {
+  if (answer == 102) return;
+  OpenTabsetFile(path, answer == 101, false);
+}
+
+void TEHostClientWin::OpenDroppedTabset(const std::wstring& path) {
+  int32_t count = 0;
+  try {
+    count = ReadLongAtOffset4(path);
+  } catch (const FileOpenError&) {
+    return;
+  }
+  OpenTabsetAsAnswered(path, count == 1 ? 100 : AskAddOrReplace());
+}
+
+// --- Tabset files ---
+
+void TEHostClientWin::SaveTabsetFile(const std::wstring& path) {
+  HourglassCursor hourglass;
+  std::vector<TabEntry> entries;
+  for (int i = 0; i < tabs_.Count(); ++i) {
+    int id = tabs_.IdAt(i);
+    const TabState* state = tabs_.StateOf(id);
+    if (state && HostOf(id)) entries.push_back({state->FViewMode, FolderBytes(*state)});
+  }
+  ReplaceFileContents(path, EncodeTabset(entries, tabs_.SelectedIndex()));
+  tabsetFileName_ = path;
+}
+
+void TEHostClientWin::SaveActiveTabFile(const std::wstring& path) {
+  std::vector<TabEntry> entries;
+  if (ActiveHost())
+    if (const TabState* state = tabs_.StateOf(tabs_.SelectedId()))
+      entries.push_back({state->FViewMode, FolderBytes(*state)});
+  // The count says 1 even for a window without an active host, as the format has it.
+  std::vector<uint8_t> bytes = EncodeTabset(entries, kActiveTabOnly);
+  bytes[4] = 1;
+  ReplaceFileContents(path, bytes);
+  tabsetFileName_ = path;
+}
+
+void TEHostClientWin::OpenTabsetFile(const std::wstring& path, bool replace, bool quiet) {
+  if (!PathExists(path)) {
+    ShowWarning(hwnd(), L"File Doesn't Exist!", L"The file \"" + FileNameOnly(path) + L"\" does not exist!");
+    return;
+  }
+  {
+    BarUpdate<TQelComboHost> breadcrumb(quiet ? nullptr : &breadcrumbBar_);
+    BarUpdate<TQelAeroTabHost> strip(quiet ? nullptr : &tabStrip_);
+    ScopedRedraw frozen(quiet ? nullptr : hwnd());
+    ScopedFlag noTitle(titleUpdates_, false);
+    ScopedFlag noBreadcrumb(breadcrumbUpdates_, false);
+    tabStrip_.SetLayoutSuspended(true);
+    HourglassCursor hourglass;
+    try {
+      if (replace) {
+        DiscardAllTabs(true);
+        ProcessPendingMessages();
+      }
+      std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path);
+      std::optional<TabsetContents> contents = bytes ? DecodeTabset(*bytes) : std::nullopt;
+      if (bytes && !contents) ShowWarning(hwnd(), L"Invalid File", L"This is not a valid tabset file.");
+      if (contents) {
+        int32_t selected = SelectedIndexAfterOpen(contents->selectedIndex, tabs_.Count(), replace);
+        for (const TabEntry& entry : contents->entries) {
+          unique_pidl folder = BytesToPidl(std::string(entry.folder.begin(), entry.folder.end()));
+          if (!folder) continue;
+          std::wstring name = PathOrParsingName(folder.get());
+          // A folder deleted since, an absent drive or the inside of an archive is passed
+          // over; shell folders without a path (parsing names) always open.
+          if (name.empty() || name[0] == L':' || IsExistingFolder(name)) {
+            OpenTab(folder.get(), L"", entry.viewMode);
+            ProcessPendingMessages();
+          }
+        }
+        if (selected >= 0 && selected < tabs_.Count()) tabs_.Select(tabs_.IdAt(selected));
+      }
+    } catch (...) {
+      // The window finishes as below whatever went wrong while reading.
+    }
+  }
+  ShowSelectedTab();
+  UpdateTitle(ActiveHost());
+  if (TExplorerHost* host = ActiveHost(); host && host->ShellView()) host->ShellView()->Refresh();
+  tabStrip_.SetLayoutSuspended(false);
+  tabStrip_.FitCaptions();
+  UpdateCloseItems();
+  UpdateUndoItem();
+  tabsetFileName_ = path;
+}
+
+// --- Sessions ---
+
+SessionRecord TEHostClientWin::CurrentSession(WithBounds withBounds) const {
+  SessionRecord record;
+  for (int i = 0; i < tabs_.Count(); ++i) {
+    int id = tabs_.IdAt(i);
+    const TabState* state = tabs_.StateOf(id);
+    if (!state || !HostOf(id)) continue;
+    if (i == tabs_.SelectedIndex()) record.index = static_cast<uint32_t>(record.folders.size());
+    record.folders.push_back(state->FFolderName.empty() ? std::u16string(kComputerParsingName) : state->FFolderName);
+  }
+  if (withBounds == WithBounds::kYes) {
+    WindowPlace place = PlaceOf(hwnd());
+    record.bounds = place.bounds;
+    record.maximised = place.maximised;
+  }
+  return record;
+}
+
+void TEHostClientWin::SaveExitSession() {
+  if (tabs_.Count() == 0) return;
+  Win32Registry registry;
+  WriteSession(registry, kExitSessionKey, CurrentSession(WithBounds::kNo), WithBounds::kNo);
+  ProcessPendingMessages();
+  if (!closing_) PostMessageW(hwnd(), WM_CLOSE, 0, 0);
+}
+
+void TEHostClientWin::RestoreExitSession() {
+  Win32Registry registry;
+  std::optional<SessionRecord> record = ReadSession(registry, kExitSessionKey, WithBounds::kNo);
+  if (!record) return;
+  BulkRestore(record, WithBounds::kNo);
+  registry.DeleteTree(kExitSessionKey);
+}
+
+void TEHostClientWin::SaveLogonSession() {
+  if (tabs_.Count() == 0) return;
+  std::u16string name = NewGuidKeyName();
+  if (name.empty()) return;
+  Win32Registry registry;
+  WriteSession(registry, LogonSessionPath(name), CurrentSession(WithBounds::kYes), WithBounds::kYes);
+  if (auto runOnce = registry.CreateKey(kRunOnceKey))
+    runOnce->WriteString(kRunOnceValue, LogonRestoreCommand(ToU16(ExecutablePath())));
+}
+
+void TEHostClientWin::RestoreLogonSessions() {
+  Win32Registry registry;
+  std::vector<std::u16string> names = LogonSessionNames(registry);
+  if (names.empty()) return;
+  RestoreSavedWindow(ToWide(names.front()));
+  ProcessPendingMessages();
+  for (size_t i = 1; i < names.size(); ++i) {
+    StartRestoringProcess(hwnd(), names[i]);
+    ProcessPendingMessages();
+  }
+}
+
+void TEHostClientWin::RestoreSavedWindow(const std::wstring& name) {
+  Win32Registry registry;
+  std::u16string path = LogonSessionPath(ToU16(name));
+  BulkRestore(ReadSession(registry, path, WithBounds::kYes), WithBounds::kYes);
+  registry.DeleteTree(path);
+}
+
+void TEHostClientWin::BulkRestore(const std::optional<SessionRecord>& record, WithBounds withBounds) {
+  int selected = -1;
+  {
+    BarUpdate<TQelComboHost> breadcrumb(&breadcrumbBar_);
+    BarUpdate<TQelAeroTabHost> strip(&tabStrip_);
+    ScopedRedraw frozen(hwnd());
+    ScopedFlag noTitle(titleUpdates_, false);
+    ScopedFlag noBreadcrumb(breadcrumbUpdates_, false);
+    tabStrip_.SetLayoutSuspended(true);
+    HourglassCursor hourglass;
+    try {
+      DiscardAllTabs(false);
+      ProcessPendingMessages();
+      if (record) {
+        if (record->index) selected = static_cast<int>(*record->index);
+        for (const std::u16string& folder : record->folders) {
+          // A folder that no longer parses is passed over; the others still open.
+          if (unique_pidl pidl = PidlFromPath(ToWide(folder))) OpenTab(pidl.get(), L"", 0);
+        }
+        if (withBounds == WithBounds::kYes) {
+          RECT rect{};
+          GetWindowRect(hwnd(), &rect);
+          int width = rect.right - rect.left, height = rect.bottom - rect.top;
+          WindowBounds bounds{(GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
+                              width, height};
+          if (record->bounds) bounds = *record->bounds;
+          if (IsZoomed(hwnd())) ShowWindow(hwnd(), SW_RESTORE);
+          SetWindowPos(hwnd(), nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+          startMaximised_ = record->maximised;
+          if (record->maximised && IsWindowVisible(hwnd())) ShowWindow(hwnd(), SW_MAXIMIZE);
+        }
+      }
+    } catch (...) {
+      // The window still finishes with a tab.
+    }
+    if (tabs_.Count() == 0) NewTab();
+  }
+  ShowSelectedTab();
+  UpdateTitle(ActiveHost());
+  tabStrip_.SetLayoutSuspended(false);
+  tabStrip_.FitCaptions();
+  if (selected >= 0 && selected < tabs_.Count()) tabs_.Select(tabs_.IdAt(selected));
+  UpdateCloseItems();
+  UpdateUndoItem();
+}
+
+// --- Tabs that survive a crash ---
+
+bool TEHostClientWin::RestoreCrashedWindows() {
+  Win32Registry registry;
+  bool restoredHere = false;
+  for (const std::u16string& name : LiveRecordNames(registry)) {
+    // Held until the record is gone, so that no other start restores it as well.
+    unique_handle claim = LiveRecord::ClaimOrphan(name);
+    if (!claim) continue;
+    std::u16string path = LiveRecordPath(name);
+    std::optional<SessionRecord> record = ReadSession(registry, path, WithBounds::kYes);
+    if (!record || record->folders.empty()) {
+      registry.DeleteTree(path);
+      continue;
+    }
+    if (!restoredHere) {
+      BulkRestore(record, WithBounds::kYes);
+      registry.DeleteTree(path);
+      restoredHere = true;
+      continue;
+    }
+    // Every further window comes back in a process of its own, as a logon session does.
+    std::u16string session = NewGuidKeyName();
+    if (session.empty() || !WriteSession(registry, LogonSessionPath(session), *record, WithBounds::kYes)) continue;
+    registry.DeleteTree(path);
+    StartRestoringProcess(hwnd(), session);
+    ProcessPendingMessages();
+  }
+  return restoredHere;
+}
+
+void TEHostClientWin::StartLiveRecord() {
+  if (liveRecord_ || closing_) return;
+  liveRecord_ = std::make_unique<LiveRecord>();
+  WriteLiveRecord();
+}
+
+void TEHostClientWin::ScheduleLiveRecord() {
+  if (liveRecord_) SetTimer(hwnd(), kLiveRecordTimer, 300, nullptr);
+}
+
+void TEHostClientWin::WriteLiveRecord() {
+  KillTimer(hwnd(), kLiveRecordTimer);
+  if (liveRecord_) liveRecord_->Update(CurrentSession(WithBounds::kYes));
+}
+
+void TEHostClientWin::RemoveLiveRecord() {
+  KillTimer(hwnd(), kLiveRecordTimer);
+  if (liveRecord_) liveRecord_->Remove();
+}
+
+}  // namespace qel

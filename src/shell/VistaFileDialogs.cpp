@@ -1,0 +1,72 @@
+#include "shell/VistaFileDialogs.h"
+
+#include <algorithm>
+
+#include "shell/FileDialogRules.h"
+#include "win/Text.h"
+
+namespace qel {
+namespace {
+
+constexpr size_t kMultiSelectBuffer = 65519;
+
+}  // namespace
+
+OPENFILENAMEW TVistaDialog::Prepare(std::wstring& buffer, std::wstring& filterText, bool open) const {
+  size_t size = open && allowMultiSelect ? kMultiSelectBuffer : MAX_PATH;
+  buffer.assign(size + 1, L'\0');
+  fileName.copy(buffer.data(), std::min(fileName.size(), size - 1));
+  filterText = ToWide(DialogFilterText(ToU16(filter)));
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof(ofn);
+  ofn.hwndOwner = owner ? owner : GetForegroundWindow();
+  ofn.lpstrFile = buffer.data();
+  ofn.nMaxFile = static_cast<DWORD>(size);
+  ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
+  ofn.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
+  ofn.lpstrDefExt = defaultExt.empty() ? nullptr : defaultExt.c_str();
+  ofn.lpstrFilter = filter.empty() ? nullptr : filterText.c_str();
+  ofn.nFilterIndex = static_cast<DWORD>(filterIndex);
+  ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
+  if (fileMustExist) ofn.Flags |= OFN_FILEMUSTEXIST;
+  if (overwritePrompt) ofn.Flags |= OFN_OVERWRITEPROMPT;
+  if (open && allowMultiSelect) ofn.Flags |= OFN_ALLOWMULTISELECT;
+  return ofn;
+}
+
+bool TVistaOpenDialog::Execute() {
+  std::wstring buffer, filterText;
+  OPENFILENAMEW ofn = Prepare(buffer, filterText, true);
+  if (!GetOpenFileNameW(&ofn)) return false;
+  files.clear();
+  if (allowMultiSelect) {
+    for (const std::u16string& file : ChosenFiles(ToU16(buffer))) files.push_back(ToWide(file));
+    fileName = files.empty() ? std::wstring() : files.front();
+  } else {
+    fileName = buffer.c_str();
+    files.push_back(fileName);
+  }
+  return true;
+}
+
+bool TVistaSaveDialog::Execute() {
+  std::wstring buffer, filterText;
+  OPENFILENAMEW ofn = Prepare(buffer, filterText, false);
+  if (!GetSaveFileNameW(&ofn)) return false;
+  fileName = buffer.c_str();
+  files.assign(1, fileName);
+  filterIndex = static_cast<int>(ofn.nFilterIndex);
+  return true;
+}
+
+TVistaOpenDialog& OpenDialog() {
+  static TVistaOpenDialog dialog;
+  return dialog;
+}
+
+TVistaSaveDialog& SaveDialog() {
+  static TVistaSaveDialog dialog;
+  return dialog;
+}
+
+}  // namespace qel

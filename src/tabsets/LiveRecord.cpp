@@ -1,0 +1,73 @@
+#include "tabsets/LiveRecord.h"
+
+#include <objbase.h>
+
+#include "settings/Win32Registry.h"
+#include "win/Text.h"
+
+namespace qel {
+
+std::u16string NewGuidKeyName() {
+  GUID guid{};
+  if (FAILED(CoCreateGuid(&guid))) return {};
+  std::array<uint8_t, 8> tail{};
+  for (size_t i = 0; i < tail.size(); ++i) tail[i] = guid.Data4[i];
+  return GuidKeyName(guid.Data1, guid.Data2, guid.Data3, tail);
+}
+
+LiveRecord::LiveRecord() : name_(NewGuidKeyName()) {
+  // The object first: a record is never in the registry without its window holding it.
+  if (!name_.empty()) object_.reset(CreateMutexW(nullptr, FALSE, W(LiveRecordObjectName(name_))));
+  wake_.reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+  if (!object_ || !wake_) {
+    removed_ = true;
+    return;
+  }
+  worker_.Start([this](Worker::Context& context) {
+    HANDLE waits[] = {context.StopEvent(), wake_.get()};
+    context.SetArmed();
+    while (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) WritePending();
+  });
+}
+
+LiveRecord::~LiveRecord() { worker_.Stop(); }
+
+unique_handle LiveRecord::ClaimOrphan(const std::u16string& recordName) {
+  unique_handle claim(CreateMutexW(nullptr, FALSE, W(LiveRecordObjectName(recordName))));
+  if (claim && GetLastError() == ERROR_ALREADY_EXISTS) claim.reset();
+  return claim;
+}
+
+void LiveRecord::Update(SessionRecord record) {
+  if (removed_) return;
+  {
+    std::lock_guard lock(pendingMutex_);
+    pending_ = std::move(record);
+  }
+  SetEvent(wake_.get());
+}
+
+void LiveRecord::WritePending() {
+  std::lock_guard writing(writeMutex_);
+  if (removed_) return;
+  std::optional<SessionRecord> record;
+  {
+    std::lock_guard lock(pendingMutex_);
+    record.swap(pending_);
+  }
+  if (!record) return;
+  Win32Registry registry;
+  std::u16string path = LiveRecordPath(name_);
+  if (record->folders.empty())
+    registry.DeleteTree(path);
+  else
+    WriteSession(registry, path, *record, WithBounds::kYes);
+}
+
+void LiveRecord::Remove() {
+  removed_ = true;
+  std::lock_guard writing(writeMutex_);
+  if (!name_.empty()) Win32Registry().DeleteTree(LiveRecordPath(name_));
+}
+
+}  // namespace qel

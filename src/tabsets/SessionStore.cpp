@@ -1,0 +1,138 @@
+#include "tabsets/SessionStore.h"
+
+#include <algorithm>
+#include <set>
+
+namespace qel {
+namespace {
+
+std::u16string Decimal(size_t n) {
+  std::string ascii = std::to_string(n);
+  return std::u16string(ascii.begin(), ascii.end());
+}
+
+std::u16string Lower(std::u16string_view s) {
+  std::u16string out(s);
+  for (char16_t& c : out)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  return out;
+}
+
+void PutInt(std::vector<uint8_t>& out, int32_t value) {
+  auto u = static_cast<uint32_t>(value);
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(u >> shift));
+}
+
+int32_t IntAt(const std::vector<uint8_t>& bytes, size_t offset) {
+  uint32_t u = 0;
+  for (int i = 3; i >= 0; --i) u = (u << 8) | bytes[offset + static_cast<size_t>(i)];
+  return static_cast<int32_t>(u);
+}
+
+std::vector<std::u16string> SubkeysOf(Registry& registry, std::u16string_view path) {
+  auto key = registry.OpenKey(path);
+  return key ? key->SubkeyNames() : std::vector<std::u16string>{};
+}
+
+}  // namespace
+
+bool WriteSession(Registry& registry, std::u16string_view path, const SessionRecord& record, WithBounds withBounds) {
+  auto key = registry.CreateKey(path);
+  if (!key) return false;
+  std::set<std::u16string> written;
+  auto wrote = [&](std::u16string name, bool ok) {
+    written.insert(Lower(name));
+    return ok;
+  };
+  for (size_t i = 0; i < record.folders.size(); ++i) {
+    std::u16string name = Decimal(i);
+    if (!wrote(name, key->WriteString(name, record.folders[i]))) return false;
+  }
+  if (record.index && !wrote(u"Index", key->WriteDword(u"Index", *record.index))) return false;
+  if (withBounds == WithBounds::kYes) {
+    if (record.bounds) {
+      std::vector<uint8_t> rect;
+      PutInt(rect, record.bounds->left);
+      PutInt(rect, record.bounds->top);
+      PutInt(rect, record.bounds->width);
+      PutInt(rect, record.bounds->height);
+      if (!wrote(u"ViewRect", key->WriteBinary(u"ViewRect", rect))) return false;
+    }
+    if (!wrote(u"Max", key->WriteDword(u"Max", record.maximised ? 1u : 0u))) return false;
+  }
+  // Only now that the new session is whole do the earlier one's extra values go.
+  bool cleared = true;
+  for (const std::u16string& name : key->ValueNames())
+    if (!written.contains(Lower(name)) && !key->DeleteValue(name)) cleared = false;
+  return cleared;
+}
+
+std::optional<SessionRecord> ReadSession(Registry& registry, std::u16string_view path, WithBounds withBounds) {
+  auto key = registry.OpenKey(path);
+  if (!key) return std::nullopt;
+  SessionRecord record;
+  record.index = key->ReadDword(u"Index");
+  for (size_t i = 0;; ++i) {
+    auto value = key->Read(Decimal(i));
+    if (!value) break;
+    // A value of another type still counts as present: its tab is skipped, the next read.
+    record.folders.push_back(value->kind == ValueKind::String ? value->text : std::u16string());
+  }
+  if (withBounds == WithBounds::kYes) {
+    auto rect = key->ReadBinary(u"ViewRect");
+    if (rect && rect->size() == 16)
+      record.bounds = WindowBounds{IntAt(*rect, 0), IntAt(*rect, 4), IntAt(*rect, 8), IntAt(*rect, 12)};
+    record.maximised = key->ReadDword(u"Max").value_or(0) != 0;
+  }
+  return record;
+}
+
+std::vector<std::u16string> LogonSessionNames(Registry& registry) {
+  std::vector<std::u16string> names = SubkeysOf(registry, kProgramKey);
+  std::erase_if(names, [](const std::u16string& name) { return name.empty() || name[0] != u'{'; });
+  return names;
+}
+
+std::vector<std::u16string> LiveRecordNames(Registry& registry) { return SubkeysOf(registry, kLiveRecordsKey); }
+
+std::u16string LogonSessionPath(std::u16string_view name) {
+  return std::u16string(kProgramKey) + u"\\" + std::u16string(name);
+}
+
+std::u16string LiveRecordPath(std::u16string_view name) {
+  return std::u16string(kLiveRecordsKey) + u"\\" + std::u16string(name);
+}
+
+std::u16string GuidKeyName(uint32_t data1, uint16_t data2, uint16_t data3, const std::array<uint8_t, 8>& data4) {
+  static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+  std::u16string text = u"{";
+  auto hex = [&](uint64_t value, int digits) {
+    for (int i = digits - 1; i >= 0; --i) text += kHex[(value >> (i * 4)) & 0xF];
+  };
+  hex(data1, 8);
+  text += u'-';
+  hex(data2, 4);
+  text += u'-';
+  hex(data3, 4);
+  text += u'-';
+  for (size_t i = 0; i < 8; ++i) {
+    if (i == 2) text += u'-';
+    hex(data4[i], 2);
+  }
+  return text + u"}";
+}
+
+std::u16string LogonRestoreCommand(std::u16string_view executablePath) {
+  std::u16string command = u"\"";
+  command.append(executablePath);
+  command.append(u"\" /logonrestore");
+  return command;
+}
+
+std::u16string LiveRecordObjectName(std::u16string_view recordName) {
+  std::u16string name = u"QelExplorerLiveWindow";
+  name.append(recordName);
+  return name;
+}
+
+}  // namespace qel

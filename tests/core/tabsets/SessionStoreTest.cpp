@@ -1,0 +1,171 @@
+#include "tabsets/SessionStore.h"
+
+#include <gtest/gtest.h>
+
+#include "settings/MemoryRegistry.h"
+
+namespace qel {
+namespace {
+
+constexpr std::u16string_view kLogonKey =
+    u"Software\\Qel\\Vantrel\\QelExplorer\\{00000000-0000-0000-0000-000000000001}";
+
+// A registry whose writes and deletions start failing after a number of them, as when
+// the process ends part way through a rewrite.
+class InterruptedRegistry final : public Registry {
+ public:
+  InterruptedRegistry(MemoryRegistry& inner, int allowed) : inner_(inner), allowed_(allowed) {}
+  std::unique_ptr<RegistryKey> OpenKey(std::u16string_view path, KeyAccess access) override {
+    auto key = inner_.OpenKey(path, access);
+    return key ? std::make_unique<Key>(std::move(key), allowed_) : nullptr;
+  }
+  std::unique_ptr<RegistryKey> CreateKey(std::u16string_view path) override {
+    auto key = inner_.CreateKey(path);
+    return key ? std::make_unique<Key>(std::move(key), allowed_) : nullptr;
+  }
+  bool DeleteTree(std::u16string_view path) override { return Spend(allowed_) && inner_.DeleteTree(path); }
+
+ private:
+  static bool Spend(int& allowed) { return allowed-- > 0; }
+  class Key final : public RegistryKey {
+   public:
+    Key(std::unique_ptr<RegistryKey> inner, int& allowed) : inner_(std::move(inner)), allowed_(allowed) {}
+    std::optional<RegistryValue> Read(std::u16string_view n) const override { return inner_->Read(n); }
+    bool WriteDword(std::u16string_view n, uint32_t v) override { return Spend(allowed_) && inner_->WriteDword(n, v); }
+    bool WriteString(std::u16string_view n, std::u16string_view v) override {
+      return Spend(allowed_) && inner_->WriteString(n, v);
+    }
+    bool WriteBinary(std::u16string_view n, std::span<const uint8_t> v) override {
+      return Spend(allowed_) && inner_->WriteBinary(n, v);
+    }
+    bool DeleteValue(std::u16string_view n) override { return Spend(allowed_) && inner_->DeleteValue(n); }
+    std::vector<std::u16string> SubkeyNames() const override { return inner_->SubkeyNames(); }
+    std::vector<std::u16string> ValueNames() const override { return inner_->ValueNames(); }
+
+   private:
+    std::unique_ptr<RegistryKey> inner_;
+    int& allowed_;
+  };
+  MemoryRegistry& inner_;
+  int allowed_;
+};
+
+SessionRecord Record(std::vector<std::u16string> folders, uint32_t index) {
+  SessionRecord r;
+  r.folders = std::move(folders);
+  r.index = index;
+  return r;
+}
+
+TEST(SessionStore, ExitSessionHoldsFoldersAndIndexOnly) {
+  MemoryRegistry registry;
+  SessionRecord record = Record({u"C:\\A", u"::{21EC2020-3AEA-1069-A2DD-08002B30309D}"}, 1);
+  record.bounds = WindowBounds{1, 2, 3, 4};
+  ASSERT_TRUE(WriteSession(registry, kExitSessionKey, record, WithBounds::kNo));
+  auto key = registry.OpenKey(kExitSessionKey);
+  EXPECT_EQ(key->ValueNames(), (std::vector<std::u16string>{u"0", u"1", u"Index"}));
+  EXPECT_EQ(key->ReadString(u"0"), u"C:\\A");
+  EXPECT_EQ(key->ReadDword(u"Index"), 1u);
+  EXPECT_EQ(ReadSession(registry, kExitSessionKey, WithBounds::kNo), Record(record.folders, 1));
+}
+
+TEST(SessionStore, LogonSessionKeepsTheWindowsPlace) {
+  MemoryRegistry registry;
+  SessionRecord normal = Record({u"C:\\A"}, 0);
+  normal.bounds = WindowBounds{-10, 20, 700, 500};
+  ASSERT_TRUE(WriteSession(registry, kLogonKey, normal, WithBounds::kYes));
+  auto key = registry.OpenKey(kLogonKey);
+  EXPECT_EQ(key->ReadBinary(u"ViewRect"),
+            (std::vector<uint8_t>{0xF6, 0xFF, 0xFF, 0xFF, 20, 0, 0, 0, 0xBC, 2, 0, 0, 0xF4, 1, 0, 0}));
+  EXPECT_EQ(key->ReadDword(u"Max"), 0u);
+  EXPECT_EQ(ReadSession(registry, kLogonKey, WithBounds::kYes), normal);
+
+  // Maximised: no bounds, and the earlier "ViewRect" does not linger.
+  SessionRecord maximised = Record({u"C:\\A", u"C:\\B"}, 1);
+  maximised.maximised = true;
+  ASSERT_TRUE(WriteSession(registry, kLogonKey, maximised, WithBounds::kYes));
+  EXPECT_EQ(ReadSession(registry, kLogonKey, WithBounds::kYes), maximised);
+}
+
+TEST(SessionStore, RewritingRemovesTheSurplusOfTheEarlierSession) {
+  MemoryRegistry registry;
+  ASSERT_TRUE(WriteSession(registry, kExitSessionKey, Record({u"A", u"B", u"C"}, 2), WithBounds::kNo));
+  registry.SetValue(kExitSessionKey, u"Stray", RegistryValue::Dword(1));
+  ASSERT_TRUE(WriteSession(registry, kExitSessionKey, Record({u"D"}, 0), WithBounds::kNo));
+  EXPECT_EQ(registry.OpenKey(kExitSessionKey)->ValueNames(), (std::vector<std::u16string>{u"0", u"Index"}));
+  EXPECT_EQ(ReadSession(registry, kExitSessionKey, WithBounds::kNo), Record({u"D"}, 0));
+}
+
+// Stopped after any number of registry operations, a rewrite leaves a session that
+// still opens every tab it held, each from the old session or the new one.
+TEST(SessionStore, AnInterruptedRewriteNeverLosesTheEarlierSession) {
+  const SessionRecord before = Record({u"A", u"B", u"C"}, 2);
+  const SessionRecord after = Record({u"D", u"E"}, 0);
+  for (int allowed = 0; allowed < 10; ++allowed) {
+    MemoryRegistry memory;
+    ASSERT_TRUE(WriteSession(memory, kLogonKey, before, WithBounds::kYes));
+    InterruptedRegistry interrupted(memory, allowed);
+    bool done = WriteSession(interrupted, kLogonKey, after, WithBounds::kYes);
+    auto read = ReadSession(memory, kLogonKey, WithBounds::kYes);
+    ASSERT_TRUE(read) << allowed;
+    if (done) {
+      EXPECT_EQ(read->folders, after.folders) << allowed;
+      continue;
+    }
+    ASSERT_GE(read->folders.size(), 2u) << allowed;
+    for (size_t i = 0; i < read->folders.size(); ++i) {
+      bool fromAfter = i < after.folders.size() && read->folders[i] == after.folders[i];
+      bool fromBefore = i < before.folders.size() && read->folders[i] == before.folders[i];
+      EXPECT_TRUE(fromAfter || fromBefore) << allowed << " tab " << i;
+    }
+    ASSERT_TRUE(read->index) << allowed;
+    EXPECT_LT(*read->index, read->folders.size()) << allowed;
+  }
+}
+
+TEST(SessionStore, ReadingStopsAtTheFirstMissingNumber) {
+  MemoryRegistry registry;
+  registry.SetValue(kExitSessionKey, u"0", RegistryValue::String(u"A"));
+  registry.SetValue(kExitSessionKey, u"1", RegistryValue::Dword(7));  // present, unusable
+  registry.SetValue(kExitSessionKey, u"2", RegistryValue::String(u"C"));
+  registry.SetValue(kExitSessionKey, u"4", RegistryValue::String(u"E"));
+  registry.SetValue(kExitSessionKey, u"Index", RegistryValue::String(u"1"));
+  auto read = ReadSession(registry, kExitSessionKey, WithBounds::kNo);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->folders, (std::vector<std::u16string>{u"A", u"", u"C"}));
+  EXPECT_EQ(read->index, std::nullopt);
+  EXPECT_FALSE(ReadSession(registry, LogonSessionPath(u"{missing}"), WithBounds::kYes));
+}
+
+TEST(SessionStore, ABoundsValueOfAnotherSizeIsNotUsed) {
+  MemoryRegistry registry;
+  registry.SetValue(kLogonKey, u"0", RegistryValue::String(u"A"));
+  registry.SetValue(kLogonKey, u"ViewRect", RegistryValue::Binary({1, 0, 0, 0, 2, 0, 0, 0}));
+  registry.SetValue(kLogonKey, u"Max", RegistryValue::Dword(5));
+  auto read = ReadSession(registry, kLogonKey, WithBounds::kYes);
+  EXPECT_EQ(read->bounds, std::nullopt);
+  EXPECT_TRUE(read->maximised);
+}
+
+TEST(SessionStore, LogonSessionsAreTheBracedSubkeysInRegistryOrder) {
+  MemoryRegistry registry;
+  for (auto name : {u"History", u"{B}", u"Session", u"Favorites", u"{a}", u"Live", u"x{C}"})
+    registry.CreateKey(LogonSessionPath(name));
+  registry.CreateKey(LiveRecordPath(u"{L}"));
+  EXPECT_EQ(LogonSessionNames(registry), (std::vector<std::u16string>{u"{a}", u"{B}"}));
+  EXPECT_EQ(LiveRecordNames(registry), (std::vector<std::u16string>{u"{L}"}));
+  MemoryRegistry empty;
+  EXPECT_TRUE(LogonSessionNames(empty).empty());
+  EXPECT_FALSE(empty.OpenKey(kProgramKey));
+}
+
+TEST(SessionStore, GuidKeyNamesAreTheRegistryTextForm) {
+  EXPECT_EQ(GuidKeyName(0x0123ABCD, 0x4567, 0x89EF, {0xFE, 0xDC, 0xBA, 0x98, 0x76, 0x54, 0x32, 0x10}),
+            u"{0123ABCD-4567-89EF-FEDC-BA9876543210}");
+  EXPECT_EQ(GuidKeyName(0, 0, 0, {}).size(), 38u);
+  EXPECT_EQ(LogonRestoreCommand(u"C:\\Program Files\\Q\\QelExplorer.exe"),
+            u"\"C:\\Program Files\\Q\\QelExplorer.exe\" /logonrestore");
+}
+
+}  // namespace
+}  // namespace qel

@@ -1,0 +1,292 @@
+// Sessions as the program meets them: the exit session written at closing and restored
+// once, the logon sessions written when the Windows session ends and brought back by
+// "/logonrestore", and the windows of processes that ended without closing, brought back
+// by the next start. Checked by the registry and by the windows that appear.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "../support/TestEnvironment.h"
+#include "AppDriver.h"
+#include "SessionDriver.h"
+#include "app/TabsetCommands.h"
+
+namespace qel::test {
+namespace {
+
+std::wstring Title(const std::wstring& name) { return name + L" - Qel Explorer"; }
+std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
+
+// What a window shows: its tabs and the selected one's name (from the title).
+struct Shown {
+  std::vector<std::wstring> tabs;
+  std::wstring title;
+  friend bool operator<(const Shown& a, const Shown& b) { return a.tabs < b.tabs; }
+  friend bool operator==(const Shown&, const Shown&) = default;
+};
+
+Shown ShownBy(HWND main) { return {TabTexts(main), WindowText(main)}; }
+
+std::vector<Shown> ShownByAll() {
+  std::vector<Shown> all;
+  for (HWND main : AllMainWindows()) all.push_back(ShownBy(main));
+  std::sort(all.begin(), all.end());
+  return all;
+}
+
+class Sessions : public testing::Test {
+ protected:
+  void SetUp() override {
+    QEL_REQUIRE_PRIVATE_PREFIX();
+    OleInitialize(nullptr);
+    EndEveryProgram();
+    ClearProgramRegistry();
+    DeleteRunOnceValue();
+    for (const wchar_t* name : {L"Alpha", L"Bravo", L"Charlie", L"Delta", L"Echo"}) root_.Make(name);
+    SetProgramString(L"SetRoot", root_.path());
+  }
+  void TearDown() override {
+    EndEveryProgram();
+    ClearProgramRegistry();
+    DeleteRunOnceValue();
+  }
+
+  std::wstring Folder(const wchar_t* name) const { return root_.path() + L"\\" + name; }
+  // The folder as sessions store it: the shell's name for it.
+  std::u16string Stored(const wchar_t* name) const {
+    return ToU16(PathOrParsingName(PidlFromPath(Folder(name)).get()));
+  }
+
+  // A window of its own process on these folders, shown and taking the keyboard.
+  HWND StartOn(RunningProgram*& program, const std::vector<const wchar_t*>& names, int selected) {
+    std::vector<std::wstring> folders, texts;
+    for (const wchar_t* name : names) {
+      folders.push_back(Folder(name));
+      texts.push_back(name);
+    }
+    std::wstring file = root_.path() + L"\\start" + std::to_wstring(programs_.size()) + L".xtabs";
+    WriteBytes(file, TabsetOf(folders, selected));
+    programs_.push_back(std::make_unique<RunningProgram>(Quoted(file) + L" /force"));
+    program = programs_.back().get();
+    HWND main = program->WaitForMainWindow();
+    EXPECT_NE(main, nullptr);
+    EXPECT_TRUE(WaitForTabTexts(main, texts));
+    EXPECT_TRUE(WaitForTitle(main, Title(texts[static_cast<size_t>(selected)])));
+    return main;
+  }
+
+  RunningProgram& Start(const std::wstring& arguments = L"") {
+    programs_.push_back(std::make_unique<RunningProgram>(arguments));
+    return *programs_.back();
+  }
+
+  ScratchFolder root_{L"SessionRoot"};
+  std::vector<std::unique_ptr<RunningProgram>> programs_;
+};
+
+TEST_F(Sessions, TheExitSessionIsRestoredOnceByAStartWithoutArguments) {
+  SetProgramDword(L"SaveSession", 1);
+  RunningProgram* first = nullptr;
+  HWND main = StartOn(first, {L"Alpha", L"Bravo"}, 1);
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_EQ(first->WaitForExit(), 0u);
+  auto saved = SessionAt(kExitSessionKey, WithBounds::kNo);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->folders, (std::vector<std::u16string>{Stored(L"Alpha"), Stored(L"Bravo")}));
+  EXPECT_EQ(saved->index, 1u);
+  // A closed window leaves no record to come back from.
+  EXPECT_TRUE(LiveRecords().empty());
+
+  RunningProgram& second = Start();
+  HWND restored = second.WaitForMainWindow();
+  ASSERT_NE(restored, nullptr);
+  EXPECT_TRUE(WaitForTabTexts(restored, {L"Alpha", L"Bravo"}));
+  EXPECT_TRUE(WaitForTitle(restored, Title(L"Bravo")));
+  EXPECT_TRUE(WaitUntil([] { return !SessionAt(kExitSessionKey, WithBounds::kNo); }));
+
+  // Once only; and the running window is not brought back a second time.
+  RunningProgram& third = Start();
+  HWND plain = third.WaitForMainWindow();
+  ASSERT_NE(plain, nullptr);
+  EXPECT_TRUE(WaitForTabTexts(plain, {L"SessionRoot"}));
+  EXPECT_TRUE(WaitUntil([] { return AllMainWindows().size() == 2; }));
+  EXPECT_TRUE(WaitForTabTexts(restored, {L"Alpha", L"Bravo"}));
+}
+
+TEST_F(Sessions, ExitAndSaveSessionSavesAndClosesOnlyAWindowWithTabs) {
+  // "/dde" waits for a request with no tab: nothing to save, and the window stays.
+  RunningProgram& waiting = Start(L"/dde");
+  HWND empty = waiting.WaitForMainWindow();
+  ASSERT_NE(empty, nullptr);
+  SendMessageW(empty, WM_COMMAND, kCmdExitAndSaveSession, 0);
+  SendMessageW(empty, WM_NULL, 0, 0);
+  EXPECT_TRUE(waiting.Running());
+  EXPECT_FALSE(SessionAt(kExitSessionKey, WithBounds::kNo));
+
+  // SaveSession is off: the command saves anyway, then closes.
+  RunningProgram* program = nullptr;
+  HWND main = StartOn(program, {L"Charlie", L"Delta", L"Echo"}, 2);
+  PostMessageW(main, WM_COMMAND, kCmdExitAndSaveSession, 0);
+  EXPECT_EQ(program->WaitForExit(), 0u);
+  auto saved = SessionAt(kExitSessionKey, WithBounds::kNo);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->folders, (std::vector<std::u16string>{Stored(L"Charlie"), Stored(L"Delta"), Stored(L"Echo")}));
+  EXPECT_EQ(saved->index, 2u);
+
+  // A start with a folder, or with "/dde", leaves the session for a start without arguments.
+  RunningProgram& withFolder = Start(Quoted(Folder(L"Alpha")) + L" /force");
+  HWND folderWindow = withFolder.WaitForMainWindow();
+  ASSERT_NE(folderWindow, nullptr);
+  EXPECT_TRUE(WaitForTabTexts(folderWindow, {L"Alpha"}));
+  RunningProgram& dde = Start(L"/dde");
+  ASSERT_NE(dde.WaitForMainWindow(), nullptr);
+  SendMessageW(dde.WaitForMainWindow(), WM_NULL, 0, 0);
+  EXPECT_TRUE(TabTexts(dde.WaitForMainWindow()).empty());
+  EXPECT_TRUE(SessionAt(kExitSessionKey, WithBounds::kNo).has_value());
+}
+
+TEST_F(Sessions, WithLogonRestoreOffTheEndOfTheWindowsSessionSavesNothing) {
+  SetProgramDword(L"LogonRestore", 0);
+  RunningProgram* program = nullptr;
+  HWND main = StartOn(program, {L"Alpha"}, 0);
+  ASSERT_TRUE(WaitUntil([] { return LiveRecords().size() == 1; }));
+  SendMessageW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+  SendMessageW(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  EXPECT_TRUE(LogonSessions().empty());
+  HKEY runOnce = nullptr;
+  bool hasValue =
+      RegOpenKeyExW(HKEY_CURRENT_USER, W(std::u16string(kRunOnceKey)), 0, KEY_READ, &runOnce) == ERROR_SUCCESS &&
+      RegQueryValueExW(runOnce, L"Qel Explorer", nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+  if (runOnce) RegCloseKey(runOnce);
+  EXPECT_FALSE(hasValue);
+  // Nor does the record stay to bring the window back as after a crash.
+  EXPECT_TRUE(LiveRecords().empty());
+}
+
+TEST_F(Sessions, WindowsSavedAtTheEndOfTheWindowsSessionComeBackAtLogon) {
+  RunningProgram* a = nullptr;
+  RunningProgram* b = nullptr;
+  RunningProgram* c = nullptr;
+  HWND first = StartOn(a, {L"Alpha", L"Bravo"}, 1);
+  HWND second = StartOn(b, {L"Charlie"}, 0);
+  HWND third = StartOn(c, {L"Delta", L"Echo"}, 0);
+  SetWindowPos(first, nullptr, 40, 50, 700, 500, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(second, nullptr, 120, 90, 640, 480, SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowWindow(third, SW_MAXIMIZE);
+  ASSERT_TRUE(WaitUntil([&] { return IsZoomed(third) != FALSE; }));
+  const RECT firstRect = WindowRectOf(first), secondRect = WindowRectOf(second);
+
+  for (HWND main : {first, second, third}) {
+    EXPECT_EQ(SendMessageW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 1);
+    SendMessageW(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  }
+  EXPECT_EQ(LogonSessions().size(), 3u);
+  // The live records gave way to the logon sessions.
+  EXPECT_TRUE(LiveRecords().empty());
+  HKEY runOnce = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, W(std::u16string(kRunOnceKey)), 0, KEY_READ, &runOnce), ERROR_SUCCESS);
+  wchar_t command[1024] = {};
+  DWORD size = sizeof(command);
+  DWORD values = 0;
+  RegQueryInfoKeyW(runOnce, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr, nullptr,
+                   nullptr);
+  EXPECT_EQ(RegQueryValueExW(runOnce, L"Qel Explorer", nullptr, nullptr, reinterpret_cast<BYTE*>(command), &size),
+            ERROR_SUCCESS);
+  RegCloseKey(runOnce);
+  EXPECT_EQ(values, 1u);
+  EXPECT_EQ(std::wstring(command), L"\"" + ProgramPath() + L"\" /logonrestore");
+
+  // The session ends: the system ends the processes.
+  EndEveryProgram();
+  RunningProgram& logon = Start(L"/logonrestore");
+  ASSERT_NE(logon.WaitForMainWindow(), nullptr);
+  const std::vector<Shown> expected = {{{L"Alpha", L"Bravo"}, Title(L"Bravo")},
+                                       {{L"Charlie"}, Title(L"Charlie")},
+                                       {{L"Delta", L"Echo"}, Title(L"Delta")}};
+  EXPECT_TRUE(WaitUntil([&] { return ShownByAll() == expected; }, 30000));
+  std::map<std::wstring, HWND> byFirstTab;
+  for (HWND main : AllMainWindows()) {
+    auto tabs = TabTexts(main);
+    if (!tabs.empty()) byFirstTab[tabs.front()] = main;
+  }
+  ASSERT_EQ(byFirstTab.size(), 3u);
+  RECT restoredFirst = WindowRectOf(byFirstTab[L"Alpha"]), restoredSecond = WindowRectOf(byFirstTab[L"Charlie"]);
+  EXPECT_TRUE(EqualRect(&restoredFirst, &firstRect));
+  EXPECT_TRUE(EqualRect(&restoredSecond, &secondRect));
+  EXPECT_FALSE(IsZoomed(byFirstTab[L"Alpha"]));
+  EXPECT_TRUE(WaitUntil([&] { return IsZoomed(byFirstTab[L"Delta"]) != FALSE; }));
+  EXPECT_TRUE(WaitUntil([] { return LogonSessions().empty(); }));
+}
+
+TEST_F(Sessions, WindowsOfProcessesEndedFromOutsideComeBackAtTheNextStart) {
+  root_.Make(L"Delta\\Inner");
+  RunningProgram* a = nullptr;
+  RunningProgram* b = nullptr;
+  RunningProgram* c = nullptr;
+  HWND first = StartOn(a, {L"Alpha", L"Bravo"}, 1);
+  HWND second = StartOn(b, {L"Charlie", L"Delta"}, 0);
+  HWND running = StartOn(c, {L"Echo"}, 0);
+  SetWindowPos(first, nullptr, 60, 70, 720, 520, SWP_NOZORDER | SWP_NOACTIVATE);
+  const RECT firstRect = WindowRectOf(first);
+  // Each window keeps a record of its tabs, selection and place while it runs.
+  auto recorded = [&](std::vector<std::u16string> folders, uint32_t index) {
+    for (const std::u16string& name : LiveRecords()) {
+      auto record = SessionAt(LiveRecordPath(name), WithBounds::kYes);
+      if (record && record->folders == folders && record->index == index) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return recorded({Stored(L"Alpha"), Stored(L"Bravo")}, 1); }));
+  ASSERT_TRUE(WaitUntil([&] { return recorded({Stored(L"Charlie"), Stored(L"Delta")}, 0); }));
+  ASSERT_TRUE(WaitUntil([&] { return recorded({Stored(L"Echo")}, 0); }));
+  // The record follows the selection.
+  Foreground(second);
+  PressKey(VK_TAB, true);
+  ASSERT_TRUE(WaitForTitle(second, Title(L"Delta")));
+  ASSERT_TRUE(WaitUntil([&] { return recorded({Stored(L"Charlie"), Stored(L"Delta")}, 1); }));
+  // And the tab's folder as it navigates.
+  OpenItemInView(second, L"I");
+  ASSERT_TRUE(WaitForTitle(second, Title(L"Inner")));
+  ASSERT_TRUE(WaitUntil([&] { return recorded({Stored(L"Charlie"), Stored(L"Delta\\Inner")}, 1); }));
+  // And the window's place.
+  ASSERT_TRUE(WaitUntil([&] {
+    for (const std::u16string& name : LiveRecords()) {
+      auto record = SessionAt(LiveRecordPath(name), WithBounds::kYes);
+      if (record && record->index == 1u && record->folders.size() == 2 && record->folders[0] == Stored(L"Alpha"))
+        return record->bounds == WindowBounds{firstRect.left, firstRect.top, firstRect.right - firstRect.left,
+                                              firstRect.bottom - firstRect.top};
+    }
+    return false;
+  }));
+
+  KillProcess(a->id());
+  KillProcess(b->id());
+  ASSERT_EQ(AllMainWindows(), std::vector<HWND>{running});
+
+  RunningProgram& next = Start();
+  ASSERT_NE(next.WaitForMainWindow(), nullptr);
+  const std::vector<Shown> expected = {
+      {{L"Alpha", L"Bravo"}, Title(L"Bravo")}, {{L"Charlie", L"Inner"}, Title(L"Inner")}, {{L"Echo"}, Title(L"Echo")}};
+  EXPECT_TRUE(WaitUntil([&] { return ShownByAll() == expected; }, 30000));
+  for (HWND main : AllMainWindows()) {
+    if (TabTexts(main).front() != L"Alpha") continue;
+    RECT rect = WindowRectOf(main);
+    EXPECT_TRUE(EqualRect(&rect, &firstRect));
+  }
+  // The records of the ended windows are gone: each window left has one of its own.
+  EXPECT_TRUE(WaitUntil([] { return LiveRecords().size() == 3; }));
+  EXPECT_TRUE(LogonSessions().empty());
+
+  // A further start finds every window running and brings none back again.
+  RunningProgram& again = Start();
+  HWND plain = again.WaitForMainWindow();
+  ASSERT_NE(plain, nullptr);
+  EXPECT_TRUE(WaitForTabTexts(plain, {L"SessionRoot"}));
+  EXPECT_EQ(AllMainWindows().size(), 4u);
+}
+
+}  // namespace
+}  // namespace qel::test

@@ -1,0 +1,108 @@
+#include "tabsets/LiveRecord.h"
+
+#include <gtest/gtest.h>
+
+#include "../../support/TestEnvironment.h"
+#include "settings/Win32Registry.h"
+#include "tabsets/TabsetFile.h"
+#include "win/Text.h"
+
+namespace qel {
+namespace {
+
+// Polls with a deadline; the writes are the worker's.
+bool Eventually(const std::function<bool()>& done, DWORD timeoutMs = 5000) {
+  DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start > timeoutMs) return false;
+    Sleep(10);
+  }
+  return true;
+}
+
+SessionRecord Record(std::vector<std::u16string> folders, uint32_t index) {
+  SessionRecord r;
+  r.folders = std::move(folders);
+  r.index = index;
+  r.bounds = WindowBounds{10, 20, 640, 480};
+  return r;
+}
+
+class LiveRecordTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    QEL_REQUIRE_PRIVATE_PREFIX();
+    registry_.DeleteTree(kLiveRecordsKey);
+  }
+  void TearDown() override { registry_.DeleteTree(kLiveRecordsKey); }
+  std::optional<SessionRecord> Stored(const std::u16string& name) {
+    return ReadSession(registry_, LiveRecordPath(name), WithBounds::kYes);
+  }
+  Win32Registry registry_;
+};
+
+TEST_F(LiveRecordTest, WritesTheLatestRecordAndNothingOnceRemoved) {
+  LiveRecord live;
+  ASSERT_EQ(live.name().size(), 38u);
+  EXPECT_FALSE(Stored(live.name()));
+  live.Update(Record({u"C:\\A"}, 0));
+  live.Update(Record({u"C:\\A", u"C:\\B"}, 1));
+  EXPECT_TRUE(Eventually([&] { return Stored(live.name()) == Record({u"C:\\A", u"C:\\B"}, 1); }));
+  // A window without tabs keeps no record.
+  live.Update(Record({}, 0));
+  EXPECT_TRUE(Eventually([&] { return !Stored(live.name()); }));
+  live.Update(Record({u"C:\\C"}, 0));
+  EXPECT_TRUE(Eventually([&] { return Stored(live.name()).has_value(); }));
+  live.Remove();
+  EXPECT_FALSE(Stored(live.name()));
+  // Once removed, updates are refused on the spot: no write is left to come.
+  live.Update(Record({u"C:\\D"}, 0));
+  EXPECT_FALSE(Stored(live.name()));
+}
+
+TEST_F(LiveRecordTest, ARecordIsClaimedOnlyOnceItsWindowIsGone) {
+  std::u16string name;
+  {
+    LiveRecord live;
+    name = live.name();
+    EXPECT_FALSE(LiveRecord::ClaimOrphan(name)) << "the window still holds it";
+  }
+  unique_handle claim = LiveRecord::ClaimOrphan(name);
+  EXPECT_TRUE(claim);
+  // While one start holds the claim, no other gets it.
+  EXPECT_FALSE(LiveRecord::ClaimOrphan(name));
+  claim.reset();
+  EXPECT_TRUE(LiveRecord::ClaimOrphan(name));
+}
+
+TEST(TabsetFile, ReplacesWholeAndLeavesNoFileBehind) {
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  std::wstring folder = std::wstring(temp) + L"qel-tabset-file-" + std::to_wstring(GetCurrentProcessId());
+  CreateDirectoryW(folder.c_str(), nullptr);
+  std::wstring path = folder + L"\\a.xtabs";
+  ASSERT_TRUE(ReplaceFileContents(path, {1, 2, 3}));
+  ASSERT_TRUE(ReplaceFileContents(path, {4, 5}));
+  EXPECT_EQ(ReadWholeFile(path), (std::vector<uint8_t>{4, 5}));
+  // A folder that does not exist: nothing is written, nothing reported but false.
+  EXPECT_FALSE(ReplaceFileContents(folder + L"\\missing\\b.xtabs", {1}));
+  // Held open without sharing by another: the reader gets nothing.
+  {
+    HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_FALSE(ReadWholeFile(path));
+    CloseHandle(held);
+  }
+  int files = 0;
+  WIN32_FIND_DATAW data{};
+  HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+  do {
+    if (data.cFileName[0] != L'.') ++files;
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+  EXPECT_EQ(files, 1);
+  DeleteFileW(path.c_str());
+  RemoveDirectoryW(folder.c_str());
+}
+
+}  // namespace
+}  // namespace qel
