@@ -50,7 +50,9 @@ class Tabsets : public testing::Test {
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == dialog; }, 5000));
     if (!path.empty()) TypeText(path);
     PressKey(VK_RETURN);
-    if (closes) ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }));
+    if (closes) {
+      ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }));
+    }
   }
 
   void Answer(DWORD pid, int button) {
