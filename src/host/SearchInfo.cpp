@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "navigation/SearchBuilder.h"
+
 namespace qel {
 namespace {
 
@@ -20,12 +22,13 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   return lines;
 }
 
-// The line with its first "<!--" and its first "-->" taken out.
+// The line with its first "<!--" and its first "-->" taken out, and the marks the
+// writer put after hyphens that a comment could not hold taken away again.
 std::string Uncomment(std::string_view line) {
   std::string text(line);
   if (size_t open = text.find("<!--"); open != std::string::npos) text.erase(open, 4);
   if (size_t close = text.find("-->"); close != std::string::npos) text.erase(close, 3);
-  return text;
+  return DecodeCommentText(text);
 }
 
 }  // namespace
