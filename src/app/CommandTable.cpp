@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/Commands.h"
+#include "app/SearchCommands.h"
 #include "app/TabsetCommands.h"
 
 namespace qel {
@@ -31,7 +32,7 @@ constexpr CommandRow Hidden(unsigned id, std::u16string_view caption, KeyChord s
   return {M::kHidden, R::kCommand, id, {}, caption, shortcut, handler};
 }
 
-// The search bar (F3), address bar (F4), filter (Ins with its
+// The address bar (F4), filter (Ins with its
 // modifiers), favourites and options rows join this table with their features.
 constexpr std::array kTable = {
     // Tabs: the tab commands first; Exit stays last.
@@ -105,6 +106,8 @@ constexpr std::array kTable = {
     Item(M::kGo, kCmdBack, u"Back1", u"&Back", Key(vk::kLeft, kAlt), u"Back1Click"),
     Item(M::kGo, kCmdForward, u"Forward1", u"&Forward", Key(vk::kRight, kAlt), u"Forward1Click"),
     Item(M::kGo, kCmdUp, u"Up1", u"&Up", Key(vk::kUp, kAlt), u"Up1Click"),
+    Separator(M::kGo),
+    Item(M::kGo, kCmdToggleSearch, u"SearchBar1", u"&Search Bar", Key(vk::kF3), u"togglesearch1Click"),
 
     Item(M::kHelp, kCmdHelpTopics, u"HelpTopics1", u"Help &Topics", Key(vk::kF1), u"HelpTopics1Click"),
     Separator(M::kHelp),
@@ -137,6 +140,7 @@ constexpr std::array kTable = {
     Hidden(kCmdProperties, u"properties", Key(vk::kReturn, kAlt), u"properties1Click"),
     Hidden(kCmdSelectAll, u"select all", Key('A', kCtrl), u"SelectAll1Click"),
     Hidden(kCmdInvertSelection, u"invert selection", Key('I', kCtrl), u"InvertSelection1Click"),
+    Hidden(kCmdToggleSearch, u"toggle search", Key(vk::kF3), u"togglesearch1Click"),
 };
 
 bool Available(Availability availability, CommandSystem system) {

@@ -9,6 +9,7 @@
 #include "app/ReuseRunningWindow.h"
 #include "app/ViewMenus.h"
 #include "app/x64Hotkeys.h"
+#include "navigation/SavedSearches.h"
 #include "settings/Settings.h"
 #include "shell/Helpers.h"
 #include "win/Trace.h"
@@ -79,6 +80,7 @@ void TEHostClientWin::FormCreate() {
   SetUpBarGlassAndHints();
   // 12. The sound of the user's scheme that navigations play.
   app.navigationSound = LoadNavigationSound();
+  SearchesFolder();
   // 14. The panel's drop target.
   dropTargetRegistered_ = SUCCEEDED(RegisterDragDrop(panel1_.hwnd(), &dropTarget_));
   // 15-16. The first tabs open once the window shows (OpenFirstTabs).
@@ -211,6 +213,7 @@ void TEHostClientWin::FormClose() {
     // A window that closed is no crash to come back from.
     step([&] { RemoveLiveRecord(); });
     step([&] { SaveSettings(); });
+    step([&] { DeleteSearches(); });
     step([&] { App().startFolder.reset(); });
     step([&] {
       if (dropTargetRegistered_) RevokeDragDrop(panel1_.hwnd());
@@ -257,6 +260,7 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_REGCHANGED: return OnRegChanged(wp, lp);
     case WM_COPYDATA: return OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lp));
     case WM_OPENQUEUEDREQUESTS: OpenQueuedRequests(); return 0;
+    case kSearchProgressMessage: OnSearchProgress(); return 0;
     case QM_GETSHELLVIEW:
     case QM_GETFOLDERPATHATOM:
     case QM_NAVIGATEPTR:
@@ -320,6 +324,10 @@ LRESULT TEHostClientWin::OnSysCommand(WPARAM wp, LPARAM lp) {
 
 LRESULT TEHostClientWin::OnQueryEndSession() {
   SaveSettings();
+  try {
+    DeleteSearches();
+  } catch (...) {
+  }
   return 1;
 }
 

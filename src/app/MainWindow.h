@@ -23,6 +23,8 @@
 #include "chrome/NativeHintWindow.h"
 #include "chrome/TabSetModel.h"
 #include "host/ExplorerHost.h"
+#include "navigation/SavedSearchRunner.h"
+#include "navigation/SearchBox.h"
 #include "settings/NavPaneSettings.h"
 #include "tabsets/LiveRecord.h"
 #include "tabsets/SessionStore.h"
@@ -122,6 +124,16 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   HMENU EditPopup() const { return editPopup_.get(); }
   HMENU ViewPopup() const { return viewPopup_.get(); }
   HMENU HiddenPopup() const { return hiddenPopup_.get(); }
+
+  // --- Search (MainWindowSearch.cpp) ---
+  // F3 and View > Go > "&Search Bar": closes the search box when it is open, else opens it.
+  void togglesearch1Click();
+  // Writes the query as a saved search of the active tab's folder (or of the folder a
+  // saved search shown there searched) and opens it in the tab or a new one; a query
+  // without terms goes back to that folder instead.
+  void RunSearch(const std::wstring& query, bool newTab);
+  HWND SearchEdit() const;
+  std::wstring SearchText() const;
 
   // --- Glass (MainWindowGlass.cpp) ---
   // The window's glass object; the options dialog sets its GlassEnabled, then ApplyGlass.
@@ -226,6 +238,21 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   std::vector<TExplorerHost*> HostsInTabOrder() override;
   void PlayNavigationSound() override;
   FolderWatchService& FolderWatcher() override { return folderWatcher_; }
+
+  // Search (MainWindowSearch.cpp).
+  static constexpr UINT kSearchProgressMessage = 0x0BD4;
+  void CreateSearchBox();
+  void OpenSearchBox();
+  // The search box's part of closing the navigation edits.
+  void HideSearchBox();
+  // Closes the search box and gives the bar its crumbs back.
+  void CloseSearchBox();
+  void edSearchSubmit(const std::wstring& text);
+  void RunSearchInNewTabFromBox();
+  bool ShowSavedSearchResults(TExplorerHost& host, const std::wstring& savedSearch) override;
+  void OnSearchProgress();
+  // At closing and at the end of the Windows session.
+  void DeleteSearches();
 
   // Tabsets and sessions (MainWindowTabsets.cpp).
   void BindTabsetCommands();
@@ -371,6 +398,9 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   // Copies of the shell's navigation-pane options, read at creation.
   NavPaneSettings navPane_;
   std::shared_ptr<TRegMonitorThread> regMonitor_;
+  // Made with the bars; the runner's worker runs only while searches are queued.
+  std::unique_ptr<SearchBox> searchBox_;
+  std::unique_ptr<SavedSearchRunner> searchRunner_;
 };
 
 }  // namespace qel

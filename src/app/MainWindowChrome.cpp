@@ -63,6 +63,7 @@ void TEHostClientWin::CreateBars() {
   breadcrumbBar_.SetAccelChars(false);
   breadcrumbBar_.SetFont(App().interfaceFont.get());
   breadcrumbBar_.SetMenuOwner(hwnd());
+  CreateSearchBox();
   PlaceBreadcrumbBar();
 }
 
@@ -77,6 +78,7 @@ void TEHostClientWin::PlaceBreadcrumbBar() {
   int left = bar.right + kBreadcrumbGap;
   int width = std::max<LONG>(0, client.right - 1 - left);
   MoveWindow(breadcrumbBar_.hwnd(), left, bar.top, width, crumbs.bottom - crumbs.top, TRUE);
+  if (searchBox_) searchBox_->Layout();
 }
 
 void TEHostClientWin::ApplyToolbarState() {

@@ -73,6 +73,7 @@ void TEHostClientWin::BindCommands() {
       {u"DetailsPane1Click", run(&TEHostClientWin::DetailsPane1Click)},
       {u"PreviewPane3Click", run(&TEHostClientWin::PreviewPane3Click)},
       {u"DetailsPane3Click", run(&TEHostClientWin::DetailsPane3Click)},
+      {u"togglesearch1Click", run(&TEHostClientWin::togglesearch1Click)},
   };
   commands_.clear();
   for (const CommandRow& row : CommandTable()) {
@@ -134,6 +135,7 @@ FocusPlace TEHostClientWin::FocusPlaceNow() const {
   // A name being edited inside a view is IsEditingName's.
   for (const auto& [id, host] : hosts_)
     if (host->hwnd() && IsChild(host->hwnd(), focus)) return FocusPlace::Elsewhere;
+  if (focus == SearchEdit()) return FocusPlace::SearchBox;
   HWND parent = GetParent(focus);
   if (IsTextBoxClass(WindowClassName(focus)) || (parent && IsTextBoxClass(WindowClassName(parent))))
     return FocusPlace::OtherTextBox;
@@ -150,8 +152,8 @@ bool TEHostClientWin::FormShortCut(KeyChord chord) {
     case ShortcutAction::Back: Back1Click(); break;
     case ShortcutAction::Delete: Delete1Click(); break;
     // Ctrl+Enter in the address and search boxes belongs to those boxes' own commands.
-    case ShortcutAction::OpenAddressInNewTab:
-    case ShortcutAction::RunSearchInNewTab: break;
+    case ShortcutAction::OpenAddressInNewTab: break;
+    case ShortcutAction::RunSearchInNewTab: RunSearchInNewTabFromBox(); break;
     case ShortcutAction::OpenInNewTab: OpenInNewTab1Click(); break;
     case ShortcutAction::Copy: Copy1Click(); break;
     case ShortcutAction::Cut: Cut1Click(); break;

@@ -366,10 +366,6 @@ void TEHostClientWin::HostVisited(TExplorerHost&, LPCITEMIDLIST) {
   // The folder history records visits here once it exists.
 }
 
-void TEHostClientWin::SetSearchText(const std::wstring&) {
-  // The search box shows a saved search's query here once it exists.
-}
-
 std::vector<TExplorerHost*> TEHostClientWin::HostsInTabOrder() {
   std::vector<TExplorerHost*> hosts;
   for (int i = 0; i < tabs_.Count(); ++i)

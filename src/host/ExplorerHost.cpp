@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "host/SearchInfo.h"
+#include "navigation/SavedSearches.h"
+#include "navigation/SearchBuilder.h"
 #include "shell/Helpers.h"
 #include "shell/PathText.h"
 #include "win/Scoped.h"
@@ -454,9 +456,12 @@ LRESULT TExplorerHost::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case kShellNotifyMessage:
       OnShellNotify(wp, lp);
       return 0;
-    case kRebuildMessage:
+    case kRebuildMessage: {
+      std::wstring savedSearch = std::exchange(failedSavedSearch_, std::wstring());
+      if (!savedSearch.empty() && FMainWin.ShowSavedSearchResults(*this, savedSearch)) return 0;
       RecreateBrowser(L"");
       return 0;
+    }
     default:
       return Default(msg, wp, lp);
   }
@@ -592,17 +597,27 @@ IFACEMETHODIMP TExplorerHost::OnNavigationComplete(PCIDLIST_ABSOLUTE folder) {
     if (GetFocus() == hwnd()) FocusView();
     FMainWin.HostVisited(*this, folder);
     std::wstring path = PathFromPidl(folder);
-    if (HasExtension(path, u".search-ms")) LoadSearchInfo(path);
+    if (HasExtension(path, u".search-ms")) {
+      LoadSearchInfo(path);
+    } else if (std::wstring savedSearch = SavedSearchOfResults(path); !savedSearch.empty()) {
+      // The results the window found itself stand for the saved search.
+      LoadSearchInfo(savedSearch);
+    }
     if (!path.empty()) EnableMonitor(path);
     SetTimer(hwnd(), kTreeTimer, kTimerMilliseconds, nullptr);
     return S_OK;
   }, S_OK);
 }
 
-// The browser that failed is still calling: it is rebuilt once the call has returned.
-IFACEMETHODIMP TExplorerHost::OnNavigationFailed(PCIDLIST_ABSOLUTE) {
-  PostMessageW(hwnd(), kRebuildMessage, 0, 0);
-  return S_OK;
+// The browser that failed is still calling: it is rebuilt once the call has returned,
+// unless the failure was a saved search whose results the owner shows itself.
+IFACEMETHODIMP TExplorerHost::OnNavigationFailed(PCIDLIST_ABSOLUTE folder) {
+  return ComBoundary(L"TExplorerHost::OnNavigationFailed", [&] {
+    std::wstring path = PathFromPidl(folder);
+    if (IsSavedSearchPath(ToU16(path))) failedSavedSearch_ = path;
+    PostMessageW(hwnd(), kRebuildMessage, 0, 0);
+    return S_OK;
+  }, S_OK);
 }
 
 }  // namespace qel

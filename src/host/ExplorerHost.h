@@ -58,6 +58,13 @@ class HostOwner {
   virtual void PlayNavigationSound() = 0;
   // The window's one folder watch, shared by all its frames; it outlives every frame.
   virtual FolderWatchService& FolderWatcher() = 0;
+  // The shell could not open the saved search `savedSearch` in `host`: true when the
+  // owner shows its results some other way (the frame then keeps its browser).
+  virtual bool ShowSavedSearchResults(TExplorerHost& host, const std::wstring& savedSearch) {
+    (void)host;
+    (void)savedSearch;
+    return false;
+  }
 
  protected:
   ~HostOwner() = default;
@@ -215,6 +222,8 @@ class TExplorerHost final : public Window,
   // The frame's subscription to the window's folder watch, made at the first watch.
   FolderWatchSubscription FMonitor;
   ULONG shellNotifyId_ = 0;
+  // A saved search the browser failed to open, until the owner has been asked about it.
+  std::wstring failedSavedSearch_;
 };
 
 }  // namespace qel

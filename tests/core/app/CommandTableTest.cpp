@@ -18,7 +18,7 @@ struct KeyRow {
 };
 
 // The window's shortcut table as the program's documentation gives it, key by key. The
-// search, address and filter keys join with their features.
+// address and filter keys join with their features.
 constexpr KeyRow kDocumentedKeys[] = {
     {u"Ctrl+0", u"Auto1Click"},       {u"Ctrl+1", u"Auto1Click"},         {u"Ctrl+2", u"Auto1Click"},
     {u"Ctrl+3", u"Auto1Click"},       {u"Ctrl+4", u"Auto1Click"},         {u"Ctrl+5", u"Auto1Click"},
@@ -30,6 +30,7 @@ constexpr KeyRow kDocumentedKeys[] = {
     {u"Alt+Enter", u"properties1Click"},                                  {u"Ctrl+A", u"SelectAll1Click"},
     {u"Ctrl+I", u"InvertSelection1Click"},                                {u"F11", u"OpenTabset1Click"},
     {u"F12", u"SaveTabset1Click"},    {u"Ctrl+F12", u"SaveActiveTab1Click"},
+    {u"F3", u"togglesearch1Click"},
 };
 
 TEST(CommandTable, TheHiddenMenuHoldsExactlyTheDocumentedKeys) {
@@ -82,6 +83,7 @@ constexpr MenuItemRow kDocumentedItems[] = {
     {u"CloseOtherTabs2", MenuId::kTab, u"Close Ot&her Tabs", u"", u"CloseOtherTabs2Click"},
     {u"PreviousTab1", MenuId::kView, u"Pre&vious Tab", u"Ctrl+Shift+Tab", u"PreviousTab1Click"},
     {u"NextTab1", MenuId::kView, u"&Next Tab", u"Ctrl+Tab", u"NextTab1Click"},
+    {u"SearchBar1", MenuId::kGo, u"&Search Bar", u"F3", u"togglesearch1Click"},
     {u"Undo2", MenuId::kEdit, u"&Undo", u"Ctrl+Z", u"Undo1Click"},
     {u"Cut2", MenuId::kEdit, u"Cu&t", u"Ctrl+X", u"Cut1Click"},
     {u"Properties2", MenuId::kEdit, u"P&roperties", u"Alt+Enter", u"properties1Click"},

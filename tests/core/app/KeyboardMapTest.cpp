@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Commands.h"
+#include "app/SearchCommands.h"
 #include "app/TabsetCommands.h"
 #include "app/KeyboardMap.h"
 
@@ -31,6 +32,7 @@ TEST(KeyboardMap, HiddenMenuTakesTheWholeShortcutTable) {
       {{'A', kCtrl}, kCmdSelectAll},         {{'I', kCtrl}, kCmdInvertSelection},
       {{vk::kF11, 0}, kCmdOpenTabset},       {{vk::kF12, 0}, kCmdSaveTabset},
       {{vk::kF12, kCtrl}, kCmdSaveActiveTab},
+      {{vk::kF3, 0}, kCmdToggleSearch},
   };
   for (const Row& row : rows)
     EXPECT_EQ(HiddenShortcutCommand(row.chord), row.command) << Narrow(ShortcutText(row.chord));

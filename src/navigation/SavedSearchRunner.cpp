@@ -1,0 +1,218 @@
+#include "navigation/SavedSearchRunner.h"
+
+#include <objbase.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <algorithm>
+#include <set>
+#include <wrl/client.h>
+
+#include "win/Text.h"
+
+namespace qel {
+namespace {
+
+using Microsoft::WRL::ComPtr;
+
+constexpr ULONGLONG kReportEveryMs = 200;
+
+std::wstring WithoutTrailingBackslash(std::wstring path) {
+  while (!path.empty() && path.back() == L'\\') path.pop_back();
+  return path;
+}
+
+bool SamePath(const std::wstring& a, const std::wstring& b) {
+  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+         CSTR_EQUAL;
+}
+
+std::wstring Lower(std::wstring text) {
+  if (!text.empty()) CharLowerBuffW(text.data(), static_cast<DWORD>(text.size()));
+  return text;
+}
+
+// Shortcuts into one results folder; two matches of the same name get "name (2)" and on.
+class ShortcutMaker {
+ public:
+  explicit ShortcutMaker(std::wstring folder) : folder_(std::move(folder)) {
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&link_))))
+      link_.As(&file_);
+  }
+
+  // The shortcut's path, or empty when it could not be made.
+  std::wstring Make(const std::wstring& target, const wchar_t* name) {
+    if (!file_) return {};
+    std::wstring base = name;
+    std::wstring chosen = base;
+    for (int number = 2; !used_.insert(Lower(chosen)).second; ++number)
+      chosen = base + L" (" + std::to_wstring(number) + L")";
+    std::wstring path = folder_ + L"\\" + chosen + L".lnk";
+    if (FAILED(link_->SetPath(target.c_str())) || FAILED(file_->Save(path.c_str(), TRUE))) return {};
+    return path;
+  }
+
+ private:
+  std::wstring folder_;
+  ComPtr<IShellLinkW> link_;
+  ComPtr<IPersistFile> file_;
+  std::set<std::wstring> used_;
+};
+
+}  // namespace
+
+SavedSearchRunner::SavedSearchRunner(HWND window, UINT message) : window_(window), message_(message) {}
+
+SavedSearchRunner::~SavedSearchRunner() { StopAll(); }
+
+unsigned SavedSearchRunner::Queue(int tabId, const SearchCondition& condition, const std::wstring& scope,
+                                  const std::wstring& resultsFolder, const std::wstring& skipFolder) {
+  auto job = std::make_shared<Job>(condition);
+  job->tabId = tabId;
+  job->scope = scope;
+  job->resultsFolder = WithoutTrailingBackslash(resultsFolder);
+  job->skipFolder = WithoutTrailingBackslash(skipFolder);
+  bool start = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& other : live_)
+      if (other->tabId == tabId) other->cancelled = true;
+    job->id = nextId_++;
+    queue_.push_back(job);
+    live_.push_back(job);
+    start = !running_;
+    running_ = true;
+  }
+  if (start) {
+    // The thread of an earlier run has returned or is returning: join it first.
+    worker_.Stop();
+    if (!worker_.Start([this](Worker::Context& context) { Body(context); })) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      running_ = false;
+    }
+  }
+  return job->id;
+}
+
+void SavedSearchRunner::Cancel(int tabId) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const auto& job : live_)
+    if (job->tabId == tabId) job->cancelled = true;
+}
+
+void SavedSearchRunner::StopAll() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& job : live_) job->cancelled = true;
+  }
+  worker_.Stop();
+  std::lock_guard<std::mutex> lock(mutex_);
+  queue_.clear();
+  live_.clear();
+  running_ = false;
+}
+
+std::vector<SavedSearchRunner::Progress> SavedSearchRunner::TakeProgress() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  posted_ = false;
+  std::vector<Progress> taken = std::move(progress_);
+  progress_.clear();
+  for (const Progress& progress : taken)
+    if (progress.finished)
+      live_.erase(std::remove_if(live_.begin(), live_.end(), [&](const auto& job) { return job->id == progress.job; }),
+                  live_.end());
+  return taken;
+}
+
+bool SavedSearchRunner::Arrived(unsigned job) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const auto& live : live_)
+    if (live->id == job) return live->arrived;
+  return false;
+}
+
+void SavedSearchRunner::SetArrived(unsigned job) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const auto& live : live_)
+    if (live->id == job) live->arrived = true;
+}
+
+bool SavedSearchRunner::Busy() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return running_;
+}
+
+void SavedSearchRunner::Report(Progress progress, bool wake) {
+  bool post = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    progress_.push_back(std::move(progress));
+    post = wake && !posted_;
+    posted_ = posted_ || post;
+  }
+  if (post) PostMessageW(window_, message_, 0, 0);
+}
+
+void SavedSearchRunner::Body(Worker::Context& context) {
+  // The shell's link object lives in a single-threaded apartment of this thread's own.
+  HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  context.SetArmed();
+  for (;;) {
+    std::shared_ptr<Job> job;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (queue_.empty() || context.StopRequested()) {
+        running_ = false;
+        break;
+      }
+      job = queue_.front();
+      queue_.pop_front();
+    }
+    RunJob(*job, context);
+  }
+  if (SUCCEEDED(com)) CoUninitialize();
+}
+
+void SavedSearchRunner::RunJob(Job& job, Worker::Context& context) {
+  Progress pending{job.tabId, job.id, job.resultsFolder, {}, false};
+  ULONGLONG lastReport = GetTickCount64();
+  bool reportedAny = false;
+  ShortcutMaker shortcuts(job.resultsFolder);
+  std::vector<std::wstring> folders{WithoutTrailingBackslash(job.scope)};
+  bool scopeIsFolder = (GetFileAttributesW(job.scope.c_str()) & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+                       GetFileAttributesW(job.scope.c_str()) != INVALID_FILE_ATTRIBUTES;
+  if (!scopeIsFolder) folders.clear();
+  while (!folders.empty() && !job.cancelled && !context.StopRequested()) {
+    std::wstring folder = std::move(folders.back());
+    folders.pop_back();
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                   FIND_FIRST_EX_LARGE_FETCH);
+    if (find == INVALID_HANDLE_VALUE) continue;
+    do {
+      const wchar_t* name = data.cFileName;
+      if (name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0))) continue;
+      std::wstring path = folder + L"\\" + name;
+      bool directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+      if (directory && SamePath(path, job.skipFolder)) continue;
+      if (job.matcher.Matches(std::u16string_view(reinterpret_cast<const char16_t*>(name)))) {
+        std::wstring shortcut = shortcuts.Make(path, name);
+        if (!shortcut.empty()) pending.added.push_back(std::move(shortcut));
+      }
+      // Junctions and symbolic links are items like any other, but the walk stays out.
+      if (directory && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) folders.push_back(std::move(path));
+      ULONGLONG now = GetTickCount64();
+      bool first = !reportedAny && !pending.added.empty();
+      if (first || now - lastReport >= kReportEveryMs) {
+        reportedAny = reportedAny || !pending.added.empty();
+        lastReport = now;
+        Report(std::exchange(pending, Progress{job.tabId, job.id, job.resultsFolder, {}, false}), true);
+      }
+    } while (!job.cancelled && FindNextFileW(find, &data));
+    FindClose(find);
+  }
+  pending.finished = true;
+  Report(std::move(pending), true);
+}
+
+}  // namespace qel

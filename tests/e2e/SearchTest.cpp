@@ -1,0 +1,376 @@
+// The search box driven as a user drives it: F3 (or a click on the box's place), the
+// words, Enter. Checked by the saved-search files in the Searches folder, by what the
+// tab shows (its caption and the view's items) and by the text the box shows again
+// when the tab comes back to a search. Wine's shell cannot open a saved search, so the
+// items here are the ones the program found itself.
+#include <windows.h>
+#include <commctrl.h>
+#include <msxml2.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../support/TestEnvironment.h"
+#include "AppDriver.h"
+#include "shell/Helpers.h"
+
+namespace qel::test {
+namespace {
+
+std::wstring SearchesPath() { return SuiteDataFolder() + L"Searches\\"; }
+
+// The folder with everything inside it.
+void RemoveTree(const std::wstring& folder) {
+  std::wstring from = folder + L'\0';
+  SHFILEOPSTRUCTW op{};
+  op.wFunc = FO_DELETE;
+  op.pFrom = from.c_str();
+  op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
+  SHFileOperationW(&op);
+}
+
+std::string ReadBytes(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::string bytes;
+  char buffer[4096];
+  DWORD read = 0;
+  while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) bytes.append(buffer, read);
+  CloseHandle(file);
+  return bytes;
+}
+
+int CountOf(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The entries straight inside the Searches folder.
+std::vector<std::wstring> SearchesEntries() {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW data{};
+  HANDLE find = FindFirstFileW((SearchesPath() + L"*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    std::wstring name = data.cFileName;
+    if (name != L"." && name != L"..") names.push_back(name);
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// msxml's verdict on a file: empty when it parses, else its reason.
+std::wstring XmlParserError(const std::wstring& path) {
+  static const CLSID kDomDocument30 = {0xf5078f32, 0xc551, 0x11d3, {0x89, 0xb9, 0x00, 0x00, 0xf8, 0x1f, 0xe2, 0x21}};
+  static const IID kXmlDomDocument = {0x2933bf81, 0x7b36, 0x11d2, {0xb2, 0x0e, 0x00, 0xc0, 0x4f, 0x98, 0x3e, 0x60}};
+  IXMLDOMDocument* document = nullptr;
+  if (FAILED(CoCreateInstance(kDomDocument30, nullptr, CLSCTX_INPROC_SERVER, kXmlDomDocument,
+                              reinterpret_cast<void**>(&document))))
+    return L"no XML parser";
+  document->put_async(VARIANT_FALSE);
+  VARIANT source;
+  VariantInit(&source);
+  source.vt = VT_BSTR;
+  source.bstrVal = SysAllocString(path.c_str());
+  VARIANT_BOOL loaded = VARIANT_FALSE;
+  HRESULT hr = document->load(source, &loaded);
+  std::wstring error;
+  if (FAILED(hr) || loaded != VARIANT_TRUE) {
+    error = L"not loaded";
+    IXMLDOMParseError* parseError = nullptr;
+    if (SUCCEEDED(document->get_parseError(&parseError)) && parseError) {
+      BSTR reason = nullptr;
+      if (SUCCEEDED(parseError->get_reason(&reason)) && reason) error += L": " + std::wstring(reason);
+      SysFreeString(reason);
+      parseError->Release();
+    }
+  }
+  VariantClear(&source);
+  document->Release();
+  return error;
+}
+
+// The items of another process's list view, read through that process's memory.
+std::vector<std::wstring> ViewItemTexts(HWND list) {
+  std::vector<std::wstring> texts;
+  DWORD processId = 0;
+  GetWindowThreadProcessId(list, &processId);
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+  if (!process) return texts;
+  constexpr size_t kChars = 512;
+  const size_t bytes = sizeof(LVITEMW) + kChars * sizeof(wchar_t);
+  auto* remote = static_cast<BYTE*>(VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE));
+  if (remote) {
+    int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      LVITEMW item{};
+      item.iSubItem = 0;
+      item.cchTextMax = kChars;
+      item.pszText = reinterpret_cast<wchar_t*>(remote + sizeof(LVITEMW));
+      WriteProcessMemory(process, remote, &item, sizeof(item), nullptr);
+      SendMessageW(list, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(remote));
+      wchar_t buffer[kChars] = {};
+      ReadProcessMemory(process, remote + sizeof(LVITEMW), buffer, sizeof(buffer) - sizeof(wchar_t), nullptr);
+      texts.push_back(buffer);
+    }
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  }
+  CloseHandle(process);
+  std::sort(texts.begin(), texts.end());
+  return texts;
+}
+
+// A shortcut's item may show with or without its ".lnk": compare without it.
+std::vector<std::wstring> WithoutLinkExtension(std::vector<std::wstring> texts) {
+  for (std::wstring& text : texts)
+    if (text.size() > 4 && _wcsicmp(text.c_str() + text.size() - 4, L".lnk") == 0) text.resize(text.size() - 4);
+  std::sort(texts.begin(), texts.end());
+  return texts;
+}
+
+HWND SearchEditOf(HWND main) {
+  HWND found = nullptr;
+  EnumChildWindows(
+      main,
+      [](HWND child, LPARAM lp) -> BOOL {
+        if (ClassOf(child) != L"TQelAeroEdit") return TRUE;
+        *reinterpret_cast<HWND*>(lp) = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+std::wstring EditText(HWND edit) {
+  wchar_t text[1024] = {};
+  SendMessageW(edit, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+std::wstring Title(const std::wstring& folderName) { return folderName + L" - Qel Explorer"; }
+
+// "Documents" with an invoice at the top, an old invoice one level down, a report two
+// levels down and another invoice three levels down.
+class Search : public testing::Test {
+ protected:
+  void SetUp() override {
+    QEL_REQUIRE_PRIVATE_PREFIX();
+    ClearProgramRegistry();
+    RemoveTree(SearchesPath().substr(0, SearchesPath().size() - 1));
+    documents_ = root_.Make(L"Documents");
+    std::wstring archive = root_.Make(L"Documents\\Archive");
+    std::wstring older = root_.Make(L"Documents\\Archive\\2008");
+    std::wstring deepest = root_.Make(L"Documents\\Archive\\2008\\Q4");
+    WriteFile(documents_ + L"\\Invoice 2009.pdf");
+    WriteFile(archive + L"\\old invoice.txt");
+    WriteFile(older + L"\\report.doc");
+    WriteFile(deepest + L"\\Invoice 2009.pdf");
+    SetProgramString(L"SetRoot", documents_);
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  }
+  void TearDown() override {
+    program_.reset();
+    second_.reset();
+    RemoveTree(SearchesPath().substr(0, SearchesPath().size() - 1));
+    ClearProgramRegistry();
+    CoUninitialize();
+  }
+
+  static void WriteFile(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    ::WriteFile(file, "data", 4, &written, nullptr);
+    CloseHandle(file);
+  }
+
+  HWND Start() {
+    program_ = std::make_unique<RunningProgram>();
+    HWND main = program_->WaitForMainWindow();
+    EXPECT_NE(main, nullptr);
+    EXPECT_TRUE(WaitForTitle(main, Title(L"Documents")));
+    EXPECT_TRUE(WaitUntil([&] { return VisibleFolderView(main) != nullptr; }));
+    return main;
+  }
+
+  // F3, the words, Enter (or Ctrl+Enter), as typed.
+  static void TypeSearch(HWND main, const std::wstring& query, bool ctrl = false) {
+    Foreground(main);
+    PressKey(VK_F3);
+    HWND edit = SearchEditOf(main);
+    WaitUntil([&] { return IsWindowVisible(edit) != 0; }, 3000);
+    TypeText(query);
+    WaitUntil([&] { return EditText(edit) == query; }, 3000);
+    PressKey(VK_RETURN, ctrl);
+  }
+
+  // Waits for the saved search `name` and for the tab to show its results; the items of
+  // the view, sorted.
+  std::vector<std::wstring> ResultsOf(HWND main, const std::wstring& name, size_t expectedCount) {
+    const std::wstring caption = name.substr(0, name.size() - std::wstring(L".search-ms").size());
+    EXPECT_TRUE(WaitUntil([&] { return FileExists(SearchesPath() + name); })) << name;
+    EXPECT_TRUE(WaitForTitle(main, Title(caption))) << name;
+    std::vector<std::wstring> items;
+    WaitUntil([&] {
+      HWND list = VisibleFolderView(main);
+      items = list ? ViewItemTexts(list) : std::vector<std::wstring>();
+      return items.size() == expectedCount;
+    });
+    return WithoutLinkExtension(items);
+  }
+
+  ScratchFolder root_{L"Search"};
+  std::wstring documents_;
+  std::unique_ptr<RunningProgram> program_;
+  std::unique_ptr<RunningProgram> second_;
+};
+
+TEST_F(Search, TwoWordsWriteAnAndOfTwoLeavesAndTheTabShowsTheMatchesAtEveryDepth) {
+  HWND main = Start();
+  TypeSearch(main, L"invoice 2009");
+  std::vector<std::wstring> items = ResultsOf(main, L"Search Results in Documents.search-ms", 2);
+  EXPECT_EQ(items, (std::vector<std::wstring>{L"Invoice 2009.pdf", L"Invoice 2009.pdf (2)"}));
+  std::string file = ReadBytes(SearchesPath() + L"Search Results in Documents.search-ms");
+  EXPECT_EQ(file.substr(0, 5), "<?xml");  // no byte-order mark
+  // Eight fixed lines, the and-group's four, the closing line: each ends with CR LF.
+  EXPECT_EQ(CountOf(file, "\r\n"), 13);
+  EXPECT_EQ(CountOf(file, "\n"), 13);
+  EXPECT_EQ(file.substr(file.size() - 2), "\r\n");
+  EXPECT_EQ(CountOf(file, "type=\"andCondition\""), 1);
+  EXPECT_EQ(CountOf(file, "operator=\"wordmatch\""), 2);
+  EXPECT_NE(file.find("<!--" + std::string("invoice 2009") + "-->"), std::string::npos);
+  EXPECT_EQ(XmlParserError(SearchesPath() + L"Search Results in Documents.search-ms"), L"");
+  EXPECT_TRUE(TabTexts(main) == std::vector<std::wstring>{L"Search Results in Documents"});
+
+  // The same search again gets the next number.
+  TypeSearch(main, L"invoice 2009");
+  items = ResultsOf(main, L"Search Results (2) in Documents.search-ms", 2);
+  EXPECT_EQ(items, (std::vector<std::wstring>{L"Invoice 2009.pdf", L"Invoice 2009.pdf (2)"}));
+}
+
+// Each search starts from the results of the one before, so each also shows that the
+// results view searches the first folder again and names the file after it.
+TEST_F(Search, EachQueryShowsExactlyItsMatches) {
+  struct Row {
+    const wchar_t* query;
+    const char* conditions;  // what the file's conditions must hold
+    std::vector<std::wstring> items;
+  } rows[] = {
+      {L"\"invoice 2009\"", "operator=\"word eq\" value=\"invoice 2009\"",
+       {L"Invoice 2009.pdf", L"Invoice 2009.pdf (2)"}},
+      {L"-old invoice", "<condition type=\"notCondition\"><attributes/><condition type=\"leafCondition\"",
+       {L"Invoice 2009.pdf", L"Invoice 2009.pdf (2)"}},
+      {L"report OR old OR 2008", "<condition type=\"orCondition\"><attributes/>\r\n",
+       {L"2008", L"old invoice.txt", L"report.doc"}},
+      {L"invoice txt OR report",
+       "<condition type=\"orCondition\"><attributes/>\r\n<condition type=\"andCondition\"><attributes/>\r\n",
+       {L"old invoice.txt", L"report.doc"}},
+      {L"or", "value=\"or\"", {}},
+  };
+  HWND main = Start();
+  int number = 1;
+  for (const Row& row : rows) {
+    TypeSearch(main, row.query);
+    std::wstring name = number == 1 ? L"Search Results in Documents.search-ms"
+                                    : L"Search Results (" + std::to_wstring(number) + L") in Documents.search-ms";
+    ++number;
+    std::vector<std::wstring> items = ResultsOf(main, name, row.items.size());
+    EXPECT_EQ(items, row.items) << row.query;
+    std::string file = ReadBytes(SearchesPath() + name);
+    EXPECT_NE(file.find(row.conditions), std::string::npos) << row.query << "\n" << file;
+    EXPECT_NE(file.find("<include path=\""), std::string::npos);
+    EXPECT_NE(file.find("\\Documents\"/></scope>"), std::string::npos) << row.query;
+    EXPECT_EQ(EditText(SearchEditOf(main)), row.query);
+  }
+}
+
+TEST_F(Search, QueriesWithoutTermsWriteNothingAndGoBackToTheFolder) {
+  HWND main = Start();
+  TypeSearch(main, L"report");
+  ResultsOf(main, L"Search Results in Documents.search-ms", 1);
+  int number = 2;
+  for (const wchar_t* query : {L"OR", L"AND NOT", L"   "}) {
+    size_t entries = SearchesEntries().size();
+    TypeSearch(main, query);
+    // From the results, a query without terms goes back to the searched folder.
+    EXPECT_TRUE(WaitForTitle(main, Title(L"Documents"))) << query;
+    EXPECT_EQ(SearchesEntries().size(), entries) << query;
+    // A search from there takes the next number: nothing was written in between.
+    TypeSearch(main, L"report");
+    ResultsOf(main, L"Search Results (" + std::to_wstring(number++) + L") in Documents.search-ms", 1);
+  }
+  EXPECT_EQ(SearchesEntries().size(), 8u);
+}
+
+// Whatever is typed, the file parses, and coming back to the results puts the query
+// back into the box as typed.
+TEST_F(Search, AHostileQueryWritesWellFormedXmlAndComesBackUnchanged) {
+  const std::wstring query = L"<a> \"b&c\" x--y invoice\" -- ->";
+  HWND main = Start();
+  TypeSearch(main, query);
+  ResultsOf(main, L"Search Results in Documents.search-ms", 0);
+  EXPECT_EQ(XmlParserError(SearchesPath() + L"Search Results in Documents.search-ms"), L"");
+  HWND edit = SearchEditOf(main);
+  // Another text, then back and forth: the results put the query back.
+  TypeSearch(main, L"OR");
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Documents")));
+  EXPECT_EQ(EditText(edit), L"OR");
+  PressKey(VK_LEFT, false, false, true);
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Search Results in Documents")));
+  EXPECT_TRUE(WaitUntil([&] { return EditText(edit) == query; })) << EditText(edit);
+}
+
+TEST_F(Search, CtrlEnterSearchesIntoANewTab) {
+  HWND main = Start();
+  TypeSearch(main, L"report", true);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Documents", L"Search Results in Documents"}));
+  std::vector<std::wstring> items = ResultsOf(main, L"Search Results in Documents.search-ms", 1);
+  EXPECT_EQ(items, (std::vector<std::wstring>{L"report.doc"}));
+}
+
+TEST_F(Search, EscClosesTheBoxAndKeepsItsText) {
+  HWND main = Start();
+  Foreground(main);
+  PressKey(VK_F3);
+  HWND edit = SearchEditOf(main);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(edit) != 0; }, 3000));
+  TypeText(L"draft");
+  ASSERT_TRUE(WaitUntil([&] { return EditText(edit) == L"draft"; }, 3000));
+  PressKey(VK_ESCAPE);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(edit) && !IsWindowEnabled(edit); }, 3000));
+  EXPECT_TRUE(SearchesEntries().empty());
+  // F3 again opens it with the text kept; F3 once more closes it.
+  PressKey(VK_F3);
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(edit) != 0; }, 3000));
+  EXPECT_EQ(EditText(edit), L"draft");
+  PressKey(VK_F3);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(edit); }, 3000));
+}
+
+TEST_F(Search, OnlyTheLastWindowToCloseDeletesTheSavedSearches) {
+  HWND main = Start();
+  TypeSearch(main, L"invoice");
+  ResultsOf(main, L"Search Results in Documents.search-ms", 3);
+  second_ = std::make_unique<RunningProgram>();
+  HWND other = second_->WaitForMainWindow();
+  ASSERT_NE(other, nullptr);
+  ASSERT_TRUE(WaitForTitle(other, Title(L"Documents")));
+  PostMessageW(other, WM_CLOSE, 0, 0);
+  EXPECT_EQ(second_->WaitForExit(), 0u);
+  std::vector<std::wstring> entries = SearchesEntries();
+  EXPECT_EQ(entries, (std::vector<std::wstring>{L"Search Results in Documents", L"Search Results in Documents.search-ms"}));
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(program_->WaitForExit(), 0u);
+  EXPECT_TRUE(SearchesEntries().empty());
+}
+
+}  // namespace
+}  // namespace qel::test
