@@ -1,19 +1,14 @@
 #include "navigation/SavedSearchRunner.h"
 
-#include <objbase.h>
-#include <shlobj.h>
-#include <shobjidl.h>
-
 #include <algorithm>
 #include <set>
-#include <wrl/client.h>
 
+#include "navigation/ShortcutFile.h"
+#include "win/Handles.h"
 #include "win/Text.h"
 
 namespace qel {
 namespace {
-
-using Microsoft::WRL::ComPtr;
 
 constexpr ULONGLONG kReportEveryMs = 200;
 
@@ -32,30 +27,45 @@ std::wstring Lower(std::wstring text) {
   return text;
 }
 
+uint64_t Ticks(const FILETIME& time) { return (uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime; }
+
+std::string Ansi(const std::wstring& text) {
+  int n = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(std::max(n, 0)), '\0');
+  if (n > 0) WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
 // Shortcuts into one results folder; two matches of the same name get "name (2)" and on.
 class ShortcutMaker {
  public:
-  explicit ShortcutMaker(std::wstring folder) : folder_(std::move(folder)) {
-    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&link_))))
-      link_.As(&file_);
-  }
+  explicit ShortcutMaker(std::wstring folder) : folder_(std::move(folder)) {}
 
   // The shortcut's path, or empty when it could not be made.
-  std::wstring Make(const std::wstring& target, const wchar_t* name) {
-    if (!file_) return {};
-    std::wstring base = name;
+  std::wstring Make(const std::wstring& target, const WIN32_FIND_DATAW& data) {
+    std::wstring base = data.cFileName;
     std::wstring chosen = base;
     for (int number = 2; !used_.insert(Lower(chosen)).second; ++number)
       chosen = base + L" (" + std::to_wstring(number) + L")";
     std::wstring path = folder_ + L"\\" + chosen + L".lnk";
-    if (FAILED(link_->SetPath(target.c_str())) || FAILED(file_->Save(path.c_str(), TRUE))) return {};
+    ShortcutTarget link;
+    link.path = ToU16(target);
+    link.ansiPath = Ansi(target);
+    link.attributes = data.dwFileAttributes;
+    link.creationTime = Ticks(data.ftCreationTime);
+    link.accessTime = Ticks(data.ftLastAccessTime);
+    link.writeTime = Ticks(data.ftLastWriteTime);
+    link.fileSize = data.nFileSizeLow;
+    std::string bytes = ShortcutFileBytes(link);
+    unique_file file(
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    if (!file || !WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) return {};
     return path;
   }
 
  private:
   std::wstring folder_;
-  ComPtr<IShellLinkW> link_;
-  ComPtr<IPersistFile> file_;
   std::set<std::wstring> used_;
 };
 
@@ -154,8 +164,6 @@ void SavedSearchRunner::Report(Progress progress, bool wake) {
 }
 
 void SavedSearchRunner::Body(Worker::Context& context) {
-  // The shell's link object lives in a single-threaded apartment of this thread's own.
-  HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   context.SetArmed();
   for (;;) {
     std::shared_ptr<Job> job;
@@ -170,7 +178,6 @@ void SavedSearchRunner::Body(Worker::Context& context) {
     }
     RunJob(*job, context);
   }
-  if (SUCCEEDED(com)) CoUninitialize();
 }
 
 void SavedSearchRunner::RunJob(Job& job, Worker::Context& context) {
@@ -196,7 +203,7 @@ void SavedSearchRunner::RunJob(Job& job, Worker::Context& context) {
       bool directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
       if (directory && SamePath(path, job.skipFolder)) continue;
       if (job.matcher.Matches(std::u16string_view(reinterpret_cast<const char16_t*>(name)))) {
-        std::wstring shortcut = shortcuts.Make(path, name);
+        std::wstring shortcut = shortcuts.Make(path, data);
         if (!shortcut.empty()) pending.added.push_back(std::move(shortcut));
       }
       // Junctions and symbolic links are items like any other, but the walk stays out.
