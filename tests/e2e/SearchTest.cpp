@@ -328,6 +328,20 @@ TEST_F(Search, AHostileQueryWritesWellFormedXmlAndComesBackUnchanged) {
   EXPECT_TRUE(WaitUntil([&] { return EditText(edit) == query; })) << EditText(edit);
 }
 
+// A walk long enough that the tab shows the results folder before it ends: the view
+// takes in the shortcuts made after it was filled.
+TEST_F(Search, ResultsMadeAfterTheViewOpenedShowInIt) {
+  for (int a = 0; a < 40; ++a) {
+    std::wstring folder = root_.Make(L"Documents\\Bulk\\f" + std::to_wstring(a));
+    for (int i = 0; i < 250; ++i)
+      WriteFile(folder + (i % 50 == 3 ? L"\\bill " : L"\\note ") + std::to_wstring(a * 1000 + i) + L".txt");
+  }
+  HWND main = Start();
+  TypeSearch(main, L"bill");
+  std::vector<std::wstring> items = ResultsOf(main, L"Search Results in Documents.search-ms", 200);
+  EXPECT_EQ(items.size(), 200u);
+}
+
 TEST_F(Search, CtrlEnterSearchesIntoANewTab) {
   HWND main = Start();
   TypeSearch(main, L"report", true);
