@@ -8,6 +8,9 @@
 #          (bare_host.exe): private memory per extra tab against per extra browser on a
 #          folder of 30 files, then start-up to the shown window and to the populated
 #          view on `folder` (default C:\windows), 9 rounds, medians and ratios.
+#        bench/startup.sh search [rounds] [files-per-folder]
+#          the search the program runs itself where the shell cannot run a saved search,
+#          against a plain recursive listing of a tree of 1000 x files-per-folder files
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
@@ -18,7 +21,10 @@ qel_ensure_display
 wineserver -p </dev/null >/dev/null 2>&1 || true
 "$WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
 trap 'wineserver -k 2>/dev/null || true; qel_stop_display' EXIT
-if [ "${1:-}" = compare ]; then
+if [ "${1:-}" = search ]; then
+  shift
+  "$WINE" "$top/build/windows/bin/qel_search_bench.exe" "$@"
+elif [ "${1:-}" = compare ]; then
   shift
   "$WINE" "$top/build/windows/bin/qel_compare_bench.exe" "$@"
 else

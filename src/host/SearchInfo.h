@@ -1,7 +1,8 @@
 #pragma once
 // What a saved-search file tells the tab that shows it. The program writes its own record
 // of the search as comment lines 2 to 4 of the file (query, scope path, scope name), so
-// that a tab arriving at the file can put the query back into the search box.
+// that a tab arriving at the file can put the query back into the search box. Hyphens the
+// writer marked so that a comment could hold them are read back as typed.
 #include <string>
 #include <string_view>
 
