@@ -17,6 +17,8 @@
 namespace qel {
 namespace {
 
+constexpr size_t kNoticesPerBatch = 64;
+
 bool ReadFileBytes(const std::wstring& path, std::string& bytes) {
   unique_file file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -163,8 +165,14 @@ void TEHostClientWin::OnSearchProgress() {
     bool there = EqualsIgnoringAsciiCase(ToU16(shown), ToU16(progress.resultsFolder));
     if (there) {
       searchRunner_->SetArrived(progress.job);
-      for (const std::wstring& item : progress.added)
-        SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW | SHCNF_FLUSH, item.c_str(), nullptr);
+      // One notice per shortcut while they come a few at a time; a large batch reads the
+      // folder again at once.
+      if (progress.added.size() > kNoticesPerBatch && host->ShellView()) {
+        host->ShellView()->Refresh();
+      } else {
+        for (const std::wstring& item : progress.added)
+          SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW | SHCNF_FLUSH, item.c_str(), nullptr);
+      }
     } else if (searchRunner_->Arrived(progress.job)) {
       searchRunner_->Cancel(progress.tabId);
     }

@@ -10,6 +10,7 @@
 
 #include "../../support/Threads.h"
 #include "HostTestWindow.h"
+#include "navigation/SavedSearches.h"
 #include "win/Text.h"
 
 namespace qel {
@@ -410,6 +411,50 @@ TEST_F(ExplorerHostTest, ASavedSearchRecordFillsTheSearchBoxAndTheTabsScope) {
 
   host.LoadSearchInfo(PathOf(L"missing.search-ms"));
   EXPECT_EQ(searchTexts_.size(), 1u);
+}
+
+// Wine's shell cannot open a saved search: the owner is asked to show its results. When
+// it does, the frame keeps its browser; otherwise the browser is rebuilt at its folder.
+TEST_F(ExplorerHostTest, ASavedSearchTheBrowserCannotOpenGoesToTheOwner) {
+  TExplorerHost& host = AddHost(Root());
+  ASSERT_TRUE(WaitForFolder(host, Root()));
+  std::wstring file = MakeFile(L"query.search-ms", "<?xml version=\"1.0\"?><persistedQuery/>\r\n");
+  unique_pidl list = PidlFromPath(file);
+  ASSERT_TRUE(list);
+  for (bool shown : {true, false}) {
+    showsSavedSearchResults_ = shown;
+    failedSavedSearches_.clear();
+    size_t completions = captions_.size();
+    host.BrowseTo(list.get());
+    ASSERT_TRUE(PumpUntil([&] { return !failedSavedSearches_.empty(); })) << shown;
+    EXPECT_EQ(_wcsicmp(failedSavedSearches_[0].c_str(), file.c_str()), 0);
+    // A rebuilt browser arrives at the folder again; a kept one stays where it was.
+    bool arrivedAgain = PumpUntil([&] { return captions_.size() > completions; }, shown ? 500 : 10000);
+    EXPECT_EQ(arrivedAgain, !shown);
+    EXPECT_EQ(FolderOf(host), Root());
+  }
+}
+
+// The folder the window fills with a saved search's results stands for the saved search.
+TEST_F(ExplorerHostTest, ArrivingAtTheResultsOfASavedSearchReadsItsRecord) {
+  std::wstring name = L"Search Results in HostTest" + std::to_wstring(GetCurrentProcessId());
+  std::wstring results = SearchesFolder() + name;
+  ASSERT_TRUE(MakeEmptyFolder(results));
+  std::ofstream(std::filesystem::path(results + L".search-ms"), std::ios::binary)
+      << "<?xml version=\"1.0\"?>\r\n<!--a-~-b OR c-->\r\n<!--C:\\Data-->\r\n<!--Data-->\r\n<x/>\r\n";
+  TExplorerHost& host = AddHost(results);
+  EXPECT_TRUE(WaitForFolder(host, results));
+  EXPECT_EQ(searchTexts_, std::vector<std::wstring>{L"a--b OR c"});
+  EXPECT_EQ(host.State().FSearchPath, u"C:\\Data");
+  // A folder beside a saved search elsewhere is just a folder.
+  MakeFolder(L"Search Results in Elsewhere");
+  MakeFile(L"Search Results in Elsewhere.search-ms", "<?xml version=\"1.0\"?>\r\n<!--x-->\r\n<!--y-->\r\n<!--z-->\r\n.\r\n");
+  unique_pidl elsewhere = PidlFromPath(PathOf(L"Search Results in Elsewhere"));
+  host.BrowseTo(elsewhere.get());
+  EXPECT_TRUE(WaitForFolder(host, PathOf(L"Search Results in Elsewhere")));
+  EXPECT_EQ(searchTexts_.size(), 1u);
+  DeleteFileW((results + L".search-ms").c_str());
+  DeleteFolderTree(results);
 }
 
 TEST_F(ExplorerHostTest, TheFrameAnswersTheBrowsersQuestionsAndOutlivesItsReferences) {

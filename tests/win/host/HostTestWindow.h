@@ -194,6 +194,10 @@ class HostTestWindow : public ::testing::Test, public HostOwner {
   }
   void PlayNavigationSound() override {}
   FolderWatchService& FolderWatcher() override { return watcher_; }
+  bool ShowSavedSearchResults(TExplorerHost&, const std::wstring& savedSearch) override {
+    failedSavedSearches_.push_back(savedSearch);
+    return showsSavedSearchResults_;
+  }
 
   HWND window_ = nullptr;
   // Before the hosts, which it outlives.
@@ -208,6 +212,9 @@ class HostTestWindow : public ::testing::Test, public HostOwner {
   std::vector<std::wstring> openedTabs_;
   std::vector<std::wstring> openedSelectNames_;
   std::vector<int> openedViewModes_;
+  // Saved searches the browser could not open, and what the owner answers about them.
+  std::vector<std::wstring> failedSavedSearches_;
+  bool showsSavedSearchResults_ = false;
 
  private:
   bool oleInitialized_ = false;
