@@ -201,14 +201,21 @@ class Search : public testing::Test {
     return main;
   }
 
+  // The window with the keyboard focus in the program's GUI thread.
+  static HWND FocusOf(HWND main) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    return GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &info) ? info.hwndFocus : nullptr;
+  }
+
   // F3, the words, Enter (or Ctrl+Enter), as typed.
   static void TypeSearch(HWND main, const std::wstring& query, bool ctrl = false) {
     Foreground(main);
     PressKey(VK_F3);
     HWND edit = SearchEditOf(main);
-    WaitUntil([&] { return IsWindowVisible(edit) != 0; }, 3000);
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(edit) && FocusOf(main) == edit; }, 5000)) << query;
     TypeText(query);
-    WaitUntil([&] { return EditText(edit) == query; }, 3000);
+    EXPECT_TRUE(WaitUntil([&] { return EditText(edit) == query; }, 5000)) << query;
     PressKey(VK_RETURN, ctrl);
   }
 
