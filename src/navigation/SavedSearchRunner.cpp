@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "navigation/ShortcutFile.h"
 #include "win/Handles.h"
