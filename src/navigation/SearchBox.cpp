@@ -75,7 +75,7 @@ bool SearchBox::Create(HWND bar, HFONT font, Handlers handlers) {
   handlers_ = std::move(handlers);
   int width = BarWidth(bar);
   RECT editRect{kEditLeft, kEditTop, std::max(kEditLeft, width - kEditRightGap), kEditTop + kEditHeight};
-  if (!edit_.Create(bar, editRect, WS_CHILD | ES_AUTOHSCROLL | WS_DISABLED)) return false;
+  if (!edit_.Create(bar, editRect, WS_CHILD | ES_AUTOHSCROLL | WS_DISABLED, kEditId)) return false;
   edit_.SetBackgroundColor(kBackground);
   if (font) SendMessageW(edit_.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   edit_.SetMessageFilter([this](UINT msg, WPARAM wp, LPARAM lp) { return Filter(msg, wp, lp); });

@@ -36,6 +36,8 @@ class SearchBox {
   static constexpr COLORREF kBackground = RGB(233, 240, 248);
   static constexpr UINT_PTR kEdSearchTimer = 0x0BD3;
   static constexpr UINT kEdSearchTimerMs = 50;
+  // The edit's control id: other programs (and tests) tell it from the address box by it.
+  static constexpr UINT kEditId = 0x6303;
 
   struct Handlers {
     // Enter: the text as typed. The box is already disabled and its timer stopped.

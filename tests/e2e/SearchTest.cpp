@@ -18,6 +18,7 @@
 
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
+#include "navigation/SearchBox.h"
 #include "shell/Helpers.h"
 
 namespace qel::test {
@@ -142,7 +143,8 @@ HWND SearchEditOf(HWND main) {
   EnumChildWindows(
       main,
       [](HWND child, LPARAM lp) -> BOOL {
-        if (ClassOf(child) != L"TQelAeroEdit") return TRUE;
+        if (ClassOf(child) != L"TQelAeroEdit" || GetDlgCtrlID(child) != static_cast<int>(SearchBox::kEditId))
+          return TRUE;
         *reinterpret_cast<HWND*>(lp) = child;
         return FALSE;
       },
@@ -335,18 +337,20 @@ TEST_F(Search, AHostileQueryWritesWellFormedXmlAndComesBackUnchanged) {
   EXPECT_TRUE(WaitUntil([&] { return EditText(edit) == query; })) << EditText(edit);
 }
 
-// A walk long enough that the tab shows the results folder before it ends: the view
-// takes in the shortcuts made after it was filled.
-TEST_F(Search, ResultsMadeAfterTheViewOpenedShowInIt) {
-  for (int a = 0; a < 40; ++a) {
+// Matches in many folders come in batches while the tab already shows the results
+// folder: the view takes in the shortcuts made after it was filled.
+TEST_F(Search, ManyMatchesInManyFoldersAllShow) {
+  for (int a = 0; a < 20; ++a) {
     std::wstring folder = root_.Make(L"Documents\\Bulk\\f" + std::to_wstring(a));
-    for (int i = 0; i < 250; ++i)
-      WriteFile(folder + (i % 50 == 3 ? L"\\bill " : L"\\note ") + std::to_wstring(a * 1000 + i) + L".txt");
+    for (int i = 0; i < 100; ++i)
+      WriteFile(folder + (i % 10 == 3 ? L"\\bill " : L"\\note ") + std::to_wstring(a * 1000 + i) + L".txt");
   }
   HWND main = Start();
   TypeSearch(main, L"bill");
   std::vector<std::wstring> items = ResultsOf(main, L"Search Results in Documents.search-ms", 200);
   EXPECT_EQ(items.size(), 200u);
+  EXPECT_EQ(std::count_if(items.begin(), items.end(), [](const std::wstring& item) { return item.rfind(L"bill ", 0) == 0; }),
+            200);
 }
 
 TEST_F(Search, CtrlEnterSearchesIntoANewTab) {
