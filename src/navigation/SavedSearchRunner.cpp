@@ -1,5 +1,7 @@
 #include "navigation/SavedSearchRunner.h"
 
+#include <shlobj.h>
+
 #include <algorithm>
 #include <set>
 #include <utility>
@@ -30,11 +32,24 @@ std::wstring Lower(std::wstring text) {
 
 uint64_t Ticks(const FILETIME& time) { return (uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime; }
 
-std::string Ansi(const std::wstring& text) {
+// The text in the ANSI code page; `lossy` tells whether the code page could not hold all of it.
+std::string Ansi(const std::wstring& text, bool& lossy) {
   int n = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<size_t>(std::max(n, 0)), '\0');
-  if (n > 0) WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+  BOOL replaced = FALSE;
+  if (n > 0)
+    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, &replaced);
+  lossy = replaced != FALSE;
   return out;
+}
+
+// The path's item ID list as bytes, made without asking the file system.
+std::string IdListBytes(const std::wstring& path) {
+  LPITEMIDLIST list = SHSimpleIDListFromPath(path.c_str());
+  if (!list) return {};
+  std::string bytes(reinterpret_cast<const char*>(list), ILGetSize(list));
+  CoTaskMemFree(list);
+  return bytes;
 }
 
 // Shortcuts into one results folder; two matches of the same name get "name (2)" and on.
@@ -51,7 +66,11 @@ class ShortcutMaker {
     std::wstring path = folder_ + L"\\" + chosen + L".lnk";
     ShortcutTarget link;
     link.path = ToU16(target);
-    link.ansiPath = Ansi(target);
+    // A path the ANSI code page cannot hold also goes by its item ID list, which shells
+    // that read only the ANSI path of the link-info block can fall back on.
+    bool lossy = false;
+    link.ansiPath = Ansi(target, lossy);
+    if (lossy) link.idList = IdListBytes(target);
     link.attributes = data.dwFileAttributes;
     link.creationTime = Ticks(data.ftCreationTime);
     link.accessTime = Ticks(data.ftLastAccessTime);

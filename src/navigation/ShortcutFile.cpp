@@ -23,6 +23,7 @@ constexpr uint32_t kHeaderSize = 0x4C;
 // {00021401-0000-0000-C000-000000000046}, as stored.
 constexpr unsigned char kLinkClsid[16] = {0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
                                           0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
+constexpr uint32_t kHasIdList = 0x01;
 constexpr uint32_t kHasLinkInfo = 0x02;
 constexpr uint32_t kIsUnicode = 0x80;
 constexpr uint32_t kVolumeIdAndLocalBasePath = 0x01;
@@ -36,7 +37,9 @@ std::string ShortcutFileBytes(const ShortcutTarget& target) {
   std::string out;
   Put32(out, kHeaderSize);
   out.append(reinterpret_cast<const char*>(kLinkClsid), sizeof(kLinkClsid));
-  Put32(out, kHasLinkInfo | kIsUnicode);
+  const bool withInfo = !target.ansiPath.empty();
+  const bool withList = !target.idList.empty() && target.idList.size() <= 0xFFFF;
+  Put32(out, (withList ? kHasIdList : 0) | (withInfo ? kHasLinkInfo : 0) | kIsUnicode);
   Put32(out, target.attributes);
   Put64(out, target.creationTime);
   Put64(out, target.accessTime);
@@ -48,6 +51,14 @@ std::string ShortcutFileBytes(const ShortcutTarget& target) {
   Put16(out, 0);
   Put32(out, 0);
   Put32(out, 0);
+  if (withList) {
+    Put16(out, static_cast<uint16_t>(target.idList.size()));
+    out += target.idList;
+  }
+  if (!withInfo) {
+    Put32(out, 0);  // terminal block
+    return out;
+  }
 
   // The link-info block: header, volume, ANSI path and suffix, then the UTF-16 ones.
   std::string volume;

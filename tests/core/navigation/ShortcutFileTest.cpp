@@ -56,5 +56,18 @@ TEST(ShortcutFile, HeaderAndLinkInfoLeadToThePath) {
   EXPECT_EQ(Read32(bytes, info + infoSize), 0u);
 }
 
+// Without an ANSI path the target goes by its item ID list, right after the header.
+TEST(ShortcutFile, AnItemIdListWithoutLinkInfo) {
+  ShortcutTarget target;
+  target.path = u"C:\\\u0416.txt";
+  target.idList = std::string("\x04\x00ab\x00\x00", 6);
+  std::string bytes = ShortcutFileBytes(target);
+  EXPECT_EQ(Read32(bytes, 20), 0x81u);  // item ID list, Unicode, no link info
+  EXPECT_EQ(static_cast<unsigned char>(bytes[0x4C]), 6u);
+  EXPECT_EQ(bytes.substr(0x4E, 6), target.idList);
+  EXPECT_EQ(bytes.size(), 0x4Cu + 2 + 6 + 4);
+  EXPECT_EQ(Read32(bytes, bytes.size() - 4), 0u);
+}
+
 }  // namespace
 }  // namespace qel

@@ -110,6 +110,34 @@ TEST_F(SavedSearchRunnerTest, TheShellReadsTheShortcutsTargets) {
   EXPECT_EQ(_wcsicmp(target, (scope_ + L"\\Archive\\2008\\report.doc").c_str()), 0) << target;
 }
 
+// What the shell reads back as the target of a shortcut.
+std::wstring LinkTarget(const std::wstring& link) {
+  Microsoft::WRL::ComPtr<IShellLinkW> shellLink;
+  Microsoft::WRL::ComPtr<IPersistFile> file;
+  wchar_t target[MAX_PATH] = {};
+  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&shellLink))) &&
+      SUCCEEDED(shellLink.As(&file)) && SUCCEEDED(file->Load(link.c_str(), STGM_READ)))
+    shellLink->GetPath(target, MAX_PATH, nullptr, 0);
+  return target;
+}
+
+// A name the ANSI code page cannot hold: the shell reads the target of the search's
+// shortcut as it reads that of a shortcut its own link object made.
+TEST_F(SavedSearchRunnerTest, ATargetOutsideTheAnsiCodePageReadsBackAsTheShellsOwn) {
+  const std::wstring target = scope_ + L"\\\u0416\u0443\u043a report.txt";
+  Touch(target);
+  ASSERT_EQ(RunToEnd(u"\u0436\u0443\u043a"), (std::set<std::wstring>{L"\u0416\u0443\u043a report.txt.lnk"}));
+  Microsoft::WRL::ComPtr<IShellLinkW> own;
+  Microsoft::WRL::ComPtr<IPersistFile> ownFile;
+  ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&own)));
+  ASSERT_HRESULT_SUCCEEDED(own.As(&ownFile));
+  ASSERT_HRESULT_SUCCEEDED(own->SetPath(target.c_str()));
+  ASSERT_HRESULT_SUCCEEDED(ownFile->Save((root_ + L"\\own.lnk").c_str(), TRUE));
+  std::wstring expected = LinkTarget(root_ + L"\\own.lnk");
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(LinkTarget(results_ + L"\\\u0416\u0443\u043a report.txt.lnk"), expected);
+}
+
 TEST_F(SavedSearchRunnerTest, ALinkedFolderIsAnItemButTheWalkStaysOutOfIt) {
   std::wstring outside = root_ + L"\\Outside";
   CreateDirectoryW(outside.c_str(), nullptr);
