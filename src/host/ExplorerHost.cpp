@@ -612,10 +612,10 @@ IFACEMETHODIMP TExplorerHost::OnNavigationComplete(PCIDLIST_ABSOLUTE folder) {
 // The browser that failed is still calling: it is rebuilt once the call has returned,
 // unless the failure was a saved search whose results the owner shows itself.
 IFACEMETHODIMP TExplorerHost::OnNavigationFailed(PCIDLIST_ABSOLUTE folder) {
+  PostMessageW(hwnd(), kRebuildMessage, 0, 0);
   return ComBoundary(L"TExplorerHost::OnNavigationFailed", [&] {
     std::wstring path = PathFromPidl(folder);
     if (IsSavedSearchPath(ToU16(path))) failedSavedSearch_ = path;
-    PostMessageW(hwnd(), kRebuildMessage, 0, 0);
     return S_OK;
   }, S_OK);
 }
