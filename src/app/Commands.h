@@ -55,4 +55,13 @@ enum ViewCommand : unsigned {
   kCmdDetailsPane3,
 };
 
+// The view filter commands; "&Clear Filter" of the tab menu acts on that menu's tab.
+enum FilterCommand : unsigned {
+  kCmdCustomFilter = 1200,  // "Custom &Filter..." (Ins)
+  kCmdFilterShowSelection,  // "Filter &Show Selection" (Shift+Ins)
+  kCmdFilterHideSelection,  // "Filter &Hide Selection" (Alt+Ins)
+  kCmdClearFilter,          // "&Clear Filter" (Ctrl+Ins)
+  kCmdClearFilter3,
+};
+
 }  // namespace qel

@@ -229,6 +229,21 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   void PreviewPane3Click();
   void DetailsPane3Click();
 
+  // View filters (MainWindowFilters.cpp). Each refreshes the title of the tab it changed
+  // when that tab is the active one.
+  void CustomFilter1Click();
+  void FilterShowSelection1Click();
+  void FilterHideSelection1Click();
+  void ClearFilter1Click();
+  void ClearFilter3Click();
+  // Sets a host's filter (an empty text clears it) and refreshes the title.
+  void ApplyFilter(TExplorerHost* host, const std::u16string& text, bool hide);
+  void HostFilterChanged(TExplorerHost& host) override;
+  // The View menu's filter items by the active tab; the tab menu's "&Clear Filter"
+  // only for a filtered tab.
+  void UpdateViewMenuFilterItems(TExplorerHost& host);
+  void UpdateTabMenuFilterItem(HMENU menu, TExplorerHost* host);
+
   // DropSink
   void OnDragEnter() override;
   void OnDragLeave() override;

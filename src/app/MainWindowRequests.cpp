@@ -140,14 +140,19 @@ void TEHostClientWin::OpenCopyDataRequest(const CopyDataRequest& request) {
   if (PathExists(location) || IsExistingFolder(location) || (!location.empty() && location[0] == L':')) {
     std::wstring selectName;
     unique_pidl folder = ParseWithFileRule(location, selectName);
+    TExplorerHost* host = nullptr;
     if (TQelAeroTab* tab = FindTabShowingFolder(folder.get())) {
       // Selecting it shows it: the tab set hears of the selection.
       tab->SetSelected(true);
+      host = HostOfTab(tab);
     } else if (folder) {
-      OpenTab(folder.get(), selectName, 0);
+      TExplorerHost* opened = OpenTab(folder.get(), selectName, 0);
+      int id = opened ? opened->Tag : -1;
       ProcessPendingMessages();
+      // Pending messages may have closed it.
+      host = HostOf(id);
     }
-    // A filtered open's pattern is applied here once view filters exist.
+    if (request.pattern) ApplyFilter(host, *request.pattern, false);
   }
   SetForegroundWindow(hwnd());
 }

@@ -28,6 +28,8 @@ TEST(KeyboardMap, HiddenMenuTakesTheWholeShortcutTable) {
       {{vk::kF2, 0}, kCmdRename},            {{'Y', kCtrl}, kCmdRedo},
       {{vk::kF5, 0}, kCmdRefresh},           {{vk::kReturn, kAlt}, kCmdProperties},
       {{'A', kCtrl}, kCmdSelectAll},         {{'I', kCtrl}, kCmdInvertSelection},
+      {{vk::kInsert, 0}, kCmdCustomFilter},  {{vk::kInsert, kShift}, kCmdFilterShowSelection},
+      {{vk::kInsert, kAlt}, kCmdFilterHideSelection},                 {{vk::kInsert, kCtrl}, kCmdClearFilter},
   };
   for (const Row& row : rows)
     EXPECT_EQ(HiddenShortcutCommand(row.chord), row.command) << Narrow(ShortcutText(row.chord));

@@ -1,0 +1,76 @@
+// The main window's view filter commands: the custom filter dialog, the filters built
+// from the selection, clearing a filter from the View menu or a tab's menu, and the
+// filtered mark the tab and the title carry.
+#include <windows.h>
+
+#include "app/AppContext.h"
+#include "app/Commands.h"
+#include "app/MainWindow.h"
+#include "host/CustomFilterDialog.h"
+#include "settings/Win32Registry.h"
+#include "win/Text.h"
+
+namespace qel {
+
+void TEHostClientWin::ApplyFilter(TExplorerHost* host, const std::u16string& text, bool hide) {
+  if (!host) return;
+  host->SetFilter(text, hide);
+  if (host == ActiveHost()) UpdateTitle(host);
+}
+
+void TEHostClientWin::HostFilterChanged(TExplorerHost& host) {
+  if (TQelAeroTab* tab = tabStrip_.TabAt(tabs_.IndexOf(host.Tag))) tab->SetFiltered(host.IsFiltered());
+}
+
+void TEHostClientWin::CustomFilter1Click() {
+  TExplorerHost* host = ActiveHost();
+  if (!host) return;
+  // The dialog's loop handles other requests meanwhile: the tab is looked up again after.
+  int tabId = host->Tag;
+  Win32Registry registry;
+  TCustomFilterDlg dialog(registry);
+  if (host->IsFiltered())
+    dialog.Prefill(host->State().FFilter, host->State().FFilterHide);
+  else
+    dialog.Prefill(host->SelectionPattern(), false);
+  if (!dialog.ShowModal(hwnd(), App().interfaceFont.get())) return;
+  ApplyFilter(HostOf(tabId), dialog.Result(), dialog.HideMatches());
+}
+
+void TEHostClientWin::FilterShowSelection1Click() {
+  if (TExplorerHost* host = ActiveHost()) ApplyFilter(host, host->SelectionPattern(), false);
+}
+
+void TEHostClientWin::FilterHideSelection1Click() {
+  if (TExplorerHost* host = ActiveHost()) ApplyFilter(host, host->SelectionPattern(), true);
+}
+
+void TEHostClientWin::ClearFilter1Click() { ApplyFilter(ActiveHost(), u"", false); }
+
+void TEHostClientWin::ClearFilter3Click() { ApplyFilter(HostOfTab(TabFromMenuTag()), u"", false); }
+
+void TEHostClientWin::UpdateViewMenuFilterItems(TExplorerHost& host) {
+  HMENU menu = viewPopup_.get();
+  UINT selection = host.SelectionCount() > 0 ? MF_ENABLED : MF_GRAYED;
+  EnableMenuItem(menu, kCmdFilterShowSelection, MF_BYCOMMAND | selection);
+  EnableMenuItem(menu, kCmdFilterHideSelection, MF_BYCOMMAND | selection);
+  EnableMenuItem(menu, kCmdClearFilter, MF_BYCOMMAND | (host.IsFiltered() ? MF_ENABLED : MF_GRAYED));
+}
+
+// A menu item cannot hide: "&Clear Filter" and the separator before it, the menu's last
+// two items, are taken out for a tab without a filter and put back for a filtered one.
+void TEHostClientWin::UpdateTabMenuFilterItem(HMENU menu, TExplorerHost* host) {
+  bool show = host && host->IsFiltered();
+  bool present = GetMenuState(menu, kCmdClearFilter3, MF_BYCOMMAND) != static_cast<UINT>(-1);
+  if (show && !present) {
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, kCmdClearFilter3, L"&Clear Filter");
+  } else if (!show && present) {
+    DeleteMenu(menu, kCmdClearFilter3, MF_BYCOMMAND);
+    int last = GetMenuItemCount(menu) - 1;
+    if (last >= 0 && (GetMenuState(menu, static_cast<UINT>(last), MF_BYPOSITION) & MF_SEPARATOR))
+      DeleteMenu(menu, static_cast<UINT>(last), MF_BYPOSITION);
+  }
+}
+
+}  // namespace qel
