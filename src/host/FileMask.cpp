@@ -24,7 +24,18 @@ bool FileMask::CharSet::Contains(char16_t c) const {
   return member != negated;
 }
 
-FileMask::FileMask(std::u16string_view mask) { wellFormed_ = Parse(mask); }
+FileMask::FileMask(std::u16string_view mask) {
+  wellFormed_ = Parse(mask);
+  if (!wellFormed_) return;
+  uint32_t begin = 0;
+  for (uint32_t k = 0; k < tokens_.size(); ++k) {
+    if (tokens_[k].kind != Kind::kStar) continue;
+    hasStar_ = true;
+    segments_.push_back({begin, k});
+    begin = k + 1;
+  }
+  segments_.push_back({begin, static_cast<uint32_t>(tokens_.size())});
+}
 
 bool FileMask::Parse(std::u16string_view mask) {
   int starRuns = 0;
@@ -37,16 +48,13 @@ bool FileMask::Parse(std::u16string_view mask) {
         tokens_.push_back({Kind::kStar, 0, 0});
       }
       afterStar = true;
-      literalOnly_ = false;
       ++i;
     } else if (c == u'?') {
       // After a "*" a "?" adds nothing.
       if (!afterStar) tokens_.push_back({Kind::kAnyOne, 0, 0});
-      literalOnly_ = false;
       ++i;
     } else if (c == u'[') {
       afterStar = false;
-      literalOnly_ = false;
       if (!ParseSet(mask, i)) return false;
     } else {
       afterStar = false;
@@ -108,36 +116,33 @@ inline bool FileMask::TokenMatches(const Token& token, char16_t c) const {
   return false;
 }
 
+bool FileMask::SegmentAt(const Segment& segment, std::u16string_view name, size_t at) const {
+  for (uint32_t k = segment.begin; k < segment.end; ++k)
+    if (!TokenMatches(tokens_[k], name[at + k - segment.begin])) return false;
+  return true;
+}
+
 bool FileMask::Matches(std::u16string_view name) const {
   if (!wellFormed_) return false;
-  const size_t count = tokens_.size();
-  const size_t length = name.size();
-  if (literalOnly_) {
-    if (count != length) return false;
-    for (size_t k = 0; k < count; ++k)
-      if (tokens_[k].ch != FoldAscii(name[k])) return false;
-    return true;
-  }
-  // Every token but "*" takes exactly one character, so the last "*" seen is the only
-  // point to go back to: linear in practice, never worse than tokens times characters.
-  size_t t = 0, n = 0;
-  size_t starToken = SIZE_MAX, starName = 0;
-  while (n < length) {
-    if (t < count && tokens_[t].kind == Kind::kStar) {
-      starToken = t++;
-      starName = n;
-    } else if (t < count && TokenMatches(tokens_[t], name[n])) {
-      ++t;
-      ++n;
-    } else if (starToken != SIZE_MAX) {
-      t = starToken + 1;
-      n = ++starName;
-    } else {
-      return false;
+  const Segment& first = segments_.front();
+  if (!hasStar_) return name.size() == first.size() && SegmentAt(first, name, 0);
+  const Segment& last = segments_.back();
+  if (name.size() < first.size() + last.size()) return false;
+  // The last segment is tried first: most masks end in an extension, which rules out
+  // most names at once.
+  const size_t lastAt = name.size() - last.size();
+  if (!SegmentAt(last, name, lastAt) || !SegmentAt(first, name, 0)) return false;
+  size_t at = first.size();
+  for (size_t s = 1; s + 1 < segments_.size(); ++s) {
+    const Segment& middle = segments_[s];
+    for (;;) {
+      if (at + middle.size() > lastAt) return false;
+      if (SegmentAt(middle, name, at)) break;
+      ++at;
     }
+    at += middle.size();
   }
-  while (t < count && tokens_[t].kind == Kind::kStar) ++t;
-  return t == count;
+  return true;
 }
 
 FileMaskList::FileMaskList(std::u16string_view filter) {

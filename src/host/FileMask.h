@@ -32,8 +32,8 @@ class FileMask {
   enum class Kind : uint8_t { kLiteral, kAnyOne, kStar, kSet };
   struct Token {
     Kind kind;
-    char16_t ch;         // kLiteral: the character, ASCII letters in lower case
-    uint16_t set;        // kSet: index into sets_
+    char16_t ch;   // kLiteral: the character, ASCII letters in lower case
+    uint16_t set;  // kSet: index into sets_
   };
   struct CharSet {
     bool negated = false;
@@ -42,14 +42,26 @@ class FileMask {
     bool Contains(char16_t c) const;
   };
 
+  // A run of tokens between stars (or the mask's ends): tokens_[begin, end).
+  struct Segment {
+    uint32_t begin;
+    uint32_t end;
+    size_t size() const { return end - begin; }
+  };
+
   bool Parse(std::u16string_view mask);
   bool ParseSet(std::u16string_view mask, size_t& i);
   bool TokenMatches(const Token& token, char16_t c) const;
+  bool SegmentAt(const Segment& segment, std::u16string_view name, size_t at) const;
 
   std::vector<Token> tokens_;
   std::vector<CharSet> sets_;
-  // The mask is only literals: compared by length first.
-  bool literalOnly_ = true;
+  // The tokens cut at every star. Without a star there is one segment, and it must cover
+  // the whole name; with stars the first is held at the start, the last at the end and
+  // each one between at its leftmost place after the one before, which is enough because
+  // every token but a star takes exactly one character.
+  std::vector<Segment> segments_;
+  bool hasStar_ = false;
   bool wellFormed_ = true;
 };
 
