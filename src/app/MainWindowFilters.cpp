@@ -6,8 +6,10 @@
 #include "app/AppContext.h"
 #include "app/Commands.h"
 #include "app/MainWindow.h"
+#include "app/RequestRules.h"
 #include "host/CustomFilterDialog.h"
 #include "settings/Win32Registry.h"
+#include "shell/Helpers.h"
 #include "win/Text.h"
 
 namespace qel {
@@ -71,6 +73,27 @@ void TEHostClientWin::UpdateTabMenuFilterItem(HMENU menu, TExplorerHost* host) {
     if (last >= 0 && (GetMenuState(menu, static_cast<UINT>(last), MF_BYPOSITION) & MF_SEPARATOR))
       DeleteMenu(menu, static_cast<UINT>(last), MF_BYPOSITION);
   }
+}
+
+TExplorerHost* TEHostClientWin::ShowInActiveTab(LPCITEMIDLIST folder, const std::wstring& selectName) {
+  if (TExplorerHost* host = ActiveHost()) {
+    host->State().FSelectName = ToU16(selectName);
+    host->BrowseTo(folder, 0, NavigationOrigin::kProgram);
+    return host;
+  }
+  return OpenTab(folder, selectName, 0);
+}
+
+void TEHostClientWin::OpenFilteredFile(const std::wstring& file) {
+  unique_pidl folder = PidlFromPath(ToWide(FilteredFileFolder(ToU16(file))));
+  if (!folder) return;
+  ApplyFilter(ShowInActiveTab(folder.get(), file), FilteredFilePattern(ToU16(file)), false);
+}
+
+void TEHostClientWin::OpenFilteredFolder(const std::wstring& folderPath, const std::u16string& pattern) {
+  unique_pidl folder = PidlFromPath(folderPath);
+  if (!folder) return;
+  ApplyFilter(ShowInActiveTab(folder.get(), L""), pattern, false);
 }
 
 }  // namespace qel

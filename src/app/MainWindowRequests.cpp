@@ -87,8 +87,14 @@ bool TEHostClientWin::HandleCommandLine() {
       }
       return false;
     }
-    // Tabsets, logon sessions and filtered opens join here with their features; until
-    // then such a command line opens the default tabs.
+    case CommandLineRule::FilteredFile:
+      OpenFilteredFile(args_[1]);
+      return false;
+    case CommandLineRule::FilteredFolder:
+      OpenFilteredFolder(args_[1], ToU16(args_[2]));
+      return false;
+    // Tabsets and logon sessions join here with their features; until then such a
+    // command line opens the default tabs.
     default: return false;
   }
 }

@@ -56,4 +56,20 @@ std::u16string ComparableFolderName(const std::u16string& name) {
   return lower;
 }
 
+std::u16string FilteredFileFolder(std::u16string_view file) {
+  size_t cut = file.find_last_of(u"\\:");
+  if (cut == std::u16string_view::npos) return {};
+  std::u16string folder(file.substr(0, cut + 1));
+  if (folder.size() >= 2 && folder.back() == u'\\' && folder[folder.size() - 2] != u':' &&
+      folder[folder.size() - 2] != u'\\')
+    folder.pop_back();
+  return folder;
+}
+
+std::u16string FilteredFilePattern(std::u16string_view file) {
+  std::u16string pattern = u"*";
+  pattern += ExtractFileExt(file);
+  return pattern;
+}
+
 }  // namespace qel

@@ -46,6 +46,12 @@ struct CopyDataRequest {
 // alone whose pattern is "*" and its extension.
 CopyDataRequest SplitCopyData(uint32_t kind, const std::u16string& text);
 
+// "/filter F": the folder that shows F, its text up to its last "\" or ":", without a
+// final "\" unless a ":" or "\" stands before it: C:\Data\report.txt gives C:\Data,
+// C:\report.txt gives C:\. And the filter: "*" and F's extension as written ("*.TXT").
+std::u16string FilteredFileFolder(std::u16string_view file);
+std::u16string FilteredFilePattern(std::u16string_view file);
+
 // A folder's parsing name as requests compare it: lower case, no trailing "\".
 std::u16string ComparableFolderName(const std::u16string& name);
 

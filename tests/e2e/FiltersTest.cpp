@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,6 +72,31 @@ std::wstring ReadFilterHistory(const wchar_t* name) {
 void WriteFilterHistory(const wchar_t* name, const std::wstring& value) {
   RegSetKeyValueW(HKEY_CURRENT_USER, kFiltersKey, name, REG_SZ, value.c_str(),
                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+}
+
+// How many pixels of a window, as the screen shows it, have the filtered tab's tint.
+int TintedPixels(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  if (width <= 0 || height <= 0) return 0;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+  int count = 0;
+  const auto* pixels = static_cast<const uint32_t*>(bits);
+  for (int i = 0; i < width * height; ++i)
+    if ((pixels[i] & 0xFFFFFF) == 0xFBC594) ++count;  // RGB(251, 197, 148)
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return count;
 }
 
 void WriteFile(const std::wstring& path) {
@@ -173,10 +199,15 @@ class Filters : public testing::Test {
 TEST_F(Filters, ShowModeKeepsMatchingFilesAndFoldersAndTheTitleSaysSo) {
   HWND main = Start(mixed_, 5);
   ASSERT_NE(main, nullptr);
+  std::vector<HWND> tabs = TabWindows(main);
+  ASSERT_EQ(tabs.size(), 1u);
+  EXPECT_EQ(TintedPixels(tabs[0]), 0);
   FilterByDialog(main, L"*.txt", false);
   EXPECT_TRUE(WaitForItems(main, {L"a.txt", L"b.TXT", L"Sub"}));
   EXPECT_TRUE(WaitForTitle(main, L"Mixed (Filtered) - Qel Explorer"));
   EXPECT_EQ(ReadFilterHistory(L"0"), L"*.txt");
+  // The tab carries the filtered tint.
+  EXPECT_TRUE(WaitUntil([&] { return TintedPixels(tabs[0]) > 100; }, 5000)) << TintedPixels(tabs[0]);
 
   // The filter stays with the tab into the subfolder.
   FocusView(main);
@@ -190,6 +221,7 @@ TEST_F(Filters, ShowModeKeepsMatchingFilesAndFoldersAndTheTitleSaysSo) {
   PressKey(VK_INSERT, true);
   EXPECT_TRUE(WaitForItems(main, {L"x.txt", L"y.log"}));
   EXPECT_TRUE(WaitForTitle(main, L"Sub - Qel Explorer"));
+  EXPECT_TRUE(WaitUntil([&] { return TintedPixels(tabs[0]) == 0; }, 5000));
 }
 
 TEST_F(Filters, HideModeHidesEveryMaskAndKeepsFolders) {
@@ -278,6 +310,52 @@ TEST_F(Filters, MasksWithSetsFilterAndAMalformedMaskShowsOnlyFolders) {
   EXPECT_TRUE(WaitForItems(main, {L"Sub"}));
   EXPECT_TRUE(WaitForTitle(main, L"Mixed (Filtered) - Qel Explorer"));
   EXPECT_EQ(TabTexts(main).size(), 1u) << "the tab that shows the folder is used";
+}
+
+TEST_F(Filters, SlashFilterOpensTheFilesFolderShowingItsKindWithTheFileSelected) {
+  RunningProgram program(L"/filter \"" + mixed_ + L"\\c.log\"");
+  HWND main = program.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(WaitForTitle(main, L"Mixed (Filtered) - Qel Explorer"));
+  EXPECT_TRUE(WaitForItems(main, {L"c.log", L"Sub"}));
+  EXPECT_TRUE(WaitUntil([&] {
+    HWND view = VisibleFolderView(main);
+    return view && SendMessageW(view, LVM_GETSELECTEDCOUNT, 0, 0) == 1;
+  }));
+}
+
+TEST_F(Filters, SlashFiltersOpensTheFolderWithTheMasksAsGiven) {
+  RunningProgram program(L"/filters \"" + mixed_ + L"\" *.JPG;*.log");
+  HWND main = program.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(WaitForTitle(main, L"Mixed (Filtered) - Qel Explorer"));
+  EXPECT_TRUE(WaitForItems(main, {L"c.log", L"d.jpg", L"Sub"}));
+}
+
+// The tab's own menu clears the filter of that tab; the menu offers the item only while
+// the tab is filtered.
+TEST_F(Filters, TheTabMenuClearsTheFilterOfItsTab) {
+  HWND main = Start(mixed_, 5);
+  ASSERT_NE(main, nullptr);
+  FilterByDialog(main, L"*.jpg", false);
+  ASSERT_TRUE(WaitForItems(main, {L"d.jpg", L"Sub"}));
+  std::vector<HWND> tabs = TabWindows(main);
+  ASSERT_EQ(tabs.size(), 1u);
+  Foreground(main);
+  RECT tab{};
+  GetClientRect(tabs[0], &tab);
+  PostMessageW(tabs[0], WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, tab.bottom / 2));
+  PostMessageW(tabs[0], WM_RBUTTONUP, 0, MAKELPARAM(10, tab.bottom / 2));
+  // The menu shows; "&Clear Filter" is its last item: End, Enter.
+  ASSERT_TRUE(WaitUntil([&] {
+    for (HWND w : TopLevelWindowsOf(program_->id(), L"#32768"))
+      if (IsWindowVisible(w)) return true;
+    return false;
+  }, 5000));
+  PressKey(VK_END);
+  PressKey(VK_RETURN);
+  EXPECT_TRUE(WaitForItems(main, {L"a.txt", L"b.TXT", L"c.log", L"d.jpg", L"Sub"}));
+  EXPECT_TRUE(WaitForTitle(main, L"Mixed - Qel Explorer"));
 }
 
 }  // namespace

@@ -77,6 +77,16 @@ TEST(RequestRules, FilteredOpenSplitsLocationAndPattern) {
   EXPECT_EQ(alone.pattern, u"*.pdf");
 }
 
+TEST(RequestRules, FilteredFileOpensItsFolderFilteredByItsExtension) {
+  EXPECT_EQ(FilteredFileFolder(u"C:\\Data\\report.txt"), u"C:\\Data");
+  EXPECT_EQ(FilteredFileFolder(u"C:\\report.txt"), u"C:\\");
+  EXPECT_EQ(FilteredFileFolder(u"C:report.txt"), u"C:");
+  EXPECT_EQ(FilteredFileFolder(u"\\\\server\\share\\a.doc"), u"\\\\server\\share");
+  EXPECT_EQ(FilteredFileFolder(u"report.txt"), u"");
+  EXPECT_EQ(FilteredFilePattern(u"C:\\Data\\report.TXT"), u"*.TXT");
+  EXPECT_EQ(FilteredFilePattern(u"C:\\v1.2\\README"), u"*");
+}
+
 TEST(RequestRules, FolderNamesCompareWithoutCaseOrTrailingBackslash) {
   EXPECT_EQ(ComparableFolderName(u"C:\\Data\\"), ComparableFolderName(u"c:\\DATA"));
   EXPECT_EQ(ComparableFolderName(u"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"),
