@@ -246,10 +246,6 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   // Navigates the active tab to `folder` with `selectName` to select, or opens a new tab
   // there when there is none; the tab's host, or none.
   TExplorerHost* ShowInActiveTab(LPCITEMIDLIST folder, const std::wstring& selectName);
-  // The View menu's filter items by the active tab; the tab menu's "&Clear Filter"
-  // only for a filtered tab.
-  void UpdateViewMenuFilterItems(TExplorerHost& host);
-  void UpdateTabMenuFilterItem(HMENU menu, TExplorerHost* host);
 
   // DropSink
   void OnDragEnter() override;

@@ -98,7 +98,7 @@ void TEHostClientWin::OnInitMenuPopup(HMENU menu) {
   } else if (menu == tabPopup_.get()) {
     TExplorerHost* host = HostOfTab(TabFromMenuTag());
     UpdateTabMenuPaneItems(menu, host && host->State().FPreviewPane, host && host->State().FDetailsPane);
-    UpdateTabMenuFilterItem(menu, host);
+    UpdateTabMenuFilterItem(menu, host && host->IsFiltered());
   }
 }
 
@@ -116,8 +116,9 @@ void TEHostClientWin::ViewPopupPopup() {
   state.nextTab = index >= 0 && index < tabs_.Count() - 1;
   state.previewPane = host->State().FPreviewPane;
   state.detailsPane = host->State().FDetailsPane;
+  state.hasSelection = host->SelectionCount() > 0;
+  state.filtered = host->IsFiltered();
   UpdateViewMenu(viewPopup_.get(), viewModeItems_, state, {App().isWin7OrLater, App().isWin8OrLater});
-  UpdateViewMenuFilterItems(*host);
 }
 
 // --- Keyboard ---

@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include "app/AppContext.h"
-#include "app/Commands.h"
 #include "app/MainWindow.h"
 #include "app/RequestRules.h"
 #include "host/CustomFilterDialog.h"
@@ -50,30 +49,6 @@ void TEHostClientWin::FilterHideSelection1Click() {
 void TEHostClientWin::ClearFilter1Click() { ApplyFilter(ActiveHost(), u"", false); }
 
 void TEHostClientWin::ClearFilter3Click() { ApplyFilter(HostOfTab(TabFromMenuTag()), u"", false); }
-
-void TEHostClientWin::UpdateViewMenuFilterItems(TExplorerHost& host) {
-  HMENU menu = viewPopup_.get();
-  UINT selection = host.SelectionCount() > 0 ? MF_ENABLED : MF_GRAYED;
-  EnableMenuItem(menu, kCmdFilterShowSelection, MF_BYCOMMAND | selection);
-  EnableMenuItem(menu, kCmdFilterHideSelection, MF_BYCOMMAND | selection);
-  EnableMenuItem(menu, kCmdClearFilter, MF_BYCOMMAND | (host.IsFiltered() ? MF_ENABLED : MF_GRAYED));
-}
-
-// A menu item cannot hide: "&Clear Filter" and the separator before it, the menu's last
-// two items, are taken out for a tab without a filter and put back for a filtered one.
-void TEHostClientWin::UpdateTabMenuFilterItem(HMENU menu, TExplorerHost* host) {
-  bool show = host && host->IsFiltered();
-  bool present = GetMenuState(menu, kCmdClearFilter3, MF_BYCOMMAND) != static_cast<UINT>(-1);
-  if (show && !present) {
-    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, kCmdClearFilter3, L"&Clear Filter");
-  } else if (!show && present) {
-    DeleteMenu(menu, kCmdClearFilter3, MF_BYCOMMAND);
-    int last = GetMenuItemCount(menu) - 1;
-    if (last >= 0 && (GetMenuState(menu, static_cast<UINT>(last), MF_BYPOSITION) & MF_SEPARATOR))
-      DeleteMenu(menu, static_cast<UINT>(last), MF_BYPOSITION);
-  }
-}
 
 TExplorerHost* TEHostClientWin::ShowInActiveTab(LPCITEMIDLIST folder, const std::wstring& selectName) {
   if (TExplorerHost* host = ActiveHost()) {

@@ -3,10 +3,12 @@
 // by what the folder view lists, the window title and the saved filter history.
 #include <windows.h>
 #include <commctrl.h>
+#include <ole2.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -99,6 +101,46 @@ int TintedPixels(HWND hwnd) {
   return count;
 }
 
+// Drops where the pointer rests once the drag has been asked whether to go on a few times,
+// as a user holding still over the target and letting go.
+class RestingDropSource final : public IDropSource {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+    if (riid != IID_IUnknown && riid != IID_IDropSource) return (*out = nullptr), E_NOINTERFACE;
+    *out = this;
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD) override {
+    if (escape) return DRAGDROP_S_CANCEL;
+    return ++asked_ >= 6 ? DRAGDROP_S_DROP : S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
+
+ private:
+  int asked_ = 0;
+};
+
+// Drags `text` (CF_TEXT, as a dragged tab offers it) onto the screen point and drops it.
+DWORD DropText(const std::string& text, POINT screen) {
+  if (!OpenClipboard(nullptr)) return DROPEFFECT_NONE;
+  EmptyClipboard();
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
+  GlobalUnlock(memory);
+  SetClipboardData(CF_TEXT, memory);
+  CloseClipboard();
+  IDataObject* data = nullptr;
+  if (FAILED(OleGetClipboard(&data))) return DROPEFFECT_NONE;
+  SetCursorPos(screen.x, screen.y);
+  RestingDropSource source;
+  DWORD effect = DROPEFFECT_NONE;
+  DoDragDrop(data, &source, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, &effect);
+  data->Release();
+  return effect;
+}
+
 void WriteFile(const std::wstring& path) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   DWORD written = 0;
@@ -107,7 +149,7 @@ void WriteFile(const std::wstring& path) {
 }
 
 // A folder "Mixed" with a.txt, b.TXT, c.log, d.jpg and a subfolder "Sub" holding x.txt
-// and y.log; a folder "Code" with a.cpp, b.c and c.
+// and y.log; a folder "Code" with a.cpp, b.c, c and two zip archives, one empty.
 class Filters : public testing::Test {
  protected:
   void SetUp() override {
@@ -118,7 +160,8 @@ class Filters : public testing::Test {
     for (const wchar_t* name : {L"a.txt", L"b.TXT", L"c.log", L"d.jpg", L"Sub\\x.txt", L"Sub\\y.log"})
       WriteFile(mixed_ + L"\\" + name);
     code_ = root_.Make(L"Code");
-    for (const wchar_t* name : {L"a.cpp", L"b.c", L"c"}) WriteFile(code_ + L"\\" + name);
+    for (const wchar_t* name : {L"a.cpp", L"b.c", L"c", L"full.zip"}) WriteFile(code_ + L"\\" + name);
+    CloseHandle(CreateFileW((code_ + L"\\empty.zip").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
   }
   void TearDown() override { ClearProgramRegistry(); }
 
@@ -266,7 +309,7 @@ TEST_F(Filters, TheSeventeenthDistinctFilterPushesOutTheOldest) {
 }
 
 TEST_F(Filters, FilterShowSelectionKeepsTheSelectedFilesExtensions) {
-  HWND main = Start(code_, 3);
+  HWND main = Start(code_, 5);
   ASSERT_NE(main, nullptr);
   // a.cpp, then Shift+Down twice: a.cpp, b.c and c.
   FocusView(main);
@@ -278,7 +321,7 @@ TEST_F(Filters, FilterShowSelectionKeepsTheSelectedFilesExtensions) {
   PressKey(VK_INSERT, false, true);
   EXPECT_TRUE(WaitForTitle(main, L"Code (Filtered) - Qel Explorer"));
   // "*" among the masks: every file stays.
-  EXPECT_TRUE(WaitForItems(main, {L"a.cpp", L"b.c", L"c"}));
+  EXPECT_TRUE(WaitForItems(main, {L"a.cpp", L"b.c", L"c", L"empty.zip", L"full.zip"}));
   // The dialog proposes the tab's filter.
   FocusView(main);
   PressKey(VK_INSERT);
@@ -356,6 +399,38 @@ TEST_F(Filters, TheTabMenuClearsTheFilterOfItsTab) {
   PressKey(VK_RETURN);
   EXPECT_TRUE(WaitForItems(main, {L"a.txt", L"b.TXT", L"c.log", L"d.jpg", L"Sub"}));
   EXPECT_TRUE(WaitForTitle(main, L"Mixed - Qel Explorer"));
+}
+
+// A zip archive with content is filtered as a file; an empty one always shows.
+TEST_F(Filters, AnEmptyZipArchiveAlwaysShowsAndAFullOneIsFilteredLikeAFile) {
+  HWND main = Start(code_, 5);
+  ASSERT_NE(main, nullptr);
+  std::string text = Narrow(code_ + L"|*.cpp");
+  COPYDATASTRUCT data{5342, static_cast<DWORD>(text.size() + 1), text.data()};
+  SendMessageW(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+  EXPECT_TRUE(WaitForItems(main, {L"a.cpp", L"empty.zip"}));
+}
+
+// A tab dragged from another window arrives as its text: folder, filter, hide flag. The
+// new tab takes the filter with it.
+TEST_F(Filters, ADroppedTabOpensItsFolderWithItsFilter) {
+  ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+  HWND main = Start(code_, 5);
+  ASSERT_NE(main, nullptr);
+  Foreground(main);
+  RECT window = WindowRectOf(main);
+  POINT panel{window.left + 300, 0};
+  RECT client{};
+  GetClientRect(main, &client);
+  POINT clientTop{0, 10};
+  ClientToScreen(main, &clientTop);
+  panel.y = clientTop.y;
+  DWORD effect = DropText(Narrow(mixed_) + "|*.txt;*.log|1", panel);
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Code", L"Mixed"}));
+  EXPECT_TRUE(WaitForTitle(main, L"Mixed (Filtered) - Qel Explorer"));
+  EXPECT_TRUE(WaitForItems(main, {L"d.jpg", L"Sub"}));
+  OleUninitialize();
 }
 
 }  // namespace
