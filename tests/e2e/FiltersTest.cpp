@@ -387,8 +387,9 @@ TEST_F(Filters, TheTabMenuClearsTheFilterOfItsTab) {
   Foreground(main);
   RECT tab{};
   GetClientRect(tabs[0], &tab);
+  // The press opens the menu; a release queued behind it could reach the menu's own loop
+  // and close it again, so none is sent.
   PostMessageW(tabs[0], WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, tab.bottom / 2));
-  PostMessageW(tabs[0], WM_RBUTTONUP, 0, MAKELPARAM(10, tab.bottom / 2));
   // The menu shows; "&Clear Filter" is its last item: End, Enter.
   ASSERT_TRUE(WaitUntil([&] {
     for (HWND w : TopLevelWindowsOf(program_->id(), L"#32768"))
