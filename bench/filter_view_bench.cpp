@@ -77,6 +77,8 @@ struct Series {
     std::sort(samples.begin(), samples.end());
     return samples.empty() ? 0 : samples[samples.size() / 2];
   }
+  // On a shared machine the fastest run is the one least disturbed.
+  double Min() { return samples.empty() ? 0 : *std::min_element(samples.begin(), samples.end()); }
   void Print() {
     std::sort(samples.begin(), samples.end());
     if (samples.empty()) {
@@ -149,10 +151,13 @@ int main(int argc, char** argv) {
     }
   }
   for (Case& c : cases) c.series.Print();
-  double plain = cases[0].series.Median();
-  if (plain > 0)
-    std::printf("filtered / plain: every file shown %.2f, half shown %.2f, none shown %.2f\n",
+  double plain = cases[0].series.Median(), plainMin = cases[0].series.Min();
+  if (plain > 0 && plainMin > 0) {
+    std::printf("filtered / plain, medians: every file shown %.2f, half shown %.2f, none shown %.2f\n",
                 cases[1].series.Median() / plain, cases[2].series.Median() / plain, cases[3].series.Median() / plain);
+    std::printf("filtered / plain, fastest: every file shown %.2f, half shown %.2f, none shown %.2f\n",
+                cases[1].series.Min() / plainMin, cases[2].series.Min() / plainMin, cases[3].series.Min() / plainMin);
+  }
 
   DestroyWindow(window);
   std::error_code ignored;

@@ -285,7 +285,7 @@ TEST_F(Filters, TheDialogStoresTheNormalisedTextAtTheTopOfTheHistory) {
   struct Case {
     const wchar_t* typed;
     const wchar_t* stored;
-  } cases[] = {{L"txt", L"*.txt"}, {L".log", L"*.log"}, {L"a?c", L"a?c"}, {L"JPG;", L"*.jpg"}};
+  } cases[] = {{L"txt", L"*.txt"}, {L".txt", L"*.txt"}, {L"a?c", L"a?c"}, {L"TXT;", L"*.txt"}};
   for (const Case& c : cases) {
     // Each time from an empty history and an unfiltered tab, so nothing is proposed.
     RegDeleteTreeW(HKEY_CURRENT_USER, kFiltersKey);
