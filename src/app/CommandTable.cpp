@@ -3,7 +3,6 @@
 #include <array>
 
 #include "app/Commands.h"
-#include "app/TabsetCommands.h"
 
 namespace qel {
 namespace {
@@ -31,8 +30,8 @@ constexpr CommandRow Hidden(unsigned id, std::u16string_view caption, KeyChord s
   return {M::kHidden, R::kCommand, id, {}, caption, shortcut, handler};
 }
 
-// The search bar (F3), address bar (F4), filter (Ins with its
-// modifiers), favourites and options rows join this table with their features.
+// The search bar (F3), address bar (F4), favourites and options rows join this table
+// with their features.
 constexpr std::array kTable = {
     // Tabs: the tab commands first; Exit stays last.
     Item(M::kTabs, kCmdNewTab, u"NewTab1", u"New &Tab", Key('T', kCtrl), u"NewTab1Click"),
@@ -64,6 +63,9 @@ constexpr std::array kTable = {
     Separator(M::kTab, A::kWithPaneItems),
     Item(M::kTab, kCmdPreviewPane3, u"PreviewPane3", u"&Preview Pane", kNone, u"PreviewPane3Click", A::kBeforeWin7),
     Item(M::kTab, kCmdDetailsPane3, u"DetailsPane3", u"&Details Pane", kNone, u"DetailsPane3Click", A::kWin8OrLater),
+    // Shown only while the tab is filtered, with the separator before it.
+    Separator(M::kTab),
+    Item(M::kTab, kCmdClearFilter3, u"ClearFilter3", u"&Clear Filter", kNone, u"ClearFilter3Click"),
 
     Item(M::kEdit, kCmdUndo, u"Undo2", u"&Undo", Key('Z', kCtrl), u"Undo1Click"),
     Item(M::kEdit, kCmdRedo, u"Redo2", u"&Redo", Key('Y', kCtrl), u"redo1Click"),
@@ -101,6 +103,13 @@ constexpr std::array kTable = {
          A::kBeforeWin7),
     Item(M::kView, kCmdDetailsPane, u"DetailsPane1", u"D&etails Pane", Key('P', kShift | kAlt), u"DetailsPane1Click",
          A::kWin8OrLater),
+    Separator(M::kView),
+    Item(M::kView, kCmdCustomFilter, u"CustomFilter1", u"Custom &Filter...", Key(vk::kInsert), u"CustomFilter1Click"),
+    Item(M::kView, kCmdFilterShowSelection, u"FilterShowSelection1", u"Filter &Show Selection",
+         Key(vk::kInsert, kShift), u"FilterShowSelection1Click"),
+    Item(M::kView, kCmdFilterHideSelection, u"FilterHideSelection1", u"Filter &Hide Selection", Key(vk::kInsert, kAlt),
+         u"FilterHideSelection1Click"),
+    Item(M::kView, kCmdClearFilter, u"ClearFilter1", u"&Clear Filter", Key(vk::kInsert, kCtrl), u"ClearFilter1Click"),
 
     Item(M::kGo, kCmdBack, u"Back1", u"&Back", Key(vk::kLeft, kAlt), u"Back1Click"),
     Item(M::kGo, kCmdForward, u"Forward1", u"&Forward", Key(vk::kRight, kAlt), u"Forward1Click"),
@@ -137,6 +146,10 @@ constexpr std::array kTable = {
     Hidden(kCmdProperties, u"properties", Key(vk::kReturn, kAlt), u"properties1Click"),
     Hidden(kCmdSelectAll, u"select all", Key('A', kCtrl), u"SelectAll1Click"),
     Hidden(kCmdInvertSelection, u"invert selection", Key('I', kCtrl), u"InvertSelection1Click"),
+    Hidden(kCmdCustomFilter, u"custom filter", Key(vk::kInsert), u"CustomFilter1Click"),
+    Hidden(kCmdFilterShowSelection, u"filter show selection", Key(vk::kInsert, kShift), u"FilterShowSelection1Click"),
+    Hidden(kCmdFilterHideSelection, u"filter hide selection", Key(vk::kInsert, kAlt), u"FilterHideSelection1Click"),
+    Hidden(kCmdClearFilter, u"clear filter", Key(vk::kInsert, kCtrl), u"ClearFilter1Click"),
 };
 
 bool Available(Availability availability, CommandSystem system) {

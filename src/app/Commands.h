@@ -55,4 +55,22 @@ enum ViewCommand : unsigned {
   kCmdDetailsPane3,
 };
 
+// The view filter commands; "&Clear Filter" of the tab menu acts on that menu's tab.
+enum FilterCommand : unsigned {
+  kCmdCustomFilter = 1200,  // "Custom &Filter..." (Ins)
+  kCmdFilterShowSelection,  // "Filter &Show Selection" (Shift+Ins)
+  kCmdFilterHideSelection,  // "Filter &Hide Selection" (Alt+Ins)
+  kCmdClearFilter,          // "&Clear Filter" (Ctrl+Ins)
+  kCmdClearFilter3,
+};
+
+// The tabset and session commands of the "&Tabs" menu; their hidden shortcut twins use
+// the same ids.
+enum TabsetCommand : unsigned {
+  kCmdOpenTabset = 1300,   // "&Open Tabset..." (F11)
+  kCmdSaveTabset,          // "&Save Tabset..." (F12)
+  kCmdSaveActiveTab,       // "Sa&ve Active Tab..." (Ctrl+F12)
+  kCmdExitAndSaveSession,  // "&Exit and Save Session"
+};
+
 }  // namespace qel

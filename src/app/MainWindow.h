@@ -290,6 +290,24 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   void PreviewPane3Click();
   void DetailsPane3Click();
 
+  // View filters (MainWindowFilters.cpp). Each refreshes the title of the tab it changed
+  // when that tab is the active one.
+  void CustomFilter1Click();
+  void FilterShowSelection1Click();
+  void FilterHideSelection1Click();
+  void ClearFilter1Click();
+  void ClearFilter3Click();
+  // Sets a host's filter (an empty text clears it) and refreshes the title.
+  void ApplyFilter(TExplorerHost* host, const std::u16string& text, bool hide);
+  void HostFilterChanged(TExplorerHost& host) override;
+  // "/filter F" and "/filters D P": the active tab (or a new one) goes to the folder and
+  // takes the filter.
+  void OpenFilteredFile(const std::wstring& file);
+  void OpenFilteredFolder(const std::wstring& folder, const std::u16string& pattern);
+  // Navigates the active tab to `folder` with `selectName` to select, or opens a new tab
+  // there when there is none; the tab's host, or none.
+  TExplorerHost* ShowInActiveTab(LPCITEMIDLIST folder, const std::wstring& selectName);
+
   // DropSink
   void OnDragEnter() override;
   void OnDragLeave() override;

@@ -73,6 +73,11 @@ void TEHostClientWin::BindCommands() {
       {u"DetailsPane1Click", run(&TEHostClientWin::DetailsPane1Click)},
       {u"PreviewPane3Click", run(&TEHostClientWin::PreviewPane3Click)},
       {u"DetailsPane3Click", run(&TEHostClientWin::DetailsPane3Click)},
+      {u"CustomFilter1Click", run(&TEHostClientWin::CustomFilter1Click)},
+      {u"FilterShowSelection1Click", run(&TEHostClientWin::FilterShowSelection1Click)},
+      {u"FilterHideSelection1Click", run(&TEHostClientWin::FilterHideSelection1Click)},
+      {u"ClearFilter1Click", run(&TEHostClientWin::ClearFilter1Click)},
+      {u"ClearFilter3Click", run(&TEHostClientWin::ClearFilter3Click)},
   };
   commands_.clear();
   for (const CommandRow& row : CommandTable()) {
@@ -94,6 +99,7 @@ void TEHostClientWin::OnInitMenuPopup(HMENU menu) {
   } else if (menu == tabPopup_.get()) {
     TExplorerHost* host = HostOfTab(TabFromMenuTag());
     UpdateTabMenuPaneItems(menu, host && host->State().FPreviewPane, host && host->State().FDetailsPane);
+    UpdateTabMenuFilterItem(menu, host && host->IsFiltered());
   }
 }
 
@@ -111,6 +117,8 @@ void TEHostClientWin::ViewPopupPopup() {
   state.nextTab = index >= 0 && index < tabs_.Count() - 1;
   state.previewPane = host->State().FPreviewPane;
   state.detailsPane = host->State().FDetailsPane;
+  state.hasSelection = host->SelectionCount() > 0;
+  state.filtered = host->IsFiltered();
   UpdateViewMenu(viewPopup_.get(), viewModeItems_, state, {App().isWin7OrLater, App().isWin8OrLater});
 }
 

@@ -406,7 +406,9 @@ void TEHostClientWin::OpenDroppedItem(const DroppedItem& item) {
     // A tab dragged from a window: folder, filter, hide flag.
     auto tab = ParseTabDragText(ToU16(item.text));
     if (!tab) return;
-    if (unique_pidl folder = PidlFromPath(ToWide(tab->folder))) OpenTab(folder.get(), L"", 0);
+    unique_pidl folder = PidlFromPath(ToWide(tab->folder));
+    TExplorerHost* host = folder ? OpenTab(folder.get(), L"", 0) : nullptr;
+    if (host && !tab->filter.empty()) ApplyFilter(host, tab->filter, tab->hide);
     return;
   }
   if (item.kind != DroppedItem::Kind::File) return;

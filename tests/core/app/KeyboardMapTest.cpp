@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/Commands.h"
-#include "app/TabsetCommands.h"
 #include "app/KeyboardMap.h"
 
 namespace qel {
@@ -31,6 +30,8 @@ TEST(KeyboardMap, HiddenMenuTakesTheWholeShortcutTable) {
       {{'A', kCtrl}, kCmdSelectAll},         {{'I', kCtrl}, kCmdInvertSelection},
       {{vk::kF11, 0}, kCmdOpenTabset},       {{vk::kF12, 0}, kCmdSaveTabset},
       {{vk::kF12, kCtrl}, kCmdSaveActiveTab},
+      {{vk::kInsert, 0}, kCmdCustomFilter},  {{vk::kInsert, kShift}, kCmdFilterShowSelection},
+      {{vk::kInsert, kAlt}, kCmdFilterHideSelection},                 {{vk::kInsert, kCtrl}, kCmdClearFilter},
   };
   for (const Row& row : rows)
     EXPECT_EQ(HiddenShortcutCommand(row.chord), row.command) << Narrow(ShortcutText(row.chord));
