@@ -30,7 +30,7 @@ constexpr CommandRow Hidden(unsigned id, std::u16string_view caption, KeyChord s
   return {M::kHidden, R::kCommand, id, {}, caption, shortcut, handler};
 }
 
-// The search bar (F3), address bar (F4), tabset (F11, F12, Ctrl+F12), filter (Ins with its
+// The search bar (F3), tabset (F11, F12, Ctrl+F12), filter (Ins with its
 // modifiers), favourites and options rows join this table with their features.
 constexpr std::array kTable = {
     // Tabs: the tab commands first; Exit stays last.
@@ -97,6 +97,12 @@ constexpr std::array kTable = {
     Item(M::kGo, kCmdBack, u"Back1", u"&Back", Key(vk::kLeft, kAlt), u"Back1Click"),
     Item(M::kGo, kCmdForward, u"Forward1", u"&Forward", Key(vk::kRight, kAlt), u"Forward1Click"),
     Item(M::kGo, kCmdUp, u"Up1", u"&Up", Key(vk::kUp, kAlt), u"Up1Click"),
+    Separator(M::kGo),
+    Item(M::kGo, kCmdAddressBar, u"LocationBar1", u"&Address Bar", Key(vk::kF4), u"LocationBar1Click"),
+
+    Item(M::kHistory, kCmdClearHistory, u"ClearHistory1", u"Clear History", kNone, u"ClearHistory1Click"),
+    Item(M::kHistory, kCmdShowFullPaths, u"ShowFullPaths1", u"Show Paths", kNone, u"ShowFullPaths1Click"),
+    Separator(M::kHistory),
 
     Item(M::kHelp, kCmdHelpTopics, u"HelpTopics1", u"Help &Topics", Key(vk::kF1), u"HelpTopics1Click"),
     Separator(M::kHelp),
@@ -126,6 +132,7 @@ constexpr std::array kTable = {
     Hidden(kCmdProperties, u"properties", Key(vk::kReturn, kAlt), u"properties1Click"),
     Hidden(kCmdSelectAll, u"select all", Key('A', kCtrl), u"SelectAll1Click"),
     Hidden(kCmdInvertSelection, u"invert selection", Key('I', kCtrl), u"InvertSelection1Click"),
+    Hidden(kCmdAddressBar, u"toggle location bar", Key(vk::kF4), u"LocationBar1Click"),
 };
 
 bool Available(Availability availability, CommandSystem system) {

@@ -55,4 +55,11 @@ enum ViewCommand : unsigned {
   kCmdDetailsPane3,
 };
 
+// The navigation aids: the address box and the history menu's fixed items.
+enum NavigationCommand : unsigned {
+  kCmdAddressBar = 1200,  // "&Address Bar" (F4)
+  kCmdClearHistory,       // "Clear History"
+  kCmdShowFullPaths,      // "Show Paths"
+};
+
 }  // namespace qel

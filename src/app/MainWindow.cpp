@@ -78,6 +78,8 @@ void TEHostClientWin::FormCreate() {
   // 10. The button bar and the breadcrumb bar.
   CreateBars();
   SetUpBarGlassAndHints();
+  // 11. The address box, the history menu and the network icon warm-up.
+  SetUpNavigation();
   // 12. The sound of the user's scheme that navigations play.
   app.navigationSound = LoadNavigationSound();
   // 14. The panel's drop target.
@@ -196,6 +198,7 @@ void TEHostClientWin::FormClose() {
       } catch (...) {
       }
     };
+    step([&] { FinishHistory(); });
     step([&] { SaveSettings(); });
     step([&] { App().startFolder.reset(); });
     step([&] {
@@ -214,6 +217,7 @@ void TEHostClientWin::FormClose() {
 }
 
 LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (auto answer = HandleNavigationMessage(msg, wp, lp)) return *answer;
   switch (msg) {
     case WM_CLOSE: FormClose();
     // Only reached when the window went without closing: the process still ends.
@@ -269,6 +273,7 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void TEHostClientWin::OnCommand(unsigned id) {
+  if (OnNavigationCommand(id)) return;
   auto found = commands_.find(id);
   if (found != commands_.end()) found->second();
 }
@@ -297,7 +302,11 @@ LRESULT TEHostClientWin::OnQueryEndSession() {
   return 1;
 }
 
-LRESULT TEHostClientWin::OnEndSession(WPARAM) { return 0; }
+LRESULT TEHostClientWin::OnEndSession(WPARAM wp) {
+  // The session really ends: the history is cleared when the user wants it cleared on exit.
+  if (wp) FinishHistory();
+  return 0;
+}
 
 void TEHostClientWin::Close1Click() { PostMessageW(hwnd(), WM_CLOSE, 0, 0); }
 

@@ -73,6 +73,9 @@ void TEHostClientWin::BindCommands() {
       {u"DetailsPane1Click", run(&TEHostClientWin::DetailsPane1Click)},
       {u"PreviewPane3Click", run(&TEHostClientWin::PreviewPane3Click)},
       {u"DetailsPane3Click", run(&TEHostClientWin::DetailsPane3Click)},
+      {u"LocationBar1Click", run(&TEHostClientWin::LocationBar1Click)},
+      {u"ClearHistory1Click", run(&TEHostClientWin::ClearHistory1Click)},
+      {u"ShowFullPaths1Click", run(&TEHostClientWin::ShowFullPaths1Click)},
   };
   commands_.clear();
   for (const CommandRow& row : CommandTable()) {
@@ -133,6 +136,7 @@ FocusPlace TEHostClientWin::FocusPlaceNow() const {
   // A name being edited inside a view is IsEditingName's.
   for (const auto& [id, host] : hosts_)
     if (host->hwnd() && IsChild(host->hwnd(), focus)) return FocusPlace::Elsewhere;
+  if (IsAddressBox(focus)) return FocusPlace::AddressBox;
   HWND parent = GetParent(focus);
   if (IsTextBoxClass(WindowClassName(focus)) || (parent && IsTextBoxClass(WindowClassName(parent))))
     return FocusPlace::OtherTextBox;
@@ -148,8 +152,8 @@ bool TEHostClientWin::FormShortCut(KeyChord chord) {
     case ShortcutAction::HelpTopics: HelpTopics1Click(); break;
     case ShortcutAction::Back: Back1Click(); break;
     case ShortcutAction::Delete: Delete1Click(); break;
-    // Ctrl+Enter in the address and search boxes belongs to those boxes' own commands.
-    case ShortcutAction::OpenAddressInNewTab:
+    case ShortcutAction::OpenAddressInNewTab: SubmitTypedLocationInNewTab(); break;
+    // Ctrl+Enter in the search box belongs to the search box's own command.
     case ShortcutAction::RunSearchInNewTab: break;
     case ShortcutAction::OpenInNewTab: OpenInNewTab1Click(); break;
     case ShortcutAction::Copy: Copy1Click(); break;

@@ -1,0 +1,698 @@
+// The main window's navigation aids: the breadcrumb of the active tab with its crumb
+// menus, the address box laid over the breadcrumb bar, the folder history with its menu
+// and the hints over its items, and the network icons those menus use. GUI thread only.
+#include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/AppContext.h"
+#include "app/Commands.h"
+#include "app/MainWindow.h"
+#include "app/ViewMenus.h"
+#include "navigation/BreadcrumbPlan.h"
+#include "navigation/HistoryList.h"
+#include "navigation/HistoryThread.h"
+#include "navigation/LocationRules.h"
+#include "navigation/NetworkIcons.h"
+#include "navigation/TypedLocation.h"
+#include "settings/Settings.h"
+#include "settings/Win32Registry.h"
+#include "shell/Helpers.h"
+#include "shell/PathText.h"
+#include "win/Text.h"
+
+namespace qel {
+namespace {
+
+constexpr UINT_PTR kEdLocationTimer = 0x0BD0;
+constexpr UINT_PTR kMenuHintShowTimer = 0x0BD1;
+constexpr UINT_PTR kMenuHintHideTimer = 0x0BD2;
+// The network icon warm-up is done.
+constexpr UINT WM_NETWORKICONS = 0x0BD3;
+// Menu items of the visits and of a crumb's menu, numbered from these.
+constexpr unsigned kHistoryFirstId = 0x6000;
+constexpr unsigned kHistoryLastId = 0x60FF;
+constexpr unsigned kCrumbMenuFirstId = 0x6100;
+constexpr unsigned kCrumbMenuLastId = 0x6FFF;
+// The history menu's fixed items: Clear History, Show Paths and a separator.
+constexpr int kHistoryFixedItems = 3;
+// An item that draws no icon.
+constexpr int kNoIcon = INT_MIN;
+// Closing waits this long for a history update under way.
+constexpr DWORD kCloseWaitMs = 2000;
+
+constexpr int kEdLocationLeft = 27;
+constexpr int kEdLocationTop = 5;
+constexpr int kEdLocationHeight = 19;
+constexpr int kEdLocationRightGap = 8;
+constexpr COLORREF kEdLocationColor = RGB(233, 240, 248);
+
+// Where a crumb or a crumb menu item leads: a file-system path when the location has
+// one, else the item ID list's bytes.
+struct CrumbLocation {
+  std::wstring path;
+  std::string pidlBytes;
+};
+
+CrumbLocation CrumbLocationOf(LPCITEMIDLIST pidl) {
+  CrumbLocation location;
+  location.path = PathFromPidl(pidl);
+  if (location.path.empty()) location.pidlBytes = PidlBytes(pidl);
+  return location;
+}
+
+// None when the folder went away since (a path that no longer parses).
+unique_pidl PidlOf(const CrumbLocation& location) {
+  if (!location.path.empty()) return PidlFromPath(location.path);
+  return BytesToPidl(location.pidlBytes);
+}
+
+bool IsDesktopPidl(LPCITEMIDLIST pidl) { return pidl && pidl->mkid.cb == 0; }
+
+int SmallIconOf(LPCITEMIDLIST pidl) {
+  if (!pidl) return -1;
+  SHFILEINFOW info{};
+  if (!SHGetFileInfoW(reinterpret_cast<LPCWSTR>(pidl), 0, &info, sizeof(info),
+                      SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON))
+    return -1;
+  return info.iIcon;
+}
+
+bool RunningOnWine() {
+  static const bool wine = [] {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+  }();
+  return wine;
+}
+
+bool DirectoryHasSubfolder(const std::wstring& path) {
+  std::wstring pattern = path + (path.ends_with(L'\\') ? L"*" : L"\\*");
+  WIN32_FIND_DATAW data{};
+  HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchLimitToDirectories, nullptr, 0);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  bool found = false;
+  do {
+    std::wstring_view name = data.cFileName;
+    found = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..";
+  } while (!found && FindNextFileW(find, &data));
+  FindClose(find);
+  return found;
+}
+
+bool HasSubfolders(LPCITEMIDLIST pidl) {
+  SHFILEINFOW info{};
+  info.dwAttributes = SFGAO_HASSUBFOLDER;
+  if (!SHGetFileInfoW(reinterpret_cast<LPCWSTR>(pidl), 0, &info, sizeof(info),
+                      SHGFI_PIDL | SHGFI_ATTRIBUTES | SHGFI_ATTR_SPECIFIED))
+    return false;
+  bool shellSays = (info.dwAttributes & SFGAO_HASSUBFOLDER) != 0;
+  // Wine's shell reports subfolders for every folder, empty ones too: there a local
+  // folder's own listing decides.
+  if (!shellSays || !RunningOnWine()) return shellSays;
+  std::wstring path = PathFromPidl(pidl);
+  if (path.empty() || path.starts_with(L"\\\\")) return shellSays;
+  return DirectoryHasSubfolder(path);
+}
+
+std::wstring WindowText(HWND window) {
+  int length = GetWindowTextLengthW(window);
+  std::wstring text(static_cast<size_t>(std::max(length, 0)) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+bool CtrlHeld() { return GetKeyState(VK_CONTROL) < 0; }
+
+bool ApplicationActive() {
+  HWND foreground = GetForegroundWindow();
+  DWORD process = 0;
+  if (foreground) GetWindowThreadProcessId(foreground, &process);
+  return process == GetCurrentProcessId();
+}
+
+void ClearMenuFrom(HMENU menu, int first) {
+  while (GetMenuItemCount(menu) > first) DeleteMenu(menu, first, MF_BYPOSITION);
+}
+
+// An item whose icon (an index of the small system image list) is drawn by the window
+// through WM_DRAWITEM; the index rides in the item's data.
+void AppendIconItem(HMENU menu, unsigned id, const std::u16string& caption, int imageIndex) {
+  std::wstring text = ToWide(caption);
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof(item);
+  item.fMask = MIIM_ID | MIIM_STRING | MIIM_DATA | MIIM_BITMAP;
+  item.wID = id;
+  item.dwTypeData = text.data();
+  item.dwItemData = static_cast<ULONG_PTR>(static_cast<LONG_PTR>(imageIndex));
+  item.hbmpItem = imageIndex == kNoIcon ? nullptr : HBMMENU_CALLBACK;
+  InsertMenuItemW(menu, static_cast<UINT>(GetMenuItemCount(menu)), TRUE, &item);
+}
+
+int ItemIcon(HMENU menu, int position) {
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof(item);
+  item.fMask = MIIM_DATA | MIIM_BITMAP;
+  if (!GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &item) || item.hbmpItem != HBMMENU_CALLBACK)
+    return kNoIcon;
+  return static_cast<int>(static_cast<LONG_PTR>(item.dwItemData));
+}
+
+void SetItemIcon(HMENU menu, int position, int imageIndex) {
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof(item);
+  item.fMask = MIIM_DATA;
+  item.dwItemData = static_cast<ULONG_PTR>(static_cast<LONG_PTR>(imageIndex));
+  SetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &item);
+}
+
+}  // namespace
+
+struct NavigationAids {
+  TQelAeroEdit edLocation;
+  HWND edLocImage = nullptr;
+  unique_hicon edLocIcon;
+  bool edLocationTimer = false;
+  bool closingEdits = false;
+  // Enter was used up: the character it makes is not the edit's either.
+  bool swallowReturnChar = false;
+
+  Win32Registry registry;
+  THistoryThread history{registry};
+  TNetworkIconThread networkIcons;
+
+  // The visits the history menu shows, by item id from kHistoryFirstId.
+  struct HistoryItem {
+    std::wstring entry;  // the item's hint
+    std::wstring caption;
+  };
+  std::vector<HistoryItem> historyItems;
+  // A crumb menu's items, by id from kCrumbMenuFirstId.
+  std::vector<CrumbLocation> crumbMenuItems;
+
+  // TMenuItemHint: the item a hint is pending or shown for.
+  bool hintItem = false;
+  std::wstring hintText;
+  std::wstring hintCaption;
+};
+
+void NavigationAidsDeleter::operator()(NavigationAids* aids) const { delete aids; }
+
+void TEHostClientWin::SetUpNavigation() {
+  nav_.reset(new NavigationAids);
+  BuildMenu(historyPopup_.get(), MenuId::kHistory, {App().isWin7OrLater, App().isWin8OrLater});
+  breadcrumbPopup_.reset(CreatePopupMenu());
+  breadcrumbBar_.SetOnMouseDown([this](TQelComboHost&, const ComboMouseDown&) { BCHostMouseDown(); });
+  // The button bar's presses close the address box first.
+  for (int i = 0; i < buttonBar_.ButtonCount(); ++i)
+    if (TQelComboButton* button = buttonBar_.ButtonAt(i))
+      button->SetOnMouseDown([this](TQelComboButton&, const ComboMouseDown&) { PanelPress(); });
+
+  TQelAeroEdit& edit = nav_->edLocation;
+  edit.Create(breadcrumbBar_.hwnd(), RECT{kEdLocationLeft, kEdLocationTop, kEdLocationLeft + 100,
+                                         kEdLocationTop + kEdLocationHeight});
+  edit.SetBackgroundColor(kEdLocationColor);
+  SendMessageW(edit.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(App().interfaceFont.get()), FALSE);
+  EnableWindow(edit.hwnd(), FALSE);
+  edit.SetMessageFilter([this](UINT msg, WPARAM wp, LPARAM lp) { return edLocationMessage(msg, wp, lp); });
+  nav_->edLocImage = CreateWindowExW(0, L"Static", nullptr, WS_CHILD | SS_ICON | SS_CENTERIMAGE, 5, 5, 16, 16,
+                                     breadcrumbBar_.hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
+  PlaceAddressBox();
+  nav_->networkIcons.Start(hwnd(), WM_NETWORKICONS);
+}
+
+std::optional<LRESULT> TEHostClientWin::HandleNavigationMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (!nav_) return std::nullopt;
+  switch (msg) {
+    case WM_TIMER:
+      if (wp == kEdLocationTimer) EdLocationTimerTimer();
+      else if (wp == kMenuHintShowTimer) MenuItemHintShow();
+      else if (wp == kMenuHintHideTimer) MenuItemHintHide();
+      else return std::nullopt;
+      return 0;
+    case WM_NETWORKICONS: OnNetworkIcons(); return 0;
+    case WM_INITMENUPOPUP:
+      if (reinterpret_cast<HMENU>(wp) != historyPopup_.get()) return std::nullopt;
+      HistoryPopupPopup();
+      return Default(msg, wp, lp);
+    case WM_MENUSELECT: {
+      LRESULT result = Default(msg, wp, lp);
+      OnMenuSelect(wp, lp);
+      return result;
+    }
+    case WM_MEASUREITEM: {
+      auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
+      if (measure->CtlType != ODT_MENU || measure->itemID < kHistoryFirstId || measure->itemID > kCrumbMenuLastId)
+        return std::nullopt;
+      measure->itemWidth = 16;
+      measure->itemHeight = 16;
+      return TRUE;
+    }
+    case WM_DRAWITEM: {
+      auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
+      if (draw->CtlType != ODT_MENU || draw->itemID < kHistoryFirstId || draw->itemID > kCrumbMenuLastId)
+        return std::nullopt;
+      int image = static_cast<int>(static_cast<LONG_PTR>(draw->itemData));
+      if (image >= 0 && sysList_) {
+        int top = draw->rcItem.top + (draw->rcItem.bottom - draw->rcItem.top - 16) / 2;
+        ImageList_Draw(sysList_, image, draw->hDC, draw->rcItem.left, top, ILD_TRANSPARENT);
+      }
+      return TRUE;
+    }
+    default: return std::nullopt;
+  }
+}
+
+bool TEHostClientWin::OnNavigationCommand(unsigned id) {
+  if (!nav_) return false;
+  if (id >= kHistoryFirstId && id <= kHistoryLastId) {
+    OpenHistoryEntry(id);
+    return true;
+  }
+  if (id >= kCrumbMenuFirstId && id <= kCrumbMenuLastId) {
+    size_t index = id - kCrumbMenuFirstId;
+    if (index < nav_->crumbMenuItems.size())
+      if (unique_pidl location = PidlOf(nav_->crumbMenuItems[index])) NavigateToLocation(location.get());
+    return true;
+  }
+  return false;
+}
+
+// ---- Breadcrumb ----
+
+void TEHostClientWin::RebuildBreadcrumb(TExplorerHost* host) {
+  UpdateTitle(host);
+  if (!breadcrumbUpdates_ || !host || !host->FolderPidl() || !nav_ || !breadcrumbBar_.hwnd()) return;
+  // The crumbs come back when the address box closes.
+  if (AddressBoxOpen()) return;
+  LPCITEMIDLIST current = host->FolderPidl();
+  // The levels root first, and what each crumb leads to.
+  std::vector<CrumbLevel> levels;
+  std::vector<CrumbLocation> locations;
+  unique_pidl level = ClonePidl(current);
+  for (;;) {
+    levels.push_back({ToU16(DisplayNameOf(level.get())), SmallIconOf(level.get())});
+    locations.push_back(CrumbLocationOf(level.get()));
+    if (IsDesktopPidl(level.get())) break;
+    ParentPidl(level.get());
+  }
+  std::reverse(levels.begin(), levels.end());
+  std::reverse(locations.begin(), locations.end());
+  std::vector<CrumbPlan> crumbs = PlanBreadcrumb(levels, HasSubfolders(current), AppSettings().breadcrumbIcons);
+
+  breadcrumbBar_.BeginUpdate();
+  buttonBar_.BeginUpdate();
+  breadcrumbBar_.ClearButtons();
+  // Each crumb goes in at the left: the current folder's first, the root's last.
+  for (size_t i = crumbs.size(); i-- > 0;) {
+    const CrumbPlan& plan = crumbs[i];
+    TQelComboButton* crumb = breadcrumbBar_.AddButton(
+        ToWide(plan.caption), {}, plan.dropDownArrow ? breadcrumbPopup_.get() : nullptr, plan.imageIndex,
+        plan.dropDownArrow, [this](TQelComboButton& button) { CrumbClick(button); });
+    if (!crumb) continue;
+    crumb->Data() = locations[i];
+    if (plan.dropDownArrow) crumb->SetOnMenuPopup([this](TQelComboButton& button) { CrumbDropDown(button); });
+  }
+  // The address box shows the current folder's icon beside it.
+  int currentIcon = levels.back().imageIndex;
+  nav_->edLocIcon.reset(currentIcon >= 0 && sysList_ ? ImageList_GetIcon(sysList_, currentIcon, ILD_NORMAL) : nullptr);
+  SendMessageW(nav_->edLocImage, STM_SETICON, reinterpret_cast<WPARAM>(nav_->edLocIcon.get()), 0);
+  buttonBar_.EndUpdate();
+  breadcrumbBar_.EndUpdate();
+}
+
+void TEHostClientWin::NavigateToLocation(LPCITEMIDLIST location) {
+  if (CtrlHeld()) {
+    OpenTab(location, L"", 0);
+    return;
+  }
+  if (TExplorerHost* host = ActiveHost()) host->BrowseTo(location, 0);
+}
+
+void TEHostClientWin::CrumbClick(TQelComboButton& crumb) {
+  if (breadcrumbBar_.IndexOf(&crumb) == 0) {
+    OpenAddressBox();
+    return;
+  }
+  auto* location = std::any_cast<CrumbLocation>(&crumb.Data());
+  if (!location) return;
+  if (unique_pidl pidl = PidlOf(*location)) NavigateToLocation(pidl.get());
+}
+
+void TEHostClientWin::CrumbDropDown(TQelComboButton& crumb) {
+  HMENU menu = breadcrumbPopup_.get();
+  CrumbMenuInput input;
+  if (TQelComboButton* next = breadcrumbBar_.NextButton(&crumb)) input.nextLevel = ToU16(next->Caption());
+  ClearMenuFrom(menu, 0);
+  nav_->crumbMenuItems.clear();
+  auto* location = std::any_cast<CrumbLocation>(&crumb.Data());
+  unique_pidl folder = location ? PidlOf(*location) : unique_pidl();
+  if (!folder) return;
+
+  // What each item leads to and shows, in the order PlanCrumbMenu numbers them.
+  std::vector<CrumbLocation> subfolderLocations;
+  std::vector<int> subfolderIcons;
+  unique_pidl desktop = BytesToPidl(std::string(2, '\0'));
+  input.pressedIsDesktop = IsDesktopPidl(folder.get());
+  if (input.pressedIsDesktop) {
+    TExplorerHost* host = ActiveHost();
+    input.tabAtDesktop = host && IsDesktopPidl(host->FolderPidl());
+    input.desktopName = ToU16(DisplayNameOf(desktop.get()));
+    for (int i = 0; i < breadcrumbBar_.ButtonCount(); ++i) {
+      TQelComboButton* button = breadcrumbBar_.ButtonAt(i);
+      if (button && !button->Visible()) input.hiddenCrumbs.emplace_back(i, ToU16(button->Caption()));
+    }
+  }
+  {
+    // No system boxes for a drive without a disc or a share that does not answer.
+    UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    Microsoft::WRL::ComPtr<IShellFolder> desktopFolder, shellFolder;
+    Microsoft::WRL::ComPtr<IEnumIDList> items;
+    if (SUCCEEDED(SHGetDesktopFolder(&desktopFolder))) {
+      if (input.pressedIsDesktop)
+        shellFolder = desktopFolder;
+      else
+        desktopFolder->BindToObject(folder.get(), nullptr, IID_PPV_ARGS(&shellFolder));
+    }
+    if (shellFolder && shellFolder->EnumObjects(hwnd(), SHCONTF_FOLDERS | SHCONTF_INCLUDEHIDDEN, &items) == S_OK &&
+        items) {
+      LPITEMIDLIST child = nullptr;
+      while (items->Next(1, &child, nullptr) == S_OK) {
+        unique_pidl absolute(ILCombine(folder.get(), child));
+        CoTaskMemFree(child);
+        if (!absolute) continue;
+        input.subfolders.push_back(ToU16(DisplayNameOf(absolute.get())));
+        subfolderLocations.push_back(CrumbLocationOf(absolute.get()));
+        subfolderIcons.push_back(SmallIconOf(absolute.get()));
+      }
+    }
+    SetErrorMode(oldMode);
+  }
+
+  for (const CrumbMenuItem& item : PlanCrumbMenu(input)) {
+    if (item.kind == CrumbMenuItem::Kind::kSeparator) {
+      AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    CrumbLocation target;
+    int icon = -1;
+    switch (item.kind) {
+      case CrumbMenuItem::Kind::kHiddenCrumb: {
+        TQelComboButton* hidden = breadcrumbBar_.ButtonAt(item.index);
+        if (auto* hiddenLocation = hidden ? std::any_cast<CrumbLocation>(&hidden->Data()) : nullptr)
+          target = *hiddenLocation;
+        icon = hidden ? hidden->ImageIndex() : -1;
+        break;
+      }
+      case CrumbMenuItem::Kind::kDesktop:
+        target = CrumbLocationOf(desktop.get());
+        icon = SmallIconOf(desktop.get());
+        break;
+      default:
+        target = subfolderLocations[static_cast<size_t>(item.index)];
+        icon = subfolderIcons[static_cast<size_t>(item.index)];
+        break;
+    }
+    unsigned id = kCrumbMenuFirstId + static_cast<unsigned>(nav_->crumbMenuItems.size());
+    if (id > kCrumbMenuLastId) break;
+    nav_->crumbMenuItems.push_back(std::move(target));
+    AppendIconItem(menu, id, item.caption, icon >= 0 ? icon : kNoIcon);
+    if (item.isDefault) SetMenuDefaultItem(menu, id, FALSE);
+  }
+}
+
+void TEHostClientWin::BCHostMouseDown() {
+  if (!AddressBoxOpen()) OpenAddressBox();
+}
+
+void TEHostClientWin::PanelPress() {
+  if (AddressBoxOpen())
+    CloseNavigationEdits();
+  else
+    HideUnderlines();
+}
+
+// ---- Address box ----
+
+void TEHostClientWin::PlaceAddressBox() {
+  if (!nav_ || !nav_->edLocation.hwnd()) return;
+  RECT bar{};
+  GetClientRect(breadcrumbBar_.hwnd(), &bar);
+  int width = std::max<int>(0, bar.right - kEdLocationLeft - kEdLocationRightGap);
+  MoveWindow(nav_->edLocation.hwnd(), kEdLocationLeft, kEdLocationTop, width, kEdLocationHeight, TRUE);
+}
+
+bool TEHostClientWin::IsAddressBox(HWND window) const {
+  return nav_ && window && window == nav_->edLocation.hwnd();
+}
+
+bool TEHostClientWin::AddressBoxOpen() const {
+  HWND edit = nav_ ? nav_->edLocation.hwnd() : nullptr;
+  return edit && (IsWindowEnabled(edit) || IsWindowVisible(edit));
+}
+
+void TEHostClientWin::LocationBar1Click() {
+  if (AddressBoxOpen())
+    CloseNavigationEdits();
+  else
+    OpenAddressBox();
+}
+
+void TEHostClientWin::OpenAddressBox() {
+  TExplorerHost* host = ActiveHost();
+  if (!nav_ || !host || !host->FolderPidl()) return;
+  std::wstring text = PathFromPidl(host->FolderPidl());
+  if (text.empty()) text = DisplayNameOf(host->FolderPidl());
+  HWND edit = nav_->edLocation.hwnd();
+  PlaceAddressBox();
+  breadcrumbBar_.SetEditMode(true);
+  EnableWindow(edit, TRUE);
+  SetWindowTextW(edit, text.c_str());
+  SendMessageW(edit, EM_SETSEL, 0, -1);
+  breadcrumbBar_.HideAllButtons();
+  ShowWindow(edit, SW_SHOW);
+  ShowWindow(nav_->edLocImage, SW_SHOW);
+  buttonBar_.HideUnderlines();
+  SetFocus(edit);
+}
+
+void TEHostClientWin::CloseNavigationEdits() {
+  if (!nav_ || nav_->closingEdits) return;
+  nav_->closingEdits = true;
+  KillTimer(hwnd(), kEdLocationTimer);
+  nav_->edLocationTimer = false;
+  HWND edit = nav_->edLocation.hwnd();
+  bool hadFocus = GetFocus() == edit;
+  EnableWindow(edit, FALSE);
+  ShowWindow(edit, SW_HIDE);
+  ShowWindow(nav_->edLocImage, SW_HIDE);
+  ExtendPanelGlass();
+  breadcrumbBar_.SetEditMode(false);
+  buttonBar_.HideUnderlines();
+  TExplorerHost* host = ActiveHost();
+  // A box closed from the keyboard hands the keys back to the tab's view.
+  if (hadFocus && host && host->hwnd()) SetFocus(host->hwnd());
+  nav_->closingEdits = false;
+  if (host) RebuildBreadcrumb(host);
+}
+
+void TEHostClientWin::EdLocationTimerTimer() {
+  if (GetFocus() != nav_->edLocation.hwnd() || !ApplicationActive()) CloseNavigationEdits();
+}
+
+std::optional<LRESULT> TEHostClientWin::edLocationMessage(UINT msg, WPARAM wp, LPARAM) {
+  switch (msg) {
+    case WM_KEYDOWN:
+      if (wp == VK_ESCAPE) {
+        CloseNavigationEdits();
+        return 0;
+      }
+      if (wp == VK_RETURN && !CtrlHeld() && SubmitTypedLocation()) {
+        nav_->swallowReturnChar = true;
+        return 0;
+      }
+      return std::nullopt;
+    case WM_CHAR:
+      if (wp == VK_ESCAPE) return 0;
+      if (wp == VK_RETURN && std::exchange(nav_->swallowReturnChar, false)) return 0;
+      return std::nullopt;
+    case WM_SETFOCUS:
+      SetTimer(hwnd(), kEdLocationTimer, 50, nullptr);
+      nav_->edLocationTimer = true;
+      return std::nullopt;
+    case WM_KILLFOCUS:
+      // edLocationExit: the box closes as soon as the keys go elsewhere, once the edit
+      // has let them go.
+      if (AddressBoxOpen()) PostMessageW(hwnd(), WM_TIMER, kEdLocationTimer, 0);
+      return std::nullopt;
+    default: return std::nullopt;
+  }
+}
+
+bool TEHostClientWin::SubmitTypedLocation() {
+  TExplorerHost* host = ActiveHost();
+  if (!host) return false;
+  std::wstring text = WindowText(nav_->edLocation.hwnd());
+  if (IsUrlText(ToU16(text))) {
+    // The user's browser or protocol handler opens it; whatever it reports is its own.
+    ShellExecuteW(hwnd(), L"open", text.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    CloseNavigationEdits();
+    return true;
+  }
+  unique_pidl location = ResolveTypedLocation(text, App().isWin7OrLater);
+  if (!location) return false;
+  std::wstring selectName;
+  ApplyFileRule(location.get(), selectName);
+  host->State().FSelectName = ToU16(selectName);
+  host->BrowseTo(location.get(), 0);
+  CloseNavigationEdits();
+  return true;
+}
+
+void TEHostClientWin::SubmitTypedLocationInNewTab() {
+  if (!nav_) return;
+  std::wstring text = WindowText(nav_->edLocation.hwnd());
+  unique_pidl location = ResolveTypedLocation(text, App().isWin7OrLater);
+  if (!location) {
+    MessageBeep(0);
+    return;
+  }
+  std::wstring selectName;
+  ApplyFileRule(location.get(), selectName);
+  OpenTab(location.get(), selectName, 0);
+  CloseNavigationEdits();
+}
+
+// ---- History ----
+
+void TEHostClientWin::HostVisited(TExplorerHost&, LPCITEMIDLIST folder) {
+  int capacity = AppSettings().maxHistory;
+  if (!nav_ || capacity <= 0) return;
+  std::wstring entry = PathOrParsingName(folder);
+  if (!entry.empty()) nav_->history.Record(ToU16(entry), capacity);
+}
+
+void TEHostClientWin::HistoryPopupPopup() {
+  HMENU menu = historyPopup_.get();
+  ClearMenuFrom(menu, kHistoryFixedItems);
+  nav_->historyItems.clear();
+  const bool fullPaths = AppSettings().historyPaths;
+  CheckMenuItem(menu, kCmdShowFullPaths, MF_BYCOMMAND | (fullPaths ? MF_CHECKED : MF_UNCHECKED));
+  TExplorerHost* host = ActiveHost();
+  std::wstring current = host && host->FolderPidl() ? PathOrParsingName(host->FolderPidl()) : std::wstring();
+  // Read without the update lock: a menu opened during an update may show the list as
+  // it was.
+  if (nav_->registry.CreateKey(kHistoryKey)) {
+    for (const std::u16string& entry : ReadHistory(nav_->registry, AppSettings().maxHistory)) {
+      std::u16string caption;
+      int icon = kNoIcon;
+      bool isCurrent = false;
+      if (IsNetworkEntry(entry)) {
+        // Never resolved: an unreachable computer must not hold the menu up.
+        caption = NetworkEntryCaption(entry, fullPaths);
+        icon = NetworkIconOf(entry);
+      } else {
+        unique_pidl pidl = PidlFromPath(ToWide(entry));
+        if (!pidl) continue;
+        std::wstring path = fullPaths ? PathFromPidl(pidl.get()) : std::wstring();
+        caption = EscapeAmpersands(ToU16(path.empty() ? DisplayNameOf(pidl.get()) : path));
+        int small = SmallIconOf(pidl.get());
+        icon = small >= 0 ? small : kNoIcon;
+        isCurrent = ToWide(entry) == current;
+      }
+      unsigned id = kHistoryFirstId + static_cast<unsigned>(nav_->historyItems.size());
+      if (id > kHistoryLastId) break;
+      nav_->historyItems.push_back({ToWide(entry), ToWide(caption)});
+      AppendIconItem(menu, id, caption, icon);
+      if (isCurrent) SetMenuDefaultItem(menu, id, FALSE);
+    }
+  }
+  EnableMenuItem(menu, kCmdClearHistory,
+                 MF_BYCOMMAND | (nav_->historyItems.empty() ? MF_GRAYED : MF_ENABLED));
+}
+
+// Entries that name files open as they are: the file rule is not applied here.
+void TEHostClientWin::OpenHistoryEntry(unsigned id) {
+  size_t index = id - kHistoryFirstId;
+  if (index >= nav_->historyItems.size()) return;
+  unique_pidl location = PidlFromPath(nav_->historyItems[index].entry);
+  if (location) NavigateToLocation(location.get());
+}
+
+void TEHostClientWin::ClearHistory1Click() {
+  if (MessageBoxW(hwnd(), L"Are you sure you want to delete the folder history?", L"Clear History?",
+                  MB_YESNO | MB_ICONQUESTION) == IDYES)
+    ClearHistoryNow(nav_->registry, kCloseWaitMs);
+}
+
+void TEHostClientWin::ShowFullPaths1Click() { AppSettings().historyPaths = !AppSettings().historyPaths; }
+
+void TEHostClientWin::FinishHistory() {
+  if (!nav_) return;
+  // An update still writing would put back what is cleared next: it ends first.
+  bool clear = AppSettings().clearHistoryOnExit;
+  nav_->history.Finish(kCloseWaitMs, clear);
+  if (clear) ClearHistoryNow(nav_->registry, kCloseWaitMs);
+}
+
+// ---- Network icons and menu hints ----
+
+void TEHostClientWin::OnNetworkIcons() {
+  nav_->networkIcons.TakeResult();
+  HMENU menu = historyPopup_.get();
+  ReplaceNetworkPlaceholders(
+      GetMenuItemCount(menu), kHistoryFixedItems - 1, [&](int i) { return ItemIcon(menu, i); },
+      [&](int i, int image) { SetItemIcon(menu, i, image); });
+}
+
+void TEHostClientWin::OnMenuSelect(WPARAM wp, LPARAM lp) {
+  UINT id = LOWORD(wp);
+  UINT flags = HIWORD(wp);
+  auto menu = reinterpret_cast<HMENU>(lp);
+  MenuItemHintHide();
+  nav_->hintItem = false;
+  if (flags == 0xFFFF && !menu) return;
+  if (menu != historyPopup_.get() || AppSettings().historyPaths || (flags & MF_POPUP)) return;
+  if (id < kHistoryFirstId || id > kHistoryLastId) return;
+  size_t index = id - kHistoryFirstId;
+  if (index >= nav_->historyItems.size() || nav_->historyItems[index].entry.empty()) return;
+  nav_->hintItem = true;
+  nav_->hintText = nav_->historyItems[index].entry;
+  nav_->hintCaption = nav_->historyItems[index].caption;
+  // Both count from the selection: the hint shows after the hint pause and goes ten
+  // pauses later.
+  UINT pause = GetDoubleClickTime();
+  SetTimer(hwnd(), kMenuHintShowTimer, pause, nullptr);
+  SetTimer(hwnd(), kMenuHintHideTimer, pause * 10, nullptr);
+}
+
+void TEHostClientWin::MenuItemHintShow() {
+  KillTimer(hwnd(), kMenuHintShowTimer);
+  if (!nav_->hintItem || !hintWindow_) return;
+  std::wstring text = ToWide(MenuHintText(ToU16(nav_->hintText), ToU16(nav_->hintCaption)));
+  HDC dc = GetDC(hwnd());
+  HGDIOBJ old = SelectObject(dc, App().interfaceFont.get());
+  RECT measured{};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd(), dc);
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  RECT rect{cursor.x + 16, cursor.y + 16, cursor.x + 16 + measured.right + 6, cursor.y + 16 + measured.bottom + 2};
+  hintWindow_->ActivateHint(rect, text);
+}
+
+void TEHostClientWin::MenuItemHintHide() {
+  KillTimer(hwnd(), kMenuHintShowTimer);
+  KillTimer(hwnd(), kMenuHintHideTimer);
+  if (hintWindow_) hintWindow_->HideNativeTip();
+}
+
+}  // namespace qel
