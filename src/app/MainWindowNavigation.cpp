@@ -590,28 +590,21 @@ void TEHostClientWin::HistoryPopupPopup() {
   // Read without the update lock: a menu opened during an update may show the list as
   // it was.
   if (nav_->registry.CreateKey(kHistoryKey)) {
-    for (const std::u16string& entry : ReadHistory(nav_->registry, AppSettings().maxHistory)) {
-      std::u16string caption;
-      int icon = kNoIcon;
-      bool isCurrent = false;
-      if (IsNetworkEntry(entry)) {
-        // Never resolved: an unreachable computer must not hold the menu up.
-        caption = NetworkEntryCaption(entry, fullPaths);
-        icon = NetworkIconOf(entry);
-      } else {
-        unique_pidl pidl = PidlFromPath(ToWide(entry));
-        if (!pidl) continue;
-        std::wstring path = fullPaths ? PathFromPidl(pidl.get()) : std::wstring();
-        caption = EscapeAmpersands(ToU16(path.empty() ? DisplayNameOf(pidl.get()) : path));
-        int small = SmallIconOf(pidl.get());
-        icon = small >= 0 ? small : kNoIcon;
-        isCurrent = ToWide(entry) == current;
-      }
+    auto resolve = [](std::u16string_view entry) -> std::optional<ResolvedEntry> {
+      unique_pidl pidl = PidlFromPath(ToWide(entry));
+      if (!pidl) return std::nullopt;
+      return ResolvedEntry{ToU16(DisplayNameOf(pidl.get())), ToU16(PathFromPidl(pidl.get())), SmallIconOf(pidl.get())};
+    };
+    std::vector<HistoryMenuItem> items = PlanHistoryMenu(ReadHistory(nav_->registry, AppSettings().maxHistory),
+                                                         fullPaths, ToU16(current), resolve, NetworkIconOf);
+    for (const HistoryMenuItem& item : items) {
       unsigned id = kHistoryFirstId + static_cast<unsigned>(nav_->historyItems.size());
       if (id > kHistoryLastId) break;
-      nav_->historyItems.push_back({ToWide(entry), ToWide(caption)});
-      AppendIconItem(menu, id, caption, icon);
-      if (isCurrent) SetMenuDefaultItem(menu, id, FALSE);
+      nav_->historyItems.push_back({ToWide(item.entry), ToWide(item.caption)});
+      // -1 and -2 are the network placeholders, which the warm-up replaces.
+      bool network = IsNetworkEntry(item.entry);
+      AppendIconItem(menu, id, item.caption, network || item.imageIndex >= 0 ? item.imageIndex : kNoIcon);
+      if (item.isCurrent) SetMenuDefaultItem(menu, id, FALSE);
     }
   }
   EnableMenuItem(menu, kCmdClearHistory,

@@ -96,6 +96,29 @@ std::u16string NetworkEntryCaption(std::u16string_view entry, bool fullPaths) {
   return EscapeAmpersands(caption);
 }
 
+std::vector<HistoryMenuItem> PlanHistoryMenu(const std::vector<std::u16string>& entries, bool fullPaths,
+                                             std::u16string_view current, const ResolveEntryFn& resolve,
+                                             const std::function<int(std::u16string_view)>& networkIcon) {
+  std::vector<HistoryMenuItem> items;
+  for (const std::u16string& entry : entries) {
+    HistoryMenuItem item;
+    item.entry = entry;
+    if (IsNetworkEntry(entry)) {
+      item.caption = NetworkEntryCaption(entry, fullPaths);
+      item.imageIndex = networkIcon(entry);
+    } else {
+      std::optional<ResolvedEntry> resolved = resolve(entry);
+      if (!resolved) continue;
+      const bool showPath = fullPaths && !resolved->path.empty();
+      item.caption = EscapeAmpersands(showPath ? resolved->path : resolved->displayName);
+      item.imageIndex = resolved->imageIndex;
+      item.isCurrent = entry == current;
+    }
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
 std::u16string MenuHintText(std::u16string_view hint, std::u16string_view caption) {
   return std::u16string(hint.starts_with(u"::") ? caption : hint);
 }

@@ -58,6 +58,29 @@ bool NamesNetworkComputer(std::u16string_view entry);
 // its last backslash; every "&" doubled.
 std::u16string NetworkEntryCaption(std::u16string_view entry, bool fullPaths);
 
+// What the shell says of an entry that is no network path; none when it no longer parses.
+struct ResolvedEntry {
+  std::u16string displayName;
+  std::u16string path;  // empty for a location outside the file system
+  int imageIndex = -1;
+};
+using ResolveEntryFn = std::function<std::optional<ResolvedEntry>(std::u16string_view)>;
+
+struct HistoryMenuItem {
+  std::u16string entry;    // the item's hint, and what a click opens
+  std::u16string caption;  // every "&" doubled
+  int imageIndex = -1;     // a network entry's is NetworkIconOf's
+  bool isCurrent = false;  // drawn bold
+};
+
+// The history menu's visits, newest first. Network entries are never resolved and never
+// current; an entry that no longer parses is left out (it stays stored). Captions are
+// names, or paths with `fullPaths` where there is one. The current entry is matched
+// exactly, letter case included.
+std::vector<HistoryMenuItem> PlanHistoryMenu(const std::vector<std::u16string>& entries, bool fullPaths,
+                                             std::u16string_view current, const ResolveEntryFn& resolve,
+                                             const std::function<int(std::u16string_view)>& networkIcon);
+
 // The text a menu item's hint shows: the item's hint, or its caption when the hint is a
 // shell parsing name ("::{...}"), which means nothing to a reader.
 std::u16string MenuHintText(std::u16string_view hint, std::u16string_view caption);

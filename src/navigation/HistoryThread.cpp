@@ -97,6 +97,11 @@ bool THistoryThread::Finish(DWORD timeoutMs, bool dropQueued) {
 
 bool THistoryThread::WaitIdle(DWORD timeoutMs) { return WaitForSingleObject(idle_.get(), timeoutMs) == WAIT_OBJECT_0; }
 
+size_t THistoryThread::Queued() {
+  std::lock_guard guard(mutex_);
+  return queue_.size();
+}
+
 bool ClearHistoryNow(Registry& registry, DWORD timeoutMs) {
   std::unique_lock claim(HistoryUpdateLock(), std::defer_lock);
   // Cleared even when an update holds on: the user asked for it.

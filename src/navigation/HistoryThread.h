@@ -47,6 +47,8 @@ class THistoryThread {
   bool Finish(DWORD timeoutMs, bool dropQueued);
   // For tests and benchmarks: waits up to `timeoutMs` until every queued visit is written.
   bool WaitIdle(DWORD timeoutMs);
+  // The visits waiting that no update has taken yet.
+  size_t Queued();
 
  private:
   struct Visit {

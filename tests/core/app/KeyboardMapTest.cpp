@@ -28,6 +28,7 @@ TEST(KeyboardMap, HiddenMenuTakesTheWholeShortcutTable) {
       {{vk::kF2, 0}, kCmdRename},            {{'Y', kCtrl}, kCmdRedo},
       {{vk::kF5, 0}, kCmdRefresh},           {{vk::kReturn, kAlt}, kCmdProperties},
       {{'A', kCtrl}, kCmdSelectAll},         {{'I', kCtrl}, kCmdInvertSelection},
+      {{vk::kF4, 0}, kCmdAddressBar},
   };
   for (const Row& row : rows)
     EXPECT_EQ(HiddenShortcutCommand(row.chord), row.command) << Narrow(ShortcutText(row.chord));

@@ -226,3 +226,45 @@ TEST(HistoryList, AHintOverAShellNameShowsTheCaption) {
 
 }  // namespace
 }  // namespace qel
+
+namespace qel {
+namespace {
+
+// One item as "caption:icon", "*" after the current one.
+std::string MenuText(const std::vector<HistoryMenuItem>& items) {
+  std::string text;
+  for (const HistoryMenuItem& item : items) {
+    if (!text.empty()) text += " | ";
+    text += std::string(item.caption.begin(), item.caption.end()) + ":" + std::to_string(item.imageIndex);
+    if (item.isCurrent) text += "*";
+  }
+  return text;
+}
+
+std::optional<ResolvedEntry> FakeShell(std::u16string_view entry) {
+  if (entry == u"C:\\Gone") return std::nullopt;
+  if (entry.starts_with(u"::")) return ResolvedEntry{u"My Computer", u"", 15};
+  if (entry.starts_with(u"\\\\")) ADD_FAILURE() << "a network entry was resolved";
+  size_t slash = entry.rfind(u'\\');
+  return ResolvedEntry{std::u16string(entry.substr(slash + 1)), std::u16string(entry), 3};
+}
+
+int FakeNetworkIcon(std::u16string_view entry) { return NamesNetworkComputer(entry) ? -1 : -2; }
+
+TEST(HistoryMenu, EntriesShowNamesOrPathsAndTheCurrentOneExactlyMatchedIsBold) {
+  const List entries{u"C:\\Work\\R&D", u"\\\\server", u"C:\\Gone", u"\\\\server\\share\\Docs",
+                     u"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", u"C:\\work\\r&d"};
+  EXPECT_EQ(MenuText(PlanHistoryMenu(entries, false, u"C:\\Work\\R&D", FakeShell, FakeNetworkIcon)),
+            "R&&D:3* | server:-1 | Docs:-2 | My Computer:15 | r&&d:3");
+  EXPECT_EQ(MenuText(PlanHistoryMenu(entries, true, u"C:\\work\\r&d", FakeShell, FakeNetworkIcon)),
+            "C:\\Work\\R&&D:3 | \\\\server:-1 | \\\\server\\share\\Docs:-2 | My Computer:15 | C:\\work\\r&&d:3*");
+  // A network entry is never the current one.
+  EXPECT_EQ(MenuText(PlanHistoryMenu({u"\\\\server"}, false, u"\\\\server", FakeShell, FakeNetworkIcon)),
+            "server:-1");
+  EXPECT_TRUE(PlanHistoryMenu({}, false, u"", FakeShell, FakeNetworkIcon).empty());
+  // The item keeps its entry for the hint and the click.
+  EXPECT_EQ(PlanHistoryMenu(entries, false, u"", FakeShell, FakeNetworkIcon)[1].entry, u"\\\\server");
+}
+
+}  // namespace
+}  // namespace qel
