@@ -61,9 +61,13 @@ struct CrumbLocation {
   std::string pidlBytes;
 };
 
+bool IsDesktopPidl(LPCITEMIDLIST pidl) { return pidl && pidl->mkid.cb == 0; }
+
+// The desktop has a folder path too, but its crumb stands for the top of the namespace:
+// it carries the empty list.
 CrumbLocation CrumbLocationOf(LPCITEMIDLIST pidl) {
   CrumbLocation location;
-  location.path = PathFromPidl(pidl);
+  if (!IsDesktopPidl(pidl)) location.path = PathFromPidl(pidl);
   if (location.path.empty()) location.pidlBytes = PidlBytes(pidl);
   return location;
 }
@@ -73,8 +77,6 @@ unique_pidl PidlOf(const CrumbLocation& location) {
   if (!location.path.empty()) return PidlFromPath(location.path);
   return BytesToPidl(location.pidlBytes);
 }
-
-bool IsDesktopPidl(LPCITEMIDLIST pidl) { return pidl && pidl->mkid.cb == 0; }
 
 int SmallIconOf(LPCITEMIDLIST pidl) {
   if (!pidl) return -1;

@@ -273,6 +273,46 @@ TEST_F(NavigationAids, ACrumbsMenuListsItsSubfoldersAndChoosingOneNavigates) {
   EXPECT_TRUE(WaitForTitle(main, Title(L"Deep")));
 }
 
+// The root's menu begins with the crumbs the bar hid, the nearest to the current folder
+// first.
+TEST_F(NavigationAids, TheRootsMenuOffersTheHiddenCrumbsNearestFirst) {
+  DeepFolder deep;
+  HWND main = Start(L"\"" + deep.path() + L"\\Middle\\Deep\"", L"Deep");
+  ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() == 6; }, 5000));
+  std::vector<std::wstring> all = CrumbTexts(main, false);
+  RECT window = ScreenRect(main);
+  SetWindowPos(main, nullptr, 0, 0, 520, window.bottom - window.top, SWP_NOMOVE | SWP_NOZORDER);
+  ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() < 6; }, 5000));
+  size_t shown = CrumbTexts(main).size();
+  // Hidden are the crumbs 1 .. 6 - shown; the nearest is the last of them.
+  std::wstring nearest = all[6 - shown];
+  HWND root = Crumbs(main).front();
+  RECT r{};
+  GetClientRect(root, &r);
+  Foreground(main);
+  ClickWindow(root, r.right - 5, 5);
+  ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(program_->id()) != nullptr; }, 5000));
+  PressKey(VK_DOWN);
+  PressKey(VK_RETURN);
+  EXPECT_TRUE(WaitForTitle(main, Title(nearest))) << Narrow(nearest) << " / " << Narrow(WindowText(main));
+}
+
+// Typing the desktop's own name goes there; its one crumb carries its caption and opens
+// the address box.
+TEST_F(NavigationAids, AtTheDesktopOneCrumbWithItsCaptionOpensTheAddressBox) {
+  HWND main = Start();
+  std::wstring desktop = SpecialFolderName(CSIDL_DESKTOP);
+  ASSERT_FALSE(desktop.empty());
+  TypeLocation(main, desktop);
+  PressKey(VK_RETURN);
+  ASSERT_TRUE(WaitForTitle(main, Title(desktop)));
+  ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main) == std::vector<std::wstring>{desktop}; }, 5000));
+  Foreground(main);
+  ClickWindow(Crumbs(main).front(), 5, 5);
+  HWND box = AddressBox(main);
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(box) && Crumbs(main).empty(); }, 5000));
+}
+
 // ---- Address box ----
 
 TEST_F(NavigationAids, TypedAliasesOpenTheirFolders) {
@@ -506,6 +546,59 @@ TEST_F(NavigationAids, ClearHistoryOnExitIsNotUndoneByAnUpdateStillRunning) {
   PostMessageW(main, WM_CLOSE, 0, 0);
   ASSERT_EQ(program_->WaitForExit(10000), 0u);
   EXPECT_FALSE(HistoryValues()) << Narrow(HistoryText());
+}
+
+
+// The text of a tooltip of another process: its window text, which a tooltip answers
+// with the tip it shows; else the tool's text read through the process's memory.
+std::wstring TooltipText(HWND tip, DWORD processId) {
+  std::wstring text = WindowText(tip);
+  if (!text.empty()) return text;
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+  if (!process) return text;
+  constexpr size_t kChars = 256;
+  const size_t bytes = sizeof(TOOLINFOW) + kChars * sizeof(wchar_t);
+  auto* remote = static_cast<BYTE*>(VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE));
+  if (remote) {
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.lpszText = reinterpret_cast<wchar_t*>(remote + sizeof(TOOLINFOW));
+    WriteProcessMemory(process, remote, &tool, sizeof(tool), nullptr);
+    if (SendMessageW(tip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(remote))) {
+      SendMessageW(tip, TTM_GETTEXTW, kChars, reinterpret_cast<LPARAM>(remote));
+      wchar_t buffer[kChars] = {};
+      ReadProcessMemory(process, remote + sizeof(TOOLINFOW), buffer, sizeof(buffer) - sizeof(wchar_t), nullptr);
+      text = buffer;
+    }
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  }
+  CloseHandle(process);
+  return text;
+}
+
+bool TooltipShows(DWORD processId, const std::wstring& text) {
+  for (HWND tip : TopLevelWindowsOf(processId, L"tooltips_class32"))
+    if (IsWindowVisible(tip) && TooltipText(tip, processId) == text) return true;
+  return false;
+}
+
+// Resting on a visit shows its full path as a hint, which goes when the menu closes.
+TEST_F(NavigationAids, AVisitInTheHistoryMenuShowsItsPathAsAHint) {
+  HWND main = Start();
+  GoTo(main, root_.path() + L"\\Charlie");
+  ASSERT_TRUE(WaitUntil([&] { return HistoryValues() && HistoryValues()->size() == 2; }, 5000));
+  std::vector<HWND> buttons = ChildrenOfClass(main, L"TQelComboButton");
+  HWND history = nullptr;
+  for (HWND b : buttons)
+    if (WindowText(b) == L"History") history = b;
+  ASSERT_NE(history, nullptr);
+  Foreground(main);
+  ClickWindow(history, 5, 5);
+  ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(program_->id()) != nullptr; }, 5000));
+  for (int i = 0; i < 4; ++i) PressKey(VK_DOWN);  // the second visit: Root
+  EXPECT_TRUE(WaitUntil([&] { return TooltipShows(program_->id(), root_.path()); }, 5000));
+  PressKey(VK_ESCAPE);
+  EXPECT_TRUE(WaitUntil([&] { return !TooltipShows(program_->id(), root_.path()); }, 5000));
 }
 
 }  // namespace
