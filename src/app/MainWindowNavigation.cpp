@@ -154,7 +154,7 @@ void AppendIconItem(HMENU menu, unsigned id, const std::u16string& caption, int 
   item.wID = id;
   item.dwTypeData = text.data();
   item.dwItemData = static_cast<ULONG_PTR>(static_cast<LONG_PTR>(imageIndex));
-  item.hbmpItem = imageIndex == kNoIcon ? nullptr : HBMMENU_CALLBACK;
+  item.hbmpItem = HBMMENU_CALLBACK;
   InsertMenuItemW(menu, static_cast<UINT>(GetMenuItemCount(menu)), TRUE, &item);
 }
 
@@ -165,6 +165,23 @@ int ItemIcon(HMENU menu, int position) {
   if (!GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &item) || item.hbmpItem != HBMMENU_CALLBACK)
     return kNoIcon;
   return static_cast<int>(static_cast<LONG_PTR>(item.dwItemData));
+}
+
+// The items of the navigation menus whose icon column the window draws.
+bool HasDrawnIcon(UINT id) {
+  return (id >= kHistoryFirstId && id <= kCrumbMenuLastId) || id == kCmdClearHistory || id == kCmdShowFullPaths;
+}
+
+// Items without an icon in a menu with icons: Wine lays their text out as wide as the
+// iconless text but draws it after the icon column, cutting its end off; an empty icon
+// of the same size keeps every caption whole.
+void ReserveIconColumn(HMENU menu, UINT id) {
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof(item);
+  item.fMask = MIIM_DATA | MIIM_BITMAP;
+  item.dwItemData = static_cast<ULONG_PTR>(static_cast<LONG_PTR>(kNoIcon));
+  item.hbmpItem = HBMMENU_CALLBACK;
+  SetMenuItemInfoW(menu, id, FALSE, &item);
 }
 
 void SetItemIcon(HMENU menu, int position, int imageIndex) {
@@ -210,6 +227,8 @@ void NavigationAidsDeleter::operator()(NavigationAids* aids) const { delete aids
 void TEHostClientWin::SetUpNavigation() {
   nav_.reset(new NavigationAids);
   BuildMenu(historyPopup_.get(), MenuId::kHistory, {App().isWin7OrLater, App().isWin8OrLater});
+  ReserveIconColumn(historyPopup_.get(), kCmdClearHistory);
+  ReserveIconColumn(historyPopup_.get(), kCmdShowFullPaths);
   breadcrumbPopup_.reset(CreatePopupMenu());
   breadcrumbBar_.SetOnMouseDown([this](TQelComboHost&, const ComboMouseDown&) { BCHostMouseDown(); });
   // The button bar's presses close the address box first.
@@ -251,16 +270,14 @@ std::optional<LRESULT> TEHostClientWin::HandleNavigationMessage(UINT msg, WPARAM
     }
     case WM_MEASUREITEM: {
       auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
-      if (measure->CtlType != ODT_MENU || measure->itemID < kHistoryFirstId || measure->itemID > kCrumbMenuLastId)
-        return std::nullopt;
+      if (measure->CtlType != ODT_MENU || !HasDrawnIcon(measure->itemID)) return std::nullopt;
       measure->itemWidth = 16;
       measure->itemHeight = 16;
       return TRUE;
     }
     case WM_DRAWITEM: {
       auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
-      if (draw->CtlType != ODT_MENU || draw->itemID < kHistoryFirstId || draw->itemID > kCrumbMenuLastId)
-        return std::nullopt;
+      if (draw->CtlType != ODT_MENU || !HasDrawnIcon(draw->itemID)) return std::nullopt;
       int image = static_cast<int>(static_cast<LONG_PTR>(draw->itemData));
       if (image >= 0 && sysList_) {
         int top = draw->rcItem.top + (draw->rcItem.bottom - draw->rcItem.top - 16) / 2;
