@@ -87,6 +87,15 @@ int SmallIconOf(LPCITEMIDLIST pidl) {
   return info.iIcon;
 }
 
+// One question to the shell for a level's name and, when wanted, its small icon.
+CrumbLevel NameAndIconOf(LPCITEMIDLIST pidl, bool wantIcon) {
+  SHFILEINFOW info{};
+  UINT flags = SHGFI_PIDL | SHGFI_DISPLAYNAME | (wantIcon ? SHGFI_SYSICONINDEX | SHGFI_SMALLICON : 0);
+  if (!SHGetFileInfoW(reinterpret_cast<LPCWSTR>(pidl), FILE_ATTRIBUTE_DIRECTORY, &info, sizeof(info), flags))
+    return {};
+  return {ToU16(info.szDisplayName), wantIcon ? info.iIcon : -1};
+}
+
 bool RunningOnWine() {
   static const bool wine = [] {
     HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
@@ -231,6 +240,11 @@ void TEHostClientWin::SetUpNavigation() {
   ReserveIconColumn(historyPopup_.get(), kCmdShowFullPaths);
   breadcrumbPopup_.reset(CreatePopupMenu());
   breadcrumbBar_.SetOnMouseDown([this](TQelComboHost&, const ComboMouseDown&) { BCHostMouseDown(); });
+  // A press on the tab strip leaves the address box, as one on the button bar does.
+  tabStrip_.OnBackgroundMouseDown = [this](POINT) { PanelPress(); };
+  tabStrip_.OnTabClick = [this](TQelAeroTab&) {
+    if (AddressBoxOpen()) CloseNavigationEdits();
+  };
   // The button bar's presses close the address box first.
   for (int i = 0; i < buttonBar_.ButtonCount(); ++i)
     if (TQelComboButton* button = buttonBar_.ButtonAt(i))
@@ -315,16 +329,20 @@ void TEHostClientWin::RebuildBreadcrumb(TExplorerHost* host) {
   // The levels root first, and what each crumb leads to.
   std::vector<CrumbLevel> levels;
   std::vector<CrumbLocation> locations;
+  const bool breadcrumbIcons = AppSettings().breadcrumbIcons;
   unique_pidl level = ClonePidl(current);
   for (;;) {
-    levels.push_back({ToU16(DisplayNameOf(level.get())), SmallIconOf(level.get())});
+    // Icons are looked up only where a crumb shows one: every navigation rebuilds the row.
+    bool root = IsDesktopPidl(level.get());
+    bool wantIcon = breadcrumbIcons || root || levels.empty();
+    levels.push_back(NameAndIconOf(level.get(), wantIcon));
     locations.push_back(CrumbLocationOf(level.get()));
-    if (IsDesktopPidl(level.get())) break;
+    if (root) break;
     ParentPidl(level.get());
   }
   std::reverse(levels.begin(), levels.end());
   std::reverse(locations.begin(), locations.end());
-  std::vector<CrumbPlan> crumbs = PlanBreadcrumb(levels, HasSubfolders(current), AppSettings().breadcrumbIcons);
+  std::vector<CrumbPlan> crumbs = PlanBreadcrumb(levels, HasSubfolders(current), breadcrumbIcons);
 
   breadcrumbBar_.BeginUpdate();
   buttonBar_.BeginUpdate();

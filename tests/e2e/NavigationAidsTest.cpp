@@ -360,19 +360,22 @@ TEST_F(NavigationAids, NonsenseLeavesTheBoxOpenWithItsTextAndCtrlEnterOpensANewT
   TypeLocation(main, L"zq no such place");
   PressKey(VK_RETURN);
   HWND box = AddressBox(main);
-  // The program's answer comes through its queue: a message round trip, then look.
-  SendMessageW(main, WM_NULL, 0, 0);
+  // Keys come in order: a key typed after Enter shows that Enter was taken, and the box
+  // is still open with its text.
+  TypeText(L"!");
+  EXPECT_TRUE(WaitUntil([&] { return EditText(box) == L"zq no such place!"; }, 5000)) << Narrow(EditText(box));
   EXPECT_TRUE(IsWindowVisible(box));
-  EXPECT_EQ(EditText(box), L"zq no such place");
   EXPECT_EQ(WindowText(main), Title(L"Root"));
 
   // Ctrl+Enter on nonsense beeps and keeps the box; on a folder it opens a new tab.
   PressKey(VK_RETURN, true);
-  SendMessageW(main, WM_NULL, 0, 0);
+  TypeText(L"?");
+  EXPECT_TRUE(WaitUntil([&] { return EditText(box) == L"zq no such place!?"; }, 5000)) << Narrow(EditText(box));
   EXPECT_EQ(TabTexts(main).size(), 1u);
   EXPECT_TRUE(IsWindowVisible(box));
-  SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
-  TypeText(L"docs");
+  PressKey(VK_ESCAPE);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(box); }, 5000));
+  TypeLocation(main, L"docs");
   PressKey(VK_RETURN, true);
   std::wstring docs = SpecialFolderName(CSIDL_PERSONAL);
   EXPECT_TRUE(WaitForTabTexts(main, {L"Root", docs}));
