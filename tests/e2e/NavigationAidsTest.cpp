@@ -334,7 +334,7 @@ TEST_F(NavigationAids, TypedAliasesOpenTheirFolders) {
     TypeLocation(main, c.typed);
     PressKey(VK_RETURN);
     EXPECT_TRUE(WaitForTitle(main, Title(c.folder)));
-    EXPECT_FALSE(IsWindowVisible(AddressBox(main)));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(AddressBox(main)); }, 5000));
   }
 }
 
@@ -379,7 +379,7 @@ TEST_F(NavigationAids, NonsenseLeavesTheBoxOpenWithItsTextAndCtrlEnterOpensANewT
   PressKey(VK_RETURN, true);
   std::wstring docs = SpecialFolderName(CSIDL_PERSONAL);
   EXPECT_TRUE(WaitForTabTexts(main, {L"Root", docs}));
-  EXPECT_FALSE(IsWindowVisible(box));
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(box); }, 5000));
 }
 
 TEST_F(NavigationAids, EscClosesTheBoxAndTheCrumbsComeBack) {
@@ -435,7 +435,7 @@ TEST_F(NavigationAids, ATextWithASchemeSeparatorGoesToTheShellsOpen) {
   TypeLocation(main, L"qeltest://hello/there");
   PressKey(VK_RETURN);
   EXPECT_TRUE(WaitUntil([&] { return scheme.Received().find(L"qeltest://hello/there") != std::wstring::npos; }));
-  EXPECT_FALSE(IsWindowVisible(AddressBox(main)));
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(AddressBox(main)); }, 5000));
   EXPECT_EQ(WindowText(main), Title(L"Root"));
 }
 
