@@ -207,7 +207,6 @@ struct NavigationAids {
   TQelAeroEdit edLocation;
   HWND edLocImage = nullptr;
   unique_hicon edLocIcon;
-  bool edLocationTimer = false;
   bool closingEdits = false;
   // Enter was used up: the character it makes is not the edit's either.
   bool swallowReturnChar = false;
@@ -524,7 +523,6 @@ void TEHostClientWin::CloseNavigationEdits() {
   if (!nav_ || nav_->closingEdits) return;
   nav_->closingEdits = true;
   KillTimer(hwnd(), kEdLocationTimer);
-  nav_->edLocationTimer = false;
   HWND edit = nav_->edLocation.hwnd();
   bool hadFocus = GetFocus() == edit;
   EnableWindow(edit, FALSE);
@@ -562,7 +560,6 @@ std::optional<LRESULT> TEHostClientWin::edLocationMessage(UINT msg, WPARAM wp, L
       return std::nullopt;
     case WM_SETFOCUS:
       SetTimer(hwnd(), kEdLocationTimer, 50, nullptr);
-      nav_->edLocationTimer = true;
       return std::nullopt;
     case WM_KILLFOCUS:
       // edLocationExit: the box closes as soon as the keys go elsewhere, once the edit

@@ -50,7 +50,13 @@ bool WriteHistory(Registry& registry, const std::vector<std::u16string>& list, i
   auto key = registry.CreateKey(kHistoryKey);
   if (!key) return false;
   int count = std::clamp(static_cast<int>(list.size()), 0, std::max(capacity, 0));
-  for (int i = 0; i < count; ++i) key->WriteString(NumberName(i), list[static_cast<size_t>(i)]);
+  // A value that already holds its entry is left alone: going back and forth between two
+  // folders changes two values, not the whole list.
+  for (int i = 0; i < count; ++i) {
+    const std::u16string name = NumberName(i);
+    const std::u16string& entry = list[static_cast<size_t>(i)];
+    if (key->ReadString(name) != entry) key->WriteString(name, entry);
+  }
   // What is left over goes from the end backwards: an update cut short here still leaves
   // numbers without a gap. Names that are no numbers go last.
   std::vector<std::pair<int, std::u16string>> surplus;

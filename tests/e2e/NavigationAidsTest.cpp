@@ -232,6 +232,34 @@ TEST_F(NavigationAids, TheCurrentFolderWithoutSubfoldersHasNoArrow) {
   RemoveDirectoryW(below.c_str());
 }
 
+// An icon makes a crumb 20 pixels wider. Without BreadcrumbIcons only the root has one
+// (the current folder's); with it every crumb shows its own.
+TEST_F(NavigationAids, BreadcrumbIconsGiveEveryCrumbItsIcon) {
+  DeepFolder deep;
+  auto widths = [&](HWND main) {
+    std::vector<int> result;
+    for (HWND c : Crumbs(main)) result.push_back(ScreenRect(c).right - ScreenRect(c).left);
+    return result;
+  };
+  std::vector<int> plain, withIcons;
+  {
+    HWND main = Start(L"\"" + deep.path() + L"\\Middle\"", L"Middle");
+    ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() == 5; }, 5000));
+    plain = widths(main);
+    program_.reset();
+  }
+  SetProgramDword(L"BreadcrumbIcons", 1);
+  {
+    HWND main = Start(L"\"" + deep.path() + L"\\Middle\"", L"Middle");
+    ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() == 5; }, 5000));
+    withIcons = widths(main);
+  }
+  ASSERT_EQ(plain.size(), withIcons.size());
+  // The root has an icon either way and no caption.
+  EXPECT_EQ(withIcons[0], plain[0]);
+  for (size_t i = 1; i < plain.size(); ++i) EXPECT_EQ(withIcons[i] - plain[i], 20) << i;
+}
+
 TEST_F(NavigationAids, ANarrowWindowHidesTheCrumbsNextToTheRootFirst) {
   DeepFolder deep;
   HWND main = Start(L"\"" + deep.path() + L"\\Middle\\Deep\"", L"Deep");

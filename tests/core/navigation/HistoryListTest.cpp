@@ -160,6 +160,27 @@ TEST(HistoryList, AnUpdateCutOffAtAnyStepLeavesANumberedListWithoutGaps) {
   }
 }
 
+// Only what changed is written: a visit to the newest entry changes nothing, a swap of
+// the first two changes two values.
+TEST(HistoryList, AnUpdateWritesOnlyTheValuesThatChange) {
+  // The fewest changes the update can make without being cut off.
+  auto changesFor = [](const List& before, const std::u16string& entry) {
+    for (int allowed = 0;; ++allowed) {
+      MemoryRegistry copy;
+      Store(copy, before);
+      CutOffRegistry cut(copy, allowed);
+      try {
+        RecordHistoryEntry(cut, entry, 18, SameEntryIgnoringAsciiCase);
+        return allowed;
+      } catch (const CutOffRegistry::CutOff&) {
+      }
+    }
+  };
+  EXPECT_EQ(changesFor({u"C:\\A", u"C:\\B", u"C:\\C"}, u"C:\\A"), 0);
+  EXPECT_EQ(changesFor({u"C:\\A", u"C:\\B", u"C:\\C"}, u"C:\\B"), 2);
+  EXPECT_EQ(changesFor({u"C:\\A", u"C:\\B", u"C:\\C"}, u"C:\\N"), 4);
+}
+
 TEST(HistoryList, TrimmingDeletesTheValuesFromTheCapacityOn) {
   MemoryRegistry registry;
   List eighteen;
