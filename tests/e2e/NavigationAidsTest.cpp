@@ -526,6 +526,29 @@ TEST_F(NavigationAids, AnotherWindowsVisitsAppearInTheHistoryMenu) {
   EXPECT_TRUE(WaitForTitle(first, Title(L"Delta")));
 }
 
+// A folder that went away is left out of the menu but stays stored; a network entry is
+// listed without asking the network, an unreachable computer included.
+TEST_F(NavigationAids, TheHistoryMenuSkipsGoneFoldersAndListsNetworkEntriesUnresolved) {
+  const std::wstring gone = L"C:\\qel-gone-" + std::to_wstring(GetCurrentProcessId());
+  const std::wstring bravo = root_.path() + L"\\Bravo";
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kHistoryKeyPath, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  const std::wstring values[] = {gone, L"\\\\qel-no-such-host\\share", bravo};
+  for (int i = 0; i < 3; ++i)
+    RegSetValueExW(key, std::to_wstring(i).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(values[i].c_str()),
+                   static_cast<DWORD>((values[i].size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(key);
+  HWND main = Start();
+  ASSERT_TRUE(WaitUntil([&] { return HistoryValues() && HistoryValues()->size() == 4; }, 5000)) << Narrow(HistoryText());
+  // Clear History, Show Paths, Root, the network share, Bravo.
+  ChooseFromHistoryMenu(main, program_->id(), 5);
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Bravo")));
+  EXPECT_TRUE(WaitUntil([&] { return HistoryText().starts_with(L"0=" + bravo + L" 1=" + root_.path() + L" 2=" + gone); },
+                        5000))
+      << Narrow(HistoryText());
+}
+
 TEST_F(NavigationAids, ClearHistoryAsksAndDeletesTheKey) {
   HWND main = Start();
   GoTo(main, root_.path() + L"\\Bravo");
