@@ -27,6 +27,11 @@ bool NavigationPanel::Create(HWND parent, int width) {
                         kHeight, parent) != nullptr;
 }
 
+LRESULT NavigationPanel::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_LBUTTONDOWN && OnPress) OnPress();
+  return Default(msg, wp, lp);
+}
+
 TEHostClientWin::TEHostClientWin() = default;
 
 TEHostClientWin::~TEHostClientWin() {

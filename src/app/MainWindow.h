@@ -44,6 +44,11 @@ class NavigationPanel final : public Window {
   // glass through). Repaints the panel (MainWindowGlass.cpp).
   void SetColor(COLORREF color);
   COLORREF Color() const { return color_; }
+  // A left press on the panel's own background, between its bars and strip.
+  std::function<void()> OnPress;
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
   COLORREF color_ = RGB(255, 255, 255);

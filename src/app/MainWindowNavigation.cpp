@@ -239,7 +239,9 @@ void TEHostClientWin::SetUpNavigation() {
   ReserveIconColumn(historyPopup_.get(), kCmdShowFullPaths);
   breadcrumbPopup_.reset(CreatePopupMenu());
   breadcrumbBar_.SetOnMouseDown([this](TQelComboHost&, const ComboMouseDown&) { BCHostMouseDown(); });
-  // A press on the tab strip leaves the address box, as one on the button bar does.
+  // A press on the panel or the tab strip leaves the address box, as one on the button
+  // bar does.
+  panel1_.OnPress = [this] { PanelPress(); };
   tabStrip_.OnBackgroundMouseDown = [this](POINT) { PanelPress(); };
   tabStrip_.OnTabClick = [this](TQelAeroTab&) {
     if (AddressBoxOpen()) CloseNavigationEdits();

@@ -421,6 +421,17 @@ TEST_F(NavigationAids, EscClosesTheBoxAndTheCrumbsComeBack) {
   EXPECT_EQ(WindowText(main), Title(L"Root"));
 }
 
+// A press on the navigation panel between its bars leaves the address box.
+TEST_F(NavigationAids, APressOnThePanelClosesTheBox) {
+  HWND main = Start();
+  TypeLocation(main, L"abc");
+  std::vector<HWND> panels = ChildrenOfClass(main, L"TQelNavigationPanel");
+  ASSERT_EQ(panels.size(), 1u);
+  ClickWindow(panels.front(), 3, 2);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(AddressBox(main)) && !Crumbs(main).empty(); }, 5000));
+  EXPECT_EQ(WindowText(main), Title(L"Root"));
+}
+
 // A URL scheme of the test's own, whose handler writes a file: the program hands the
 // text to the shell's "open" and nothing heavy starts.
 class UrlScheme {
