@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <string>
 #include <variant>
 #include <vector>
@@ -224,6 +225,16 @@ struct NavigationAids {
   // A crumb menu's items, by id from kCrumbMenuFirstId.
   std::vector<CrumbLocation> crumbMenuItems;
 
+  // What the shell said of the levels of the breadcrumb built last, by item ID list:
+  // going up and back in a deep folder asks again only for the levels that are new.
+  // Forgotten when a system setting changes.
+  struct KnownLevel {
+    CrumbLevel level;
+    bool hasIcon = false;  // the icon was looked up
+    CrumbLocation location;
+  };
+  std::map<std::string, KnownLevel> knownLevels;
+
   // TMenuItemHint: the item a hint is pending or shown for.
   bool hintItem = false;
   std::wstring hintText;
@@ -274,6 +285,10 @@ std::optional<LRESULT> TEHostClientWin::HandleNavigationMessage(UINT msg, WPARAM
       else return std::nullopt;
       return 0;
     case WM_NETWORKICONS: OnNetworkIcons(); return 0;
+    case WM_SETTINGCHANGE:
+      // Names and icons may read otherwise now; the window's own handling goes on.
+      nav_->knownLevels.clear();
+      return std::nullopt;
     case WM_INITMENUPOPUP:
       if (reinterpret_cast<HMENU>(wp) != historyPopup_.get()) return std::nullopt;
       HistoryPopupPopup();
@@ -331,16 +346,27 @@ void TEHostClientWin::RebuildBreadcrumb(TExplorerHost* host) {
   std::vector<CrumbLevel> levels;
   std::vector<CrumbLocation> locations;
   const bool breadcrumbIcons = AppSettings().breadcrumbIcons;
+  std::map<std::string, NavigationAids::KnownLevel> known;
   unique_pidl level = ClonePidl(current);
   for (;;) {
     // Icons are looked up only where a crumb shows one: every navigation rebuilds the row.
     bool root = IsDesktopPidl(level.get());
     bool wantIcon = breadcrumbIcons || root || levels.empty();
-    levels.push_back(NameAndIconOf(level.get(), wantIcon));
-    locations.push_back(CrumbLocationOf(level.get()));
+    std::string bytes = PidlBytes(level.get());
+    auto found = nav_->knownLevels.find(bytes);
+    NavigationAids::KnownLevel entry;
+    if (found != nav_->knownLevels.end() && (found->second.hasIcon || !wantIcon))
+      entry = found->second;
+    else
+      entry = {NameAndIconOf(level.get(), wantIcon), wantIcon, CrumbLocationOf(level.get())};
+    levels.push_back(entry.level);
+    if (!wantIcon) levels.back().imageIndex = -1;
+    locations.push_back(entry.location);
+    known[bytes] = std::move(entry);
     if (root) break;
     ParentPidl(level.get());
   }
+  nav_->knownLevels = std::move(known);
   std::reverse(levels.begin(), levels.end());
   std::reverse(locations.begin(), locations.end());
   std::vector<CrumbPlan> crumbs = PlanBreadcrumb(levels, HasSubfolders(current), breadcrumbIcons);
@@ -667,8 +693,11 @@ void TEHostClientWin::FinishHistory() {
   if (!nav_) return;
   // An update still writing would put back what is cleared next: it ends first.
   bool clear = AppSettings().clearHistoryOnExit;
+  const DWORD start = GetTickCount();
   nav_->history.Finish(kCloseWaitMs, clear);
-  if (clear) ClearHistoryNow(nav_->registry, kCloseWaitMs);
+  // One budget for both waits: closing never stalls much longer than it.
+  const DWORD spent = GetTickCount() - start;
+  if (clear) ClearHistoryNow(nav_->registry, spent < kCloseWaitMs ? kCloseWaitMs - spent : 0);
 }
 
 // ---- Network icons and menu hints ----
