@@ -774,7 +774,7 @@ void TQelComboHost::BeginUpdate() { ++updateRef_; }
 
 void TQelComboHost::EndUpdate() {
   if (updateRef_ == 0) return;
-  if (--updateRef_ > 0) return;
+  if (--updateRef_ > 0 || !hwnd()) return;
   row_.FitButtons(ClientRectOf(hwnd()).right);
   SyncButtonWindows();
   RepaintAll();
