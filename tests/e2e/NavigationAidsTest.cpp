@@ -572,6 +572,33 @@ TEST_F(NavigationAids, ClearHistoryAsksAndDeletesTheKey) {
   EXPECT_TRUE(WaitUntil([] { return !HistoryValues(); }, 5000));
 }
 
+// The window writes its settings when it closes: Show Paths chosen from the menu is kept.
+TEST_F(NavigationAids, ShowPathsFromTheHistoryMenuIsKept) {
+  HWND main = Start();
+  ASSERT_TRUE(WaitUntil([&] { return HistoryValues().has_value(); }, 5000));
+  ChooseFromHistoryMenu(main, program_->id(), 2);
+  // The menu posts its command as it closes: the close request queues behind it.
+  ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(program_->id()) == nullptr; }, 5000));
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_EQ(program_->WaitForExit(10000), 0u);
+  DWORD value = 0, size = sizeof(value);
+  ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, L"Software\\Qel\\Vantrel\\QelExplorer", L"HistoryPaths", RRF_RT_REG_DWORD,
+                         nullptr, &value, &size),
+            ERROR_SUCCESS);
+  EXPECT_EQ(value, 1u);
+}
+
+// With MaxHistory 0 nothing is recorded, up to and including closing.
+TEST_F(NavigationAids, MaxHistoryZeroRecordsNothing) {
+  SetProgramDword(L"MaxHistory", 0);
+  HWND main = Start();
+  GoTo(main, root_.path() + L"\\Alpha");
+  GoTo(main, root_.path() + L"\\Bravo");
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_EQ(program_->WaitForExit(10000), 0u);
+  EXPECT_FALSE(HistoryValues()) << Narrow(HistoryText());
+}
+
 // Back and Forward as fast as the keys come, then the window ends at once.
 void NavigateInABurst(HWND main, int times) {
   Foreground(main);
