@@ -10,7 +10,6 @@
 #include <climits>
 #include <map>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "app/AppContext.h"

@@ -1,6 +1,7 @@
 #include "navigation/HistoryThread.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "win/Text.h"
 
