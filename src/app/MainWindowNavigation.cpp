@@ -1,6 +1,7 @@
-// The main window's navigation aids: the breadcrumb of the active tab with its crumb
-// menus, the address box laid over the breadcrumb bar, the folder history with its menu
-// and the hints over its items, and the network icons those menus use. GUI thread only.
+// The main window's breadcrumb and address box: the crumbs of the active tab with their
+// folder menus, the address box laid over the breadcrumb bar and what typed text opens,
+// and the messages and menu commands of the navigation aids (the history's are in
+// MainWindowHistory.cpp). GUI thread only.
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
@@ -15,6 +16,7 @@
 #include "app/AppContext.h"
 #include "app/Commands.h"
 #include "app/MainWindow.h"
+#include "app/NavigationAids.h"
 #include "app/ViewMenus.h"
 #include "navigation/BreadcrumbPlan.h"
 #include "navigation/HistoryList.h"
@@ -29,37 +31,76 @@
 #include "win/Text.h"
 
 namespace qel {
+namespace nav {
+
+int SmallIconOf(LPCITEMIDLIST pidl) {
+  if (!pidl) return -1;
+  SHFILEINFOW info{};
+  if (!SHGetFileInfoW(reinterpret_cast<LPCWSTR>(pidl), 0, &info, sizeof(info),
+                      SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON))
+    return -1;
+  return info.iIcon;
+}
+
+bool CtrlHeld() { return GetKeyState(VK_CONTROL) < 0; }
+
+void ClearMenuFrom(HMENU menu, int first) {
+  while (GetMenuItemCount(menu) > first) DeleteMenu(menu, first, MF_BYPOSITION);
+}
+
+// An item whose icon (an index of the small system image list) is drawn by the window
+// through WM_DRAWITEM; the index rides in the item's data.
+void AppendIconItem(HMENU menu, unsigned id, const std::u16string& caption, int imageIndex) {
+  std::wstring text = ToWide(caption);
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof(item);
+  item.fMask = MIIM_ID | MIIM_STRING | MIIM_DATA | MIIM_BITMAP;
+  item.wID = id;
+  item.dwTypeData = text.data();
+  item.dwItemData = static_cast<ULONG_PTR>(static_cast<LONG_PTR>(imageIndex));
+  item.hbmpItem = HBMMENU_CALLBACK;
+  InsertMenuItemW(menu, static_cast<UINT>(GetMenuItemCount(menu)), TRUE, &item);
+}
+
+int ItemIcon(HMENU menu, int position) {
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof(item);
+  item.fMask = MIIM_DATA | MIIM_BITMAP;
+  if (!GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &item) || item.hbmpItem != HBMMENU_CALLBACK)
+    return kNoIcon;
+  return static_cast<int>(static_cast<LONG_PTR>(item.dwItemData));
+}
+
+// The items of the navigation menus whose icon column the window draws.
+bool HasDrawnIcon(UINT id) {
+  return (id >= kHistoryFirstId && id <= kCrumbMenuLastId) || id == kCmdClearHistory || id == kCmdShowFullPaths;
+}
+
+// Items without an icon in a menu with icons: Wine lays their text out as wide as the
+// iconless text but draws it after the icon column, cutting its end off; an empty icon
+// of the same size keeps every caption whole.
+void ReserveIconColumn(HMENU menu, UINT id) {
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof(item);
+  item.fMask = MIIM_DATA | MIIM_BITMAP;
+  item.dwItemData = static_cast<ULONG_PTR>(static_cast<LONG_PTR>(kNoIcon));
+  item.hbmpItem = HBMMENU_CALLBACK;
+  SetMenuItemInfoW(menu, id, FALSE, &item);
+}
+
+void SetItemIcon(HMENU menu, int position, int imageIndex) {
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof(item);
+  item.fMask = MIIM_DATA;
+  item.dwItemData = static_cast<ULONG_PTR>(static_cast<LONG_PTR>(imageIndex));
+  SetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &item);
+}
+
+}  // namespace nav
+
+using namespace nav;
+
 namespace {
-
-constexpr UINT_PTR kEdLocationTimer = 0x0BD0;
-constexpr UINT_PTR kMenuHintShowTimer = 0x0BD1;
-constexpr UINT_PTR kMenuHintHideTimer = 0x0BD2;
-// The network icon warm-up is done.
-constexpr UINT WM_NETWORKICONS = 0x0BD3;
-// Menu items of the visits and of a crumb's menu, numbered from these.
-constexpr unsigned kHistoryFirstId = 0x6000;
-constexpr unsigned kHistoryLastId = 0x60FF;
-constexpr unsigned kCrumbMenuFirstId = 0x6100;
-constexpr unsigned kCrumbMenuLastId = 0x6FFF;
-// The history menu's fixed items: Clear History, Show Paths and a separator.
-constexpr int kHistoryFixedItems = 3;
-// An item that draws no icon.
-constexpr int kNoIcon = INT_MIN;
-// Closing waits this long for a history update under way.
-constexpr DWORD kCloseWaitMs = 2000;
-
-constexpr int kEdLocationLeft = 27;
-constexpr int kEdLocationTop = 5;
-constexpr int kEdLocationHeight = 19;
-constexpr int kEdLocationRightGap = 8;
-constexpr COLORREF kEdLocationColor = RGB(233, 240, 248);
-
-// Where a crumb or a crumb menu item leads: a file-system path when the location has
-// one, else the item ID list's bytes.
-struct CrumbLocation {
-  std::wstring path;
-  std::string pidlBytes;
-};
 
 bool IsDesktopPidl(LPCITEMIDLIST pidl) { return pidl && pidl->mkid.cb == 0; }
 
@@ -78,14 +119,6 @@ unique_pidl PidlOf(const CrumbLocation& location) {
   return BytesToPidl(location.pidlBytes);
 }
 
-int SmallIconOf(LPCITEMIDLIST pidl) {
-  if (!pidl) return -1;
-  SHFILEINFOW info{};
-  if (!SHGetFileInfoW(reinterpret_cast<LPCWSTR>(pidl), 0, &info, sizeof(info),
-                      SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON))
-    return -1;
-  return info.iIcon;
-}
 
 // One question to the shell for a level's name and, when wanted, its small icon.
 CrumbLevel NameAndIconOf(LPCITEMIDLIST pidl, bool wantIcon) {
@@ -140,7 +173,6 @@ std::wstring WindowText(HWND window) {
   return text;
 }
 
-bool CtrlHeld() { return GetKeyState(VK_CONTROL) < 0; }
 
 bool ApplicationActive() {
   HWND foreground = GetForegroundWindow();
@@ -149,96 +181,7 @@ bool ApplicationActive() {
   return process == GetCurrentProcessId();
 }
 
-void ClearMenuFrom(HMENU menu, int first) {
-  while (GetMenuItemCount(menu) > first) DeleteMenu(menu, first, MF_BYPOSITION);
-}
-
-// An item whose icon (an index of the small system image list) is drawn by the window
-// through WM_DRAWITEM; the index rides in the item's data.
-void AppendIconItem(HMENU menu, unsigned id, const std::u16string& caption, int imageIndex) {
-  std::wstring text = ToWide(caption);
-  MENUITEMINFOW item{};
-  item.cbSize = sizeof(item);
-  item.fMask = MIIM_ID | MIIM_STRING | MIIM_DATA | MIIM_BITMAP;
-  item.wID = id;
-  item.dwTypeData = text.data();
-  item.dwItemData = static_cast<ULONG_PTR>(static_cast<LONG_PTR>(imageIndex));
-  item.hbmpItem = HBMMENU_CALLBACK;
-  InsertMenuItemW(menu, static_cast<UINT>(GetMenuItemCount(menu)), TRUE, &item);
-}
-
-int ItemIcon(HMENU menu, int position) {
-  MENUITEMINFOW item{};
-  item.cbSize = sizeof(item);
-  item.fMask = MIIM_DATA | MIIM_BITMAP;
-  if (!GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &item) || item.hbmpItem != HBMMENU_CALLBACK)
-    return kNoIcon;
-  return static_cast<int>(static_cast<LONG_PTR>(item.dwItemData));
-}
-
-// The items of the navigation menus whose icon column the window draws.
-bool HasDrawnIcon(UINT id) {
-  return (id >= kHistoryFirstId && id <= kCrumbMenuLastId) || id == kCmdClearHistory || id == kCmdShowFullPaths;
-}
-
-// Items without an icon in a menu with icons: Wine lays their text out as wide as the
-// iconless text but draws it after the icon column, cutting its end off; an empty icon
-// of the same size keeps every caption whole.
-void ReserveIconColumn(HMENU menu, UINT id) {
-  MENUITEMINFOW item{};
-  item.cbSize = sizeof(item);
-  item.fMask = MIIM_DATA | MIIM_BITMAP;
-  item.dwItemData = static_cast<ULONG_PTR>(static_cast<LONG_PTR>(kNoIcon));
-  item.hbmpItem = HBMMENU_CALLBACK;
-  SetMenuItemInfoW(menu, id, FALSE, &item);
-}
-
-void SetItemIcon(HMENU menu, int position, int imageIndex) {
-  MENUITEMINFOW item{};
-  item.cbSize = sizeof(item);
-  item.fMask = MIIM_DATA;
-  item.dwItemData = static_cast<ULONG_PTR>(static_cast<LONG_PTR>(imageIndex));
-  SetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &item);
-}
-
 }  // namespace
-
-struct NavigationAids {
-  TQelAeroEdit edLocation;
-  HWND edLocImage = nullptr;
-  unique_hicon edLocIcon;
-  bool closingEdits = false;
-  // Enter was used up: the character it makes is not the edit's either.
-  bool swallowReturnChar = false;
-
-  Win32Registry registry;
-  THistoryThread history{registry};
-  TNetworkIconThread networkIcons;
-
-  // The visits the history menu shows, by item id from kHistoryFirstId.
-  struct HistoryItem {
-    std::wstring entry;  // the item's hint
-    std::wstring caption;
-  };
-  std::vector<HistoryItem> historyItems;
-  // A crumb menu's items, by id from kCrumbMenuFirstId.
-  std::vector<CrumbLocation> crumbMenuItems;
-
-  // What the shell said of the levels of the breadcrumb built last, by item ID list:
-  // going up and back in a deep folder asks again only for the levels that are new.
-  // Forgotten when a system setting changes.
-  struct KnownLevel {
-    CrumbLevel level;
-    bool hasIcon = false;  // the icon was looked up
-    CrumbLocation location;
-  };
-  std::map<std::string, KnownLevel> knownLevels;
-
-  // TMenuItemHint: the item a hint is pending or shown for.
-  bool hintItem = false;
-  std::wstring hintText;
-  std::wstring hintCaption;
-};
 
 void NavigationAidsDeleter::operator()(NavigationAids* aids) const { delete aids; }
 
@@ -629,127 +572,6 @@ void TEHostClientWin::SubmitTypedLocationInNewTab() {
   ApplyFileRule(location.get(), selectName);
   OpenTab(location.get(), selectName, 0);
   CloseNavigationEdits();
-}
-
-// ---- History ----
-
-void TEHostClientWin::HostVisited(TExplorerHost&, LPCITEMIDLIST folder) {
-  int capacity = AppSettings().maxHistory;
-  if (!nav_ || capacity <= 0) return;
-  std::wstring entry = PathOrParsingName(folder);
-  if (!entry.empty()) nav_->history.Record(ToU16(entry), capacity);
-}
-
-void TEHostClientWin::HistoryPopupPopup() {
-  HMENU menu = historyPopup_.get();
-  ClearMenuFrom(menu, kHistoryFixedItems);
-  nav_->historyItems.clear();
-  const bool fullPaths = AppSettings().historyPaths;
-  CheckMenuItem(menu, kCmdShowFullPaths, MF_BYCOMMAND | (fullPaths ? MF_CHECKED : MF_UNCHECKED));
-  TExplorerHost* host = ActiveHost();
-  std::wstring current = host && host->FolderPidl() ? PathOrParsingName(host->FolderPidl()) : std::wstring();
-  // Read without the update lock: a menu opened during an update may show the list as
-  // it was.
-  if (nav_->registry.CreateKey(kHistoryKey)) {
-    auto resolve = [](std::u16string_view entry) -> std::optional<ResolvedEntry> {
-      unique_pidl pidl = PidlFromPath(ToWide(entry));
-      if (!pidl) return std::nullopt;
-      return ResolvedEntry{ToU16(DisplayNameOf(pidl.get())), ToU16(PathFromPidl(pidl.get())), SmallIconOf(pidl.get())};
-    };
-    std::vector<HistoryMenuItem> items = PlanHistoryMenu(ReadHistory(nav_->registry, AppSettings().maxHistory),
-                                                         fullPaths, ToU16(current), resolve, NetworkIconOf);
-    for (const HistoryMenuItem& item : items) {
-      unsigned id = kHistoryFirstId + static_cast<unsigned>(nav_->historyItems.size());
-      if (id > kHistoryLastId) break;
-      nav_->historyItems.push_back({ToWide(item.entry), ToWide(item.caption)});
-      // -1 and -2 are the network placeholders, which the warm-up replaces.
-      bool network = IsNetworkEntry(item.entry);
-      AppendIconItem(menu, id, item.caption, network || item.imageIndex >= 0 ? item.imageIndex : kNoIcon);
-      if (item.isCurrent) SetMenuDefaultItem(menu, id, FALSE);
-    }
-  }
-  EnableMenuItem(menu, kCmdClearHistory,
-                 MF_BYCOMMAND | (nav_->historyItems.empty() ? MF_GRAYED : MF_ENABLED));
-}
-
-// Entries that name files open as they are: the file rule is not applied here.
-void TEHostClientWin::OpenHistoryEntry(unsigned id) {
-  size_t index = id - kHistoryFirstId;
-  if (index >= nav_->historyItems.size()) return;
-  unique_pidl location = PidlFromPath(nav_->historyItems[index].entry);
-  if (location) NavigateToLocation(location.get());
-}
-
-void TEHostClientWin::ClearHistory1Click() {
-  if (MessageBoxW(hwnd(), L"Are you sure you want to delete the folder history?", L"Clear History?",
-                  MB_YESNO | MB_ICONQUESTION) == IDYES)
-    ClearHistoryNow(nav_->registry, kCloseWaitMs);
-}
-
-void TEHostClientWin::ShowFullPaths1Click() { AppSettings().historyPaths = !AppSettings().historyPaths; }
-
-void TEHostClientWin::FinishHistory() {
-  if (!nav_) return;
-  // An update still writing would put back what is cleared next: it ends first.
-  bool clear = AppSettings().clearHistoryOnExit;
-  const DWORD start = GetTickCount();
-  nav_->history.Finish(kCloseWaitMs, clear);
-  // One budget for both waits: closing never stalls much longer than it.
-  const DWORD spent = GetTickCount() - start;
-  if (clear) ClearHistoryNow(nav_->registry, spent < kCloseWaitMs ? kCloseWaitMs - spent : 0);
-}
-
-// ---- Network icons and menu hints ----
-
-void TEHostClientWin::OnNetworkIcons() {
-  nav_->networkIcons.TakeResult();
-  HMENU menu = historyPopup_.get();
-  ReplaceNetworkPlaceholders(
-      GetMenuItemCount(menu), kHistoryFixedItems - 1, [&](int i) { return ItemIcon(menu, i); },
-      [&](int i, int image) { SetItemIcon(menu, i, image); });
-}
-
-void TEHostClientWin::OnMenuSelect(WPARAM wp, LPARAM lp) {
-  UINT id = LOWORD(wp);
-  UINT flags = HIWORD(wp);
-  auto menu = reinterpret_cast<HMENU>(lp);
-  MenuItemHintHide();
-  nav_->hintItem = false;
-  if (flags == 0xFFFF && !menu) return;
-  if (menu != historyPopup_.get() || AppSettings().historyPaths || (flags & MF_POPUP)) return;
-  if (id < kHistoryFirstId || id > kHistoryLastId) return;
-  size_t index = id - kHistoryFirstId;
-  if (index >= nav_->historyItems.size() || nav_->historyItems[index].entry.empty()) return;
-  nav_->hintItem = true;
-  nav_->hintText = nav_->historyItems[index].entry;
-  nav_->hintCaption = nav_->historyItems[index].caption;
-  // Both count from the selection: the hint shows after the hint pause and goes ten
-  // pauses later.
-  UINT pause = GetDoubleClickTime();
-  SetTimer(hwnd(), kMenuHintShowTimer, pause, nullptr);
-  SetTimer(hwnd(), kMenuHintHideTimer, pause * 10, nullptr);
-}
-
-void TEHostClientWin::MenuItemHintShow() {
-  KillTimer(hwnd(), kMenuHintShowTimer);
-  if (!nav_->hintItem || !hintWindow_) return;
-  std::wstring text = ToWide(MenuHintText(ToU16(nav_->hintText), ToU16(nav_->hintCaption)));
-  HDC dc = GetDC(hwnd());
-  HGDIOBJ old = SelectObject(dc, App().interfaceFont.get());
-  RECT measured{};
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-  SelectObject(dc, old);
-  ReleaseDC(hwnd(), dc);
-  POINT cursor{};
-  GetCursorPos(&cursor);
-  RECT rect{cursor.x + 16, cursor.y + 16, cursor.x + 16 + measured.right + 6, cursor.y + 16 + measured.bottom + 2};
-  hintWindow_->ActivateHint(rect, text);
-}
-
-void TEHostClientWin::MenuItemHintHide() {
-  KillTimer(hwnd(), kMenuHintShowTimer);
-  KillTimer(hwnd(), kMenuHintHideTimer);
-  if (hintWindow_) hintWindow_->HideNativeTip();
 }
 
 }  // namespace qel

@@ -226,7 +226,8 @@ TEST_F(NavigationAids, TheCurrentFolderWithoutSubfoldersHasNoArrow) {
   std::wstring below = deep.path() + L"\\Middle\\Deep\\Below";
   CreateDirectoryW(below.c_str(), nullptr);
   GoTo(main, below);
-  ASSERT_TRUE(WaitUntil([&] { return CrumbNamed(main, L"Deep") != nullptr; }, 5000));
+  // The title comes first, the crumbs right after it.
+  ASSERT_TRUE(WaitUntil([&] { return CrumbNamed(main, L"Below") != nullptr; }, 5000));
   RECT parent = ScreenRect(CrumbNamed(main, L"Deep"));
   EXPECT_EQ((parent.right - parent.left) - (current.right - current.left), 14);
   RemoveDirectoryW(below.c_str());
