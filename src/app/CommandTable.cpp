@@ -30,8 +30,7 @@ constexpr CommandRow Hidden(unsigned id, std::u16string_view caption, KeyChord s
   return {M::kHidden, R::kCommand, id, {}, caption, shortcut, handler};
 }
 
-// The search bar (F3), address bar (F4), favourites and options rows join this table
-// with their features.
+// The search bar (F3), favourites and options rows join this table with their features.
 constexpr std::array kTable = {
     // Tabs: the tab commands first; Exit stays last.
     Item(M::kTabs, kCmdNewTab, u"NewTab1", u"New &Tab", Key('T', kCtrl), u"NewTab1Click"),
@@ -114,6 +113,12 @@ constexpr std::array kTable = {
     Item(M::kGo, kCmdBack, u"Back1", u"&Back", Key(vk::kLeft, kAlt), u"Back1Click"),
     Item(M::kGo, kCmdForward, u"Forward1", u"&Forward", Key(vk::kRight, kAlt), u"Forward1Click"),
     Item(M::kGo, kCmdUp, u"Up1", u"&Up", Key(vk::kUp, kAlt), u"Up1Click"),
+    Separator(M::kGo),
+    Item(M::kGo, kCmdAddressBar, u"LocationBar1", u"&Address Bar", Key(vk::kF4), u"LocationBar1Click"),
+
+    Item(M::kHistory, kCmdClearHistory, u"ClearHistory1", u"Clear History", kNone, u"ClearHistory1Click"),
+    Item(M::kHistory, kCmdShowFullPaths, u"ShowFullPaths1", u"Show Paths", kNone, u"ShowFullPaths1Click"),
+    Separator(M::kHistory),
 
     Item(M::kHelp, kCmdHelpTopics, u"HelpTopics1", u"Help &Topics", Key(vk::kF1), u"HelpTopics1Click"),
     Separator(M::kHelp),
@@ -150,6 +155,7 @@ constexpr std::array kTable = {
     Hidden(kCmdFilterShowSelection, u"filter show selection", Key(vk::kInsert, kShift), u"FilterShowSelection1Click"),
     Hidden(kCmdFilterHideSelection, u"filter hide selection", Key(vk::kInsert, kAlt), u"FilterHideSelection1Click"),
     Hidden(kCmdClearFilter, u"clear filter", Key(vk::kInsert, kCtrl), u"ClearFilter1Click"),
+    Hidden(kCmdAddressBar, u"toggle location bar", Key(vk::kF4), u"LocationBar1Click"),
 };
 
 bool Available(Availability availability, CommandSystem system) {

@@ -73,4 +73,11 @@ enum TabsetCommand : unsigned {
   kCmdExitAndSaveSession,  // "&Exit and Save Session"
 };
 
+// The navigation aids: the address box and the history menu's fixed items.
+enum NavigationCommand : unsigned {
+  kCmdAddressBar = 1400,  // "&Address Bar" (F4)
+  kCmdClearHistory,       // "Clear History"
+  kCmdShowFullPaths,      // "Show Paths"
+};
+
 }  // namespace qel

@@ -26,6 +26,11 @@ bool NavigationPanel::Create(HWND parent, int width) {
                         kHeight, parent) != nullptr;
 }
 
+LRESULT NavigationPanel::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_LBUTTONDOWN && OnPress) OnPress();
+  return Default(msg, wp, lp);
+}
+
 TEHostClientWin::TEHostClientWin() = default;
 
 TEHostClientWin::~TEHostClientWin() {
@@ -77,6 +82,8 @@ void TEHostClientWin::FormCreate() {
   // 10. The button bar and the breadcrumb bar.
   CreateBars();
   SetUpBarGlassAndHints();
+  // 11. The address box, the history menu and the network icon warm-up.
+  SetUpNavigation();
   // 12. The sound of the user's scheme that navigations play.
   app.navigationSound = LoadNavigationSound();
   // 14. The panel's drop target.
@@ -210,6 +217,7 @@ void TEHostClientWin::FormClose() {
     });
     // A window that closed is no crash to come back from.
     step([&] { RemoveLiveRecord(); });
+    step([&] { FinishHistory(); });
     step([&] { SaveSettings(); });
     step([&] { App().startFolder.reset(); });
     step([&] {
@@ -228,6 +236,7 @@ void TEHostClientWin::FormClose() {
 }
 
 LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (auto answer = HandleNavigationMessage(msg, wp, lp)) return *answer;
   switch (msg) {
     case WM_CLOSE: FormClose();
     // Only reached when the window went without closing: the process still ends.
@@ -295,6 +304,7 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void TEHostClientWin::OnCommand(unsigned id) {
+  if (OnNavigationCommand(id)) return;
   auto found = commands_.find(id);
   if (found != commands_.end()) found->second();
 }
@@ -324,7 +334,8 @@ LRESULT TEHostClientWin::OnQueryEndSession() {
 }
 
 // Logon sessions take over from the live record: otherwise the logon restore and the
-// restore after a crash would both bring the window back.
+// restore after a crash would both bring the window back. The history is cleared when
+// the user wants it cleared on exit.
 LRESULT TEHostClientWin::OnEndSession(WPARAM wp) {
   if (wp == 0) return 0;
   try {
@@ -332,6 +343,10 @@ LRESULT TEHostClientWin::OnEndSession(WPARAM wp) {
   } catch (...) {
   }
   RemoveLiveRecord();
+  try {
+    FinishHistory();
+  } catch (...) {
+  }
   return 0;
 }
 

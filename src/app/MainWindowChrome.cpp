@@ -77,6 +77,7 @@ void TEHostClientWin::PlaceBreadcrumbBar() {
   int left = bar.right + kBreadcrumbGap;
   int width = std::max<LONG>(0, client.right - 1 - left);
   MoveWindow(breadcrumbBar_.hwnd(), left, bar.top, width, crumbs.bottom - crumbs.top, TRUE);
+  PlaceAddressBox();
 }
 
 void TEHostClientWin::ApplyToolbarState() {

@@ -78,6 +78,9 @@ void TEHostClientWin::BindCommands() {
       {u"FilterHideSelection1Click", run(&TEHostClientWin::FilterHideSelection1Click)},
       {u"ClearFilter1Click", run(&TEHostClientWin::ClearFilter1Click)},
       {u"ClearFilter3Click", run(&TEHostClientWin::ClearFilter3Click)},
+      {u"LocationBar1Click", run(&TEHostClientWin::LocationBar1Click)},
+      {u"ClearHistory1Click", run(&TEHostClientWin::ClearHistory1Click)},
+      {u"ShowFullPaths1Click", run(&TEHostClientWin::ShowFullPaths1Click)},
   };
   commands_.clear();
   for (const CommandRow& row : CommandTable()) {
@@ -142,6 +145,7 @@ FocusPlace TEHostClientWin::FocusPlaceNow() const {
   // A name being edited inside a view is IsEditingName's.
   for (const auto& [id, host] : hosts_)
     if (host->hwnd() && IsChild(host->hwnd(), focus)) return FocusPlace::Elsewhere;
+  if (IsAddressBox(focus)) return FocusPlace::AddressBox;
   HWND parent = GetParent(focus);
   if (IsTextBoxClass(WindowClassName(focus)) || (parent && IsTextBoxClass(WindowClassName(parent))))
     return FocusPlace::OtherTextBox;
@@ -157,8 +161,8 @@ bool TEHostClientWin::FormShortCut(KeyChord chord) {
     case ShortcutAction::HelpTopics: HelpTopics1Click(); break;
     case ShortcutAction::Back: Back1Click(); break;
     case ShortcutAction::Delete: Delete1Click(); break;
-    // Ctrl+Enter in the address and search boxes belongs to those boxes' own commands.
-    case ShortcutAction::OpenAddressInNewTab:
+    case ShortcutAction::OpenAddressInNewTab: SubmitTypedLocationInNewTab(); break;
+    // Ctrl+Enter in the search box belongs to the search box's own command.
     case ShortcutAction::RunSearchInNewTab: break;
     case ShortcutAction::OpenInNewTab: OpenInNewTab1Click(); break;
     case ShortcutAction::Copy: Copy1Click(); break;

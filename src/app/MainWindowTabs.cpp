@@ -188,7 +188,7 @@ void TEHostClientWin::ShowSelectedTab() {
     if (other.get() != host && other->hwnd()) ShowWindow(other->hwnd(), SW_HIDE);
   // Not IsWindowVisible: a window whose drawing is suspended counts as hidden.
   if (shown_) SetFocus(host->hwnd());
-  UpdateTitle(host);
+  RebuildBreadcrumb(host);
 }
 
 void TEHostClientWin::CloseTab(TQelAeroTab& tab) {
@@ -358,12 +358,8 @@ void TEHostClientWin::HostCaptionChanged(TExplorerHost& host, const std::wstring
 }
 
 void TEHostClientWin::HostLocationChanged(TExplorerHost& host) {
-  if (&host == ActiveHost()) UpdateTitle(&host);
+  if (&host == ActiveHost()) RebuildBreadcrumb(&host);
   ScheduleLiveRecord();
-}
-
-void TEHostClientWin::HostVisited(TExplorerHost&, LPCITEMIDLIST) {
-  // The folder history records visits here once it exists.
 }
 
 void TEHostClientWin::SetSearchText(const std::wstring&) {

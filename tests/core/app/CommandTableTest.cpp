@@ -18,7 +18,7 @@ struct KeyRow {
 };
 
 // The window's shortcut table as the program's documentation gives it, key by key. The
-// search and address keys join with their features.
+// search key joins with its feature.
 constexpr KeyRow kDocumentedKeys[] = {
     {u"Ctrl+0", u"Auto1Click"},       {u"Ctrl+1", u"Auto1Click"},         {u"Ctrl+2", u"Auto1Click"},
     {u"Ctrl+3", u"Auto1Click"},       {u"Ctrl+4", u"Auto1Click"},         {u"Ctrl+5", u"Auto1Click"},
@@ -28,7 +28,8 @@ constexpr KeyRow kDocumentedKeys[] = {
     {u"Alt+Right", u"Forward1Click"}, {u"Alt+Up", u"Up1Click"},           {u"Ctrl+Backspace", u"Up1Click"},
     {u"F2", u"Rename1Click"},         {u"Ctrl+Y", u"redo1Click"},         {u"F5", u"Refresh1Click"},
     {u"Alt+Enter", u"properties1Click"},                                  {u"Ctrl+A", u"SelectAll1Click"},
-    {u"Ctrl+I", u"InvertSelection1Click"},                                {u"F11", u"OpenTabset1Click"},
+    {u"Ctrl+I", u"InvertSelection1Click"},                                {u"F4", u"LocationBar1Click"},
+    {u"F11", u"OpenTabset1Click"},
     {u"F12", u"SaveTabset1Click"},    {u"Ctrl+F12", u"SaveActiveTab1Click"},
     {u"Ins", u"CustomFilter1Click"},  {u"Shift+Ins", u"FilterShowSelection1Click"},
     {u"Alt+Ins", u"FilterHideSelection1Click"},                           {u"Ctrl+Ins", u"ClearFilter1Click"},

@@ -28,6 +28,7 @@ TEST(KeyboardMap, HiddenMenuTakesTheWholeShortcutTable) {
       {{vk::kF2, 0}, kCmdRename},            {{'Y', kCtrl}, kCmdRedo},
       {{vk::kF5, 0}, kCmdRefresh},           {{vk::kReturn, kAlt}, kCmdProperties},
       {{'A', kCtrl}, kCmdSelectAll},         {{'I', kCtrl}, kCmdInvertSelection},
+      {{vk::kF4, 0}, kCmdAddressBar},
       {{vk::kF11, 0}, kCmdOpenTabset},       {{vk::kF12, 0}, kCmdSaveTabset},
       {{vk::kF12, kCtrl}, kCmdSaveActiveTab},
       {{vk::kInsert, 0}, kCmdCustomFilter},  {{vk::kInsert, kShift}, kCmdFilterShowSelection},

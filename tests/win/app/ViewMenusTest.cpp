@@ -108,7 +108,7 @@ TEST(ViewMenus, TheViewMenuHasTheModesAndPanesOfEachWindows) {
   };
   const wchar_t* common =
       L"- | &Refresh\tF5 | Pre&vious Tab\tCtrl+Shift+Tab | &Next Tab\tCtrl+Tab | "
-      L"&Go [&Back\tAlt+Left | &Forward\tAlt+Right | &Up\tAlt+Up]";
+      L"&Go [&Back\tAlt+Left | &Forward\tAlt+Right | &Up\tAlt+Up | - | &Address Bar\tF4]";
   const wchar_t* modes = L"&Auto\tCtrl+0* | &Icons\tCtrl+1 | &List\tCtrl+2 | &Details\tCtrl+3 | &Tiles\tCtrl+4";
   const wchar_t* filters =
       L" | - | Custom &Filter...\tIns | Filter &Show Selection\tShift+Ins | Filter &Hide Selection\tAlt+Ins | "
