@@ -3,8 +3,6 @@
 #include <array>
 
 #include "app/Commands.h"
-#include "app/SearchCommands.h"
-#include "app/TabsetCommands.h"
 
 namespace qel {
 namespace {
@@ -32,8 +30,7 @@ constexpr CommandRow Hidden(unsigned id, std::u16string_view caption, KeyChord s
   return {M::kHidden, R::kCommand, id, {}, caption, shortcut, handler};
 }
 
-// The address bar (F4), filter (Ins with its
-// modifiers), favourites and options rows join this table with their features.
+// The favourites and options rows join this table with their features.
 constexpr std::array kTable = {
     // Tabs: the tab commands first; Exit stays last.
     Item(M::kTabs, kCmdNewTab, u"NewTab1", u"New &Tab", Key('T', kCtrl), u"NewTab1Click"),
@@ -65,6 +62,9 @@ constexpr std::array kTable = {
     Separator(M::kTab, A::kWithPaneItems),
     Item(M::kTab, kCmdPreviewPane3, u"PreviewPane3", u"&Preview Pane", kNone, u"PreviewPane3Click", A::kBeforeWin7),
     Item(M::kTab, kCmdDetailsPane3, u"DetailsPane3", u"&Details Pane", kNone, u"DetailsPane3Click", A::kWin8OrLater),
+    // Shown only while the tab is filtered, with the separator before it.
+    Separator(M::kTab),
+    Item(M::kTab, kCmdClearFilter3, u"ClearFilter3", u"&Clear Filter", kNone, u"ClearFilter3Click"),
 
     Item(M::kEdit, kCmdUndo, u"Undo2", u"&Undo", Key('Z', kCtrl), u"Undo1Click"),
     Item(M::kEdit, kCmdRedo, u"Redo2", u"&Redo", Key('Y', kCtrl), u"redo1Click"),
@@ -102,12 +102,24 @@ constexpr std::array kTable = {
          A::kBeforeWin7),
     Item(M::kView, kCmdDetailsPane, u"DetailsPane1", u"D&etails Pane", Key('P', kShift | kAlt), u"DetailsPane1Click",
          A::kWin8OrLater),
+    Separator(M::kView),
+    Item(M::kView, kCmdCustomFilter, u"CustomFilter1", u"Custom &Filter...", Key(vk::kInsert), u"CustomFilter1Click"),
+    Item(M::kView, kCmdFilterShowSelection, u"FilterShowSelection1", u"Filter &Show Selection",
+         Key(vk::kInsert, kShift), u"FilterShowSelection1Click"),
+    Item(M::kView, kCmdFilterHideSelection, u"FilterHideSelection1", u"Filter &Hide Selection", Key(vk::kInsert, kAlt),
+         u"FilterHideSelection1Click"),
+    Item(M::kView, kCmdClearFilter, u"ClearFilter1", u"&Clear Filter", Key(vk::kInsert, kCtrl), u"ClearFilter1Click"),
 
     Item(M::kGo, kCmdBack, u"Back1", u"&Back", Key(vk::kLeft, kAlt), u"Back1Click"),
     Item(M::kGo, kCmdForward, u"Forward1", u"&Forward", Key(vk::kRight, kAlt), u"Forward1Click"),
     Item(M::kGo, kCmdUp, u"Up1", u"&Up", Key(vk::kUp, kAlt), u"Up1Click"),
     Separator(M::kGo),
     Item(M::kGo, kCmdToggleSearch, u"SearchBar1", u"&Search Bar", Key(vk::kF3), u"togglesearch1Click"),
+    Item(M::kGo, kCmdAddressBar, u"LocationBar1", u"&Address Bar", Key(vk::kF4), u"LocationBar1Click"),
+
+    Item(M::kHistory, kCmdClearHistory, u"ClearHistory1", u"Clear History", kNone, u"ClearHistory1Click"),
+    Item(M::kHistory, kCmdShowFullPaths, u"ShowFullPaths1", u"Show Paths", kNone, u"ShowFullPaths1Click"),
+    Separator(M::kHistory),
 
     Item(M::kHelp, kCmdHelpTopics, u"HelpTopics1", u"Help &Topics", Key(vk::kF1), u"HelpTopics1Click"),
     Separator(M::kHelp),
@@ -141,6 +153,11 @@ constexpr std::array kTable = {
     Hidden(kCmdSelectAll, u"select all", Key('A', kCtrl), u"SelectAll1Click"),
     Hidden(kCmdInvertSelection, u"invert selection", Key('I', kCtrl), u"InvertSelection1Click"),
     Hidden(kCmdToggleSearch, u"toggle search", Key(vk::kF3), u"togglesearch1Click"),
+    Hidden(kCmdCustomFilter, u"custom filter", Key(vk::kInsert), u"CustomFilter1Click"),
+    Hidden(kCmdFilterShowSelection, u"filter show selection", Key(vk::kInsert, kShift), u"FilterShowSelection1Click"),
+    Hidden(kCmdFilterHideSelection, u"filter hide selection", Key(vk::kInsert, kAlt), u"FilterHideSelection1Click"),
+    Hidden(kCmdClearFilter, u"clear filter", Key(vk::kInsert, kCtrl), u"ClearFilter1Click"),
+    Hidden(kCmdAddressBar, u"toggle location bar", Key(vk::kF4), u"LocationBar1Click"),
 };
 
 bool Available(Availability availability, CommandSystem system) {

@@ -20,6 +20,7 @@ enum class MenuId : uint8_t {
   kView,    // the "&View" button's menu
   kGo,      // the View menu's "&Go" submenu
   kHelp,    // the "&Help" button's menu
+  kHistory, // the History button's menu: its fixed items; the visits follow them
   kHidden,  // the hidden shortcut menu: never shown, its shortcuts are matched first
 };
 

@@ -55,4 +55,34 @@ enum ViewCommand : unsigned {
   kCmdDetailsPane3,
 };
 
+// The view filter commands; "&Clear Filter" of the tab menu acts on that menu's tab.
+enum FilterCommand : unsigned {
+  kCmdCustomFilter = 1200,  // "Custom &Filter..." (Ins)
+  kCmdFilterShowSelection,  // "Filter &Show Selection" (Shift+Ins)
+  kCmdFilterHideSelection,  // "Filter &Hide Selection" (Alt+Ins)
+  kCmdClearFilter,          // "&Clear Filter" (Ctrl+Ins)
+  kCmdClearFilter3,
+};
+
+// The tabset and session commands of the "&Tabs" menu; their hidden shortcut twins use
+// the same ids.
+enum TabsetCommand : unsigned {
+  kCmdOpenTabset = 1300,   // "&Open Tabset..." (F11)
+  kCmdSaveTabset,          // "&Save Tabset..." (F12)
+  kCmdSaveActiveTab,       // "Sa&ve Active Tab..." (Ctrl+F12)
+  kCmdExitAndSaveSession,  // "&Exit and Save Session"
+};
+
+// The navigation aids: the address box and the history menu's fixed items.
+enum NavigationCommand : unsigned {
+  kCmdAddressBar = 1400,  // "&Address Bar" (F4)
+  kCmdClearHistory,       // "Clear History"
+  kCmdShowFullPaths,      // "Show Paths"
+};
+
+// The search box: "&Search Bar" (F3) and its hidden twin "toggle search".
+enum SearchCommand : unsigned {
+  kCmdToggleSearch = 1700,
+};
+
 }  // namespace qel

@@ -29,6 +29,7 @@ inline constexpr uint16_t kDelete = 0x2E;
 inline constexpr uint16_t kF1 = 0x70;
 inline constexpr uint16_t kF2 = 0x71;
 inline constexpr uint16_t kF3 = 0x72;
+inline constexpr uint16_t kF4 = 0x73;
 inline constexpr uint16_t kF5 = 0x74;
 inline constexpr uint16_t kF11 = 0x7A;
 inline constexpr uint16_t kF12 = 0x7B;

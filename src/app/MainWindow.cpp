@@ -27,6 +27,11 @@ bool NavigationPanel::Create(HWND parent, int width) {
                         kHeight, parent) != nullptr;
 }
 
+LRESULT NavigationPanel::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_LBUTTONDOWN && OnPress) OnPress();
+  return Default(msg, wp, lp);
+}
+
 TEHostClientWin::TEHostClientWin() = default;
 
 TEHostClientWin::~TEHostClientWin() {
@@ -78,6 +83,8 @@ void TEHostClientWin::FormCreate() {
   // 10. The button bar and the breadcrumb bar.
   CreateBars();
   SetUpBarGlassAndHints();
+  // 11. The address box, the history menu and the network icon warm-up.
+  SetUpNavigation();
   // 12. The sound of the user's scheme that navigations play.
   app.navigationSound = LoadNavigationSound();
   SearchesFolder();
@@ -212,6 +219,7 @@ void TEHostClientWin::FormClose() {
     });
     // A window that closed is no crash to come back from.
     step([&] { RemoveLiveRecord(); });
+    step([&] { FinishHistory(); });
     step([&] { SaveSettings(); });
     step([&] { DeleteSearches(); });
     step([&] { App().startFolder.reset(); });
@@ -231,6 +239,7 @@ void TEHostClientWin::FormClose() {
 }
 
 LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (auto answer = HandleNavigationMessage(msg, wp, lp)) return *answer;
   switch (msg) {
     case WM_CLOSE: FormClose();
     // Only reached when the window went without closing: the process still ends.
@@ -299,6 +308,7 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void TEHostClientWin::OnCommand(unsigned id) {
+  if (OnNavigationCommand(id)) return;
   auto found = commands_.find(id);
   if (found != commands_.end()) found->second();
 }
@@ -332,7 +342,8 @@ LRESULT TEHostClientWin::OnQueryEndSession() {
 }
 
 // Logon sessions take over from the live record: otherwise the logon restore and the
-// restore after a crash would both bring the window back.
+// restore after a crash would both bring the window back. The history is cleared when
+// the user wants it cleared on exit.
 LRESULT TEHostClientWin::OnEndSession(WPARAM wp) {
   if (wp == 0) return 0;
   try {
@@ -340,6 +351,10 @@ LRESULT TEHostClientWin::OnEndSession(WPARAM wp) {
   } catch (...) {
   }
   RemoveLiveRecord();
+  try {
+    FinishHistory();
+  } catch (...) {
+  }
   return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@
 namespace qel {
 
 class TRegMonitorThread;
+struct NavigationAids;
+// Frees the navigation aids where their type is known (MainWindowNavigation.cpp).
+struct NavigationAidsDeleter {
+  void operator()(NavigationAids* aids) const;
+};
 
 // The navigation panel at the top of the window.
 class NavigationPanel final : public Window {
@@ -44,6 +50,11 @@ class NavigationPanel final : public Window {
   // glass through). Repaints the panel (MainWindowGlass.cpp).
   void SetColor(COLORREF color);
   COLORREF Color() const { return color_; }
+  // A left press on the panel's own background, between its bars and strip.
+  std::function<void()> OnPress;
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
   COLORREF color_ = RGB(255, 255, 255);
@@ -317,6 +328,61 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   void PreviewPane3Click();
   void DetailsPane3Click();
 
+  // View filters (MainWindowFilters.cpp). Each refreshes the title of the tab it changed
+  // when that tab is the active one.
+  void CustomFilter1Click();
+  void FilterShowSelection1Click();
+  void FilterHideSelection1Click();
+  void ClearFilter1Click();
+  void ClearFilter3Click();
+  // Sets a host's filter (an empty text clears it) and refreshes the title.
+  void ApplyFilter(TExplorerHost* host, const std::u16string& text, bool hide);
+  void HostFilterChanged(TExplorerHost& host) override;
+  // "/filter F" and "/filters D P": the active tab (or a new one) goes to the folder and
+  // takes the filter.
+  void OpenFilteredFile(const std::wstring& file);
+  void OpenFilteredFolder(const std::wstring& folder, const std::u16string& pattern);
+  // Navigates the active tab to `folder` with `selectName` to select, or opens a new tab
+  // there when there is none; the tab's host, or none.
+  TExplorerHost* ShowInActiveTab(LPCITEMIDLIST folder, const std::wstring& selectName);
+  // Navigation aids (MainWindowNavigation.cpp): the breadcrumb and its menus, the
+  // address box, the folder history with its menu and hints, the network icons.
+  void SetUpNavigation();
+  // Messages the navigation aids answer before the window's own handling; none passes on.
+  std::optional<LRESULT> HandleNavigationMessage(UINT msg, WPARAM wp, LPARAM lp);
+  // The commands of the crumb and history menus' items; false for any other id.
+  bool OnNavigationCommand(unsigned id);
+  void RebuildBreadcrumb(TExplorerHost* host);
+  void PlaceAddressBox();
+  bool IsAddressBox(HWND window) const;
+  void LocationBar1Click();
+  void OpenAddressBox();
+  void CloseNavigationEdits();
+  bool AddressBoxOpen() const;
+  void EdLocationTimerTimer();
+  std::optional<LRESULT> edLocationMessage(UINT msg, WPARAM wp, LPARAM lp);
+  // Enter: true when the key was used up.
+  bool SubmitTypedLocation();
+  // Ctrl+Enter in the address box.
+  void SubmitTypedLocationInNewTab();
+  void NavigateToLocation(LPCITEMIDLIST location);
+  void CrumbClick(TQelComboButton& crumb);
+  void CrumbDropDown(TQelComboButton& crumb);
+  void BCHostMouseDown();
+  // A press on the panel, a button of the button bar or the tab strip.
+  void PanelPress();
+  void HistoryPopupPopup();
+  void OpenHistoryEntry(unsigned id);
+  void ClearHistory1Click();
+  void ShowFullPaths1Click();
+  // Closing and the end of the session: waits for the update under way, then clears the
+  // history when the user wants it cleared on exit.
+  void FinishHistory();
+  void OnNetworkIcons();
+  void OnMenuSelect(WPARAM wp, LPARAM lp);
+  void MenuItemHintShow();
+  void MenuItemHintHide();
+
   // DropSink
   void OnDragEnter() override;
   void OnDragLeave() override;
@@ -401,6 +467,7 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   // Made with the bars; the runner's worker runs only while searches are queued.
   std::unique_ptr<SearchBox> searchBox_;
   std::unique_ptr<SavedSearchRunner> searchRunner_;
+  std::unique_ptr<NavigationAids, NavigationAidsDeleter> nav_;
 };
 
 }  // namespace qel

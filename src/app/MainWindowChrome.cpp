@@ -79,6 +79,7 @@ void TEHostClientWin::PlaceBreadcrumbBar() {
   int width = std::max<LONG>(0, client.right - 1 - left);
   MoveWindow(breadcrumbBar_.hwnd(), left, bar.top, width, crumbs.bottom - crumbs.top, TRUE);
   if (searchBox_) searchBox_->Layout();
+  PlaceAddressBox();
 }
 
 void TEHostClientWin::ApplyToolbarState() {

@@ -74,6 +74,14 @@ void TEHostClientWin::BindCommands() {
       {u"PreviewPane3Click", run(&TEHostClientWin::PreviewPane3Click)},
       {u"DetailsPane3Click", run(&TEHostClientWin::DetailsPane3Click)},
       {u"togglesearch1Click", run(&TEHostClientWin::togglesearch1Click)},
+      {u"CustomFilter1Click", run(&TEHostClientWin::CustomFilter1Click)},
+      {u"FilterShowSelection1Click", run(&TEHostClientWin::FilterShowSelection1Click)},
+      {u"FilterHideSelection1Click", run(&TEHostClientWin::FilterHideSelection1Click)},
+      {u"ClearFilter1Click", run(&TEHostClientWin::ClearFilter1Click)},
+      {u"ClearFilter3Click", run(&TEHostClientWin::ClearFilter3Click)},
+      {u"LocationBar1Click", run(&TEHostClientWin::LocationBar1Click)},
+      {u"ClearHistory1Click", run(&TEHostClientWin::ClearHistory1Click)},
+      {u"ShowFullPaths1Click", run(&TEHostClientWin::ShowFullPaths1Click)},
   };
   commands_.clear();
   for (const CommandRow& row : CommandTable()) {
@@ -95,6 +103,7 @@ void TEHostClientWin::OnInitMenuPopup(HMENU menu) {
   } else if (menu == tabPopup_.get()) {
     TExplorerHost* host = HostOfTab(TabFromMenuTag());
     UpdateTabMenuPaneItems(menu, host && host->State().FPreviewPane, host && host->State().FDetailsPane);
+    UpdateTabMenuFilterItem(menu, host && host->IsFiltered());
   }
 }
 
@@ -112,6 +121,8 @@ void TEHostClientWin::ViewPopupPopup() {
   state.nextTab = index >= 0 && index < tabs_.Count() - 1;
   state.previewPane = host->State().FPreviewPane;
   state.detailsPane = host->State().FDetailsPane;
+  state.hasSelection = host->SelectionCount() > 0;
+  state.filtered = host->IsFiltered();
   UpdateViewMenu(viewPopup_.get(), viewModeItems_, state, {App().isWin7OrLater, App().isWin8OrLater});
 }
 
@@ -136,6 +147,7 @@ FocusPlace TEHostClientWin::FocusPlaceNow() const {
   for (const auto& [id, host] : hosts_)
     if (host->hwnd() && IsChild(host->hwnd(), focus)) return FocusPlace::Elsewhere;
   if (focus == SearchEdit()) return FocusPlace::SearchBox;
+  if (IsAddressBox(focus)) return FocusPlace::AddressBox;
   HWND parent = GetParent(focus);
   if (IsTextBoxClass(WindowClassName(focus)) || (parent && IsTextBoxClass(WindowClassName(parent))))
     return FocusPlace::OtherTextBox;
@@ -151,8 +163,7 @@ bool TEHostClientWin::FormShortCut(KeyChord chord) {
     case ShortcutAction::HelpTopics: HelpTopics1Click(); break;
     case ShortcutAction::Back: Back1Click(); break;
     case ShortcutAction::Delete: Delete1Click(); break;
-    // Ctrl+Enter in the address and search boxes belongs to those boxes' own commands.
-    case ShortcutAction::OpenAddressInNewTab: break;
+    case ShortcutAction::OpenAddressInNewTab: SubmitTypedLocationInNewTab(); break;
     case ShortcutAction::RunSearchInNewTab: RunSearchInNewTabFromBox(); break;
     case ShortcutAction::OpenInNewTab: OpenInNewTab1Click(); break;
     case ShortcutAction::Copy: Copy1Click(); break;

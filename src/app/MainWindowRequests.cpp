@@ -108,8 +108,8 @@ bool TEHostClientWin::HandleCommandLine() {
     case CommandLineRule::Tabset: OpenTabsetFile(first, true, true); return false;
     case CommandLineRule::LogonRestore: RestoreLogonSessions(); return false;
     case CommandLineRule::RestoreSession: RestoreSavedWindow(args_[1]); return false;
-    // Filtered opens join here with view filters; until then such a command line opens
-    // the default tabs.
+    case CommandLineRule::FilteredFile: OpenFilteredFile(args_[1]); return false;
+    case CommandLineRule::FilteredFolder: OpenFilteredFolder(args_[1], ToU16(args_[2])); return false;
     default: return false;
   }
 }
@@ -166,14 +166,19 @@ void TEHostClientWin::OpenCopyDataRequest(const CopyDataRequest& request) {
   if (PathExists(location) || IsExistingFolder(location) || (!location.empty() && location[0] == L':')) {
     std::wstring selectName;
     unique_pidl folder = ParseWithFileRule(location, selectName);
+    TExplorerHost* host = nullptr;
     if (TQelAeroTab* tab = FindTabShowingFolder(folder.get())) {
       // Selecting it shows it: the tab set hears of the selection.
       tab->SetSelected(true);
+      host = HostOfTab(tab);
     } else if (folder) {
-      OpenTab(folder.get(), selectName, 0);
+      TExplorerHost* opened = OpenTab(folder.get(), selectName, 0);
+      int id = opened ? opened->Tag : -1;
       ProcessPendingMessages();
+      // Pending messages may have closed it.
+      host = HostOf(id);
     }
-    // A filtered open's pattern is applied here once view filters exist.
+    if (request.pattern) ApplyFilter(host, *request.pattern, false);
   }
   SetForegroundWindow(hwnd());
 }

@@ -62,6 +62,8 @@ void TEHostClientWin::togglesearch1Click() {
 }
 
 void TEHostClientWin::OpenSearchBox() {
+  // One box at a time: the search box takes the address box's place.
+  if (AddressBoxOpen()) CloseNavigationEdits();
   breadcrumbBar_.SetEditMode(true);
   breadcrumbBar_.HideAllButtons();
   HideUnderlines();
@@ -73,6 +75,8 @@ void TEHostClientWin::HideSearchBox() {
 }
 
 void TEHostClientWin::CloseSearchBox() {
+  // Closing the navigation edits closes both boxes and brings the crumbs back.
+  if (nav_) return CloseNavigationEdits();
   HideSearchBox();
   ExtendPanelGlass();
   breadcrumbBar_.SetEditMode(false);

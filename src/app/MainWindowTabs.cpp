@@ -188,7 +188,7 @@ void TEHostClientWin::ShowSelectedTab() {
     if (other.get() != host && other->hwnd()) ShowWindow(other->hwnd(), SW_HIDE);
   // Not IsWindowVisible: a window whose drawing is suspended counts as hidden.
   if (shown_) SetFocus(host->hwnd());
-  UpdateTitle(host);
+  RebuildBreadcrumb(host);
 }
 
 void TEHostClientWin::CloseTab(TQelAeroTab& tab) {
@@ -358,12 +358,8 @@ void TEHostClientWin::HostCaptionChanged(TExplorerHost& host, const std::wstring
 }
 
 void TEHostClientWin::HostLocationChanged(TExplorerHost& host) {
-  if (&host == ActiveHost()) UpdateTitle(&host);
+  if (&host == ActiveHost()) RebuildBreadcrumb(&host);
   ScheduleLiveRecord();
-}
-
-void TEHostClientWin::HostVisited(TExplorerHost&, LPCITEMIDLIST) {
-  // The folder history records visits here once it exists.
 }
 
 std::vector<TExplorerHost*> TEHostClientWin::HostsInTabOrder() {
@@ -402,7 +398,9 @@ void TEHostClientWin::OpenDroppedItem(const DroppedItem& item) {
     // A tab dragged from a window: folder, filter, hide flag.
     auto tab = ParseTabDragText(ToU16(item.text));
     if (!tab) return;
-    if (unique_pidl folder = PidlFromPath(ToWide(tab->folder))) OpenTab(folder.get(), L"", 0);
+    unique_pidl folder = PidlFromPath(ToWide(tab->folder));
+    TExplorerHost* host = folder ? OpenTab(folder.get(), L"", 0) : nullptr;
+    if (host && !tab->filter.empty()) ApplyFilter(host, tab->filter, tab->hide);
     return;
   }
   if (item.kind != DroppedItem::Kind::File) return;

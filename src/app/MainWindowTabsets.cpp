@@ -9,7 +9,7 @@
 #include "app/AppContext.h"
 #include "app/CommandTable.h"
 #include "app/MainWindow.h"
-#include "app/TabsetCommands.h"
+#include "app/Commands.h"
 #include "settings/Settings.h"
 #include "settings/Win32Registry.h"
 #include "settings/WindowGeometry.h"

@@ -68,7 +68,10 @@ int StartProgram(const std::wstring& arguments) {
   std::wstring program(self, length);
   program = program.substr(0, program.find_last_of(L"\\/") + 1) + L"QelExplorer.exe";
   std::wstring commandLine = ToWide(QuotedArgument(ToU16(program))) + L" " + arguments;
+  // The window outlives this client: it gets none of the client's standard handles, so
+  // that a script reading the client's output sees it end when the client ends.
   STARTUPINFOW startup{sizeof(startup)};
+  startup.dwFlags = STARTF_USESTDHANDLES;
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                       &process))

@@ -130,6 +130,9 @@ void UpdateViewMenu(HMENU menu, int viewModeItems, const ViewMenuState& state, M
   EnableItem(menu, kCmdNextTab, state.nextTab);
   CheckItem(menu, kCmdPreviewPane, state.previewPane);
   CheckItem(menu, kCmdDetailsPane, state.detailsPane);
+  EnableItem(menu, kCmdFilterShowSelection, state.hasSelection);
+  EnableItem(menu, kCmdFilterHideSelection, state.hasSelection);
+  EnableItem(menu, kCmdClearFilter, state.filtered);
 }
 
 int ViewModeOfCommand(unsigned command) {
@@ -140,6 +143,22 @@ int ViewModeOfCommand(unsigned command) {
 void UpdateTabMenuPaneItems(HMENU menu, bool previewPane, bool detailsPane) {
   CheckItem(menu, kCmdPreviewPane3, previewPane);
   CheckItem(menu, kCmdDetailsPane3, detailsPane);
+}
+
+// The item and its separator are the menu's last two: taken out for a tab without a
+// filter, put back for a filtered one.
+void UpdateTabMenuFilterItem(HMENU menu, bool filtered) {
+  bool present = HasItem(menu, kCmdClearFilter3);
+  if (filtered && !present) {
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    const CommandRow* row = FindCommand(kCmdClearFilter3);
+    AppendMenuW(menu, MF_STRING, kCmdClearFilter3, row ? CaptionOf(*row).c_str() : L"&Clear Filter");
+  } else if (!filtered && present) {
+    DeleteMenu(menu, kCmdClearFilter3, MF_BYCOMMAND);
+    int last = GetMenuItemCount(menu) - 1;
+    if (last >= 0 && (GetMenuState(menu, static_cast<UINT>(last), MF_BYPOSITION) & MF_SEPARATOR))
+      DeleteMenu(menu, static_cast<UINT>(last), MF_BYPOSITION);
+  }
 }
 
 void BuildHiddenMenu(HMENU menu, MenuSystem system) {

@@ -39,6 +39,10 @@ struct ViewMenuState {
   bool nextTab = false;
   bool previewPane = false;
   bool detailsPane = false;
+  // "Filter &Show Selection" and "Filter &Hide Selection" need a selection, "&Clear
+  // Filter" a filtered tab.
+  bool hasSelection = false;
+  bool filtered = false;
 };
 // A view mode the menu does not list leaves the check where it was; without the Content
 // view its mode checks Icons.
@@ -48,6 +52,8 @@ void UpdateViewMenu(HMENU menu, int viewModeItems, const ViewMenuState& state, M
 int ViewModeOfCommand(unsigned command);
 
 void UpdateTabMenuPaneItems(HMENU menu, bool previewPane, bool detailsPane);
+// The tab menu's "&Clear Filter", with the separator before it, only for a filtered tab.
+void UpdateTabMenuFilterItem(HMENU menu, bool filtered);
 
 // One item per shortcut of the keyboard map's hidden menu; its Content twin is disabled
 // before Windows 7.

@@ -650,6 +650,10 @@ TQelComboButton* TQelComboHost::AddButton(const std::wstring& caption, const std
   row_.AddButton(width);
   buttons_.insert(buttons_.begin(), std::move(button));
   row_.LayoutButtons();
+  // A row built inside BeginUpdate is fitted whole and its windows moved once, at
+  // EndUpdate (the breadcrumb is built whole at every navigation): fitting it button by
+  // button would hide crumbs in the middle instead of those next to the root.
+  if (updateRef_ > 0) return added;
   row_.FitButtons(ClientRectOf(hwnd()).right);
   SyncButtonWindows();
   return added;
@@ -771,7 +775,10 @@ void TQelComboHost::BeginUpdate() { ++updateRef_; }
 
 void TQelComboHost::EndUpdate() {
   if (updateRef_ == 0) return;
-  if (--updateRef_ == 0) RepaintAll();
+  if (--updateRef_ > 0 || !hwnd()) return;
+  row_.FitButtons(ClientRectOf(hwnd()).right);
+  SyncButtonWindows();
+  RepaintAll();
 }
 
 // ---- Look ----

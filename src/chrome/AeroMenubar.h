@@ -194,7 +194,8 @@ class TQelComboHost final : public Window {
 
   // ---- The row ----
   // A new button at the front of the row (the button added last stands leftmost), then
-  // LayoutButtons and FitButtons. None when its window cannot be made.
+  // LayoutButtons and FitButtons (inside BeginUpdate the fitting and the moving of the
+  // windows wait for EndUpdate). None when its window cannot be made.
   TQelComboButton* AddButton(const std::wstring& caption, const std::wstring& hint = {}, HMENU menu = nullptr,
                              int imageIndex = -1, bool dropDownArrow = false, ButtonHandler onClick = {});
   void ClearButtons();

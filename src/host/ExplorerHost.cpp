@@ -124,7 +124,11 @@ unique_pidl DesktopPidl() {
 }  // namespace
 
 TExplorerHost::TExplorerHost(HostOwner& owner, TabState& state)
-    : FMainWin(owner), state_(state), win7OrLater_(IsWin7OrLater()), win8OrLater_(IsWin8OrLater()) {}
+    : FMainWin(owner),
+      state_(state),
+      filter_(state.FFilter, state.FFilterHide),
+      win7OrLater_(IsWin7OrLater()),
+      win8OrLater_(IsWin8OrLater()) {}
 
 LPCITEMIDLIST TExplorerHost::FolderPidl() const {
   if (state_.FFolderPidl.empty()) return nullptr;
@@ -174,6 +178,7 @@ bool TExplorerHost::CreateBrowser(LPCITEMIDLIST folder, NavigationOrigin origin)
   }
   FBrowser = browser;
   FAdviseCookie = cookie;
+  ApplyEmptyText();
   if (folder && SUCCEEDED(BrowseTo(folder, 0, origin))) return true;
   unique_pidl computer;
   if (SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, computer.put())) && FBrowser)
@@ -530,7 +535,10 @@ IFACEMETHODIMP TExplorerHost::OnStateChange(IShellView*, ULONG) {
   });
 }
 
-IFACEMETHODIMP TExplorerHost::IncludeObject(IShellView*, PCUITEMID_CHILD) { return S_OK; }
+IFACEMETHODIMP TExplorerHost::IncludeObject(IShellView* view, PCUITEMID_CHILD item) {
+  if (!filter_.Active()) return S_OK;
+  return ComBoundary(L"TExplorerHost::IncludeObject", [&] { return ShowsItem(view, item) ? S_OK : S_FALSE; }, S_OK);
+}
 
 IFACEMETHODIMP TExplorerHost::QueryService(REFGUID, REFIID riid, void** object) {
   if (!object) return E_POINTER;

@@ -17,6 +17,7 @@
 #include <wrl/client.h>
 
 #include "chrome/TabSetModel.h"
+#include "host/FilterRules.h"
 #include "host/FolderChangeRules.h"
 #include "host/FolderWatchService.h"
 #include "win/Handles.h"
@@ -65,6 +66,8 @@ class HostOwner {
     (void)savedSearch;
     return false;
   }
+  // The host's filter was set or cleared: its tab shows whether it is filtered.
+  virtual void HostFilterChanged(TExplorerHost&) {}
 
  protected:
   ~HostOwner() = default;
@@ -121,6 +124,17 @@ class TExplorerHost final : public Window,
   void SelectByName(const std::wstring& path);
   // Reads back the record a saved-search file keeps of its search.
   void LoadSearchInfo(const std::wstring& fileName);
+
+  // --- The view filter (ExplorerHostFilter.cpp) ---
+  // Sets the tab's filter, or clears it with an empty text; the view asks for every
+  // item again and the tab shows whether it is filtered. Every folder the tab enters
+  // afterwards is filtered the same way.
+  void SetFilter(const std::u16string& text, bool hide);
+  bool IsFiltered() const { return !state_.FFilter.empty(); }
+  // The masks of the selected files' extensions ("*.cpp;*.c;*"); empty when no file is
+  // selected.
+  std::u16string SelectionPattern();
+  void FilterBySelection(bool hide) { SetFilter(SelectionPattern(), hide); }
 
   // True when a navigation of this origin starting now opens a new tab instead: Ctrl is
   // down and the navigation started inside the browser.
@@ -186,6 +200,11 @@ class TExplorerHost final : public Window,
   static constexpr UINT kRebuildMessage = WM_APP + 3;
 
   void TeardownBrowser();
+  // The browser's text for an empty view: it says when a filter hides everything.
+  void ApplyEmptyText();
+  // The item test behind IncludeObject: folders, drives, virtual items and empty zip
+  // archives always show; files show as the filter says.
+  bool ShowsItem(IShellView* view, PCUITEMID_CHILD item);
   void FrameResize();
   void FocusView();
   // OnDefaultCommand inside its exception boundary.
@@ -207,6 +226,8 @@ class TExplorerHost final : public Window,
 
   HostOwner& FMainWin;
   TabState& state_;
+  // The state's filter, compiled whenever it is set.
+  ViewFilter filter_;
   std::wstring name_;
   bool win7OrLater_;
   bool win8OrLater_;

@@ -12,7 +12,7 @@
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
 #include "SessionDriver.h"
-#include "app/TabsetCommands.h"
+#include "app/Commands.h"
 
 namespace qel::test {
 namespace {

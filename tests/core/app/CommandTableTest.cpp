@@ -18,7 +18,7 @@ struct KeyRow {
 };
 
 // The window's shortcut table as the program's documentation gives it, key by key. The
-// address and filter keys join with their features.
+// keys of the features still to come join with them.
 constexpr KeyRow kDocumentedKeys[] = {
     {u"Ctrl+0", u"Auto1Click"},       {u"Ctrl+1", u"Auto1Click"},         {u"Ctrl+2", u"Auto1Click"},
     {u"Ctrl+3", u"Auto1Click"},       {u"Ctrl+4", u"Auto1Click"},         {u"Ctrl+5", u"Auto1Click"},
@@ -28,9 +28,12 @@ constexpr KeyRow kDocumentedKeys[] = {
     {u"Alt+Right", u"Forward1Click"}, {u"Alt+Up", u"Up1Click"},           {u"Ctrl+Backspace", u"Up1Click"},
     {u"F2", u"Rename1Click"},         {u"Ctrl+Y", u"redo1Click"},         {u"F5", u"Refresh1Click"},
     {u"Alt+Enter", u"properties1Click"},                                  {u"Ctrl+A", u"SelectAll1Click"},
-    {u"Ctrl+I", u"InvertSelection1Click"},                                {u"F11", u"OpenTabset1Click"},
+    {u"Ctrl+I", u"InvertSelection1Click"},                                {u"F4", u"LocationBar1Click"},
+    {u"F11", u"OpenTabset1Click"},
     {u"F12", u"SaveTabset1Click"},    {u"Ctrl+F12", u"SaveActiveTab1Click"},
     {u"F3", u"togglesearch1Click"},
+    {u"Ins", u"CustomFilter1Click"},  {u"Shift+Ins", u"FilterShowSelection1Click"},
+    {u"Alt+Ins", u"FilterHideSelection1Click"},                           {u"Ctrl+Ins", u"ClearFilter1Click"},
 };
 
 TEST(CommandTable, TheHiddenMenuHoldsExactlyTheDocumentedKeys) {
@@ -88,6 +91,11 @@ constexpr MenuItemRow kDocumentedItems[] = {
     {u"Cut2", MenuId::kEdit, u"Cu&t", u"Ctrl+X", u"Cut1Click"},
     {u"Properties2", MenuId::kEdit, u"P&roperties", u"Alt+Enter", u"properties1Click"},
     {u"FolderProperties1", MenuId::kEdit, u"&Folder Properties", u"Shift+Alt+Enter", u"FolderProperties1Click"},
+    {u"CustomFilter1", MenuId::kView, u"Custom &Filter...", u"Ins", u"CustomFilter1Click"},
+    {u"FilterShowSelection1", MenuId::kView, u"Filter &Show Selection", u"Shift+Ins", u"FilterShowSelection1Click"},
+    {u"FilterHideSelection1", MenuId::kView, u"Filter &Hide Selection", u"Alt+Ins", u"FilterHideSelection1Click"},
+    {u"ClearFilter1", MenuId::kView, u"&Clear Filter", u"Ctrl+Ins", u"ClearFilter1Click"},
+    {u"ClearFilter3", MenuId::kTab, u"&Clear Filter", u"", u"ClearFilter3Click"},
 };
 
 TEST(CommandTable, DocumentedMenuItemsHaveTheirCaptionKeyAndHandler) {
@@ -114,9 +122,11 @@ TEST(CommandTable, MenusFollowTheSystemAndCaptionsCarryTheirKeys) {
   };
   const std::string modes = "&Auto | &Icons | &List | &Details | &Tiles";
   const std::string middle = " | - | &Refresh | Pre&vious Tab | &Next Tab | &Go";
-  EXPECT_EQ(captions(MenuId::kView, {false, false}), modes + middle + " | - | &Preview Pane");
-  EXPECT_EQ(captions(MenuId::kView, {true, false}), modes + " | C&ontent" + middle);
-  EXPECT_EQ(captions(MenuId::kView, {true, true}), modes + " | C&ontent" + middle + " | - | D&etails Pane");
+  const std::string filters =
+      " | - | Custom &Filter... | Filter &Show Selection | Filter &Hide Selection | &Clear Filter";
+  EXPECT_EQ(captions(MenuId::kView, {false, false}), modes + middle + " | - | &Preview Pane" + filters);
+  EXPECT_EQ(captions(MenuId::kView, {true, false}), modes + " | C&ontent" + middle + filters);
+  EXPECT_EQ(captions(MenuId::kView, {true, true}), modes + " | C&ontent" + middle + " | - | D&etails Pane" + filters);
   EXPECT_EQ(Narrow(CaptionWithShortcut(u"New &Tab", ShortcutOf(kCmdNewTab))), "New &Tab\tCtrl+T");
   EXPECT_EQ(Narrow(CaptionWithShortcut(u"&Duplicate Tab", ShortcutOf(kCmdDuplicateTab))), "&Duplicate Tab");
   // Every command id belongs to one command: rows sharing an id share the handler.

@@ -4,8 +4,6 @@
 #include <string>
 
 #include "app/Commands.h"
-#include "app/SearchCommands.h"
-#include "app/TabsetCommands.h"
 #include "app/KeyboardMap.h"
 
 namespace qel {
@@ -30,9 +28,12 @@ TEST(KeyboardMap, HiddenMenuTakesTheWholeShortcutTable) {
       {{vk::kF2, 0}, kCmdRename},            {{'Y', kCtrl}, kCmdRedo},
       {{vk::kF5, 0}, kCmdRefresh},           {{vk::kReturn, kAlt}, kCmdProperties},
       {{'A', kCtrl}, kCmdSelectAll},         {{'I', kCtrl}, kCmdInvertSelection},
+      {{vk::kF4, 0}, kCmdAddressBar},
       {{vk::kF11, 0}, kCmdOpenTabset},       {{vk::kF12, 0}, kCmdSaveTabset},
       {{vk::kF12, kCtrl}, kCmdSaveActiveTab},
       {{vk::kF3, 0}, kCmdToggleSearch},
+      {{vk::kInsert, 0}, kCmdCustomFilter},  {{vk::kInsert, kShift}, kCmdFilterShowSelection},
+      {{vk::kInsert, kAlt}, kCmdFilterHideSelection},                 {{vk::kInsert, kCtrl}, kCmdClearFilter},
   };
   for (const Row& row : rows)
     EXPECT_EQ(HiddenShortcutCommand(row.chord), row.command) << Narrow(ShortcutText(row.chord));

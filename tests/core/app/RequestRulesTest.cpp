@@ -92,6 +92,8 @@ TEST(RequestRules, FilteredFileOpensItsFolderShowingItsExtension) {
       {u"C:report.txt", u"C:", u"*.txt"},
       {u"\\\\server\\share\\a.pdf", u"\\\\server\\share", u"*.pdf"},
       {u"C:\\Data\\noext", u"C:\\Data", u"*"},
+      {u"C:\\v1.2\\README", u"C:\\v1.2", u"*"},
+      {u"C:\\Data\\report.TXT", u"C:\\Data", u"*.TXT"},
       {u"report.txt", u"", u"*.txt"},
   };
   for (const Case& c : cases) {

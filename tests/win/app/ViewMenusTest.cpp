@@ -108,8 +108,11 @@ TEST(ViewMenus, TheViewMenuHasTheModesAndPanesOfEachWindows) {
   };
   const wchar_t* common =
       L"- | &Refresh\tF5 | Pre&vious Tab\tCtrl+Shift+Tab | &Next Tab\tCtrl+Tab | "
-      L"&Go [&Back\tAlt+Left | &Forward\tAlt+Right | &Up\tAlt+Up | - | &Search Bar\tF3]";
+      L"&Go [&Back\tAlt+Left | &Forward\tAlt+Right | &Up\tAlt+Up | - | &Search Bar\tF3 | &Address Bar\tF4]";
   const wchar_t* modes = L"&Auto\tCtrl+0* | &Icons\tCtrl+1 | &List\tCtrl+2 | &Details\tCtrl+3 | &Tiles\tCtrl+4";
+  const wchar_t* filters =
+      L" | - | Custom &Filter...\tIns | Filter &Show Selection\tShift+Ins | Filter &Hide Selection\tAlt+Ins | "
+      L"&Clear Filter\tCtrl+Ins";
   const Case cases[] = {
       {kVista, 5, L" | - | &Preview Pane\tAlt+P"},
       {kWindows7, 6, L""},
@@ -119,7 +122,7 @@ TEST(ViewMenus, TheViewMenuHasTheModesAndPanesOfEachWindows) {
     unique_hmenu menu = NewMenu();
     EXPECT_EQ(BuildViewMenu(menu.get(), c.system), c.modeItems);
     std::wstring expected = std::wstring(modes) + (c.system.win7OrLater ? L" | C&ontent\tCtrl+5" : L"") + L" | " +
-                            common + c.expected;
+                            common + c.expected + filters;
     EXPECT_EQ(Describe(menu.get()), expected) << c.modeItems;
   }
 }
@@ -147,6 +150,18 @@ TEST(ViewMenus, OpeningTheViewMenuChecksTheTabsModeAndPanes) {
   EXPECT_NE(all.find(L"Pre&vious Tab\tCtrl+Shift+Tab~"), std::wstring::npos);
   EXPECT_NE(all.find(L"&Next Tab\tCtrl+Tab |"), std::wstring::npos);
   EXPECT_NE(all.find(L"&Preview Pane\tAlt+P*"), std::wstring::npos);
+  // No selection, no filter: only the custom filter is offered.
+  EXPECT_NE(all.find(L"Custom &Filter...\tIns |"), std::wstring::npos);
+  EXPECT_NE(all.find(L"Filter &Show Selection\tShift+Ins~"), std::wstring::npos);
+  EXPECT_NE(all.find(L"Filter &Hide Selection\tAlt+Ins~"), std::wstring::npos);
+  EXPECT_TRUE(all.ends_with(L"&Clear Filter\tCtrl+Ins~"));
+  state.hasSelection = true;
+  state.filtered = true;
+  UpdateViewMenu(menu.get(), modeItems, state, kVista);
+  all = Describe(menu.get());
+  EXPECT_NE(all.find(L"Filter &Show Selection\tShift+Ins |"), std::wstring::npos);
+  EXPECT_NE(all.find(L"Filter &Hide Selection\tAlt+Ins |"), std::wstring::npos);
+  EXPECT_TRUE(all.ends_with(L"&Clear Filter\tCtrl+Ins"));
 
   state.viewMode = 8;  // Content, which Vista lacks: Icons
   UpdateViewMenu(menu.get(), modeItems, state, kVista);
@@ -166,17 +181,28 @@ TEST(ViewMenus, OpeningTheViewMenuChecksTheTabsModeAndPanes) {
 
 TEST(ViewMenus, TabMenuPaneItemsAndTheHiddenMenu) {
   constexpr wchar_t kTabItems[] = L"&Close Tab | - | &New Tab | &Duplicate Tab | Close Ot&her Tabs";
+  constexpr wchar_t kClearFilter[] = L" | - | &Clear Filter";
   unique_hmenu tab = NewMenu();
   BuildMenu(tab.get(), MenuId::kTab, kWindows8);
   UpdateTabMenuPaneItems(tab.get(), false, true);
-  EXPECT_EQ(Describe(tab.get()), std::wstring(kTabItems) + L" | - | &Details Pane*");
+  EXPECT_EQ(Describe(tab.get()), std::wstring(kTabItems) + L" | - | &Details Pane*" + kClearFilter);
   unique_hmenu vistaTab = NewMenu();
   BuildMenu(vistaTab.get(), MenuId::kTab, kVista);
   UpdateTabMenuPaneItems(vistaTab.get(), true, false);
-  EXPECT_EQ(Describe(vistaTab.get()), std::wstring(kTabItems) + L" | - | &Preview Pane*");
+  EXPECT_EQ(Describe(vistaTab.get()), std::wstring(kTabItems) + L" | - | &Preview Pane*" + kClearFilter);
   unique_hmenu win7Tab = NewMenu();
   BuildMenu(win7Tab.get(), MenuId::kTab, kWindows7);
+  EXPECT_EQ(Describe(win7Tab.get()), std::wstring(kTabItems) + kClearFilter);
+  // "&Clear Filter" only for a filtered tab, as often as the menu opens.
+  UpdateTabMenuFilterItem(win7Tab.get(), false);
   EXPECT_EQ(Describe(win7Tab.get()), kTabItems);
+  UpdateTabMenuFilterItem(win7Tab.get(), false);
+  EXPECT_EQ(Describe(win7Tab.get()), kTabItems);
+  UpdateTabMenuFilterItem(win7Tab.get(), true);
+  EXPECT_EQ(Describe(win7Tab.get()), std::wstring(kTabItems) + kClearFilter);
+  UpdateTabMenuFilterItem(win7Tab.get(), true);
+  EXPECT_EQ(Describe(win7Tab.get()), std::wstring(kTabItems) + kClearFilter);
+  EXPECT_NE(GetMenuState(win7Tab.get(), kCmdClearFilter3, MF_BYCOMMAND), static_cast<UINT>(-1));
 
   for (MenuSystem system : {kVista, kWindows7}) {
     unique_hmenu hidden = NewMenu();

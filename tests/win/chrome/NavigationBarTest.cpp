@@ -356,6 +356,37 @@ TEST_F(NavigationBarTest, ANarrowBreadcrumbHidesCrumbsNextToTheRootAndShowsThemA
   EXPECT_FALSE(rootShowsChevron());
 }
 
+// The breadcrumb is built whole inside BeginUpdate at every navigation: its windows move
+// once, at EndUpdate, to where the row says, hidden crumbs hidden.
+TEST_F(NavigationBarTest, ARowBuiltInsideAnUpdateIsPlacedWhenTheUpdateEnds) {
+  crumbs_ = std::make_unique<TQelComboHost>();
+  ASSERT_TRUE(crumbs_->Create(frame_->hwnd(), RECT{10, 6, 310, 31}));
+  crumbs_->SetAutoHide(true);
+  crumbs_->BeginUpdate();
+  for (const wchar_t* caption : {L"Current", L"Parent", L"Grandparent", L"Users", L"Desktop"})
+    crumbs_->AddButton(caption, L"", history_.get(), -1, true);
+  // Not yet moved: every window still stands where it was made.
+  for (int i = 0; i < crumbs_->ButtonCount(); ++i) EXPECT_FALSE(IsWindowVisible(crumbs_->ButtonAt(i)->hwnd())) << i;
+  crumbs_->EndUpdate();
+  ASSERT_TRUE(crumbs_->HasHiddenButtons());
+  for (int i = 0; i < crumbs_->ButtonCount(); ++i) {
+    HWND button = crumbs_->ButtonAt(i)->hwnd();
+    EXPECT_EQ(IsWindowVisible(button) != FALSE, crumbs_->ButtonAt(i)->Visible()) << i;
+    RECT r{};
+    GetWindowRect(button, &r);
+    MapWindowPoints(nullptr, crumbs_->hwnd(), reinterpret_cast<POINT*>(&r), 2);
+    if (crumbs_->ButtonAt(i)->Visible()) {
+      EXPECT_EQ(r.left, crumbs_->ButtonRect(i).left) << i;
+    }
+    EXPECT_EQ(r.right - r.left, crumbs_->ButtonRect(i).right - crumbs_->ButtonRect(i).left) << i;
+  }
+  // Those next to the root went first.
+  std::string state;
+  for (int i = 0; i < crumbs_->ButtonCount(); ++i) state += crumbs_->ButtonAt(i)->Visible() ? 'v' : 'h';
+  EXPECT_TRUE(state == "vhvvv" || state == "vhhvv" || state == "vhhhv") << state;
+  EXPECT_LE(crumbs_->ButtonRect(4).right, 300 - 40);
+}
+
 TEST_F(NavigationBarTest, ClickingAMenuButtonOpensItsMenuBelowIt) {
   BuildButtonBar();
   TQelComboButton* view = BarButton(L"&View");

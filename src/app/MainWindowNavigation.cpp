@@ -1,0 +1,581 @@
+// The main window's breadcrumb and address box: the crumbs of the active tab with their
+// folder menus, the address box laid over the breadcrumb bar and what typed text opens,
+// and the messages and menu commands of the navigation aids (the history's are in
+// MainWindowHistory.cpp). GUI thread only.
+#include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <climits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/AppContext.h"
+#include "app/Commands.h"
+#include "app/MainWindow.h"
+#include "app/NavigationAids.h"
+#include "app/ViewMenus.h"
+#include "navigation/BreadcrumbPlan.h"
+#include "navigation/HistoryList.h"
+#include "navigation/HistoryThread.h"
+#include "navigation/LocationRules.h"
+#include "navigation/NetworkIcons.h"
+#include "navigation/TypedLocation.h"
+#include "settings/Settings.h"
+#include "settings/Win32Registry.h"
+#include "shell/Helpers.h"
+#include "shell/PathText.h"
+#include "win/Text.h"
+
+namespace qel {
+namespace nav {
+
+int SmallIconOf(LPCITEMIDLIST pidl) {
+  if (!pidl) return -1;
+  SHFILEINFOW info{};
+  if (!SHGetFileInfoW(reinterpret_cast<LPCWSTR>(pidl), 0, &info, sizeof(info),
+                      SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON))
+    return -1;
+  return info.iIcon;
+}
+
+bool CtrlHeld() { return GetKeyState(VK_CONTROL) < 0; }
+
+void ClearMenuFrom(HMENU menu, int first) {
+  while (GetMenuItemCount(menu) > first) DeleteMenu(menu, first, MF_BYPOSITION);
+}
+
+// An item whose icon (an index of the small system image list) is drawn by the window
+// through WM_DRAWITEM; the index rides in the item's data.
+void AppendIconItem(HMENU menu, unsigned id, const std::u16string& caption, int imageIndex) {
+  std::wstring text = ToWide(caption);
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof(item);
+  item.fMask = MIIM_ID | MIIM_STRING | MIIM_DATA | MIIM_BITMAP;
+  item.wID = id;
+  item.dwTypeData = text.data();
+  item.dwItemData = static_cast<ULONG_PTR>(static_cast<LONG_PTR>(imageIndex));
+  item.hbmpItem = HBMMENU_CALLBACK;
+  InsertMenuItemW(menu, static_cast<UINT>(GetMenuItemCount(menu)), TRUE, &item);
+}
+
+int ItemIcon(HMENU menu, int position) {
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof(item);
+  item.fMask = MIIM_DATA | MIIM_BITMAP;
+  if (!GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &item) || item.hbmpItem != HBMMENU_CALLBACK)
+    return kNoIcon;
+  return static_cast<int>(static_cast<LONG_PTR>(item.dwItemData));
+}
+
+// The items of the navigation menus whose icon column the window draws.
+bool HasDrawnIcon(UINT id) {
+  return (id >= kHistoryFirstId && id <= kCrumbMenuLastId) || id == kCmdClearHistory || id == kCmdShowFullPaths;
+}
+
+// Items without an icon in a menu with icons: Wine lays their text out as wide as the
+// iconless text but draws it after the icon column, cutting its end off; an empty icon
+// of the same size keeps every caption whole.
+void ReserveIconColumn(HMENU menu, UINT id) {
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof(item);
+  item.fMask = MIIM_DATA | MIIM_BITMAP;
+  item.dwItemData = static_cast<ULONG_PTR>(static_cast<LONG_PTR>(kNoIcon));
+  item.hbmpItem = HBMMENU_CALLBACK;
+  SetMenuItemInfoW(menu, id, FALSE, &item);
+}
+
+void SetItemIcon(HMENU menu, int position, int imageIndex) {
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof(item);
+  item.fMask = MIIM_DATA;
+  item.dwItemData = static_cast<ULONG_PTR>(static_cast<LONG_PTR>(imageIndex));
+  SetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &item);
+}
+
+}  // namespace nav
+
+using namespace nav;
+
+namespace {
+
+bool IsDesktopPidl(LPCITEMIDLIST pidl) { return pidl && pidl->mkid.cb == 0; }
+
+// The desktop has a folder path too, but its crumb stands for the top of the namespace:
+// it carries the empty list.
+CrumbLocation CrumbLocationOf(LPCITEMIDLIST pidl) {
+  CrumbLocation location;
+  if (!IsDesktopPidl(pidl)) location.path = PathFromPidl(pidl);
+  if (location.path.empty()) location.pidlBytes = PidlBytes(pidl);
+  return location;
+}
+
+// None when the folder went away since (a path that no longer parses).
+unique_pidl PidlOf(const CrumbLocation& location) {
+  if (!location.path.empty()) return PidlFromPath(location.path);
+  return BytesToPidl(location.pidlBytes);
+}
+
+
+// One question to the shell for a level's name and, when wanted, its small icon.
+CrumbLevel NameAndIconOf(LPCITEMIDLIST pidl, bool wantIcon) {
+  SHFILEINFOW info{};
+  UINT flags = SHGFI_PIDL | SHGFI_DISPLAYNAME | (wantIcon ? SHGFI_SYSICONINDEX | SHGFI_SMALLICON : 0);
+  if (!SHGetFileInfoW(reinterpret_cast<LPCWSTR>(pidl), FILE_ATTRIBUTE_DIRECTORY, &info, sizeof(info), flags))
+    return {};
+  return {ToU16(info.szDisplayName), wantIcon ? info.iIcon : -1};
+}
+
+bool RunningOnWine() {
+  static const bool wine = [] {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+  }();
+  return wine;
+}
+
+bool DirectoryHasSubfolder(const std::wstring& path) {
+  std::wstring pattern = path + (path.ends_with(L'\\') ? L"*" : L"\\*");
+  WIN32_FIND_DATAW data{};
+  HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchLimitToDirectories, nullptr, 0);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  bool found = false;
+  do {
+    std::wstring_view name = data.cFileName;
+    found = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..";
+  } while (!found && FindNextFileW(find, &data));
+  FindClose(find);
+  return found;
+}
+
+bool HasSubfolders(LPCITEMIDLIST pidl) {
+  SHFILEINFOW info{};
+  info.dwAttributes = SFGAO_HASSUBFOLDER;
+  if (!SHGetFileInfoW(reinterpret_cast<LPCWSTR>(pidl), 0, &info, sizeof(info),
+                      SHGFI_PIDL | SHGFI_ATTRIBUTES | SHGFI_ATTR_SPECIFIED))
+    return false;
+  bool shellSays = (info.dwAttributes & SFGAO_HASSUBFOLDER) != 0;
+  // Wine's shell reports subfolders for every folder, empty ones too: there a local
+  // folder's own listing decides.
+  if (!shellSays || !RunningOnWine()) return shellSays;
+  std::wstring path = PathFromPidl(pidl);
+  if (path.empty() || path.starts_with(L"\\\\")) return shellSays;
+  return DirectoryHasSubfolder(path);
+}
+
+std::wstring WindowText(HWND window) {
+  int length = GetWindowTextLengthW(window);
+  std::wstring text(static_cast<size_t>(std::max(length, 0)) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+
+bool ApplicationActive() {
+  HWND foreground = GetForegroundWindow();
+  DWORD process = 0;
+  if (foreground) GetWindowThreadProcessId(foreground, &process);
+  return process == GetCurrentProcessId();
+}
+
+}  // namespace
+
+void NavigationAidsDeleter::operator()(NavigationAids* aids) const { delete aids; }
+
+void TEHostClientWin::SetUpNavigation() {
+  nav_.reset(new NavigationAids);
+  BuildMenu(historyPopup_.get(), MenuId::kHistory, {App().isWin7OrLater, App().isWin8OrLater});
+  ReserveIconColumn(historyPopup_.get(), kCmdClearHistory);
+  ReserveIconColumn(historyPopup_.get(), kCmdShowFullPaths);
+  breadcrumbPopup_.reset(CreatePopupMenu());
+  breadcrumbBar_.SetOnMouseDown([this](TQelComboHost&, const ComboMouseDown&) { BCHostMouseDown(); });
+  // A press on the panel or the tab strip leaves the address box, as one on the button
+  // bar does.
+  panel1_.OnPress = [this] { PanelPress(); };
+  tabStrip_.OnBackgroundMouseDown = [this](POINT) { PanelPress(); };
+  tabStrip_.OnTabClick = [this](TQelAeroTab&) {
+    if (AddressBoxOpen()) CloseNavigationEdits();
+  };
+  // The button bar's presses close the address box first.
+  for (int i = 0; i < buttonBar_.ButtonCount(); ++i)
+    if (TQelComboButton* button = buttonBar_.ButtonAt(i))
+      button->SetOnMouseDown([this](TQelComboButton&, const ComboMouseDown&) { PanelPress(); });
+
+  TQelAeroEdit& edit = nav_->edLocation;
+  edit.Create(breadcrumbBar_.hwnd(), RECT{kEdLocationLeft, kEdLocationTop, kEdLocationLeft + 100,
+                                         kEdLocationTop + kEdLocationHeight});
+  edit.SetBackgroundColor(kEdLocationColor);
+  SendMessageW(edit.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(App().interfaceFont.get()), FALSE);
+  EnableWindow(edit.hwnd(), FALSE);
+  edit.SetMessageFilter([this](UINT msg, WPARAM wp, LPARAM lp) { return edLocationMessage(msg, wp, lp); });
+  nav_->edLocImage = CreateWindowExW(0, L"Static", nullptr, WS_CHILD | SS_ICON | SS_CENTERIMAGE, 5, 5, 16, 16,
+                                     breadcrumbBar_.hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
+  PlaceAddressBox();
+  nav_->networkIcons.Start(hwnd(), WM_NETWORKICONS);
+}
+
+std::optional<LRESULT> TEHostClientWin::HandleNavigationMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (!nav_) return std::nullopt;
+  switch (msg) {
+    case WM_TIMER:
+      if (wp == kEdLocationTimer) EdLocationTimerTimer();
+      else if (wp == kMenuHintShowTimer) MenuItemHintShow();
+      else if (wp == kMenuHintHideTimer) MenuItemHintHide();
+      else return std::nullopt;
+      return 0;
+    case WM_NETWORKICONS: OnNetworkIcons(); return 0;
+    case WM_SETTINGCHANGE:
+      // Names and icons may read otherwise now; the window's own handling goes on.
+      nav_->knownLevels.clear();
+      return std::nullopt;
+    case WM_INITMENUPOPUP:
+      if (reinterpret_cast<HMENU>(wp) != historyPopup_.get()) return std::nullopt;
+      HistoryPopupPopup();
+      return Default(msg, wp, lp);
+    case WM_MENUSELECT: {
+      LRESULT result = Default(msg, wp, lp);
+      OnMenuSelect(wp, lp);
+      return result;
+    }
+    case WM_MEASUREITEM: {
+      auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
+      if (measure->CtlType != ODT_MENU || !HasDrawnIcon(measure->itemID)) return std::nullopt;
+      measure->itemWidth = 16;
+      measure->itemHeight = 16;
+      return TRUE;
+    }
+    case WM_DRAWITEM: {
+      auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
+      if (draw->CtlType != ODT_MENU || !HasDrawnIcon(draw->itemID)) return std::nullopt;
+      int image = static_cast<int>(static_cast<LONG_PTR>(draw->itemData));
+      if (image >= 0 && sysList_) {
+        int top = draw->rcItem.top + (draw->rcItem.bottom - draw->rcItem.top - 16) / 2;
+        ImageList_Draw(sysList_, image, draw->hDC, draw->rcItem.left, top, ILD_TRANSPARENT);
+      }
+      return TRUE;
+    }
+    default: return std::nullopt;
+  }
+}
+
+bool TEHostClientWin::OnNavigationCommand(unsigned id) {
+  if (!nav_) return false;
+  if (id >= kHistoryFirstId && id <= kHistoryLastId) {
+    OpenHistoryEntry(id);
+    return true;
+  }
+  if (id >= kCrumbMenuFirstId && id <= kCrumbMenuLastId) {
+    size_t index = id - kCrumbMenuFirstId;
+    if (index < nav_->crumbMenuItems.size())
+      if (unique_pidl location = PidlOf(nav_->crumbMenuItems[index])) NavigateToLocation(location.get());
+    return true;
+  }
+  return false;
+}
+
+// ---- Breadcrumb ----
+
+void TEHostClientWin::RebuildBreadcrumb(TExplorerHost* host) {
+  UpdateTitle(host);
+  if (!breadcrumbUpdates_ || !host || !host->FolderPidl() || !nav_ || !breadcrumbBar_.hwnd()) return;
+  // The crumbs come back when the address box closes.
+  if (AddressBoxOpen()) return;
+  LPCITEMIDLIST current = host->FolderPidl();
+  // The levels root first, and what each crumb leads to.
+  std::vector<CrumbLevel> levels;
+  std::vector<CrumbLocation> locations;
+  const bool breadcrumbIcons = AppSettings().breadcrumbIcons;
+  std::map<std::string, NavigationAids::KnownLevel> known;
+  unique_pidl level = ClonePidl(current);
+  for (;;) {
+    // Icons are looked up only where a crumb shows one: every navigation rebuilds the row.
+    bool root = IsDesktopPidl(level.get());
+    bool wantIcon = breadcrumbIcons || root || levels.empty();
+    std::string bytes = PidlBytes(level.get());
+    auto found = nav_->knownLevels.find(bytes);
+    NavigationAids::KnownLevel entry;
+    if (found != nav_->knownLevels.end() && (found->second.hasIcon || !wantIcon))
+      entry = found->second;
+    else
+      entry = {NameAndIconOf(level.get(), wantIcon), wantIcon, CrumbLocationOf(level.get())};
+    levels.push_back(entry.level);
+    if (!wantIcon) levels.back().imageIndex = -1;
+    locations.push_back(entry.location);
+    known[bytes] = std::move(entry);
+    if (root) break;
+    ParentPidl(level.get());
+  }
+  nav_->knownLevels = std::move(known);
+  std::reverse(levels.begin(), levels.end());
+  std::reverse(locations.begin(), locations.end());
+  std::vector<CrumbPlan> crumbs = PlanBreadcrumb(levels, HasSubfolders(current), breadcrumbIcons);
+
+  breadcrumbBar_.BeginUpdate();
+  buttonBar_.BeginUpdate();
+  breadcrumbBar_.ClearButtons();
+  // Each crumb goes in at the left: the current folder's first, the root's last.
+  for (size_t i = crumbs.size(); i-- > 0;) {
+    const CrumbPlan& plan = crumbs[i];
+    TQelComboButton* crumb = breadcrumbBar_.AddButton(
+        ToWide(plan.caption), {}, plan.dropDownArrow ? breadcrumbPopup_.get() : nullptr, plan.imageIndex,
+        plan.dropDownArrow, [this](TQelComboButton& button) { CrumbClick(button); });
+    if (!crumb) continue;
+    crumb->Data() = locations[i];
+    if (plan.dropDownArrow) crumb->SetOnMenuPopup([this](TQelComboButton& button) { CrumbDropDown(button); });
+  }
+  // The address box shows the current folder's icon beside it.
+  int currentIcon = levels.back().imageIndex;
+  nav_->edLocIcon.reset(currentIcon >= 0 && sysList_ ? ImageList_GetIcon(sysList_, currentIcon, ILD_NORMAL) : nullptr);
+  SendMessageW(nav_->edLocImage, STM_SETICON, reinterpret_cast<WPARAM>(nav_->edLocIcon.get()), 0);
+  buttonBar_.EndUpdate();
+  breadcrumbBar_.EndUpdate();
+}
+
+void TEHostClientWin::NavigateToLocation(LPCITEMIDLIST location) {
+  if (CtrlHeld()) {
+    OpenTab(location, L"", 0);
+    return;
+  }
+  if (TExplorerHost* host = ActiveHost()) host->BrowseTo(location, 0);
+}
+
+void TEHostClientWin::CrumbClick(TQelComboButton& crumb) {
+  if (breadcrumbBar_.IndexOf(&crumb) == 0) {
+    OpenAddressBox();
+    return;
+  }
+  auto* location = std::any_cast<CrumbLocation>(&crumb.Data());
+  if (!location) return;
+  if (unique_pidl pidl = PidlOf(*location)) NavigateToLocation(pidl.get());
+}
+
+void TEHostClientWin::CrumbDropDown(TQelComboButton& crumb) {
+  HMENU menu = breadcrumbPopup_.get();
+  CrumbMenuInput input;
+  if (TQelComboButton* next = breadcrumbBar_.NextButton(&crumb)) input.nextLevel = ToU16(next->Caption());
+  ClearMenuFrom(menu, 0);
+  nav_->crumbMenuItems.clear();
+  auto* location = std::any_cast<CrumbLocation>(&crumb.Data());
+  unique_pidl folder = location ? PidlOf(*location) : unique_pidl();
+  if (!folder) return;
+
+  // What each item leads to and shows, in the order PlanCrumbMenu numbers them.
+  std::vector<CrumbLocation> subfolderLocations;
+  std::vector<int> subfolderIcons;
+  unique_pidl desktop = BytesToPidl(std::string(2, '\0'));
+  input.pressedIsDesktop = IsDesktopPidl(folder.get());
+  if (input.pressedIsDesktop) {
+    TExplorerHost* host = ActiveHost();
+    input.tabAtDesktop = host && IsDesktopPidl(host->FolderPidl());
+    input.desktopName = ToU16(DisplayNameOf(desktop.get()));
+    for (int i = 0; i < breadcrumbBar_.ButtonCount(); ++i) {
+      TQelComboButton* button = breadcrumbBar_.ButtonAt(i);
+      if (button && !button->Visible()) input.hiddenCrumbs.emplace_back(i, ToU16(button->Caption()));
+    }
+  }
+  {
+    // No system boxes for a drive without a disc or a share that does not answer.
+    UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    Microsoft::WRL::ComPtr<IShellFolder> desktopFolder, shellFolder;
+    Microsoft::WRL::ComPtr<IEnumIDList> items;
+    if (SUCCEEDED(SHGetDesktopFolder(&desktopFolder))) {
+      if (input.pressedIsDesktop)
+        shellFolder = desktopFolder;
+      else
+        desktopFolder->BindToObject(folder.get(), nullptr, IID_PPV_ARGS(&shellFolder));
+    }
+    if (shellFolder && shellFolder->EnumObjects(hwnd(), SHCONTF_FOLDERS | SHCONTF_INCLUDEHIDDEN, &items) == S_OK &&
+        items) {
+      LPITEMIDLIST child = nullptr;
+      while (items->Next(1, &child, nullptr) == S_OK) {
+        unique_pidl absolute(ILCombine(folder.get(), child));
+        CoTaskMemFree(child);
+        if (!absolute) continue;
+        input.subfolders.push_back(ToU16(DisplayNameOf(absolute.get())));
+        subfolderLocations.push_back(CrumbLocationOf(absolute.get()));
+        subfolderIcons.push_back(SmallIconOf(absolute.get()));
+      }
+    }
+    SetErrorMode(oldMode);
+  }
+
+  for (const CrumbMenuItem& item : PlanCrumbMenu(input)) {
+    if (item.kind == CrumbMenuItem::Kind::kSeparator) {
+      AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    CrumbLocation target;
+    int icon = -1;
+    switch (item.kind) {
+      case CrumbMenuItem::Kind::kHiddenCrumb: {
+        TQelComboButton* hidden = breadcrumbBar_.ButtonAt(item.index);
+        if (auto* hiddenLocation = hidden ? std::any_cast<CrumbLocation>(&hidden->Data()) : nullptr)
+          target = *hiddenLocation;
+        icon = hidden ? hidden->ImageIndex() : -1;
+        break;
+      }
+      case CrumbMenuItem::Kind::kDesktop:
+        target = CrumbLocationOf(desktop.get());
+        icon = SmallIconOf(desktop.get());
+        break;
+      default:
+        target = subfolderLocations[static_cast<size_t>(item.index)];
+        icon = subfolderIcons[static_cast<size_t>(item.index)];
+        break;
+    }
+    unsigned id = kCrumbMenuFirstId + static_cast<unsigned>(nav_->crumbMenuItems.size());
+    if (id > kCrumbMenuLastId) break;
+    nav_->crumbMenuItems.push_back(std::move(target));
+    AppendIconItem(menu, id, item.caption, icon >= 0 ? icon : kNoIcon);
+    if (item.isDefault) SetMenuDefaultItem(menu, id, FALSE);
+  }
+}
+
+void TEHostClientWin::BCHostMouseDown() {
+  if (!AddressBoxOpen()) OpenAddressBox();
+}
+
+void TEHostClientWin::PanelPress() {
+  if (AddressBoxOpen())
+    CloseNavigationEdits();
+  else
+    HideUnderlines();
+}
+
+// ---- Address box ----
+
+void TEHostClientWin::PlaceAddressBox() {
+  if (!nav_ || !nav_->edLocation.hwnd()) return;
+  RECT bar{};
+  GetClientRect(breadcrumbBar_.hwnd(), &bar);
+  int width = std::max<int>(0, bar.right - kEdLocationLeft - kEdLocationRightGap);
+  MoveWindow(nav_->edLocation.hwnd(), kEdLocationLeft, kEdLocationTop, width, kEdLocationHeight, TRUE);
+}
+
+bool TEHostClientWin::IsAddressBox(HWND window) const {
+  return nav_ && window && window == nav_->edLocation.hwnd();
+}
+
+bool TEHostClientWin::AddressBoxOpen() const {
+  HWND edit = nav_ ? nav_->edLocation.hwnd() : nullptr;
+  return edit && (IsWindowEnabled(edit) || IsWindowVisible(edit));
+}
+
+void TEHostClientWin::LocationBar1Click() {
+  if (AddressBoxOpen())
+    CloseNavigationEdits();
+  else
+    OpenAddressBox();
+}
+
+void TEHostClientWin::OpenAddressBox() {
+  TExplorerHost* host = ActiveHost();
+  if (!nav_ || !host || !host->FolderPidl()) return;
+  std::wstring text = PathFromPidl(host->FolderPidl());
+  if (text.empty()) text = DisplayNameOf(host->FolderPidl());
+  HWND edit = nav_->edLocation.hwnd();
+  // One box at a time: the address box takes the search box's place.
+  HideSearchBox();
+  PlaceAddressBox();
+  breadcrumbBar_.SetEditMode(true);
+  EnableWindow(edit, TRUE);
+  SetWindowTextW(edit, text.c_str());
+  SendMessageW(edit, EM_SETSEL, 0, -1);
+  breadcrumbBar_.HideAllButtons();
+  ShowWindow(edit, SW_SHOW);
+  ShowWindow(nav_->edLocImage, SW_SHOW);
+  buttonBar_.HideUnderlines();
+  SetFocus(edit);
+}
+
+void TEHostClientWin::CloseNavigationEdits() {
+  if (!nav_ || nav_->closingEdits) return;
+  nav_->closingEdits = true;
+  KillTimer(hwnd(), kEdLocationTimer);
+  HWND edit = nav_->edLocation.hwnd();
+  HWND focus = GetFocus();
+  bool hadFocus = focus == edit || (focus && focus == SearchEdit());
+  HideSearchBox();
+  EnableWindow(edit, FALSE);
+  ShowWindow(edit, SW_HIDE);
+  ShowWindow(nav_->edLocImage, SW_HIDE);
+  ExtendPanelGlass();
+  breadcrumbBar_.SetEditMode(false);
+  buttonBar_.HideUnderlines();
+  TExplorerHost* host = ActiveHost();
+  // A box closed from the keyboard hands the keys back to the tab's view.
+  if (hadFocus && host && host->hwnd()) SetFocus(host->hwnd());
+  nav_->closingEdits = false;
+  if (host) RebuildBreadcrumb(host);
+}
+
+void TEHostClientWin::EdLocationTimerTimer() {
+  if (GetFocus() != nav_->edLocation.hwnd() || !ApplicationActive()) CloseNavigationEdits();
+}
+
+std::optional<LRESULT> TEHostClientWin::edLocationMessage(UINT msg, WPARAM wp, LPARAM) {
+  switch (msg) {
+    case WM_KEYDOWN:
+      if (wp == VK_ESCAPE) {
+        CloseNavigationEdits();
+        return 0;
+      }
+      if (wp == VK_RETURN && !CtrlHeld() && SubmitTypedLocation()) {
+        nav_->swallowReturnChar = true;
+        return 0;
+      }
+      return std::nullopt;
+    case WM_CHAR:
+      if (wp == VK_ESCAPE) return 0;
+      if (wp == VK_RETURN && std::exchange(nav_->swallowReturnChar, false)) return 0;
+      return std::nullopt;
+    case WM_SETFOCUS:
+      SetTimer(hwnd(), kEdLocationTimer, 50, nullptr);
+      return std::nullopt;
+    case WM_KILLFOCUS:
+      // edLocationExit: the box closes as soon as the keys go elsewhere, once the edit
+      // has let them go.
+      if (AddressBoxOpen()) PostMessageW(hwnd(), WM_TIMER, kEdLocationTimer, 0);
+      return std::nullopt;
+    default: return std::nullopt;
+  }
+}
+
+bool TEHostClientWin::SubmitTypedLocation() {
+  TExplorerHost* host = ActiveHost();
+  if (!host) return false;
+  std::wstring text = WindowText(nav_->edLocation.hwnd());
+  if (IsUrlText(ToU16(text))) {
+    // The user's browser or protocol handler opens it; whatever it reports is its own.
+    ShellExecuteW(hwnd(), L"open", text.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    CloseNavigationEdits();
+    return true;
+  }
+  unique_pidl location = ResolveTypedLocation(text, App().isWin7OrLater);
+  if (!location) return false;
+  std::wstring selectName;
+  ApplyFileRule(location.get(), selectName);
+  host->State().FSelectName = ToU16(selectName);
+  host->BrowseTo(location.get(), 0);
+  CloseNavigationEdits();
+  return true;
+}
+
+void TEHostClientWin::SubmitTypedLocationInNewTab() {
+  if (!nav_) return;
+  std::wstring text = WindowText(nav_->edLocation.hwnd());
+  unique_pidl location = ResolveTypedLocation(text, App().isWin7OrLater);
+  if (!location) {
+    MessageBeep(0);
+    return;
+  }
+  std::wstring selectName;
+  ApplyFileRule(location.get(), selectName);
+  OpenTab(location.get(), selectName, 0);
+  CloseNavigationEdits();
+}
+
+}  // namespace qel

@@ -1,0 +1,57 @@
+#pragma once
+// A modal dialog whose controls are made in code: an empty dialog frame from a template
+// in memory, sized to a client area in pixels and centred on its owner, with the dialog
+// manager's keyboard handling (Tab, Enter for the default button, Esc for Cancel).
+// Subclasses add their controls in OnInitDialog. Exceptions stop at the dialog
+// procedure. GUI thread only.
+#include <windows.h>
+
+#include <string>
+
+namespace qel {
+
+class CodeDialog {
+ public:
+  virtual ~CodeDialog() = default;
+
+  // Runs the dialog; returns what End was given (IDOK, IDCANCEL), or -1 when it could
+  // not be shown. `font` is given to every control (none: the GUI font).
+  INT_PTR RunModal(HWND owner, const std::wstring& caption, int clientWidth, int clientHeight, HFONT font);
+  HWND hwnd() const { return hwnd_; }
+
+ protected:
+  virtual void OnInitDialog() = 0;
+  // A WM_COMMAND from a control. OK and Cancel end the dialog unless handled here.
+  virtual bool OnCommand(int id, int code) {
+    (void)id;
+    (void)code;
+    return false;
+  }
+  // Any other message; set `handled` to answer it.
+  virtual INT_PTR OnMessage(UINT msg, WPARAM wp, LPARAM lp, bool& handled) {
+    (void)msg;
+    (void)wp;
+    (void)lp;
+    (void)handled;
+    return 0;
+  }
+
+  HWND AddControl(const wchar_t* className, const std::wstring& text, DWORD style, int x, int y, int width,
+                  int height, int id, DWORD exStyle = 0);
+  HWND Item(int id) const { return GetDlgItem(hwnd_, id); }
+  void End(INT_PTR result) { EndDialog(hwnd_, result); }
+  HFONT Font() const { return font_; }
+
+ private:
+  static INT_PTR CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
+  INT_PTR Handle(UINT msg, WPARAM wp, LPARAM lp);
+  void PlaceOverOwner();
+
+  HWND hwnd_ = nullptr;
+  HWND owner_ = nullptr;
+  HFONT font_ = nullptr;
+  int clientWidth_ = 0;
+  int clientHeight_ = 0;
+};
+
+}  // namespace qel

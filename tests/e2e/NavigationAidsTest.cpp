@@ -1,0 +1,698 @@
+// The breadcrumb, the address box and the folder history, driven from outside as a user
+// does: crumbs are clicked and their menus chosen from, locations are typed, and what the
+// window shows (crumb windows, title, tabs) and what the registry holds are read back.
+#include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../support/TestEnvironment.h"
+#include "AppDriver.h"
+#include "shell/Helpers.h"
+
+namespace qel::test {
+namespace {
+
+constexpr wchar_t kHistoryKeyPath[] = L"Software\\Qel\\Vantrel\\QelExplorer\\History";
+
+std::wstring Title(const std::wstring& folderName) { return folderName + L" - Qel Explorer"; }
+
+std::wstring NameOfPath(const std::wstring& path) {
+  unique_pidl pidl = PidlFromPath(path);
+  return pidl ? DisplayNameOf(pidl.get()) : std::wstring();
+}
+
+std::wstring SpecialFolderName(int csidl) {
+  unique_pidl pidl;
+  if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, pidl.put()))) return {};
+  return DisplayNameOf(pidl.get());
+}
+
+std::vector<HWND> ChildrenOfClass(HWND parent, const wchar_t* className) {
+  struct Search {
+    HWND parent;
+    const wchar_t* className;
+    std::vector<HWND> found;
+  } search{parent, className, {}};
+  EnumChildWindows(
+      parent,
+      [](HWND w, LPARAM lp) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(lp);
+        if (ClassOf(w) == s.className) s.found.push_back(w);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+RECT ScreenRect(HWND w) {
+  RECT r{};
+  GetWindowRect(w, &r);
+  return r;
+}
+
+// The breadcrumb bar: the rightmost of the two bars.
+HWND BreadcrumbBar(HWND main) {
+  std::vector<HWND> bars = ChildrenOfClass(main, L"TQelComboHost");
+  if (bars.empty()) return nullptr;
+  return *std::max_element(bars.begin(), bars.end(),
+                           [](HWND a, HWND b) { return ScreenRect(a).left < ScreenRect(b).left; });
+}
+
+// The crumb windows, left to right; `shownOnly` leaves out those the bar hid.
+std::vector<HWND> Crumbs(HWND main, bool shownOnly = true) {
+  HWND bar = BreadcrumbBar(main);
+  if (!bar) return {};
+  std::vector<HWND> crumbs = ChildrenOfClass(bar, L"TQelComboButton");
+  if (shownOnly) std::erase_if(crumbs, [](HWND c) { return !IsWindowVisible(c); });
+  std::sort(crumbs.begin(), crumbs.end(), [](HWND a, HWND b) { return ScreenRect(a).left < ScreenRect(b).left; });
+  return crumbs;
+}
+
+std::vector<std::wstring> CrumbTexts(HWND main, bool shownOnly = true) {
+  std::vector<std::wstring> texts;
+  for (HWND c : Crumbs(main, shownOnly)) texts.push_back(WindowText(c));
+  return texts;
+}
+
+HWND CrumbNamed(HWND main, const std::wstring& text) {
+  for (HWND c : Crumbs(main))
+    if (WindowText(c) == text) return c;
+  return nullptr;
+}
+
+HWND AddressBox(HWND main) {
+  std::vector<HWND> edits = ChildrenOfClass(main, L"TQelAeroEdit");
+  for (HWND e : edits)
+    if (GetParent(e) == BreadcrumbBar(main)) return e;
+  return edits.empty() ? nullptr : edits.front();
+}
+
+// An edit's text lives in the edit, not in its window caption: ask it.
+std::wstring EditText(HWND edit) {
+  wchar_t buffer[1024] = {};
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(edit, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 5000, &result);
+  return buffer;
+}
+
+HWND ShownMenuWindow(DWORD processId) {
+  for (HWND w : TopLevelWindowsOf(processId, L"#32768"))
+    if (IsWindowVisible(w)) return w;
+  return nullptr;
+}
+
+// The history key's values, name to data; none when the key is missing.
+std::optional<std::vector<std::pair<std::wstring, std::wstring>>> HistoryValues() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kHistoryKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
+  std::vector<std::pair<std::wstring, std::wstring>> values;
+  for (DWORD i = 0;; ++i) {
+    wchar_t name[64] = {};
+    wchar_t data[1024] = {};
+    DWORD nameLength = 64, dataBytes = sizeof(data) - sizeof(wchar_t), type = 0;
+    if (RegEnumValueW(key, i, name, &nameLength, nullptr, &type, reinterpret_cast<BYTE*>(data), &dataBytes) !=
+        ERROR_SUCCESS)
+      break;
+    values.emplace_back(name, data);
+  }
+  RegCloseKey(key);
+  std::sort(values.begin(), values.end(), [](const auto& a, const auto& b) {
+    return a.first.size() != b.first.size() ? a.first.size() < b.first.size() : a.first < b.first;
+  });
+  return values;
+}
+
+// "0=A 1=B": the values in number order.
+std::wstring HistoryText() {
+  auto values = HistoryValues();
+  if (!values) return L"(no key)";
+  std::wstring text;
+  for (const auto& [name, data] : *values) text += (text.empty() ? L"" : L" ") + name + L"=" + data;
+  return text;
+}
+
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+class NavigationAids : public testing::Test {
+ protected:
+  void SetUp() override {
+    QEL_REQUIRE_PRIVATE_PREFIX();
+    OleInitialize(nullptr);
+    ClearProgramRegistry();
+    for (const wchar_t* name : {L"Alpha", L"Bravo", L"Charlie", L"Delta"}) root_.Make(name);
+    SetProgramString(L"SetRoot", root_.path());
+  }
+  void TearDown() override { ClearProgramRegistry(); }
+
+  HWND Start(const std::wstring& arguments = L"", const std::wstring& firstTab = L"Root") {
+    program_.emplace(arguments);
+    HWND main = program_->WaitForMainWindow();
+    EXPECT_NE(main, nullptr);
+    EXPECT_TRUE(WaitForTitle(main, Title(firstTab)));
+    return main;
+  }
+
+  // F4 opens the address box; the typed text replaces the folder's path it shows.
+  void TypeLocation(HWND main, const std::wstring& text) {
+    Foreground(main);
+    PressKey(VK_F4);
+    HWND box = AddressBox(main);
+    ASSERT_TRUE(WaitUntil([&] { return box && IsWindowVisible(box) && IsWindowEnabled(box); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return !EditText(box).empty(); }, 5000));
+    TypeText(text);
+    ASSERT_TRUE(WaitUntil([&] { return EditText(box) == text; }, 5000)) << Narrow(EditText(box));
+  }
+
+  void GoTo(HWND main, const std::wstring& path) {
+    TypeLocation(main, path);
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(WaitForTitle(main, Title(NameOfPath(path)))) << Narrow(path);
+  }
+
+  ScratchFolder root_{L"Root"};
+  std::optional<RunningProgram> program_;
+};
+
+// ---- Breadcrumb ----
+
+// A folder three levels below C:\, removed with its levels afterwards.
+class DeepFolder {
+ public:
+  DeepFolder() {
+    path_ = L"C:\\qel-crumbs-" + std::to_wstring(GetCurrentProcessId());
+    SHCreateDirectoryExW(nullptr, (path_ + L"\\Middle\\Deep").c_str(), nullptr);
+    SHCreateDirectoryExW(nullptr, (path_ + L"\\Middle\\Second").c_str(), nullptr);
+  }
+  ~DeepFolder() {
+    for (const wchar_t* level : {L"\\Middle\\Deep", L"\\Middle\\Second", L"\\Middle", L""})
+      RemoveDirectoryW((path_ + level).c_str());
+  }
+  const std::wstring& path() const { return path_; }
+  std::wstring top() const { return path_.substr(3); }
+
+ private:
+  std::wstring path_;
+};
+
+TEST_F(NavigationAids, CrumbsReadTheLevelsAndAClickOnOneNavigatesThere) {
+  DeepFolder deep;
+  HWND main = Start(L"\"" + deep.path() + L"\\Middle\\Deep\"", L"Deep");
+  std::vector<std::wstring> expected = {L"", SpecialFolderName(CSIDL_DRIVES), NameOfPath(L"C:\\"), deep.top(),
+                                        L"Middle", L"Deep"};
+  ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main) == expected; }, 5000));
+  HWND middle = CrumbNamed(main, L"Middle");
+  ASSERT_NE(middle, nullptr);
+  Foreground(main);
+  ClickWindow(middle, 5, 5);
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Middle")));
+  expected.pop_back();
+  EXPECT_TRUE(WaitUntil([&] { return CrumbTexts(main) == expected; }, 5000));
+}
+
+// A crumb's arrow part makes it 14 pixels wider: Deep, empty and current, has none; once
+// it has a subfolder and the tab is below it, it has one.
+TEST_F(NavigationAids, TheCurrentFolderWithoutSubfoldersHasNoArrow) {
+  DeepFolder deep;
+  HWND main = Start(L"\"" + deep.path() + L"\\Middle\\Deep\"", L"Deep");
+  ASSERT_TRUE(WaitUntil([&] { return CrumbNamed(main, L"Deep") != nullptr; }, 5000));
+  RECT current = ScreenRect(CrumbNamed(main, L"Deep"));
+  std::wstring below = deep.path() + L"\\Middle\\Deep\\Below";
+  CreateDirectoryW(below.c_str(), nullptr);
+  GoTo(main, below);
+  // The title comes first, the crumbs right after it.
+  ASSERT_TRUE(WaitUntil([&] { return CrumbNamed(main, L"Below") != nullptr; }, 5000));
+  RECT parent = ScreenRect(CrumbNamed(main, L"Deep"));
+  EXPECT_EQ((parent.right - parent.left) - (current.right - current.left), 14);
+  RemoveDirectoryW(below.c_str());
+}
+
+// An icon makes a crumb 20 pixels wider. Without BreadcrumbIcons only the root has one
+// (the current folder's); with it every crumb shows its own.
+TEST_F(NavigationAids, BreadcrumbIconsGiveEveryCrumbItsIcon) {
+  DeepFolder deep;
+  auto widths = [&](HWND main) {
+    std::vector<int> result;
+    for (HWND c : Crumbs(main)) result.push_back(ScreenRect(c).right - ScreenRect(c).left);
+    return result;
+  };
+  std::vector<int> plain, withIcons;
+  {
+    HWND main = Start(L"\"" + deep.path() + L"\\Middle\"", L"Middle");
+    ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() == 5; }, 5000));
+    plain = widths(main);
+    program_.reset();
+  }
+  SetProgramDword(L"BreadcrumbIcons", 1);
+  {
+    HWND main = Start(L"\"" + deep.path() + L"\\Middle\"", L"Middle");
+    ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() == 5; }, 5000));
+    withIcons = widths(main);
+  }
+  ASSERT_EQ(plain.size(), withIcons.size());
+  // The root has an icon either way and no caption.
+  EXPECT_EQ(withIcons[0], plain[0]);
+  for (size_t i = 1; i < plain.size(); ++i) EXPECT_EQ(withIcons[i] - plain[i], 20) << i;
+}
+
+TEST_F(NavigationAids, ANarrowWindowHidesTheCrumbsNextToTheRootFirst) {
+  DeepFolder deep;
+  HWND main = Start(L"\"" + deep.path() + L"\\Middle\\Deep\"", L"Deep");
+  ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() == 6; }, 5000));
+  std::vector<std::wstring> all = CrumbTexts(main, false);
+  // Narrow enough that some crumbs no longer fit.
+  RECT window = ScreenRect(main);
+  SetWindowPos(main, nullptr, 0, 0, 520, window.bottom - window.top, SWP_NOMOVE | SWP_NOZORDER);
+  ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() < 6; }, 5000));
+  std::vector<std::wstring> shown = CrumbTexts(main);
+  ASSERT_GE(shown.size(), 2u);
+  // The root and the current folder stay; the hidden ones are those right of the root.
+  EXPECT_EQ(shown.front(), L"");
+  EXPECT_EQ(shown.back(), L"Deep");
+  std::vector<std::wstring> tail(all.end() - static_cast<long>(shown.size() - 1), all.end());
+  EXPECT_EQ(std::vector<std::wstring>(shown.begin() + 1, shown.end()), tail);
+  // Every shown crumb ends at least 40 pixels before the bar's right edge.
+  EXPECT_LE(ScreenRect(Crumbs(main).back()).right, ScreenRect(BreadcrumbBar(main)).right - 40);
+  // Wide again: every crumb is back.
+  SetWindowPos(main, nullptr, 0, 0, 1200, window.bottom - window.top, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() == 6; }, 5000));
+}
+
+// The arrow part is the crumb's rightmost 15 pixels; the menu lists Middle's subfolders
+// in the shell's order, and the first one is chosen from the keyboard.
+TEST_F(NavigationAids, ACrumbsMenuListsItsSubfoldersAndChoosingOneNavigates) {
+  DeepFolder deep;
+  RemoveDirectoryW((deep.path() + L"\\Middle\\Second").c_str());
+  HWND main = Start(L"\"" + deep.path() + L"\\Middle\"", L"Middle");
+  ASSERT_TRUE(WaitUntil([&] { return CrumbNamed(main, L"Middle") != nullptr; }, 5000));
+  HWND middle = CrumbNamed(main, L"Middle");
+  RECT r{};
+  GetClientRect(middle, &r);
+  Foreground(main);
+  ClickWindow(middle, r.right - 5, 5);
+  ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(program_->id()) != nullptr; }, 5000));
+  PressKey(VK_DOWN);
+  PressKey(VK_RETURN);
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Deep")));
+}
+
+// The root's menu begins with the crumbs the bar hid, the nearest to the current folder
+// first.
+TEST_F(NavigationAids, TheRootsMenuOffersTheHiddenCrumbsNearestFirst) {
+  DeepFolder deep;
+  HWND main = Start(L"\"" + deep.path() + L"\\Middle\\Deep\"", L"Deep");
+  ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() == 6; }, 5000));
+  std::vector<std::wstring> all = CrumbTexts(main, false);
+  RECT window = ScreenRect(main);
+  SetWindowPos(main, nullptr, 0, 0, 520, window.bottom - window.top, SWP_NOMOVE | SWP_NOZORDER);
+  ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() < 6; }, 5000));
+  size_t shown = CrumbTexts(main).size();
+  // Hidden are the crumbs 1 .. 6 - shown; the nearest is the last of them.
+  std::wstring nearest = all[6 - shown];
+  HWND root = Crumbs(main).front();
+  RECT r{};
+  GetClientRect(root, &r);
+  Foreground(main);
+  ClickWindow(root, r.right - 5, 5);
+  ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(program_->id()) != nullptr; }, 5000));
+  PressKey(VK_DOWN);
+  PressKey(VK_RETURN);
+  EXPECT_TRUE(WaitForTitle(main, Title(nearest))) << Narrow(nearest) << " / " << Narrow(WindowText(main));
+}
+
+// Typing the desktop's own name goes there; its one crumb carries its caption and opens
+// the address box.
+TEST_F(NavigationAids, AtTheDesktopOneCrumbWithItsCaptionOpensTheAddressBox) {
+  HWND main = Start();
+  std::wstring desktop = SpecialFolderName(CSIDL_DESKTOP);
+  ASSERT_FALSE(desktop.empty());
+  TypeLocation(main, desktop);
+  PressKey(VK_RETURN);
+  ASSERT_TRUE(WaitForTitle(main, Title(desktop)));
+  ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main) == std::vector<std::wstring>{desktop}; }, 5000));
+  Foreground(main);
+  ClickWindow(Crumbs(main).front(), 5, 5);
+  HWND box = AddressBox(main);
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(box) && Crumbs(main).empty(); }, 5000));
+}
+
+// ---- Address box ----
+
+TEST_F(NavigationAids, TypedAliasesOpenTheirFolders) {
+  HWND main = Start();
+  struct Case {
+    const wchar_t* typed;
+    std::wstring folder;
+  };
+  const Case cases[] = {
+      {L"docs", SpecialFolderName(CSIDL_PERSONAL)},
+      {L"DOCS", SpecialFolderName(CSIDL_PERSONAL)},
+      {L"profile", SpecialFolderName(CSIDL_PROFILE)},
+      {L"temp", NameOfPath(TempFolder())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Narrow(c.typed));
+    ASSERT_FALSE(c.folder.empty());
+    GoTo(main, root_.path());
+    TypeLocation(main, c.typed);
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(WaitForTitle(main, Title(c.folder)));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(AddressBox(main)); }, 5000));
+  }
+}
+
+TEST_F(NavigationAids, ATypedFilePathOpensItsFolderWithTheFileSelected) {
+  ScratchFolder files{L"Files"};
+  std::wstring file = files.path() + L"\\report.txt";
+  HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  CloseHandle(h);
+  HWND main = Start();
+  TypeLocation(main, file);
+  PressKey(VK_RETURN);
+  ASSERT_TRUE(WaitForTitle(main, Title(L"Files")));
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        HWND list = VisibleFolderView(main);
+        return list && SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0) == 1;
+      },
+      5000));
+}
+
+TEST_F(NavigationAids, NonsenseLeavesTheBoxOpenWithItsTextAndCtrlEnterOpensANewTab) {
+  HWND main = Start();
+  TypeLocation(main, L"zq no such place");
+  PressKey(VK_RETURN);
+  HWND box = AddressBox(main);
+  // Keys come in order: a key typed after Enter shows that Enter was taken, and the box
+  // is still open with its text.
+  TypeText(L"!");
+  EXPECT_TRUE(WaitUntil([&] { return EditText(box) == L"zq no such place!"; }, 5000)) << Narrow(EditText(box));
+  EXPECT_TRUE(IsWindowVisible(box));
+  EXPECT_EQ(WindowText(main), Title(L"Root"));
+
+  // Ctrl+Enter on nonsense beeps and keeps the box; on a folder it opens a new tab.
+  PressKey(VK_RETURN, true);
+  TypeText(L"?");
+  EXPECT_TRUE(WaitUntil([&] { return EditText(box) == L"zq no such place!?"; }, 5000)) << Narrow(EditText(box));
+  EXPECT_EQ(TabTexts(main).size(), 1u);
+  EXPECT_TRUE(IsWindowVisible(box));
+  PressKey(VK_ESCAPE);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(box); }, 5000));
+  TypeLocation(main, L"docs");
+  PressKey(VK_RETURN, true);
+  std::wstring docs = SpecialFolderName(CSIDL_PERSONAL);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Root", docs}));
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(box); }, 5000));
+}
+
+TEST_F(NavigationAids, EscClosesTheBoxAndTheCrumbsComeBack) {
+  HWND main = Start();
+  ASSERT_TRUE(WaitUntil([&] { return !Crumbs(main).empty(); }, 5000));
+  TypeLocation(main, L"abc");
+  EXPECT_TRUE(Crumbs(main).empty());
+  PressKey(VK_ESCAPE);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(AddressBox(main)) && !Crumbs(main).empty(); }, 5000));
+  EXPECT_EQ(CrumbTexts(main).back(), L"Root");
+  EXPECT_EQ(WindowText(main), Title(L"Root"));
+}
+
+// A press on the navigation panel between its bars leaves the address box.
+TEST_F(NavigationAids, APressOnThePanelClosesTheBox) {
+  HWND main = Start();
+  TypeLocation(main, L"abc");
+  std::vector<HWND> panels = ChildrenOfClass(main, L"TQelNavigationPanel");
+  ASSERT_EQ(panels.size(), 1u);
+  ClickWindow(panels.front(), 3, 2);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(AddressBox(main)) && !Crumbs(main).empty(); }, 5000));
+  EXPECT_EQ(WindowText(main), Title(L"Root"));
+}
+
+// A URL scheme of the test's own, whose handler writes a file: the program hands the
+// text to the shell's "open" and nothing heavy starts.
+class UrlScheme {
+ public:
+  UrlScheme() {
+    std::wstring command = L"\"" + ExecutableFolder() + L"QelUrlStub.exe\" \"%1\"";
+    for (HKEY root : {HKEY_CURRENT_USER, HKEY_CLASSES_ROOT}) {
+      std::wstring base = root == HKEY_CURRENT_USER ? L"Software\\Classes\\qeltest" : L"qeltest";
+      RegSetKeyValueW(root, base.c_str(), nullptr, REG_SZ, L"URL:qeltest", 24);
+      RegSetKeyValueW(root, base.c_str(), L"URL Protocol", REG_SZ, L"", 2);
+      RegSetKeyValueW(root, (base + L"\\shell\\open\\command").c_str(), nullptr, REG_SZ, command.c_str(),
+                      static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+    }
+    out_ = TempFolder() + L"qel-urlstub-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+    DeleteFileW(out_.c_str());
+    SetEnvironmentVariableW(L"QEL_URLSTUB_OUT", out_.c_str());
+  }
+  ~UrlScheme() {
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Classes\\qeltest");
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, L"qeltest");
+    DeleteFileW(out_.c_str());
+  }
+  std::wstring Received() const {
+    HANDLE file = CreateFileW(out_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    wchar_t buffer[1024] = {};
+    DWORD read = 0;
+    ReadFile(file, buffer, sizeof(buffer) - sizeof(wchar_t), &read, nullptr);
+    CloseHandle(file);
+    return buffer;
+  }
+
+ private:
+  std::wstring out_;
+};
+
+TEST_F(NavigationAids, ATextWithASchemeSeparatorGoesToTheShellsOpen) {
+  UrlScheme scheme;
+  HWND main = Start();
+  TypeLocation(main, L"qeltest://hello/there");
+  PressKey(VK_RETURN);
+  EXPECT_TRUE(WaitUntil([&] { return scheme.Received().find(L"qeltest://hello/there") != std::wstring::npos; }));
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(AddressBox(main)); }, 5000));
+  EXPECT_EQ(WindowText(main), Title(L"Root"));
+}
+
+// ---- History ----
+
+// True when the key holds "0" to "n-1" and nothing else, n at least 1.
+bool NumberedWithoutGap() {
+  auto values = HistoryValues();
+  if (!values || values->empty()) return false;
+  for (size_t i = 0; i < values->size(); ++i)
+    if ((*values)[i].first != std::to_wstring(i)) return false;
+  return true;
+}
+
+TEST_F(NavigationAids, VisitingABAKeepsAOnTopAndBOnce) {
+  std::wstring a = root_.path();
+  std::wstring b = root_.path() + L"\\Alpha";
+  HWND main = Start();
+  ASSERT_TRUE(WaitUntil([&] { return HistoryText() == L"0=" + a; }, 5000)) << Narrow(HistoryText());
+  GoTo(main, b);
+  ASSERT_TRUE(WaitUntil([&] { return HistoryText() == L"0=" + b + L" 1=" + a; }, 5000)) << Narrow(HistoryText());
+  PressKey(VK_LEFT, false, false, true);
+  ASSERT_TRUE(WaitForTitle(main, Title(L"Root")));
+  EXPECT_TRUE(WaitUntil([&] { return HistoryText() == L"0=" + a + L" 1=" + b; }, 5000)) << Narrow(HistoryText());
+}
+
+TEST_F(NavigationAids, AFourthLocationWithMaxHistoryThreeLeavesExactlyThreeValues) {
+  SetProgramDword(L"MaxHistory", 3);
+  HWND main = Start();
+  for (const wchar_t* name : {L"\\Alpha", L"\\Bravo", L"\\Charlie"}) GoTo(main, root_.path() + name);
+  std::wstring expected = L"0=" + root_.path() + L"\\Charlie 1=" + root_.path() + L"\\Bravo 2=" + root_.path() +
+                          L"\\Alpha";
+  EXPECT_TRUE(WaitUntil([&] { return HistoryText() == expected; }, 5000)) << Narrow(HistoryText());
+}
+
+// Down once is Clear History, twice Show Paths; the visits follow the separator.
+void ChooseFromHistoryMenu(HWND main, DWORD processId, int downs) {
+  std::vector<HWND> buttons = ChildrenOfClass(main, L"TQelComboButton");
+  HWND history = nullptr;
+  for (HWND b : buttons)
+    if (WindowText(b) == L"History") history = b;
+  ASSERT_NE(history, nullptr);
+  Foreground(main);
+  ClickWindow(history, 5, 5);
+  ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(processId) != nullptr; }, 5000));
+  for (int i = 0; i < downs; ++i) PressKey(VK_DOWN);
+  PressKey(VK_RETURN);
+}
+
+TEST_F(NavigationAids, AnotherWindowsVisitsAppearInTheHistoryMenu) {
+  HWND first = Start();
+  RunningProgram second;
+  HWND other = second.WaitForMainWindow();
+  ASSERT_NE(other, nullptr);
+  ASSERT_TRUE(WaitForTitle(other, Title(L"Root")));
+  GoTo(other, root_.path() + L"\\Delta");
+  ASSERT_TRUE(WaitUntil([&] { return HistoryText().starts_with(L"0=" + root_.path() + L"\\Delta"); }, 5000));
+  // The first window's menu: Clear History, Show Paths, then Delta from the other window.
+  ChooseFromHistoryMenu(first, program_->id(), 3);
+  EXPECT_TRUE(WaitForTitle(first, Title(L"Delta")));
+}
+
+// A folder that went away is left out of the menu but stays stored; a network entry is
+// listed without asking the network, an unreachable computer included.
+TEST_F(NavigationAids, TheHistoryMenuSkipsGoneFoldersAndListsNetworkEntriesUnresolved) {
+  const std::wstring gone = L"C:\\qel-gone-" + std::to_wstring(GetCurrentProcessId());
+  const std::wstring bravo = root_.path() + L"\\Bravo";
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kHistoryKeyPath, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  const std::wstring values[] = {gone, L"\\\\qel-no-such-host\\share", bravo};
+  for (int i = 0; i < 3; ++i)
+    RegSetValueExW(key, std::to_wstring(i).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(values[i].c_str()),
+                   static_cast<DWORD>((values[i].size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(key);
+  HWND main = Start();
+  ASSERT_TRUE(WaitUntil([&] { return HistoryValues() && HistoryValues()->size() == 4; }, 5000)) << Narrow(HistoryText());
+  // Clear History, Show Paths, Root, the network share, Bravo.
+  ChooseFromHistoryMenu(main, program_->id(), 5);
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Bravo")));
+  EXPECT_TRUE(WaitUntil([&] { return HistoryText().starts_with(L"0=" + bravo + L" 1=" + root_.path() + L" 2=" + gone); },
+                        5000))
+      << Narrow(HistoryText());
+}
+
+TEST_F(NavigationAids, ClearHistoryAsksAndDeletesTheKey) {
+  HWND main = Start();
+  GoTo(main, root_.path() + L"\\Bravo");
+  ASSERT_TRUE(WaitUntil([&] { return HistoryValues() && HistoryValues()->size() == 2; }, 5000));
+  ChooseFromHistoryMenu(main, program_->id(), 1);
+  HWND question = program_->WaitForDialog(5000);
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(WindowText(question), L"Clear History?");
+  PostMessageW(question, WM_COMMAND, IDYES, 0);
+  EXPECT_TRUE(WaitUntil([] { return !HistoryValues(); }, 5000));
+}
+
+// The window writes its settings when it closes: Show Paths chosen from the menu is kept.
+TEST_F(NavigationAids, ShowPathsFromTheHistoryMenuIsKept) {
+  HWND main = Start();
+  ASSERT_TRUE(WaitUntil([&] { return HistoryValues().has_value(); }, 5000));
+  ChooseFromHistoryMenu(main, program_->id(), 2);
+  // The menu posts its command as it closes: the close request queues behind it.
+  ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(program_->id()) == nullptr; }, 5000));
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_EQ(program_->WaitForExit(10000), 0u);
+  DWORD value = 0, size = sizeof(value);
+  ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, L"Software\\Qel\\Vantrel\\QelExplorer", L"HistoryPaths", RRF_RT_REG_DWORD,
+                         nullptr, &value, &size),
+            ERROR_SUCCESS);
+  EXPECT_EQ(value, 1u);
+}
+
+// With MaxHistory 0 nothing is recorded, up to and including closing.
+TEST_F(NavigationAids, MaxHistoryZeroRecordsNothing) {
+  SetProgramDword(L"MaxHistory", 0);
+  HWND main = Start();
+  GoTo(main, root_.path() + L"\\Alpha");
+  GoTo(main, root_.path() + L"\\Bravo");
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_EQ(program_->WaitForExit(10000), 0u);
+  EXPECT_FALSE(HistoryValues()) << Narrow(HistoryText());
+}
+
+// Back and Forward as fast as the keys come, then the window ends at once.
+void NavigateInABurst(HWND main, int times) {
+  Foreground(main);
+  for (int i = 0; i < times; ++i) PressKey(i % 2 == 0 ? VK_LEFT : VK_RIGHT, false, false, true);
+}
+
+TEST_F(NavigationAids, ClosingRightAfterABurstLeavesANumberedHistory) {
+  HWND main = Start();
+  GoTo(main, root_.path() + L"\\Alpha");
+  NavigateInABurst(main, 20);
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_EQ(program_->WaitForExit(10000), 0u);
+  EXPECT_TRUE(NumberedWithoutGap()) << Narrow(HistoryText());
+  auto values = HistoryValues();
+  ASSERT_TRUE(values);
+  EXPECT_EQ(values->size(), 2u);
+}
+
+TEST_F(NavigationAids, KillingRightAfterABurstLeavesANumberedHistory) {
+  HWND main = Start();
+  GoTo(main, root_.path() + L"\\Alpha");
+  ASSERT_TRUE(WaitUntil([&] { return HistoryValues() && HistoryValues()->size() == 2; }, 5000));
+  NavigateInABurst(main, 20);
+  HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, program_->id());
+  ASSERT_NE(process, nullptr);
+  TerminateProcess(process, 9);
+  WaitForSingleObject(process, 10000);
+  CloseHandle(process);
+  EXPECT_TRUE(NumberedWithoutGap()) << Narrow(HistoryText());
+}
+
+TEST_F(NavigationAids, ClearHistoryOnExitIsNotUndoneByAnUpdateStillRunning) {
+  SetProgramDword(L"ClearHistoryOnExit", 1);
+  HWND main = Start();
+  GoTo(main, root_.path() + L"\\Alpha");
+  NavigateInABurst(main, 20);
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_EQ(program_->WaitForExit(10000), 0u);
+  EXPECT_FALSE(HistoryValues()) << Narrow(HistoryText());
+}
+
+
+// The text of a tooltip of another process: its window text, which a tooltip answers
+// with the tip it shows; else the tool's text read through the process's memory.
+std::wstring TooltipText(HWND tip, DWORD processId) {
+  std::wstring text = WindowText(tip);
+  if (!text.empty()) return text;
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+  if (!process) return text;
+  constexpr size_t kChars = 256;
+  const size_t bytes = sizeof(TOOLINFOW) + kChars * sizeof(wchar_t);
+  auto* remote = static_cast<BYTE*>(VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE));
+  if (remote) {
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.lpszText = reinterpret_cast<wchar_t*>(remote + sizeof(TOOLINFOW));
+    WriteProcessMemory(process, remote, &tool, sizeof(tool), nullptr);
+    if (SendMessageW(tip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(remote))) {
+      SendMessageW(tip, TTM_GETTEXTW, kChars, reinterpret_cast<LPARAM>(remote));
+      wchar_t buffer[kChars] = {};
+      ReadProcessMemory(process, remote + sizeof(TOOLINFOW), buffer, sizeof(buffer) - sizeof(wchar_t), nullptr);
+      text = buffer;
+    }
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  }
+  CloseHandle(process);
+  return text;
+}
+
+bool TooltipShows(DWORD processId, const std::wstring& text) {
+  for (HWND tip : TopLevelWindowsOf(processId, L"tooltips_class32"))
+    if (IsWindowVisible(tip) && TooltipText(tip, processId) == text) return true;
+  return false;
+}
+
+// Resting on a visit shows its full path as a hint, which goes when the menu closes.
+TEST_F(NavigationAids, AVisitInTheHistoryMenuShowsItsPathAsAHint) {
+  HWND main = Start();
+  GoTo(main, root_.path() + L"\\Charlie");
+  ASSERT_TRUE(WaitUntil([&] { return HistoryValues() && HistoryValues()->size() == 2; }, 5000));
+  std::vector<HWND> buttons = ChildrenOfClass(main, L"TQelComboButton");
+  HWND history = nullptr;
+  for (HWND b : buttons)
+    if (WindowText(b) == L"History") history = b;
+  ASSERT_NE(history, nullptr);
+  Foreground(main);
+  ClickWindow(history, 5, 5);
+  ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(program_->id()) != nullptr; }, 5000));
+  for (int i = 0; i < 4; ++i) PressKey(VK_DOWN);  // the second visit: Root
+  EXPECT_TRUE(WaitUntil([&] { return TooltipShows(program_->id(), root_.path()); }, 5000));
+  PressKey(VK_ESCAPE);
+  EXPECT_TRUE(WaitUntil([&] { return !TooltipShows(program_->id(), root_.path()); }, 5000));
+}
+
+}  // namespace
+}  // namespace qel::test

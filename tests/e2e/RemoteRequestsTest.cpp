@@ -1,0 +1,272 @@
+// Other programs drive a running window: the shell through DDE, the suite's programs
+// through request messages, and users' scripts through qelctl.
+#include <windows.h>
+#include <ddeml.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "../support/TestEnvironment.h"
+#include "AppDriver.h"
+
+namespace qel::test {
+namespace {
+
+constexpr UINT QM_GETFOLDERPATHATOM = 0x0423;
+constexpr UINT QM_NAVIGATEPTR = 0x09DD;
+constexpr UINT QM_NAVIGATEATOM = 0x09DE;
+constexpr UINT QM_OPENTABATOM = 0x09DF;
+constexpr UINT QM_GOUP = 0x09E0;
+
+std::wstring Title(const std::wstring& folderName) { return folderName + L" - Qel Explorer"; }
+
+// A message round trip through the window's queue: everything sent before has been handled.
+bool Answers(HWND main) {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result) != 0;
+}
+
+// A DDE client as the shell is one: service "QelExplorer", topic "system", execute lines.
+class DdeClient {
+ public:
+  DdeClient() {
+    DdeInitializeW(&instance_, &DdeClient::Callback, APPCMD_CLIENTONLY, 0);
+    HSZ service = DdeCreateStringHandleW(instance_, L"QelExplorer", CP_WINUNICODE);
+    HSZ topic = DdeCreateStringHandleW(instance_, L"system", CP_WINUNICODE);
+    conversation_ = DdeConnect(instance_, service, topic, nullptr);
+    DdeFreeStringHandle(instance_, service);
+    DdeFreeStringHandle(instance_, topic);
+  }
+  ~DdeClient() {
+    if (conversation_) DdeDisconnect(conversation_);
+    DdeUninitialize(instance_);
+  }
+  bool connected() const { return conversation_ != nullptr; }
+  // True when the server acknowledged the execute.
+  bool Execute(const std::wstring& line) {
+    DWORD result = 0;
+    HDDEDATA answer = DdeClientTransaction(
+        reinterpret_cast<LPBYTE>(const_cast<wchar_t*>(line.c_str())), static_cast<DWORD>((line.size() + 1) * sizeof(wchar_t)),
+        conversation_, nullptr, CF_UNICODETEXT, XTYP_EXECUTE, 10000, &result);
+    return answer != nullptr && (result & DDE_FACK) != 0;
+  }
+
+ private:
+  static HDDEDATA CALLBACK Callback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) { return nullptr; }
+  DWORD instance_ = 0;
+  HCONV conversation_ = nullptr;
+};
+
+// qelctl's output and exit code.
+struct CtlRun {
+  DWORD exitCode = STILL_ACTIVE;
+  std::string output;
+};
+
+CtlRun RunQelCtl(const std::wstring& arguments) {
+  std::wstring program = ProgramPath();
+  program = program.substr(0, program.find_last_of(L'\\') + 1) + L"qelctl.exe";
+  std::wstring commandLine = L"\"" + program + L"\" " + arguments;
+  SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+  HANDLE read = nullptr, write = nullptr;
+  CreatePipe(&read, &write, &inherit, 0);
+  SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOW startup{sizeof(startup)};
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = write;
+  startup.hStdError = write;
+  PROCESS_INFORMATION process{};
+  CtlRun run;
+  BOOL started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                nullptr, &startup, &process);
+  CloseHandle(write);
+  if (started) {
+    // Read as it comes, until the client has ended and its output is drained; a window it
+    // started must not keep the reading open.
+    char buffer[512];
+    for (;;) {
+      bool ended = WaitForSingleObject(process.hProcess, 10) == WAIT_OBJECT_0;
+      DWORD available = 0, got = 0;
+      while (PeekNamedPipe(read, nullptr, 0, nullptr, &available, nullptr) && available > 0 &&
+             ReadFile(read, buffer, std::min<DWORD>(available, sizeof(buffer)), &got, nullptr) && got > 0)
+        run.output.append(buffer, got);
+      if (ended) break;
+    }
+    GetExitCodeProcess(process.hProcess, &run.exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  CloseHandle(read);
+  return run;
+}
+
+class RemoteRequests : public testing::Test {
+ protected:
+  void SetUp() override {
+    QEL_REQUIRE_PRIVATE_PREFIX();
+    ClearProgramRegistry();
+    alpha_ = root_.Make(L"Alpha");
+    bravo_ = root_.Make(L"Bravo");
+    HANDLE file = CreateFileW((alpha_ + L"\\notes.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    CloseHandle(file);
+    SetProgramString(L"SetRoot", root_.path());
+  }
+  void TearDown() override { ClearProgramRegistry(); }
+
+  ScratchFolder root_{L"Remote"};
+  std::wstring alpha_, bravo_;
+};
+
+TEST_F(RemoteRequests, DdeExecuteOpensOrSelectsTheQuotedFolderAndMalformedLinesDoNothing) {
+  RunningProgram program;
+  HWND main = program.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(WaitForTabTexts(main, {L"Remote"}));
+  DdeClient shell;
+  ASSERT_TRUE(shell.connected());
+
+  EXPECT_TRUE(shell.Execute(L"[ViewFolder(\"" + alpha_ + L"\", " + alpha_ + L", 1)]"));
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Remote", L"Alpha"}));
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Alpha")));
+
+  // Shown already: its tab comes forward, no tab is added.
+  EXPECT_TRUE(shell.Execute(L"[ViewFolder(\"" + root_.path() + L"\", " + root_.path() + L", 1)]"));
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Remote")));
+
+  for (const std::wstring& line : {std::wstring(L"[ViewFolder(" + bravo_ + L", 1)]"),
+                                   std::wstring(L"[ViewFolder(\"" + bravo_ + L", 1)]"), std::wstring(100000, L'x'),
+                                   std::wstring(L"\"\"")})
+    shell.Execute(line);
+  ASSERT_TRUE(Answers(main));
+  EXPECT_EQ(TabTexts(main), (std::vector<std::wstring>{L"Remote", L"Alpha"}));
+
+  // The server still answers.
+  EXPECT_TRUE(shell.Execute(L"[ViewFolder(\"" + bravo_ + L"\")]"));
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Remote", L"Alpha", L"Bravo"}));
+}
+
+TEST_F(RemoteRequests, AtomsNavigateOpenTabsAndAnswerThePathAndUpGoesUp) {
+  RunningProgram program;
+  HWND main = program.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(WaitForTabTexts(main, {L"Remote"}));
+
+  // Blanks around the location are trimmed; the window deletes every atom it is handed.
+  ATOM navigate = GlobalAddAtomW((L"  " + alpha_ + L"\r\n").c_str());
+  SendMessageW(main, QM_NAVIGATEATOM, navigate, 0);
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Alpha")));
+  EXPECT_EQ(TabTexts(main), std::vector<std::wstring>{L"Alpha"});
+  EXPECT_EQ(GlobalFindAtomW((L"  " + alpha_ + L"\r\n").c_str()), 0);
+
+  ATOM answer = static_cast<ATOM>(SendMessageW(main, QM_GETFOLDERPATHATOM, 0, 0));
+  ASSERT_NE(answer, 0);
+  wchar_t path[256] = {};
+  GlobalGetAtomNameW(answer, path, 256);
+  GlobalDeleteAtom(answer);
+  EXPECT_EQ(CompareStringOrdinal(path, -1, alpha_.c_str(), -1, TRUE), CSTR_EQUAL) << "the path answered";
+
+  ATOM open = GlobalAddAtomW(bravo_.c_str());
+  SendMessageW(main, QM_OPENTABATOM, open, 0);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha", L"Bravo"}));
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Bravo")));
+
+  SendMessageW(main, QM_GOUP, 0, 0);
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Remote")));
+  EXPECT_EQ(TabTexts(main), (std::vector<std::wstring>{L"Alpha", L"Remote"}));
+}
+
+TEST_F(RemoteRequests, AnAtomForAWindowWithoutTabsIsStillDeleted) {
+  RunningProgram program(L"/dde");
+  HWND main = program.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  const std::wstring name = alpha_ + L"\\.";
+  ATOM atom = GlobalAddAtomW(name.c_str());
+  SendMessageW(main, QM_NAVIGATEATOM, atom, 0);
+  EXPECT_EQ(GlobalFindAtomW(name.c_str()), 0);
+  EXPECT_TRUE(TabTexts(main).empty());
+}
+
+// The suite's programs write the location into the window's process and send its address.
+TEST_F(RemoteRequests, NavigateByAddressReadsOnlyATextInTheWindowsOwnMemory) {
+  RunningProgram program;
+  HWND main = program.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(WaitForTabTexts(main, {L"Remote"}));
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, program.id());
+  ASSERT_NE(process, nullptr);
+
+  // Garbage: nothing mapped, the null page, a kernel address, a page without access, and
+  // a text that runs into the end of its memory without a zero.
+  void* noAccess = VirtualAllocEx(process, nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_NOACCESS);
+  char* unterminated = static_cast<char*>(VirtualAllocEx(process, nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+  std::string filler(4096, 'C');
+  WriteProcessMemory(process, unterminated, filler.data(), filler.size(), nullptr);
+  const LPARAM garbage[] = {1, 0x10, static_cast<LPARAM>(0x00007FF0DEAD0000), static_cast<LPARAM>(0xFFFF800000000000),
+                            reinterpret_cast<LPARAM>(noAccess), reinterpret_cast<LPARAM>(unterminated)};
+  for (LPARAM address : garbage) {
+    DWORD_PTR result = 0;
+    EXPECT_TRUE(SendMessageTimeoutW(main, QM_NAVIGATEPTR, 0, address, SMTO_ABORTIFHUNG, 5000, &result))
+        << std::hex << address;
+  }
+  EXPECT_TRUE(program.Running());
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Remote")));
+
+  std::string location(alpha_.begin(), alpha_.end());
+  char* text = static_cast<char*>(VirtualAllocEx(process, nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+  WriteProcessMemory(process, text, location.c_str(), location.size() + 1, nullptr);
+  SendMessageW(main, QM_NAVIGATEPTR, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Alpha")));
+  CloseHandle(process);
+}
+
+TEST_F(RemoteRequests, QelCtlDrivesTheRunningWindowAndStartsOneWhenNoneRuns) {
+  // Windows of programs ended just before are gone.
+  ASSERT_TRUE(WaitUntil([] { return FindWindowW(L"TEHostClientWin", nullptr) == nullptr; }))
+      << "a window runs: " << [] {
+           HWND w = FindWindowW(L"TEHostClientWin", nullptr);
+           std::wstring t = WindowText(w);
+           return std::string(t.begin(), t.end());
+         }();
+  CtlRun help = RunQelCtl(L"--help");
+  EXPECT_EQ(help.exitCode, 0u);
+  EXPECT_NE(help.output.find("qelctl tab PATH"), std::string::npos) << help.output;
+  CtlRun wrong = RunQelCtl(L"opne C:\\");
+  EXPECT_EQ(wrong.exitCode, 2u);
+  EXPECT_NE(wrong.output.find("unknown command"), std::string::npos) << wrong.output;
+  CtlRun noWindow = RunQelCtl(L"path");
+  EXPECT_EQ(noWindow.exitCode, 1u);
+
+  // No window runs: open starts one on the folder.
+  EXPECT_EQ(RunQelCtl(L"open \"" + alpha_ + L"\"").exitCode, 0u);
+  HWND main = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (main = FindWindowW(L"TEHostClientWin", nullptr)) != nullptr; }));
+  DWORD processId = 0;
+  GetWindowThreadProcessId(main, &processId);
+  // The window qelctl started ends with the test, whatever the test found.
+  struct EndsWithTheTest {
+    HANDLE process;
+    ~EndsWithTheTest() {
+      if (!process) return;
+      TerminateProcess(process, 0);
+      WaitForSingleObject(process, 10000);
+      CloseHandle(process);
+    }
+  } started{OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId)};
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Alpha")));
+
+  CtlRun path = RunQelCtl(L"path");
+  EXPECT_EQ(path.exitCode, 0u);
+  // A line as Windows writes lines.
+  EXPECT_EQ(path.output, std::string(alpha_.begin(), alpha_.end()) + "\r\n");
+
+  EXPECT_EQ(RunQelCtl(L"tab \"" + bravo_ + L"\"").exitCode, 0u);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha", L"Bravo"}));
+  EXPECT_EQ(RunQelCtl(L"up").exitCode, 0u);
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Remote")));
+}
+
+}  // namespace
+}  // namespace qel::test

@@ -1,0 +1,107 @@
+// The custom filter dialog on an in-memory registry: what it proposes, completes from its
+// history, returns and saves.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "../../support/ModalDialog.h"
+#include "host/CustomFilterDialog.h"
+#include "host/FilterRules.h"
+#include "settings/MemoryRegistry.h"
+
+namespace qel {
+namespace {
+
+using test::ModalDriver;
+
+std::wstring TextOf(HWND hwnd) {
+  wchar_t text[256] = {};
+  GetWindowTextW(hwnd, text, 255);
+  return text;
+}
+
+class CustomFilterDialog : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char16_t* entry : {u"*.log", u"*.txt;*.md", u"report*"})
+      history_.push_back(entry);
+    SaveFilterHistory(registry_, history_);
+  }
+  MemoryRegistry registry_;
+  std::vector<std::u16string> history_;
+};
+
+TEST_F(CustomFilterDialog, ProposesTheTabsFilterAndListsTheHistory) {
+  TCustomFilterDlg dialog(registry_);
+  dialog.Prefill(u"*.txt;*.md", true);
+  std::wstring caption, text;
+  int count = 0, selected = -1;
+  bool hideChecked = false, showChecked = true;
+  RECT client{};
+  ModalDriver driver([&](HWND hwnd) {
+    caption = TextOf(hwnd);
+    GetClientRect(hwnd, &client);
+    HWND combo = GetDlgItem(hwnd, TCustomFilterDlg::kCombo);
+    text = TextOf(combo);
+    count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    selected = static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0));
+    hideChecked = IsDlgButtonChecked(hwnd, TCustomFilterDlg::kRbNeg) == BST_CHECKED;
+    showChecked = IsDlgButtonChecked(hwnd, TCustomFilterDlg::kRbPos) == BST_CHECKED;
+    SendMessageW(GetDlgItem(hwnd, IDCANCEL), BM_CLICK, 0, 0);
+  });
+  EXPECT_FALSE(dialog.ShowModal(nullptr, nullptr));
+  EXPECT_EQ(caption, L"Custom Filter");
+  EXPECT_EQ(client.right, TCustomFilterDlg::kClientWidth);
+  EXPECT_EQ(client.bottom, TCustomFilterDlg::kClientHeight);
+  EXPECT_EQ(text, L"*.txt;*.md");
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(selected, 1);
+  EXPECT_TRUE(hideChecked);
+  EXPECT_FALSE(showChecked);
+  // Cancel saves nothing.
+  EXPECT_EQ(LoadFilterHistory(registry_), history_);
+}
+
+TEST_F(CustomFilterDialog, TypingCompletesFromTheHistoryAndOkNormalisesAndSaves) {
+  TCustomFilterDlg dialog(registry_);
+  dialog.Prefill(u"", false);
+  std::wstring completed;
+  ModalDriver driver([&](HWND hwnd) {
+    HWND combo = GetDlgItem(hwnd, TCustomFilterDlg::kCombo);
+    HWND edit = GetWindow(combo, GW_CHILD);
+    SetFocus(edit);
+    SendMessageW(edit, WM_CHAR, L'r', 0);
+    completed = TextOf(combo);
+    // Typing on replaces the completed rest; deleting completes nothing.
+    SendMessageW(edit, WM_CHAR, L'E', 0);
+    SendMessageW(edit, WM_CHAR, L'X', 0);
+    SendMessageW(edit, WM_CHAR, VK_BACK, 0);
+    SendMessageW(edit, WM_CHAR, L'D', 0);
+    SendMessageW(edit, WM_CHAR, L';', 0);
+    SendMessageW(GetDlgItem(hwnd, IDOK), BM_CLICK, 0, 0);
+  });
+  ASSERT_TRUE(dialog.ShowModal(nullptr, nullptr));
+  EXPECT_EQ(completed, L"report*");
+  // "rED;": no ".", "*" or "?" gets "*.", the ";" goes, lower case.
+  EXPECT_EQ(dialog.Result(), u"*.red");
+  EXPECT_FALSE(dialog.HideMatches());
+  EXPECT_EQ(LoadFilterHistory(registry_),
+            (std::vector<std::u16string>{u"*.red", u"*.log", u"*.txt;*.md", u"report*"}));
+}
+
+TEST_F(CustomFilterDialog, AnEmptyTextClearsTheFilterAndLeavesTheHistory) {
+  TCustomFilterDlg dialog(registry_);
+  dialog.Prefill(u"*.log", false);
+  ModalDriver driver([&](HWND hwnd) {
+    SetWindowTextW(GetDlgItem(hwnd, TCustomFilterDlg::kCombo), L"");
+    CheckRadioButton(hwnd, TCustomFilterDlg::kRbPos, TCustomFilterDlg::kRbNeg, TCustomFilterDlg::kRbNeg);
+    SendMessageW(GetDlgItem(hwnd, IDOK), BM_CLICK, 0, 0);
+  });
+  ASSERT_TRUE(dialog.ShowModal(nullptr, nullptr));
+  EXPECT_EQ(dialog.Result(), u"");
+  EXPECT_TRUE(dialog.HideMatches());
+  EXPECT_EQ(LoadFilterHistory(registry_), history_);
+}
+
+}  // namespace
+}  // namespace qel

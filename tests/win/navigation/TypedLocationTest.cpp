@@ -1,0 +1,84 @@
+#include "navigation/TypedLocation.h"
+
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include "../../support/TestEnvironment.h"
+#include "shell/Helpers.h"
+
+namespace qel {
+namespace {
+
+std::wstring PathOf(const unique_pidl& pidl) { return pidl ? PathOrParsingName(pidl.get()) : L"(none)"; }
+
+std::wstring SpecialPath(int csidl) {
+  unique_pidl pidl;
+  if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, pidl.put()))) return L"(none)";
+  return PathOrParsingName(pidl.get());
+}
+
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+class TypedLocationTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    QEL_REQUIRE_PRIVATE_PREFIX();
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  }
+  void TearDown() override { CoUninitialize(); }
+};
+
+TEST_F(TypedLocationTest, ThePathsTheShellParsesComeFirstAndAsTyped) {
+  EXPECT_EQ(PathOf(ResolveTypedLocation(L"C:\\windows", true)), L"C:\\windows");
+  EXPECT_EQ(PathOf(ResolveTypedLocation(L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", true)),
+            SpecialPath(CSIDL_DRIVES));
+  // Nothing of the program's own: no environment variables, no trimming.
+  EXPECT_FALSE(ResolveTypedLocation(L"%TEMP%", true));
+  EXPECT_FALSE(ResolveTypedLocation(L" docs", true));
+  EXPECT_FALSE(ResolveTypedLocation(L"no such place at all", true));
+}
+
+TEST_F(TypedLocationTest, AliasesResolveToTheirFolders) {
+  struct Case {
+    const wchar_t* typed;
+    std::wstring path;
+  };
+  const Case cases[] = {
+      {L"docs", SpecialPath(CSIDL_PERSONAL)},
+      {L"Documents", SpecialPath(CSIDL_PERSONAL)},
+      {L"personal", SpecialPath(CSIDL_PROFILE)},
+      {L"PROFILE", SpecialPath(CSIDL_PROFILE)},
+      {L"appdata", SpecialPath(CSIDL_APPDATA)},
+      {L"music", SpecialPath(CSIDL_MYMUSIC)},
+      {L"temp", PathOrParsingName(PidlFromPath(TempFolder()).get())},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PathOf(ResolveTypedLocation(c.typed, true)), c.path) << Narrow(c.typed);
+}
+
+// "users" hangs off the system drive; a path alias whose folder is missing falls through
+// to the special-folder names and, matching none, resolves to nothing.
+TEST_F(TypedLocationTest, PathAliasesNeedTheirFolders) {
+  std::wstring drive = SystemDriveRootNow();
+  ASSERT_EQ(drive.size(), 3u);
+  EXPECT_EQ(drive.substr(1), L":\\");
+  EXPECT_EQ(PathOf(ResolveTypedLocation(L"users", true)), PathOrParsingName(PidlFromPath(drive + L"Users").get()));
+
+  std::wstring gadgets = SpecialPath(CSIDL_PROGRAM_FILES) + L"\\Windows Sidebar\\Gadgets";
+  if (GetFileAttributesW(gadgets.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    EXPECT_FALSE(ResolveTypedLocation(L"gadgets", true));
+  }
+}
+
+TEST_F(TypedLocationTest, ASpecialFoldersDisplayNameInAnyCaseOpensIt) {
+  unique_pidl computer;
+  ASSERT_TRUE(SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, computer.put())));
+  std::wstring name = DisplayNameOf(computer.get());
+  ASSERT_FALSE(name.empty());
+  for (wchar_t& c : name)
+    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+  EXPECT_EQ(PathOf(ResolveTypedLocation(name, true)), SpecialPath(CSIDL_DRIVES));
+}
+
+}  // namespace
+}  // namespace qel
