@@ -139,8 +139,8 @@ int TEHostClientWin::Run(int showCommand) {
   OpenFirstTabs();
   // The views paint from the message loop, after anything another program asks first.
   FormShow();
-  // Registering the DDE service tells every DDE program: done once the window shows.
-  StartDdeServer();
+  // Registering the DDE service tells every DDE program: done from the loop.
+  PostMessageW(hwnd(), WM_STARTDDE, 0, 0);
   MSG msg;
   for (;;) {
     try {
@@ -269,6 +269,7 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_REGCHANGED: return OnRegChanged(wp, lp);
     case WM_COPYDATA: return OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lp));
     case WM_OPENQUEUEDREQUESTS: OpenQueuedRequests(); return 0;
+    case WM_STARTDDE: StartDdeServer(); return 0;
     case kSearchProgressMessage: OnSearchProgress(); return 0;
     case QM_GETSHELLVIEW:
     case QM_GETFOLDERPATHATOM:

@@ -14,6 +14,10 @@ inline constexpr unsigned WM_REBUILDTABS = 0x0BB6;
 // opened from the message loop, oldest first, after their senders have their answer.
 inline constexpr unsigned WM_OPENQUEUEDREQUESTS = 0x0BC0;
 
+// Posted by the window to itself once it shows: the DDE service registers from the
+// message loop, after what other programs ask of the new window first.
+inline constexpr unsigned WM_STARTDDE = 0x0BC1;
+
 // Requests other programs of the suite send to the main window (and code of this
 // process may send too).
 // The active view's IShellView pointer, meaningful only inside this process.

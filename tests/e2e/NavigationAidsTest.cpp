@@ -14,6 +14,7 @@
 
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
+#include "navigation/SearchBox.h"
 #include "shell/Helpers.h"
 
 namespace qel::test {
@@ -87,8 +88,11 @@ HWND CrumbNamed(HWND main, const std::wstring& text) {
   return nullptr;
 }
 
+// The bar's edit that is not the search box (which has an id of its own).
 HWND AddressBox(HWND main) {
-  std::vector<HWND> edits = ChildrenOfClass(main, L"TQelAeroEdit");
+  std::vector<HWND> edits;
+  for (HWND e : ChildrenOfClass(main, L"TQelAeroEdit"))
+    if (GetDlgCtrlID(e) != static_cast<int>(SearchBox::kEditId)) edits.push_back(e);
   for (HWND e : edits)
     if (GetParent(e) == BreadcrumbBar(main)) return e;
   return edits.empty() ? nullptr : edits.front();

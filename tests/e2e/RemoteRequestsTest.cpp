@@ -32,11 +32,13 @@ bool Answers(HWND main) {
 // A DDE client as the shell is one: service "QelExplorer", topic "system", execute lines.
 class DdeClient {
  public:
+  // The window registers its service once it runs its message loop: the client tries
+  // until it answers, as the shell does after starting a program.
   DdeClient() {
     DdeInitializeW(&instance_, &DdeClient::Callback, APPCMD_CLIENTONLY, 0);
     HSZ service = DdeCreateStringHandleW(instance_, L"QelExplorer", CP_WINUNICODE);
     HSZ topic = DdeCreateStringHandleW(instance_, L"system", CP_WINUNICODE);
-    conversation_ = DdeConnect(instance_, service, topic, nullptr);
+    WaitUntil([&] { return (conversation_ = DdeConnect(instance_, service, topic, nullptr)) != nullptr; }, 10000);
     DdeFreeStringHandle(instance_, service);
     DdeFreeStringHandle(instance_, topic);
   }
@@ -266,6 +268,30 @@ TEST_F(RemoteRequests, QelCtlDrivesTheRunningWindowAndStartsOneWhenNoneRuns) {
   EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha", L"Bravo"}));
   EXPECT_EQ(RunQelCtl(L"up").exitCode, 0u);
   EXPECT_TRUE(WaitForTitle(main, Title(L"Remote")));
+}
+
+// Switches keep their letter case: with a saved window waiting under that key, the
+// capital spelling restores nothing and the window opens its start folder, as for any
+// argument it does not know; the switch as written brings the saved window back.
+TEST_F(RemoteRequests, TheRestoreSwitchInCapitalsIsNotRecognised) {
+  const std::wstring key = L"{6E1F9A52-3C1B-4D7E-9A1E-0B7D2C4F5A61}";
+  HKEY saved = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (L"Software\\Qel\\Vantrel\\QelExplorer\\" + key).c_str(), 0, nullptr, 0,
+                            KEY_SET_VALUE, nullptr, &saved, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExW(saved, L"0", 0, REG_SZ, reinterpret_cast<const BYTE*>(alpha_.c_str()),
+                 static_cast<DWORD>((alpha_.size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(saved);
+  {
+    RunningProgram capitals(L"/RESTORESESSION " + key);
+    HWND main = capitals.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(WaitForTabTexts(main, {L"Remote"}));
+  }
+  RunningProgram written(L"/restoresession " + key);
+  HWND main = written.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha"}));
 }
 
 }  // namespace
