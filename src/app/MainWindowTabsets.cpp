@@ -420,7 +420,8 @@ bool TEHostClientWin::RestoreCrashedWindows() {
 
 void TEHostClientWin::StartLiveRecord() {
   if (liveRecord_ || closing_) return;
-  liveRecord_ = std::make_unique<LiveRecord>();
+  // Its writes ride on the folder watch's thread, which the window has anyway.
+  liveRecord_ = std::make_unique<LiveRecord>(&folderWatcher_);
   WriteLiveRecord();
 }
 

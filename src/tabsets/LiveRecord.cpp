@@ -2,6 +2,8 @@
 
 #include <objbase.h>
 
+#include <utility>
+
 #include "settings/Win32Registry.h"
 #include "win/Text.h"
 
@@ -15,22 +17,39 @@ std::u16string NewGuidKeyName() {
   return GuidKeyName(guid.Data1, guid.Data2, guid.Data3, tail);
 }
 
-LiveRecord::LiveRecord() : name_(NewGuidKeyName()) {
+LiveRecord::LiveRecord(WaitHost* host) : name_(NewGuidKeyName()) {
   // The object first: a record is never in the registry without its window holding it.
   if (!name_.empty()) object_.reset(CreateMutexW(nullptr, FALSE, W(LiveRecordObjectName(name_))));
-  wake_.reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
-  if (!object_ || !wake_) {
+  // Manual-reset: a host may look at it more than once before the wait resets it.
+  wake_.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  dropped_.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  if (!object_ || !wake_ || !dropped_) {
     removed_ = true;
+    return;
+  }
+  if (host) {
+    host_ = host;
+    host_->AddWait(*this);
     return;
   }
   worker_.Start([this](Worker::Context& context) {
     HANDLE waits[] = {context.StopEvent(), wake_.get()};
     context.SetArmed();
-    while (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) WritePending();
+    while (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) Signalled();
   });
 }
 
-LiveRecord::~LiveRecord() { worker_.Stop(); }
+LiveRecord::~LiveRecord() {
+  if (host_) std::exchange(host_, nullptr)->RemoveWait(*this);
+  worker_.Stop();
+}
+
+bool LiveRecord::Signalled() {
+  // Reset before taking the record: an update after this sets it again.
+  ResetEvent(wake_.get());
+  WritePending();
+  return !removed_;
+}
 
 unique_handle LiveRecord::ClaimOrphan(const std::u16string& recordName) {
   unique_handle claim(CreateMutexW(nullptr, FALSE, W(LiveRecordObjectName(recordName))));

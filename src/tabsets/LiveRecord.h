@@ -8,8 +8,10 @@
 // whatever ends it, and its name is the record's own, so a process id used again by
 // another program proves nothing either way.
 //
-// Writes run on a worker thread: Update returns at once and the worker writes the latest
-// record (values first, surplus after). Remove stops all writing and deletes the record;
+// Writes run off the GUI thread: Update returns at once and the latest record is written
+// (values first, surplus after) by a wait on a thread that is there anyway (the window's
+// folder watch; a thread costs about a megabyte under Wine), or by a worker of its own
+// when no such host is given. Remove stops all writing and deletes the record;
 // after it nothing is written again. GUI thread only, but for the worker.
 #include <windows.h>
 
@@ -20,6 +22,7 @@
 
 #include "tabsets/SessionStore.h"
 #include "win/Handles.h"
+#include "win/WaitHost.h"
 #include "win/Worker.h"
 
 namespace qel {
@@ -27,10 +30,11 @@ namespace qel {
 // A new GUID in its registry text form; empty when none can be made.
 std::u16string NewGuidKeyName();
 
-class LiveRecord {
+class LiveRecord : private HostedWait {
  public:
-  // Takes a new name and holds its object at once; writes nothing until Update.
-  LiveRecord();
+  // Takes a new name and holds its object at once; writes nothing until Update. With a
+  // host, the writes run on the host's thread.
+  explicit LiveRecord(WaitHost* host = nullptr);
   ~LiveRecord();
   LiveRecord(const LiveRecord&) = delete;
   LiveRecord& operator=(const LiveRecord&) = delete;
@@ -47,6 +51,15 @@ class LiveRecord {
 
  private:
   void WritePending();
+  // HostedWait
+  bool Arm() override { return !removed_; }
+  HANDLE Event() const override { return wake_.get(); }
+  bool Signalled() override;
+  void Dropped() override { SetEvent(dropped_.get()); }
+  HANDLE DroppedEvent() const override { return dropped_.get(); }
+
+  WaitHost* host_ = nullptr;
+  unique_handle dropped_;
 
   std::u16string name_;
   unique_handle object_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../../support/TestEnvironment.h"
+#include "host/FolderWatchService.h"
 #include "settings/Win32Registry.h"
 #include "tabsets/TabsetFile.h"
 #include "win/Text.h"
@@ -41,8 +42,13 @@ class LiveRecordTest : public testing::Test {
   Win32Registry registry_;
 };
 
-TEST_F(LiveRecordTest, WritesTheLatestRecordAndNothingOnceRemoved) {
-  LiveRecord live;
+// The window's record rides on its folder watch's thread; a record without a host runs
+// a worker of its own. Both write alike.
+class LiveRecordWrites : public LiveRecordTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(LiveRecordWrites, TheLatestRecordAndNothingOnceRemoved) {
+  FolderWatchService watch;
+  LiveRecord live(GetParam() ? &watch : nullptr);
   ASSERT_EQ(live.name().size(), 38u);
   EXPECT_FALSE(Stored(live.name()));
   live.Update(Record({u"C:\\A"}, 0));
@@ -59,6 +65,11 @@ TEST_F(LiveRecordTest, WritesTheLatestRecordAndNothingOnceRemoved) {
   live.Update(Record({u"C:\\D"}, 0));
   EXPECT_FALSE(Stored(live.name()));
 }
+
+INSTANTIATE_TEST_SUITE_P(OwnWorkerOrHosted, LiveRecordWrites, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? std::string("OnTheFolderWatch") : std::string("OnItsOwnWorker");
+                         });
 
 TEST_F(LiveRecordTest, ARecordIsClaimedOnlyOnceItsWindowIsGone) {
   std::u16string name;
