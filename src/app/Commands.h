@@ -80,4 +80,11 @@ enum NavigationCommand : unsigned {
   kCmdShowFullPaths,      // "Show Paths"
 };
 
+// The favourites menu's fixed items; the favourites follow them with ids of their own.
+enum FavouriteCommand : unsigned {
+  kCmdAddThisFolder = 1500,  // "&Add This Folder..."
+  kCmdAddThisFolderGroup,    // "Add This Folder &Group..."
+  kCmdEditFavorites,         // "&Edit Favorites"
+};
+
 }  // namespace qel

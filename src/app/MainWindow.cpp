@@ -84,6 +84,8 @@ void TEHostClientWin::FormCreate() {
   SetUpBarGlassAndHints();
   // 11. The address box, the history menu and the network icon warm-up.
   SetUpNavigation();
+  // 11a. The favourites menu.
+  SetUpFavourites();
   // 12. The sound of the user's scheme that navigations play.
   app.navigationSound = LoadNavigationSound();
   // 14. The panel's drop target.
@@ -304,7 +306,7 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void TEHostClientWin::OnCommand(unsigned id) {
-  if (OnNavigationCommand(id)) return;
+  if (OnNavigationCommand(id) || OnFavouriteCommand(id)) return;
   auto found = commands_.find(id);
   if (found != commands_.end()) found->second();
 }
