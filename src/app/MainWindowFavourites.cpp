@@ -148,7 +148,8 @@ void TEHostClientWin::AddThisFolder1Click() {
   Win32Registry registry;
   std::optional<std::wstring> name =
       AskFavouriteName(hwnd(), registry, L"Add Favorite",
-                       L"Enter a unique name to represent this item on the Favorites menu.", DisplayNameOf(folder.get()));
+                       L"Enter a unique name to represent this item on the Favorites menu.", DisplayNameOf(folder.get()),
+                       App().interfaceFont.get());
   if (!name) return;
   AddFolderFavourite(registry, ToU16(*name), ToU16(PathOrParsingName(folder.get())));
   RebuildFavoritesMenu();
@@ -157,7 +158,8 @@ void TEHostClientWin::AddThisFolder1Click() {
 void TEHostClientWin::AddThisFolderGroup1Click() {
   Win32Registry registry;
   std::optional<std::wstring> name = AskFavouriteName(
-      hwnd(), registry, L"Add Favorite", L"Enter a unique name to represent this item on the Favorites menu.", L"");
+      hwnd(), registry, L"Add Favorite", L"Enter a unique name to represent this item on the Favorites menu.", L"",
+      App().interfaceFont.get());
   if (!name) return;
   HourglassCursor hourglass;
   std::vector<TabEntry> records;

@@ -12,10 +12,11 @@
 namespace qel {
 
 std::optional<std::wstring> AskFavouriteName(HWND owner, Registry& registry, const std::wstring& title,
-                                             const std::wstring& prompt, const std::wstring& initialName) {
+                                             const std::wstring& prompt, const std::wstring& initialName,
+                                             HFONT font) {
   std::wstring text = initialName;
   for (;;) {
-    if (!InputText(owner, title, prompt, text)) return std::nullopt;
+    if (!InputText(owner, title, prompt, text, font)) return std::nullopt;
     if (!UsableFavouriteName(ToU16(text))) return std::nullopt;
     if (NameIsFree(registry, ToU16(text))) return text;
     ShowWarning(owner, L"Name in Use", ToWide(NameInUseText(ToU16(text))));

@@ -15,7 +15,8 @@ namespace qel {
 // cancelled or only blanks were typed. A name in use (in any letter case) is refused
 // with the "Name in Use" warning and asked for again.
 std::optional<std::wstring> AskFavouriteName(HWND owner, Registry& registry, const std::wstring& title,
-                                             const std::wstring& prompt, const std::wstring& initialName);
+                                             const std::wstring& prompt, const std::wstring& initialName,
+                                             HFONT font = nullptr);
 
 // Indexes into the small system image list; -1 when the shell gives none. A network
 // path is never looked up: it gets the network icons (or their placeholders).

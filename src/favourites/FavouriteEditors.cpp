@@ -382,7 +382,7 @@ class TFavDlg final : private CodeDialog {
     Win32Registry registry;
     std::optional<std::wstring> name =
         AskFavouriteName(hwnd(), registry, L"Rename Favorite",
-                         L"Enter a new name to represent this item on the Favorites menu.", old);
+                         L"Enter a new name to represent this item on the Favorites menu.", old, Font());
     if (!name || !RenameFavourite(registry, ToU16(old), ToU16(*name))) return;
     auto icon = static_cast<int>(SendMessageW(box, LB_GETITEMDATA, static_cast<WPARAM>(index), 0));
     SendMessageW(box, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
