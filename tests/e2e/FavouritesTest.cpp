@@ -283,6 +283,13 @@ TEST_F(Favourites, EditFavoritesRenamesKeepingTheDataAndDeletes) {
   HWND remove = ChildWithText(dialog, L"Delete");
   ASSERT_TRUE(rename && edit && remove);
   EXPECT_FALSE(IsWindowEnabled(edit));  // a folder favourite has no folders to edit
+  std::vector<HWND> labels = ChildrenOfClass(dialog, L"TFileLabel");
+  ASSERT_EQ(labels.size(), 1u);
+  // The label shows the folder's path, shortened to its width when need be.
+  EXPECT_TRUE(WaitUntil([&] {
+    std::wstring shown = WindowText(labels[0]);
+    return shown == Folder(L"Data") || (shown.ends_with(L"\\Data") && shown.find(L"...") != std::wstring::npos);
+  }, 5000)) << Narrow(WindowText(labels[0]));
 
   ClickWindow(rename);
   Name(program->id(), L"Rename Favorite", L"Folder");
@@ -293,6 +300,7 @@ TEST_F(Favourites, EditFavoritesRenamesKeepingTheDataAndDeletes) {
   ClickWindow(box, 40, 18 + 9);
   ASSERT_TRUE(WaitUntil([&] { return SendMessageW(box, LB_GETCURSEL, 0, 0) == 1; }, 5000));
   EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(edit) != FALSE; }, 5000));
+  EXPECT_EQ(WindowText(labels[0]), L"Click Edit to view folders");
   ClickWindow(rename);
   Name(program->id(), L"Rename Favorite", L"Jobs");
   EXPECT_TRUE(WaitUntil([&] { return !FavouriteValue(L"Work").has_value(); }));
