@@ -121,6 +121,12 @@ constexpr std::array kTable = {
     Item(M::kHistory, kCmdShowFullPaths, u"ShowFullPaths1", u"Show Paths", kNone, u"ShowFullPaths1Click"),
     Separator(M::kHistory),
 
+    Item(M::kFavorites, kCmdAddThisFolder, u"AddThisFolder1", u"&Add This Folder...", kNone, u"AddThisFolder1Click"),
+    Item(M::kFavorites, kCmdAddThisFolderGroup, u"AddThisFolderGroup1", u"Add This Folder &Group...", kNone,
+         u"AddThisFolderGroup1Click"),
+    Item(M::kFavorites, kCmdEditFavorites, u"EditFavorites1", u"&Edit Favorites", kNone, u"EditFavorites1Click"),
+    Separator(M::kFavorites),
+
     Item(M::kHelp, kCmdHelpTopics, u"HelpTopics1", u"Help &Topics", Key(vk::kF1), u"HelpTopics1Click"),
     Separator(M::kHelp),
     Item(M::kHelp, kCmdAbout, u"About1", u"&About", kNone, u"About1Click"),

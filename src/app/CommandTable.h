@@ -21,6 +21,7 @@ enum class MenuId : uint8_t {
   kGo,      // the View menu's "&Go" submenu
   kHelp,    // the "&Help" button's menu
   kHistory, // the History button's menu: its fixed items; the visits follow them
+  kFavorites, // the "F&avorites" button's menu: its fixed items; the favourites follow them
   kHidden,  // the hidden shortcut menu: never shown, its shortcuts are matched first
 };
 

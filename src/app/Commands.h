@@ -85,4 +85,11 @@ enum SearchCommand : unsigned {
   kCmdToggleSearch = 1700,
 };
 
+// The favourites menu's fixed items; the favourites follow them with ids of their own.
+enum FavouriteCommand : unsigned {
+  kCmdAddThisFolder = 1500,  // "&Add This Folder..."
+  kCmdAddThisFolderGroup,    // "Add This Folder &Group..."
+  kCmdEditFavorites,         // "&Edit Favorites"
+};
+
 }  // namespace qel

@@ -85,6 +85,8 @@ void TEHostClientWin::FormCreate() {
   SetUpBarGlassAndHints();
   // 11. The address box, the history menu and the network icon warm-up.
   SetUpNavigation();
+  // 11a. The favourites menu.
+  SetUpFavourites();
   // 12. The sound of the user's scheme that navigations play.
   app.navigationSound = LoadNavigationSound();
   SearchesFolder();
@@ -309,7 +311,7 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void TEHostClientWin::OnCommand(unsigned id) {
-  if (OnNavigationCommand(id)) return;
+  if (OnNavigationCommand(id) || OnFavouriteCommand(id)) return;
   auto found = commands_.find(id);
   if (found != commands_.end()) found->second();
 }

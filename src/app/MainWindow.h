@@ -382,6 +382,31 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   void OnMenuSelect(WPARAM wp, LPARAM lp);
   void MenuItemHintShow();
   void MenuItemHintHide();
+  // Starts the pause after which the pending menu item hint shows.
+  void StartMenuItemHint();
+
+  // Favourites (MainWindowFavourites.cpp): the favourites menu, read from the registry
+  // each time it opens, and the commands that add, open and edit favourites.
+  void SetUpFavourites();
+  void BindFavouriteCommands();
+  void RebuildFavoritesMenu();
+  void FavoritesPopupPopup();
+  // The click on a favourite's item; false for any other id.
+  bool OnFavouriteCommand(unsigned id);
+  void FavouriteMenuSelect(unsigned id);
+  void AddThisFolder1Click();
+  void AddThisFolderGroup1Click();
+  void EditFavorites1Click();
+  void OpenFolderFavourite(const std::wstring& name, bool newTab);
+  void OpenFolderGroup(const std::wstring& name, bool replace);
+  struct FavouriteItem {
+    std::wstring name;
+    std::wstring caption;
+    std::wstring hint;
+    bool group = false;
+  };
+  // The favourites the menu shows, by item id from kFavouriteFirstId.
+  std::vector<FavouriteItem> favouriteItems_;
 
   // DropSink
   void OnDragEnter() override;

@@ -92,11 +92,14 @@ void TEHostClientWin::BindCommands() {
   // Ctrl+Enter in the view has no menu item.
   commands_[kCmdOpenInNewTab] = [this] { OpenInNewTab1Click(); };
   BindTabsetCommands();
+  BindFavouriteCommands();
 }
 
 void TEHostClientWin::OnInitMenuPopup(HMENU menu) {
   if (!menu) return;
-  if (menu == editPopup_.get()) {
+  if (menu == favoritesPopup_.get()) {
+    FavoritesPopupPopup();
+  } else if (menu == editPopup_.get()) {
     EditPopupPopup();
   } else if (menu == viewPopup_.get()) {
     ViewPopupPopup();

@@ -105,6 +105,10 @@ void TEHostClientWin::OnMenuSelect(WPARAM wp, LPARAM lp) {
   MenuItemHintHide();
   nav_->hintItem = false;
   if (flags == 0xFFFF && !menu) return;
+  if (menu == favoritesPopup_.get() && !(flags & MF_POPUP)) {
+    FavouriteMenuSelect(id);
+    return;
+  }
   if (menu != historyPopup_.get() || AppSettings().historyPaths || (flags & MF_POPUP)) return;
   if (id < kHistoryFirstId || id > kHistoryLastId) return;
   size_t index = id - kHistoryFirstId;
@@ -112,6 +116,10 @@ void TEHostClientWin::OnMenuSelect(WPARAM wp, LPARAM lp) {
   nav_->hintItem = true;
   nav_->hintText = nav_->historyItems[index].entry;
   nav_->hintCaption = nav_->historyItems[index].caption;
+  StartMenuItemHint();
+}
+
+void TEHostClientWin::StartMenuItemHint() {
   // Both count from the selection: the hint shows after the hint pause and goes ten
   // pauses later.
   UINT pause = GetDoubleClickTime();
@@ -126,7 +134,9 @@ void TEHostClientWin::MenuItemHintShow() {
   HDC dc = GetDC(hwnd());
   HGDIOBJ old = SelectObject(dc, App().interfaceFont.get());
   RECT measured{};
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  // A folder group's hint has a line per folder.
+  UINT lines = text.find(L'\n') == std::wstring::npos ? DT_SINGLELINE : 0;
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured, DT_CALCRECT | lines | DT_NOPREFIX);
   SelectObject(dc, old);
   ReleaseDC(hwnd(), dc);
   POINT cursor{};

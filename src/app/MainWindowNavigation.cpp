@@ -73,7 +73,9 @@ int ItemIcon(HMENU menu, int position) {
 
 // The items of the navigation menus whose icon column the window draws.
 bool HasDrawnIcon(UINT id) {
-  return (id >= kHistoryFirstId && id <= kCrumbMenuLastId) || id == kCmdClearHistory || id == kCmdShowFullPaths;
+  return (id >= kHistoryFirstId && id <= kCrumbMenuLastId) || id == kCmdClearHistory || id == kCmdShowFullPaths ||
+         (id >= kFavouriteFirstId && id <= kFavouriteLastId) || id == kCmdAddThisFolder ||
+         id == kCmdAddThisFolderGroup || id == kCmdEditFavorites;
 }
 
 // Items without an icon in a menu with icons: Wine lays their text out as wide as the

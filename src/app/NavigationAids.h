@@ -29,6 +29,9 @@ constexpr unsigned kHistoryFirstId = 0x6000;
 constexpr unsigned kHistoryLastId = 0x60FF;
 constexpr unsigned kCrumbMenuFirstId = 0x6100;
 constexpr unsigned kCrumbMenuLastId = 0x6FFF;
+// The favourites menu's favourites.
+constexpr unsigned kFavouriteFirstId = 0x7000;
+constexpr unsigned kFavouriteLastId = 0x77FF;
 // The history menu's fixed items: Clear History, Show Paths and a separator.
 constexpr int kHistoryFixedItems = 3;
 // An item that draws no icon.

@@ -1,0 +1,188 @@
+#include "favourites/FavouriteStore.h"
+
+#include <algorithm>
+
+namespace qel {
+namespace {
+
+void AppendInt(std::vector<uint8_t>& out, int32_t value) {
+  auto u = static_cast<uint32_t>(value);
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(u >> shift));
+}
+
+int32_t IntAt(std::span<const uint8_t> bytes, size_t offset) {
+  uint32_t u = 0;
+  for (int i = 3; i >= 0; --i) u = (u << 8) | bytes[offset + static_cast<size_t>(i)];
+  return static_cast<int32_t>(u);
+}
+
+char16_t FoldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
+
+std::vector<uint8_t> RawBytes(const RegistryValue& value) {
+  if (value.kind == ValueKind::Dword) {
+    std::vector<uint8_t> out;
+    AppendInt(out, static_cast<int32_t>(value.dword));
+    return out;
+  }
+  return value.bytes;
+}
+
+bool WriteAs(RegistryKey& key, std::u16string_view name, const RegistryValue& value) {
+  if (value.kind == ValueKind::String) return key.WriteString(name, value.text);
+  return key.WriteBinary(name, RawBytes(value));
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeFolderGroup(const std::vector<TabEntry>& records, int32_t selectedIndex) {
+  std::vector<uint8_t> out;
+  AppendInt(out, 0);
+  AppendInt(out, selectedIndex);
+  int32_t written = 0;
+  for (const TabEntry& record : records) {
+    AppendTabEntry(out, record);
+    ++written;
+  }
+  // The count goes in last, as the number of records actually written.
+  std::vector<uint8_t> count;
+  AppendInt(count, written);
+  std::copy(count.begin(), count.end(), out.begin());
+  return out;
+}
+
+FolderGroup DecodeFolderGroup(std::span<const uint8_t> bytes) {
+  FolderGroup group;
+  if (bytes.size() < kGroupHeaderSize) {
+    group.truncated = true;
+    return group;
+  }
+  group.selectedIndex = IntAt(bytes, 4);
+  TabsetContents contents = ReadTabEntries(bytes.subspan(kGroupHeaderSize));
+  group.records = std::move(contents.entries);
+  group.skippedRecords = contents.skippedEntries;
+  group.truncated = contents.truncated;
+  return group;
+}
+
+bool SameName(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return FoldAscii(x) == FoldAscii(y); });
+}
+
+bool CaselessLess(std::u16string_view a, std::u16string_view b) {
+  bool less = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                           [](char16_t x, char16_t y) { return FoldAscii(x) < FoldAscii(y); });
+  if (less || !SameName(a, b)) return less;
+  return a < b;
+}
+
+std::vector<FavouriteEntry> ListFavourites(Registry& registry, const NameLess& less) {
+  std::vector<FavouriteEntry> list;
+  auto key = registry.OpenKey(kFavouritesKey);
+  if (!key) return list;
+  for (std::u16string& name : key->ValueNames()) {
+    std::optional<RegistryValue> value = key->Read(name);
+    if (!value) continue;  // gone meanwhile
+    FavouriteKind kind = value->kind == ValueKind::String ? FavouriteKind::Folder : FavouriteKind::Group;
+    list.push_back({std::move(name), kind});
+  }
+  std::stable_sort(list.begin(), list.end(),
+                   [&](const FavouriteEntry& a, const FavouriteEntry& b) { return less(a.name, b.name); });
+  return list;
+}
+
+std::u16string ReadFolderFavourite(Registry& registry, std::u16string_view name) {
+  auto key = registry.OpenKey(kFavouritesKey);
+  if (!key) return {};
+  return key->ReadString(name).value_or(std::u16string());
+}
+
+std::optional<FolderGroup> ReadGroup(Registry& registry, std::u16string_view name) {
+  auto key = registry.OpenKey(kFavouritesKey);
+  if (!key) return std::nullopt;
+  std::optional<std::vector<uint8_t>> bytes = key->ReadBinary(name);
+  if (!bytes) return std::nullopt;
+  return DecodeFolderGroup(*bytes);
+}
+
+bool NameIsFree(Registry& registry, std::u16string_view name) {
+  auto key = registry.CreateKey(kFavouritesKey);
+  return !key || !key->Read(name);
+}
+
+bool AddFolderFavourite(Registry& registry, std::u16string_view name, std::u16string_view location) {
+  auto key = registry.CreateKey(kFavouritesKey);
+  return key && key->WriteString(name, location);
+}
+
+bool AddGroup(Registry& registry, std::u16string_view name, const std::vector<TabEntry>& records,
+              int32_t selectedIndex) {
+  auto key = registry.CreateKey(kFavouritesKey);
+  return key && key->WriteBinary(name, EncodeFolderGroup(records, selectedIndex));
+}
+
+bool ReplaceGroup(Registry& registry, std::u16string_view name, const std::vector<TabEntry>& records,
+                  int32_t selectedIndex) {
+  // Writing over the value replaces it in one step: there is no moment without it.
+  return AddGroup(registry, name, records, selectedIndex);
+}
+
+bool TurnGroupIntoFolder(Registry& registry, std::u16string_view name, std::u16string_view location) {
+  return AddFolderFavourite(registry, name, location);
+}
+
+bool RenameFavourite(Registry& registry, std::u16string_view oldName, std::u16string_view newName) {
+  auto key = registry.OpenKey(kFavouritesKey, KeyAccess::ReadWrite);
+  if (!key) return false;
+  std::optional<RegistryValue> value = key->Read(oldName);
+  if (!value) return false;
+  if (oldName == newName) return true;
+  if (SameName(oldName, newName)) {
+    // Only the letter case changes: the registry keeps a value's name as first written,
+    // so the value has to go before it can come back under the new spelling. Should the
+    // write fail, the old value is put back.
+    if (!key->DeleteValue(oldName)) return false;
+    if (WriteAs(*key, newName, *value)) return true;
+    WriteAs(*key, oldName, *value);
+    return false;
+  }
+  // The new value first: an interruption leaves both, never neither.
+  if (!WriteAs(*key, newName, *value)) return false;
+  key->DeleteValue(oldName);
+  return true;
+}
+
+bool DeleteFavourite(Registry& registry, std::u16string_view name) {
+  auto key = registry.OpenKey(kFavouritesKey, KeyAccess::ReadWrite);
+  if (!key) return false;
+  if (key->Read(name)) key->DeleteValue(name);
+  return true;
+}
+
+bool IsUsableMember(std::u16string_view parsingName, const std::function<bool(std::u16string_view)>& isFolder) {
+  return parsingName.empty() || parsingName.front() == u':' || isFolder(parsingName);
+}
+
+std::u16string GroupHintText(const std::vector<std::u16string>& parsingNames,
+                             const std::function<std::u16string(std::u16string_view)>& describe) {
+  std::u16string text = u"Folder Group:";
+  for (const std::u16string& name : parsingNames) {
+    if (name.empty()) continue;
+    text += u"\r\n     ";
+    text += describe(name);
+  }
+  return text;
+}
+
+std::optional<std::u16string> UsableFavouriteName(std::u16string_view typed) {
+  auto blank = [](char16_t c) { return c <= u' '; };
+  if (std::all_of(typed.begin(), typed.end(), blank)) return std::nullopt;
+  return std::u16string(typed);
+}
+
+std::u16string NameInUseText(std::u16string_view name) {
+  return u"The name \"" + std::u16string(name) +
+         u"\" already appears on the Favorites menu.\r\n\r\nPlease choose a different name for this item.";
+}
+
+}  // namespace qel

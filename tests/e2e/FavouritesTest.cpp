@@ -1,0 +1,442 @@
+// Favourites as a user meets them: the Favorites menu opened from the button bar and
+// chosen from with the keyboard, the naming prompt, the Edit Favorites dialog; checked by
+// the registry values and by what the window shows.
+#include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include "../support/TestEnvironment.h"
+#include "AppDriver.h"
+#include "SessionDriver.h"
+#include "favourites/FavouriteStore.h"
+
+namespace qel::test {
+namespace {
+
+std::wstring Title(const std::wstring& name) { return name + L" - Qel Explorer"; }
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
+
+std::vector<HWND> ChildrenOfClass(HWND parent, const wchar_t* className) {
+  struct Search {
+    const wchar_t* className;
+    std::vector<HWND> found;
+  } search{className, {}};
+  EnumChildWindows(
+      parent,
+      [](HWND w, LPARAM lp) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(lp);
+        if (ClassOf(w) == s.className) s.found.push_back(w);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND ChildWithText(HWND parent, const std::wstring& text) {
+  for (HWND w : ChildrenOfClass(parent, L"Button"))
+    if (WindowText(w) == text) return w;
+  return nullptr;
+}
+
+HWND ShownMenuWindow(DWORD processId) {
+  for (HWND w : TopLevelWindowsOf(processId, L"#32768"))
+    if (IsWindowVisible(w)) return w;
+  return nullptr;
+}
+
+DWORD ViewStyle(HWND list) { return static_cast<DWORD>(GetWindowLongW(list, GWL_STYLE)) & LVS_TYPEMASK; }
+
+std::optional<RegistryValue> FavouriteValue(const std::wstring& name) {
+  Win32Registry registry;
+  auto key = registry.OpenKey(kFavouritesKey);
+  return key ? key->Read(ToU16(name)) : std::nullopt;
+}
+
+void SetFavourite(const std::wstring& name, const RegistryValue& value) {
+  Win32Registry registry;
+  auto key = registry.CreateKey(kFavouritesKey);
+  ASSERT_TRUE(key && key->Write(ToU16(name), value));
+}
+
+std::vector<uint8_t> GroupOf(const std::vector<std::wstring>& folders, int32_t selected) {
+  std::vector<TabEntry> records;
+  for (const std::wstring& folder : folders) records.push_back({0, ListBytesOf(folder)});
+  return EncodeFolderGroup(records, selected);
+}
+
+class Favourites : public testing::Test {
+ protected:
+  void SetUp() override {
+    QEL_REQUIRE_PRIVATE_PREFIX();
+    OleInitialize(nullptr);
+    EndEveryProgram();
+    ClearProgramRegistry();
+    for (const wchar_t* name : {L"Data", L"Alpha", L"Bravo", L"Charlie", L"Echo"}) root_.Make(name);
+    SetProgramString(L"SetRoot", root_.path());
+  }
+  void TearDown() override {
+    EndEveryProgram();
+    ClearProgramRegistry();
+  }
+
+  std::wstring Folder(const wchar_t* name) const { return root_.path() + L"\\" + name; }
+
+  HWND StartOn(std::optional<RunningProgram>& program, const std::wstring& folder, const std::wstring& text) {
+    program.emplace(Quoted(folder) + L" /force");
+    HWND main = program->WaitForMainWindow();
+    EXPECT_NE(main, nullptr);
+    EXPECT_TRUE(WaitForTabTexts(main, {text}));
+    EXPECT_TRUE(WaitForTitle(main, Title(text)));
+    return main;
+  }
+
+  // Opens the Favorites menu and chooses the item `downs` presses down: 1 Add This
+  // Folder, 2 Add This Folder Group, 3 Edit Favorites, then the favourites.
+  void Choose(HWND main, DWORD pid, int downs, bool ctrl = false) {
+    HWND button = nullptr;
+    for (HWND b : ChildrenOfClass(main, L"TQelComboButton"))
+      if (WindowText(b) == L"F&avorites" || WindowText(b) == L"Favorites") button = b;
+    ASSERT_NE(button, nullptr);
+    Foreground(main);
+    ClickWindow(button, 5, 5);
+    ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(pid) != nullptr; }, 5000));
+    for (int i = 0; i < downs; ++i) PressKey(VK_DOWN);
+    PressKey(VK_RETURN, ctrl);
+    ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(pid) == nullptr; }, 5000));
+  }
+
+  // Opens the Favorites menu and clicks its last item with Ctrl held.
+  void ChooseLastWithCtrl(HWND main, DWORD pid) {
+    HWND button = nullptr;
+    for (HWND b : ChildrenOfClass(main, L"TQelComboButton"))
+      if (WindowText(b) == L"F&avorites" || WindowText(b) == L"Favorites") button = b;
+    ASSERT_NE(button, nullptr);
+    Foreground(main);
+    ClickWindow(button, 5, 5);
+    HWND menu = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (menu = ShownMenuWindow(pid)) != nullptr; }, 5000));
+    RECT r{};
+    GetWindowRect(menu, &r);
+    // Every item is at least 16 pixels high: 9 above the frame's bottom is inside the last.
+    SetCursorPos(r.left + 40, r.bottom - 9);
+    INPUT inputs[5] = {};
+    inputs[0].type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = VK_CONTROL;
+    inputs[1].type = INPUT_MOUSE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_MOVE;
+    inputs[2].type = INPUT_MOUSE;
+    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[3].type = INPUT_MOUSE;
+    inputs[3].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    inputs[4].type = INPUT_KEYBOARD;
+    inputs[4].ki.wVk = VK_CONTROL;
+    inputs[4].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(5, inputs, sizeof(INPUT));
+    ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(pid) == nullptr; }, 5000));
+  }
+
+  // Types `name` into the naming prompt (its text selected) and confirms it.
+  void Name(DWORD pid, const std::wstring& title, const std::wstring& name) {
+    HWND prompt = WaitForDialogTitled(pid, title);
+    ASSERT_NE(prompt, nullptr) << "no prompt";
+    SetForegroundWindow(prompt);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == prompt; }, 5000));
+    if (!name.empty()) TypeText(name);
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(prompt) || !IsWindowVisible(prompt); }, 5000));
+  }
+
+  ScratchFolder root_{L"FavRoot"};
+};
+
+TEST_F(Favourites, AFolderAddedIsStoredByNameAndOpensInTheActiveTabOrWithCtrlInANewOne) {
+  std::optional<RunningProgram> program;
+  HWND main = StartOn(program, Folder(L"Data"), L"Data");
+  Choose(main, program->id(), 1);
+  // The prompt offers the folder's name: Enter takes it.
+  Name(program->id(), L"Add Favorite", L"");
+  ASSERT_TRUE(WaitUntil([&] { return FavouriteValue(L"Data") == RegistryValue::String(ToU16(Folder(L"Data"))); }));
+
+  PressKey('T', true);
+  ASSERT_TRUE(WaitForTabTexts(main, {L"Data", L"FavRoot"}));
+  ASSERT_TRUE(WaitForTitle(main, Title(L"FavRoot")));
+  Choose(main, program->id(), 4);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Data", L"Data"}));
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Data")));
+  ChooseLastWithCtrl(main, program->id());
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Data", L"Data", L"Data"}));
+
+  // The same name in other letters is refused and asked for again.
+  Choose(main, program->id(), 1);
+  Name(program->id(), L"Add Favorite", L"dATA");
+  HWND warning = WaitForDialogTitled(program->id(), L"Name in Use");
+  ASSERT_NE(warning, nullptr);
+  EXPECT_TRUE(HasText(ChildTextsOf(warning),
+                      L"The name \"dATA\" already appears on the Favorites menu.\r\n\r\n"
+                      L"Please choose a different name for this item."));
+  SendMessageW(warning, TDM_CLICK_BUTTON, IDOK, 0);
+  HWND again = WaitForDialogTitled(program->id(), L"Add Favorite");
+  ASSERT_NE(again, nullptr);
+  PostMessageW(again, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(again); }, 5000));
+  Win32Registry registry;
+  EXPECT_EQ(ListFavourites(registry), (std::vector<FavouriteEntry>{{u"Data", FavouriteKind::Folder}}));
+}
+
+TEST_F(Favourites, AGroupKeepsTheTabsTheirViewModesAndTheSelectionAndOpensInPlaceOrAppended) {
+  WriteBytes(root_.path() + L"\\three.xtabs", TabsetOf({Folder(L"Alpha"), Folder(L"Bravo"), Folder(L"Charlie")}, 2));
+  std::optional<RunningProgram> first;
+  first.emplace(Quoted(root_.path() + L"\\three.xtabs") + L" /force");
+  HWND main = first->WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(WaitForTabTexts(main, {L"Alpha", L"Bravo", L"Charlie"}));
+  ASSERT_TRUE(WaitForTitle(main, Title(L"Charlie")));
+  Foreground(main);
+  PressKey('3', true);
+  ASSERT_TRUE(WaitUntil([&] { return ViewStyle(VisibleFolderView(main)) == LVS_REPORT; }));
+  PressKey(VK_TAB, true, true);
+  ASSERT_TRUE(WaitForTitle(main, Title(L"Bravo")));
+
+  Choose(main, first->id(), 2);
+  Name(first->id(), L"Add Favorite", L"Work");
+  ASSERT_TRUE(WaitUntil([&] { return FavouriteValue(L"Work").has_value(); }));
+  std::optional<RegistryValue> value = FavouriteValue(L"Work");
+  ASSERT_EQ(value->kind, ValueKind::Binary);
+  ASSERT_GE(value->bytes.size(), 8u);
+  EXPECT_EQ(value->bytes[0], 3);  // count
+  EXPECT_EQ(value->bytes[4], 1);  // selected
+  FolderGroup group = DecodeFolderGroup(value->bytes);
+  EXPECT_FALSE(group.truncated);
+  ASSERT_EQ(group.records.size(), 3u);
+  TabsetContents asTabset;
+  asTabset.entries = group.records;
+  EXPECT_EQ(FoldersIn(asTabset), (std::vector<std::wstring>{Folder(L"Alpha"), Folder(L"Bravo"), Folder(L"Charlie")}));
+  EXPECT_EQ(group.records[2].viewMode, 4);
+  first.reset();
+  EndEveryProgram();
+
+  // In place of a window's one tab: the three, the second selected, the third in Details.
+  std::optional<RunningProgram> second;
+  HWND other = StartOn(second, Folder(L"Echo"), L"Echo");
+  Choose(other, second->id(), 4);
+  EXPECT_TRUE(WaitForTabTexts(other, {L"Alpha", L"Bravo", L"Charlie"}));
+  EXPECT_TRUE(WaitForTitle(other, Title(L"Bravo")));
+  Foreground(other);
+  PressKey(VK_TAB, true);
+  ASSERT_TRUE(WaitForTitle(other, Title(L"Charlie")));
+  EXPECT_TRUE(WaitUntil([&] {
+    HWND list = VisibleFolderView(other);
+    return list && ViewStyle(list) == LVS_REPORT;
+  }));
+  second.reset();
+  EndEveryProgram();
+
+  // With Ctrl they follow the open tab, the stored selection counted from the first of them.
+  std::optional<RunningProgram> third;
+  HWND another = StartOn(third, Folder(L"Echo"), L"Echo");
+  ChooseLastWithCtrl(another, third->id());
+  EXPECT_TRUE(WaitForTabTexts(another, {L"Echo", L"Alpha", L"Bravo", L"Charlie"}));
+  EXPECT_TRUE(WaitForTitle(another, Title(L"Bravo")));
+}
+
+// A group cut inside a record opens the records before the cut; a member on a drive
+// that is not there is passed over.
+TEST_F(Favourites, ADamagedGroupOpensWhatItHoldsWholeOnExistingDrives) {
+  unique_pidl absent(SHSimpleIDListFromPath(L"Q:\\qel-absent-drive"));
+  ASSERT_TRUE(absent);
+  std::string absentBytes = PidlBytes(absent.get());
+  std::vector<TabEntry> records = {{0, ListBytesOf(Folder(L"Alpha"))},
+                                   {0, std::vector<uint8_t>(absentBytes.begin(), absentBytes.end())},
+                                   {0, ListBytesOf(Folder(L"Bravo"))},
+                                   {0, ListBytesOf(Folder(L"Charlie"))}};
+  std::vector<uint8_t> cut = EncodeFolderGroup(records, 0);
+  cut.resize(cut.size() - 5);
+  SetFavourite(L"Cut", RegistryValue::Binary(cut));
+  std::optional<RunningProgram> program;
+  HWND main = StartOn(program, Folder(L"Echo"), L"Echo");
+  Choose(main, program->id(), 4);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha", L"Bravo"}));
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Alpha")));
+  // The value itself is left as it was.
+  EXPECT_EQ(FavouriteValue(L"Cut"), RegistryValue::Binary(cut));
+}
+
+TEST_F(Favourites, EditFavoritesRenamesKeepingTheDataAndDeletes) {
+  const std::vector<uint8_t> work = GroupOf({Folder(L"Alpha"), Folder(L"Bravo")}, 1);
+  SetFavourite(L"Data", RegistryValue::String(ToU16(Folder(L"Data"))));
+  SetFavourite(L"Work", RegistryValue::Binary(work));
+  std::optional<RunningProgram> program;
+  HWND main = StartOn(program, Folder(L"Echo"), L"Echo");
+  Choose(main, program->id(), 3);
+  HWND dialog = WaitForDialogTitled(program->id(), L"Edit Favorites");
+  ASSERT_NE(dialog, nullptr);
+  std::vector<HWND> lists = ChildrenOfClass(dialog, L"ListBox");
+  ASSERT_EQ(lists.size(), 1u);
+  HWND box = lists[0];
+  EXPECT_EQ(SendMessageW(box, LB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(SendMessageW(box, LB_GETCURSEL, 0, 0), 0);  // Data, the first by name
+  HWND rename = ChildWithText(dialog, L"Rename...");
+  HWND edit = ChildWithText(dialog, L"Edit...");
+  HWND remove = ChildWithText(dialog, L"Delete");
+  ASSERT_TRUE(rename && edit && remove);
+  EXPECT_FALSE(IsWindowEnabled(edit));  // a folder favourite has no folders to edit
+  std::vector<HWND> labels = ChildrenOfClass(dialog, L"TFileLabel");
+  ASSERT_EQ(labels.size(), 1u);
+  // The label shows the folder's path, shortened to its width when need be.
+  EXPECT_TRUE(WaitUntil([&] {
+    std::wstring shown = WindowText(labels[0]);
+    return shown == Folder(L"Data") || (shown.ends_with(L"\\Data") && shown.find(L"...") != std::wstring::npos);
+  }, 5000)) << Narrow(WindowText(labels[0]));
+
+  ClickWindow(rename);
+  Name(program->id(), L"Rename Favorite", L"Folder");
+  EXPECT_TRUE(WaitUntil([&] { return !FavouriteValue(L"Data").has_value(); }));
+  EXPECT_EQ(FavouriteValue(L"Folder"), RegistryValue::String(ToU16(Folder(L"Data"))));
+
+  // The second entry, the group: its bytes move unchanged.
+  ClickWindow(box, 40, 18 + 9);
+  ASSERT_TRUE(WaitUntil([&] { return SendMessageW(box, LB_GETCURSEL, 0, 0) == 1; }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(edit) != FALSE; }, 5000));
+  EXPECT_EQ(WindowText(labels[0]), L"Click Edit to view folders");
+  ClickWindow(rename);
+  Name(program->id(), L"Rename Favorite", L"Jobs");
+  EXPECT_TRUE(WaitUntil([&] { return !FavouriteValue(L"Work").has_value(); }));
+  EXPECT_EQ(FavouriteValue(L"Jobs"), RegistryValue::Binary(work));
+
+  ClickWindow(remove);
+  EXPECT_TRUE(WaitUntil([&] { return !FavouriteValue(L"Jobs").has_value(); }));
+  EXPECT_EQ(SendMessageW(box, LB_GETCOUNT, 0, 0), 1);
+  EXPECT_EQ(SendMessageW(box, LB_GETCURSEL, 0, 0), 0);
+  ClickWindow(remove);
+  EXPECT_TRUE(WaitUntil([&] { return SendMessageW(box, LB_GETCOUNT, 0, 0) == 0; }));
+  EXPECT_FALSE(IsWindowEnabled(rename));
+  EXPECT_FALSE(IsWindowEnabled(remove));
+  Win32Registry registry;
+  EXPECT_TRUE(ListFavourites(registry).empty());
+}
+
+// Removing members until one is left turns the group into a folder favourite; a member
+// whose folder is gone is not shown and is dropped when the editor saves.
+TEST_F(Favourites, EditFolderGroupDropsGoneMembersAndALastMemberBecomesAFolder) {
+  std::wstring gone = root_.Make(L"Gone");
+  SetFavourite(L"Work", RegistryValue::Binary(GroupOf({Folder(L"Alpha"), gone, Folder(L"Bravo")}, 2)));
+  RemoveDirectoryW(gone.c_str());
+  std::optional<RunningProgram> program;
+  HWND main = StartOn(program, Folder(L"Echo"), L"Echo");
+  Choose(main, program->id(), 3);
+  HWND dialog = WaitForDialogTitled(program->id(), L"Edit Favorites");
+  ASSERT_NE(dialog, nullptr);
+  HWND edit = ChildWithText(dialog, L"Edit...");
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(edit) != FALSE; }, 5000));
+
+  // OK with both left: the gone one is dropped.
+  ClickWindow(edit);
+  HWND group = WaitForDialogTitled(program->id(), L"Edit Folder Group");
+  ASSERT_NE(group, nullptr);
+  std::vector<HWND> lists = ChildrenOfClass(group, L"ListBox");
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_EQ(SendMessageW(lists[0], LB_GETCOUNT, 0, 0), 2);
+  ClickWindow(ChildWithText(group, L"OK"));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(group); }, 5000));
+  std::optional<RegistryValue> saved = FavouriteValue(L"Work");
+  ASSERT_TRUE(saved && saved->kind == ValueKind::Binary);
+  FolderGroup kept = DecodeFolderGroup(saved->bytes);
+  TabsetContents asTabset;
+  asTabset.entries = kept.records;
+  EXPECT_EQ(FoldersIn(asTabset), (std::vector<std::wstring>{Folder(L"Alpha"), Folder(L"Bravo")}));
+
+  ClickWindow(edit);
+  group = WaitForDialogTitled(program->id(), L"Edit Folder Group");
+  ASSERT_NE(group, nullptr);
+  HWND removeButton = ChildWithText(group, L"Remove");
+  ASSERT_NE(removeButton, nullptr);
+  ClickWindow(removeButton);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(removeButton); }, 5000));  // one left
+  ClickWindow(ChildWithText(group, L"OK"));
+  EXPECT_TRUE(WaitUntil([&] { return FavouriteValue(L"Work") == RegistryValue::String(ToU16(Folder(L"Bravo"))); }));
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(edit); }, 5000));
+}
+
+// The text of a tooltip of another process: its window text, else the tool's text read
+// through the process's memory.
+std::wstring TooltipText(HWND tip, DWORD processId) {
+  std::wstring text = WindowText(tip);
+  if (!text.empty()) return text;
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+  if (!process) return text;
+  constexpr size_t kChars = 512;
+  const size_t bytes = sizeof(TOOLINFOW) + kChars * sizeof(wchar_t);
+  auto* remote = static_cast<BYTE*>(VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE));
+  if (remote) {
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.lpszText = reinterpret_cast<wchar_t*>(remote + sizeof(TOOLINFOW));
+    WriteProcessMemory(process, remote, &tool, sizeof(tool), nullptr);
+    if (SendMessageW(tip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(remote))) {
+      SendMessageW(tip, TTM_GETTEXTW, kChars, reinterpret_cast<LPARAM>(remote));
+      wchar_t buffer[kChars] = {};
+      ReadProcessMemory(process, remote + sizeof(TOOLINFOW), buffer, sizeof(buffer) - sizeof(wchar_t), nullptr);
+      text = buffer;
+    }
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  }
+  CloseHandle(process);
+  return text;
+}
+
+bool TooltipShows(DWORD processId, const std::wstring& text) {
+  for (HWND tip : TopLevelWindowsOf(processId, L"tooltips_class32"))
+    if (IsWindowVisible(tip) && TooltipText(tip, processId) == text) return true;
+  return false;
+}
+
+std::string ShownTips(DWORD processId) {
+  std::string texts;
+  for (HWND tip : TopLevelWindowsOf(processId, L"tooltips_class32"))
+    if (IsWindowVisible(tip)) texts += "[" + Narrow(TooltipText(tip, processId)) + "]";
+  return texts;
+}
+
+// Resting on a favourite shows its hint: a folder's path, a group's folders line by line
+// (a shell folder by its name, a gone one by its path). A name with "&" opens.
+TEST_F(Favourites, ItemsShowTheirHintsAndANameWithAnAmpersandOpens) {
+  const std::wstring controlPanel = L"::{21EC2020-3AEA-1069-A2DD-08002B30309D}";
+  std::wstring panelName = DisplayNameOf(PidlFromPath(controlPanel).get());
+  ASSERT_FALSE(panelName.empty());
+  std::wstring gone = root_.Make(L"Gone");
+  SetFavourite(L"Apps", RegistryValue::Binary(GroupOf({Folder(L"Alpha"), controlPanel, gone}, 0)));
+  RemoveDirectoryW(gone.c_str());
+  SetFavourite(L"Data", RegistryValue::String(ToU16(Folder(L"Data"))));
+  SetFavourite(L"R&D", RegistryValue::String(ToU16(Folder(L"Bravo"))));
+  std::optional<RunningProgram> program;
+  HWND main = StartOn(program, Folder(L"Echo"), L"Echo");
+  // The pointer away from the window: a control under it would have hints of its own.
+  SetCursorPos(5, GetSystemMetrics(SM_CYSCREEN) - 5);
+  HWND button = nullptr;
+  for (HWND b : ChildrenOfClass(main, L"TQelComboButton"))
+    if (WindowText(b) == L"F&avorites" || WindowText(b) == L"Favorites") button = b;
+  ASSERT_NE(button, nullptr);
+  Foreground(main);
+  ClickWindow(button, 5, 5);
+  ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(program->id()) != nullptr; }, 5000));
+  for (int i = 0; i < 4; ++i) PressKey(VK_DOWN);
+  const std::wstring groupHint = L"Folder Group:\r\n     " + Folder(L"Alpha") + L"\r\n     " + panelName +
+                                 L"\r\n     " + gone;
+  EXPECT_TRUE(WaitUntil([&] { return TooltipShows(program->id(), groupHint); }, 5000)) << ShownTips(program->id());
+  PressKey(VK_DOWN);
+  EXPECT_TRUE(WaitUntil([&] { return TooltipShows(program->id(), Folder(L"Data")); }, 5000))
+      << ShownTips(program->id());
+  PressKey(VK_ESCAPE);
+  EXPECT_TRUE(WaitUntil([&] { return !TooltipShows(program->id(), Folder(L"Data")); }, 5000));
+  PressKey(VK_ESCAPE);
+
+  Choose(main, program->id(), 6);
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Bravo")));
+}
+
+}  // namespace
+}  // namespace qel::test
