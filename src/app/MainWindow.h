@@ -379,6 +379,7 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   // history when the user wants it cleared on exit.
   void FinishHistory();
   void OnNetworkIcons();
+  void EnsureNetworkIcons();
   void OnMenuSelect(WPARAM wp, LPARAM lp);
   void MenuItemHintShow();
   void MenuItemHintHide();

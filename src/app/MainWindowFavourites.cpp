@@ -98,6 +98,7 @@ void TEHostClientWin::RebuildFavoritesMenu() {
     if (entry.kind == FavouriteKind::Folder) {
       std::wstring location = ToWide(ReadFolderFavourite(registry, entry.name));
       item.hint = FolderFavouriteText(location);
+      if (location.starts_with(L"\\\\")) EnsureNetworkIcons();
       icon = FolderFavouriteIcon(location);
     } else {
       item.group = true;

@@ -46,7 +46,11 @@ void TEHostClientWin::HistoryPopupPopup() {
       return ResolvedEntry{ToU16(DisplayNameOf(pidl.get())), ToU16(PathFromPidl(pidl.get())), SmallIconOf(pidl.get())};
     };
     std::vector<HistoryMenuItem> items = PlanHistoryMenu(ReadHistory(nav_->registry, AppSettings().maxHistory),
-                                                         fullPaths, ToU16(current), resolve, NetworkIconOf);
+                                                         fullPaths, ToU16(current), resolve,
+                                                         [this](std::u16string_view entry) {
+                                                           EnsureNetworkIcons();
+                                                           return NetworkIconOf(entry);
+                                                         });
     for (const HistoryMenuItem& item : items) {
       unsigned id = kHistoryFirstId + static_cast<unsigned>(nav_->historyItems.size());
       if (id > kHistoryLastId) break;

@@ -216,6 +216,15 @@ void TEHostClientWin::SetUpNavigation() {
   nav_->edLocImage = CreateWindowExW(0, L"Static", nullptr, WS_CHILD | SS_ICON | SS_CENTERIMAGE, 5, 5, 16, 16,
                                      breadcrumbBar_.hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
   PlaceAddressBox();
+}
+
+// The network icons are learnt the first time a menu shows a network entry, not at start:
+// the thread that asks the shell costs a megabyte and more of the process's memory under
+// Wine, which most users, who never keep a network folder, would pay for nothing. Until
+// it reports, such entries show the placeholders it then replaces.
+void TEHostClientWin::EnsureNetworkIcons() {
+  if (!nav_ || nav_->networkIconsStarted) return;
+  nav_->networkIconsStarted = true;
   nav_->networkIcons.Start(hwnd(), WM_NETWORKICONS);
 }
 

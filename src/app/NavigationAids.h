@@ -78,6 +78,7 @@ struct NavigationAids {
   Win32Registry registry;
   THistoryThread history{registry};
   TNetworkIconThread networkIcons;
+  bool networkIconsStarted = false;
 
   // The visits the history menu shows, by item id from kHistoryFirstId.
   struct HistoryItem {
