@@ -22,6 +22,7 @@
 #include "chrome/AeroTabs.h"
 #include "chrome/Glass.h"
 #include "chrome/NativeHintWindow.h"
+#include "chrome/TabDrag.h"
 #include "chrome/TabSetModel.h"
 #include "host/ExplorerHost.h"
 #include "settings/NavPaneSettings.h"
@@ -187,6 +188,8 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
 
   // Tabs: creation, layout and the tab commands (MainWindowTabs.cpp).
   void CreateTabStrip();
+  // Dragging tabs (MainWindowTabDrag.cpp).
+  void SetUpTabDrag();
   // The button bar and the breadcrumb bar (MainWindowChrome.cpp).
   void CreateBars();
   void PlaceBreadcrumbBar();
@@ -409,6 +412,7 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   std::map<int, std::unique_ptr<TExplorerHost>> hosts_;
   // Set while the strip is brought in line with the tab set: its events are echoes.
   bool mirroring_ = false;
+  std::unique_ptr<TabDrag> tabDrag_;
   unique_hmenu tabPopup_;
   // The index of the tab whose menu is open; the menu's items act on that tab.
   int tabMenuTag_ = -1;

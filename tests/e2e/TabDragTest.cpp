@@ -1,0 +1,204 @@
+// Dragging tabs with the real mouse: the pointer is moved and its button pressed through
+// the system's input queue, as a user's hand would, and the order is read back from the
+// tab windows.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../support/TestEnvironment.h"
+#include "AppDriver.h"
+
+namespace qel::test {
+namespace {
+
+void RoundTrip(HWND main) {
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 3000, &answer);
+}
+
+void SendMouse(DWORD flags, POINT screen = {}) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  if (flags & MOUSEEVENTF_MOVE) {
+    input.mi.dx = MulDiv(screen.x, 65536, GetSystemMetrics(SM_CXSCREEN));
+    input.mi.dy = MulDiv(screen.y, 65536, GetSystemMetrics(SM_CYSCREEN));
+    flags |= MOUSEEVENTF_ABSOLUTE;
+  }
+  input.mi.dwFlags = flags;
+  SendInput(1, &input, sizeof(input));
+}
+
+// Moves the pointer to `to` in steps of a few pixels, letting the window handle each.
+void MoveMouse(HWND main, POINT from, POINT to, int step = 6) {
+  int dx = to.x - from.x, dy = to.y - from.y;
+  int steps = std::max(1, std::max(std::abs(dx), std::abs(dy)) / step);
+  for (int i = 1; i <= steps; ++i) {
+    SendMouse(MOUSEEVENTF_MOVE, {from.x + dx * i / steps, from.y + dy * i / steps});
+    RoundTrip(main);
+  }
+}
+
+POINT Centre(HWND window) {
+  RECT r = WindowRectOf(window);
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+HWND VisibleChildOfClass(HWND parent, const wchar_t* className) {
+  struct Search {
+    const wchar_t* name;
+    HWND found;
+  } search{className, nullptr};
+  EnumChildWindows(
+      parent,
+      [](HWND child, LPARAM lp) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lp);
+        if (ClassOf(child) == s->name && IsWindowVisible(child)) {
+          s->found = child;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Five tabs: Root, then Alpha to Delta handed over as another process hands folders over.
+class TabDrag : public testing::Test {
+ protected:
+  void SetUp() override {
+    QEL_REQUIRE_PRIVATE_PREFIX();
+    ClearProgramRegistry();
+    for (const wchar_t* name : kNames) root_.Make(name);
+    SetProgramString(L"SetRoot", root_.path());
+  }
+  void TearDown() override {
+    SendMouse(MOUSEEVENTF_LEFTUP);
+    ClearProgramRegistry();
+  }
+
+  HWND StartWithFiveTabs() {
+    program_.emplace();
+    HWND main = program_->WaitForMainWindow();
+    EXPECT_NE(main, nullptr);
+    if (!main || !WaitForTabTexts(main, {L"Root"})) return nullptr;
+    for (const wchar_t* name : kNames) {
+      std::wstring path = root_.path() + L"\\" + name;
+      std::string text(path.begin(), path.end());  // the scratch path is plain ASCII
+      COPYDATASTRUCT data{0, static_cast<DWORD>(text.size()), text.data()};
+      SendMessageW(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    }
+    EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Alpha", L"Bravo", L"Charlie", L"Delta"}));
+    Foreground(main);
+    return main;
+  }
+
+  // Presses on the tab `from` at `grip` (screen), drags to `to` and releases there.
+  // `during` runs before the release, with the pointer at `to`.
+  void Drag(HWND main, POINT grip, POINT to, const std::function<void()>& during = {}) {
+    SendMouse(MOUSEEVENTF_MOVE, grip);
+    RoundTrip(main);
+    SendMouse(MOUSEEVENTF_LEFTDOWN);
+    RoundTrip(main);
+    MoveMouse(main, grip, to);
+    if (during) during();
+    SendMouse(MOUSEEVENTF_LEFTUP);
+    RoundTrip(main);
+    RoundTrip(main);
+  }
+
+  static constexpr const wchar_t* kNames[] = {L"Alpha", L"Bravo", L"Charlie", L"Delta"};
+  ScratchFolder root_{L"Root"};
+  std::optional<RunningProgram> program_;
+};
+
+TEST_F(TabDrag, DroppingOnATabMovesTheDraggedTabBesideItWithTheArrowAtThatEdge) {
+  HWND main = StartWithFiveTabs();
+  ASSERT_NE(main, nullptr);
+
+  // Tab 0 onto tab 3: it lands right of it; the arrow's tip stands at tab 3's right edge.
+  std::optional<RECT> arrow;
+  RECT target = WindowRectOf(TabWindows(main)[3]);
+  Drag(main, Centre(TabWindows(main)[0]), Centre(TabWindows(main)[3]), [&] {
+    if (HWND a = VisibleChildOfClass(main, L"TQelDropArrow")) arrow = WindowRectOf(a);
+  });
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha", L"Bravo", L"Charlie", L"Root", L"Delta"}, 3000));
+  ASSERT_TRUE(arrow.has_value()) << "no drop arrow while over another tab";
+  int tip = (arrow->left + arrow->right) / 2;
+  EXPECT_LE(std::abs(tip - target.right), 4) << tip << " vs " << target.right;
+  EXPECT_LE(arrow->bottom, target.top + 1);
+  EXPECT_EQ(VisibleChildOfClass(main, L"TQelDropArrow"), nullptr) << "the arrow stays after the drop";
+
+  // Tab 4 onto tab 1: it lands left of it; the arrow's tip stands at tab 1's left edge.
+  arrow.reset();
+  target = WindowRectOf(TabWindows(main)[1]);
+  Drag(main, Centre(TabWindows(main)[4]), Centre(TabWindows(main)[1]), [&] {
+    if (HWND a = VisibleChildOfClass(main, L"TQelDropArrow")) arrow = WindowRectOf(a);
+  });
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha", L"Delta", L"Bravo", L"Charlie", L"Root"}, 3000));
+  ASSERT_TRUE(arrow.has_value());
+  tip = (arrow->left + arrow->right) / 2;
+  EXPECT_LE(std::abs(tip - target.left), 4) << tip << " vs " << target.left;
+  // The dragged tab stays selected.
+  EXPECT_TRUE(WaitForTitle(main, L"Delta - Qel Explorer", 3000));
+}
+
+TEST_F(TabDrag, DroppingOnACloseButtonMovesAsOntoItsTabAndElsewhereNothingMoves) {
+  HWND main = StartWithFiveTabs();
+  ASSERT_NE(main, nullptr);
+  HWND closeButton = FindWindowExW(TabWindows(main)[2], nullptr, L"TQelCloseBtn", nullptr);
+  ASSERT_NE(closeButton, nullptr);
+  ASSERT_TRUE(IsWindowVisible(closeButton));
+  Drag(main, Centre(TabWindows(main)[0]), Centre(closeButton));
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha", L"Bravo", L"Root", L"Charlie", L"Delta"}, 3000));
+  // No tab was closed by the release over the close button.
+  EXPECT_EQ(TabTexts(main).size(), 5u);
+
+  // Released over the folder view, below the strip: the order stays.
+  HWND view = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (view = VisibleFolderView(main)) != nullptr; }));
+  Drag(main, Centre(TabWindows(main)[1]), Centre(view));
+  RoundTrip(main);
+  EXPECT_EQ(TabTexts(main), (std::vector<std::wstring>{L"Alpha", L"Bravo", L"Root", L"Charlie", L"Delta"}));
+}
+
+// A press followed by moves of at most 4 pixels from it is no drag, even when the pointer
+// ends up over the neighbouring tab; a move of a few pixels more is.
+TEST_F(TabDrag, MovesOfFourPixelsStartNoDrag) {
+  HWND main = StartWithFiveTabs();
+  ASSERT_NE(main, nullptr);
+  RECT tab1 = WindowRectOf(TabWindows(main)[1]);
+  POINT grip{tab1.right - 2, (tab1.top + tab1.bottom) / 2};
+  POINT over2{grip.x + 4, grip.y};  // inside tab 2
+  ASSERT_EQ(WindowFromPoint(over2), TabWindows(main)[2]);
+  SendMouse(MOUSEEVENTF_MOVE, grip);
+  RoundTrip(main);
+  SendMouse(MOUSEEVENTF_LEFTDOWN);
+  RoundTrip(main);
+  for (POINT p : {over2, POINT{grip.x + 4, grip.y + 4}, POINT{grip.x + 4, grip.y - 4}, over2}) {
+    SendMouse(MOUSEEVENTF_MOVE, p);
+    RoundTrip(main);
+  }
+  SendMouse(MOUSEEVENTF_LEFTUP);
+  RoundTrip(main);
+  RoundTrip(main);
+  EXPECT_EQ(TabTexts(main), (std::vector<std::wstring>{L"Root", L"Alpha", L"Bravo", L"Charlie", L"Delta"}));
+
+  // A press carried a few pixels further drags (pressed away from the first press, which
+  // would make a double click).
+  POINT press{grip.x - 20, grip.y};
+  POINT further{grip.x + 12, grip.y};
+  ASSERT_EQ(WindowFromPoint(press), TabWindows(main)[1]);
+  ASSERT_EQ(WindowFromPoint(further), TabWindows(main)[2]);
+  Drag(main, press, further);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Bravo", L"Alpha", L"Charlie", L"Delta"}, 3000));
+}
+
+}  // namespace
+}  // namespace qel::test
