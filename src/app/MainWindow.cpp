@@ -86,6 +86,8 @@ void TEHostClientWin::FormCreate() {
   SetUpNavigation();
   // 12. The sound of the user's scheme that navigations play.
   app.navigationSound = LoadNavigationSound();
+  // 13. The hooks that put the program's items into the shell's context menus.
+  SetUpContextMenuHooks();
   // 14. The panel's drop target.
   dropTargetRegistered_ = SUCCEEDED(RegisterDragDrop(panel1_.hwnd(), &dropTarget_));
   // 15-16. The first tabs open once the window shows (OpenFirstTabs).
@@ -282,6 +284,10 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_TIMER:
       if (wp == kWindowIconTimer) {
         UpdateWindowIcon();
+        return 0;
+      }
+      if (wp == kContextTimer) {
+        ContextTimerTimer();
         return 0;
       }
       if (wp == kLiveRecordTimer) {

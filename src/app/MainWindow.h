@@ -24,6 +24,7 @@
 #include "chrome/NativeHintWindow.h"
 #include "chrome/TabDrag.h"
 #include "chrome/TabSetModel.h"
+#include "host/ContextMenuHooks.h"
 #include "host/ExplorerHost.h"
 #include "settings/NavPaneSettings.h"
 #include "tabsets/LiveRecord.h"
@@ -60,7 +61,7 @@ class NavigationPanel final : public Window {
   unique_hbrush brush_;
 };
 
-class TEHostClientWin final : public Window, private DropSink, private HostOwner {
+class TEHostClientWin final : public Window, private DropSink, private HostOwner, private ContextMenuSite {
  public:
   TEHostClientWin();
   ~TEHostClientWin() override;
@@ -190,6 +191,14 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   void CreateTabStrip();
   // Dragging tabs (MainWindowTabDrag.cpp).
   void SetUpTabDrag();
+  // The program's items in the shell's context menus (MainWindowContextMenu.cpp).
+  void SetUpContextMenuHooks();
+  ContextMenuInput ContextMenuState() override;
+  void StartContextCommand(unsigned id) override;
+  void ContextTimerTimer();
+  // Adds a folder to the favourites (the context menus' "&Add to Favorites...").
+  void AddFolderToFavorites(LPCITEMIDLIST folder);
+  static constexpr UINT_PTR kContextTimer = 0x0BE0;
   // The button bar and the breadcrumb bar (MainWindowChrome.cpp).
   void CreateBars();
   void PlaceBreadcrumbBar();
@@ -413,6 +422,9 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   // Set while the strip is brought in line with the tab set: its events are echoes.
   bool mirroring_ = false;
   std::unique_ptr<TabDrag> tabDrag_;
+  std::unique_ptr<ContextMenuHooks> contextMenuHooks_;
+  // The command ContextTimer runs.
+  unsigned contextTimerTag_ = 0;
   unique_hmenu tabPopup_;
   // The index of the tab whose menu is open; the menu's items act on that tab.
   int tabMenuTag_ = -1;
