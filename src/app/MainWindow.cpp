@@ -286,6 +286,7 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         UpdateWindowIcon();
         return 0;
       }
+      if (OnTabDragTimer(wp)) return 0;
       if (wp == kContextTimer) {
         ContextTimerTimer();
         return 0;
@@ -364,10 +365,11 @@ void TEHostClientWin::About1Click() {
 
 void TEHostClientWin::HelpTopics1Click() { ShowHelpTopic(L"Explorer"); }
 
-void TEHostClientWin::OnDragEnter() {}
-void TEHostClientWin::OnDragLeave() {}
+void TEHostClientWin::OnDragEnter() { StartHoverSwitching(); }
+void TEHostClientWin::OnDragLeave() { StopHoverSwitching(); }
 
 void TEHostClientWin::OnDrop(const DroppedItem& item) {
+  StopHoverSwitching();
   SetForegroundWindow(hwnd());
   OpenDroppedItem(item);
 }

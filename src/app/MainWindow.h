@@ -21,6 +21,7 @@
 #include "chrome/AeroMenubar.h"
 #include "chrome/AeroTabs.h"
 #include "chrome/Glass.h"
+#include "chrome/HoverSwitch.h"
 #include "chrome/NativeHintWindow.h"
 #include "chrome/TabDrag.h"
 #include "chrome/TabSetModel.h"
@@ -189,8 +190,20 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
 
   // Tabs: creation, layout and the tab commands (MainWindowTabs.cpp).
   void CreateTabStrip();
-  // Dragging tabs (MainWindowTabDrag.cpp).
+  // Dragging tabs and hover switching (MainWindowTabDrag.cpp).
   void SetUpTabDrag();
+  void DragTabOut(TQelAeroTab& tab);
+  void DragTabTimerTimer();
+  // HoverTimer and DragTabTimer; false for any other timer.
+  bool OnTabDragTimer(WPARAM id);
+  // From the panel's drop target: hover switching runs while an outside drag is over it.
+  void StartHoverSwitching();
+  void StopHoverSwitching();
+  void HoverTimerTimer();
+  void HoverSelectTab(int index);
+  void HoverNavigateCrumb(int index);
+  static constexpr UINT_PTR kHoverTimer = 0x0BE1;
+  static constexpr UINT_PTR kDragTabTimer = 0x0BE2;
   // The program's items in the shell's context menus (MainWindowContextMenu.cpp).
   void SetUpContextMenuHooks();
   ContextMenuInput ContextMenuState() override;
@@ -422,6 +435,7 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   // Set while the strip is brought in line with the tab set: its events are echoes.
   bool mirroring_ = false;
   std::unique_ptr<TabDrag> tabDrag_;
+  HoverSwitch hover_;
   std::unique_ptr<ContextMenuHooks> contextMenuHooks_;
   // The command ContextTimer runs.
   unsigned contextTimerTag_ = 0;

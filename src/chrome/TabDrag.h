@@ -48,6 +48,8 @@ class TabDrag {
   // `lost`: the tab lost the mouse; the drag ends without a drop.
   void MouseUp(TQelAeroTab& tab, POINT tabPoint, bool lost);
 
+  // Ends any drag without a drop.
+  void Cancel() { End(); }
   bool Dragging() const { return state_ == State::kDragging; }
   HWND Arrow() const { return arrow_.hwnd(); }
 
