@@ -68,7 +68,8 @@ bool TEHostClientWin::OnTabDragTimer(WPARAM id) {
 
 void TEHostClientWin::StartHoverSwitching() {
   hover_.Reset();
-  SetTimer(hwnd(), kHoverTimer, HoverSwitch::kTickMs, nullptr); }
+  SetTimer(hwnd(), kHoverTimer, HoverSwitch::kTickMs, nullptr);
+}
 
 void TEHostClientWin::StopHoverSwitching() { KillTimer(hwnd(), kHoverTimer); }
 

@@ -35,8 +35,9 @@ void SendMouse(DWORD flags, POINT screen = {}) {
   INPUT input{};
   input.type = INPUT_MOUSE;
   if (flags & MOUSEEVENTF_MOVE) {
-    input.mi.dx = MulDiv(screen.x, 65536, GetSystemMetrics(SM_CXSCREEN));
-    input.mi.dy = MulDiv(screen.y, 65536, GetSystemMetrics(SM_CYSCREEN));
+    // The normalised range maps 0..65535 onto the first to the last pixel.
+    input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
     flags |= MOUSEEVENTF_ABSOLUTE;
   }
   input.mi.dwFlags = flags;
