@@ -109,7 +109,8 @@ void TabDrag::Start(TQelAeroTab& tab, POINT tabPoint) {
   }
   POINT inSelected = tabPoint;
   MapWindowPoints(tab.hwnd(), selected->hwnd(), &inSelected, 1);
-  if (GetKeyState(VK_CONTROL) < 0) {
+  // Ctrl as the messages so far saw it, or as the keyboard holds it now.
+  if (GetKeyState(VK_CONTROL) < 0 || GetAsyncKeyState(VK_CONTROL) < 0) {
     // The tab leaves the window as text; the in-window drag ends without a drop.
     state_ = State::kIdle;
     if (GetCapture() == tab.hwnd()) ReleaseCapture();

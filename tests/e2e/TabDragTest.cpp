@@ -236,9 +236,7 @@ class TabDragBetweenWindows : public testing::Test {
   std::optional<RunningProgram> first_, second_;
 };
 
-// Not yet shown to pass here: under Wine the tab's text drag has not reached the other
-// window in this test (the window gets no tab). Run it with --gtest_also_run_disabled_tests.
-TEST_F(TabDragBetweenWindows, DISABLED_CtrlDraggingATabOntoAnotherWindowOpensItThereAndTheSourceKeepsIt) {
+TEST_F(TabDragBetweenWindows, CtrlDraggingATabOntoAnotherWindowOpensItThereAndTheSourceKeepsIt) {
   HWND source = StartAt(first_, 0);
   ASSERT_NE(source, nullptr);
   HWND target = StartAt(second_, 640);
@@ -252,20 +250,34 @@ TEST_F(TabDragBetweenWindows, DISABLED_CtrlDraggingATabOntoAnotherWindowOpensItT
   POINT drop = Centre(TabWindows(target)[0]);
   SendMouse(MOUSEEVENTF_MOVE, grip);
   RoundTrip(source);
-  SendKey(VK_CONTROL, false);
+  // The press activates the window, so that Ctrl goes to it; Ctrl counts when the drag starts.
   SendMouse(MOUSEEVENTF_LEFTDOWN);
+  RoundTrip(source);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == source; }, 3000));
+  SendKey(VK_CONTROL, false);
   RoundTrip(source);
   // Once the drag has left the strip the source runs the system's drag loop and answers no
   // messages: the steps go without round trips, waiting on the pointer instead.
   int steps = 30;
   for (int i = 1; i <= steps; ++i) {
     POINT p{grip.x + (drop.x - grip.x) * i / steps, grip.y + (drop.y - grip.y) * i / steps};
+    // A held key repeats.
+    SendKey(VK_CONTROL, false);
+    if (i <= 2) RoundTrip(source);
     SendMouse(MOUSEEVENTF_MOVE, p);
     WaitUntil([&] {
       POINT now{};
       return GetCursorPos(&now) && now.x == p.x && now.y == p.y;
     }, 1000);
     WaitUntil([] { return false; }, 20);
+  }
+  // The pointer settles over the other window's tab before the button goes up, as a hand's
+  // would: the system's drag loop polls the pointer.
+  for (int i = 0; i < 5; ++i) {
+    SendKey(VK_CONTROL, false);
+    SendMouse(MOUSEEVENTF_MOVE, {drop.x + (i % 2), drop.y});
+    RoundTrip(target);
+    WaitUntil([] { return false; }, 50);
   }
   SendMouse(MOUSEEVENTF_LEFTUP);
   SendKey(VK_CONTROL, true);
