@@ -334,5 +334,73 @@ TEST_F(TabDragBetweenWindows, AFileDragRestingOnATabSelectsItAfterTheDelay) {
   EXPECT_EQ(TabTexts(main), (std::vector<std::wstring>{L"Root", L"Alpha"}));
 }
 
+// The visible bar button whose caption is `caption`, or none.
+HWND CrumbNamed(HWND main, const std::wstring& caption) {
+  struct Search {
+    const std::wstring* caption;
+    HWND found;
+  } search{&caption, nullptr};
+  EnumChildWindows(
+      main,
+      [](HWND child, LPARAM lp) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lp);
+        if (ClassOf(child) == L"TQelComboButton" && IsWindowVisible(child) && WindowText(child) == *s->caption) {
+          s->found = child;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// A file dragged out of the view rests on a crumb: the tab goes to that crumb's folder once;
+// the last crumb never navigates.
+TEST_F(TabDragBetweenWindows, AFileDragRestingOnACrumbGoesThereOnce) {
+  SetProgramDword(L"DragHover", 400);
+  SetProgramDword(L"ViewMode", 3);
+  SetProgramString(L"SetRoot", root_.path() + L"\\Alpha");
+  std::wstring file = root_.path() + L"\\Alpha\\carried.txt";
+  HANDLE created = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(created, INVALID_HANDLE_VALUE);
+  CloseHandle(created);
+  first_.emplace();
+  HWND main = first_->WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(WaitForTitle(main, L"Alpha - Qel Explorer"));
+  SetWindowPos(main, HWND_TOP, 0, 0, 620, 500, SWP_NOACTIVATE);
+  Foreground(main);
+  HWND view = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (view = VisibleFolderView(main)) != nullptr; }));
+  HWND last = nullptr, parent = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (last = CrumbNamed(main, L"Alpha")) && (parent = CrumbNamed(main, L"Root")); }));
+
+  RECT rows = WindowRectOf(view);
+  POINT grip{rows.left + 20, rows.top + 8};
+  SendMouse(MOUSEEVENTF_MOVE, grip);
+  RoundTrip(main);
+  SendMouse(MOUSEEVENTF_LEFTDOWN);
+  RoundTrip(main);
+  POINT onLast = Centre(last);
+  for (int i = 1; i <= 10; ++i) {
+    SendMouse(MOUSEEVENTF_MOVE, {grip.x + (onLast.x - grip.x) * i / 10, grip.y + (onLast.y - grip.y) * i / 10});
+    WaitUntil([] { return false; }, 30);
+  }
+  // Three times the delay on the last crumb: the folder stays.
+  EXPECT_FALSE(WaitForTitle(main, L"Root - Qel Explorer", 1200));
+  EXPECT_EQ(WindowText(main), L"Alpha - Qel Explorer");
+
+  POINT onParent = Centre(parent);
+  SendMouse(MOUSEEVENTF_MOVE, onParent);
+  EXPECT_TRUE(WaitForTitle(main, L"Root - Qel Explorer", 3000));
+  // Resting on where the crumbs were rebuilt navigates no further.
+  EXPECT_FALSE(WaitUntil([&] { return WindowText(main) != L"Root - Qel Explorer"; }, 1200));
+  SendKey(VK_ESCAPE, false);
+  SendKey(VK_ESCAPE, true);
+  SendMouse(MOUSEEVENTF_LEFTUP);
+  RoundTrip(main);
+  EXPECT_EQ(TabTexts(main), (std::vector<std::wstring>{L"Root"}));
+}
+
 }  // namespace
 }  // namespace qel::test
