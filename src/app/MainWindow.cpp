@@ -90,6 +90,8 @@ void TEHostClientWin::FormCreate() {
   // 12. The sound of the user's scheme that navigations play.
   app.navigationSound = LoadNavigationSound();
   SearchesFolder();
+  // 13. The hooks that put the program's items into the shell's context menus.
+  SetUpContextMenuHooks();
   // 14. The panel's drop target.
   dropTargetRegistered_ = SUCCEEDED(RegisterDragDrop(panel1_.hwnd(), &dropTarget_));
   // 15-16. The first tabs open once the window shows (OpenFirstTabs).
@@ -291,6 +293,11 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         UpdateWindowIcon();
         return 0;
       }
+      if (OnTabDragTimer(wp)) return 0;
+      if (wp == kContextTimer) {
+        ContextTimerTimer();
+        return 0;
+      }
       if (wp == kLiveRecordTimer) {
         WriteLiveRecord();
         return 0;
@@ -369,10 +376,11 @@ void TEHostClientWin::About1Click() {
 
 void TEHostClientWin::HelpTopics1Click() { ShowHelpTopic(L"Explorer"); }
 
-void TEHostClientWin::OnDragEnter() {}
-void TEHostClientWin::OnDragLeave() {}
+void TEHostClientWin::OnDragEnter() { StartHoverSwitching(); }
+void TEHostClientWin::OnDragLeave() { StopHoverSwitching(); }
 
 void TEHostClientWin::OnDrop(const DroppedItem& item) {
+  StopHoverSwitching();
   SetForegroundWindow(hwnd());
   OpenDroppedItem(item);
 }

@@ -21,8 +21,11 @@
 #include "chrome/AeroMenubar.h"
 #include "chrome/AeroTabs.h"
 #include "chrome/Glass.h"
+#include "chrome/HoverSwitch.h"
 #include "chrome/NativeHintWindow.h"
+#include "chrome/TabDrag.h"
 #include "chrome/TabSetModel.h"
+#include "host/ContextMenuHooks.h"
 #include "host/ExplorerHost.h"
 #include "navigation/SavedSearchRunner.h"
 #include "navigation/SearchBox.h"
@@ -61,7 +64,7 @@ class NavigationPanel final : public Window {
   unique_hbrush brush_;
 };
 
-class TEHostClientWin final : public Window, private DropSink, private HostOwner {
+class TEHostClientWin final : public Window, private DropSink, private HostOwner, private ContextMenuSite {
  public:
   TEHostClientWin();
   ~TEHostClientWin() override;
@@ -199,6 +202,28 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
 
   // Tabs: creation, layout and the tab commands (MainWindowTabs.cpp).
   void CreateTabStrip();
+  // Dragging tabs and hover switching (MainWindowTabDrag.cpp).
+  void SetUpTabDrag();
+  void DragTabOut(TQelAeroTab& tab);
+  void DragTabTimerTimer();
+  // HoverTimer and DragTabTimer; false for any other timer.
+  bool OnTabDragTimer(WPARAM id);
+  // From the panel's drop target: hover switching runs while an outside drag is over it.
+  void StartHoverSwitching();
+  void StopHoverSwitching();
+  void HoverTimerTimer();
+  void HoverSelectTab(int index);
+  void HoverNavigateCrumb(int index);
+  static constexpr UINT_PTR kHoverTimer = 0x0BE1;
+  static constexpr UINT_PTR kDragTabTimer = 0x0BE2;
+  // The program's items in the shell's context menus (MainWindowContextMenu.cpp).
+  void SetUpContextMenuHooks();
+  ContextMenuInput ContextMenuState() override;
+  void StartContextCommand(unsigned id) override;
+  void ContextTimerTimer();
+  // Adds a folder to the favourites (the context menus' "&Add to Favorites...").
+  void AddFolderToFavorites(LPCITEMIDLIST folder);
+  static constexpr UINT_PTR kContextTimer = 0x0BE0;
   // The button bar and the breadcrumb bar (MainWindowChrome.cpp).
   void CreateBars();
   void PlaceBreadcrumbBar();
@@ -462,6 +487,11 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   std::map<int, std::unique_ptr<TExplorerHost>> hosts_;
   // Set while the strip is brought in line with the tab set: its events are echoes.
   bool mirroring_ = false;
+  std::unique_ptr<TabDrag> tabDrag_;
+  HoverSwitch hover_;
+  std::unique_ptr<ContextMenuHooks> contextMenuHooks_;
+  // The command ContextTimer runs.
+  unsigned contextTimerTag_ = 0;
   unique_hmenu tabPopup_;
   // The index of the tab whose menu is open; the menu's items act on that tab.
   int tabMenuTag_ = -1;

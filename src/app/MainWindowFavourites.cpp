@@ -144,8 +144,13 @@ void TEHostClientWin::FavouriteMenuSelect(unsigned id) {
 
 void TEHostClientWin::AddThisFolder1Click() {
   TExplorerHost* host = ActiveHost();
-  if (!host || !host->FolderPidl()) return;
-  unique_pidl folder = ClonePidl(host->FolderPidl());
+  if (host && host->FolderPidl()) AddFolderToFavorites(host->FolderPidl());
+}
+
+// The folder the user named is kept under the name the prompt gives.
+void TEHostClientWin::AddFolderToFavorites(LPCITEMIDLIST shown) {
+  if (!shown) return;
+  unique_pidl folder = ClonePidl(shown);
   Win32Registry registry;
   std::optional<std::wstring> name =
       AskFavouriteName(hwnd(), registry, L"Add Favorite",

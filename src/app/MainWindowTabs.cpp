@@ -71,6 +71,7 @@ void TEHostClientWin::CreateTabStrip() {
   tabStrip_.OnTabDblClick = [this](TQelAeroTab&) { TabDblClick(); };
   tabStrip_.OnBackgroundDblClick = [this] { BackgroundDblClick(); };
   tabStrip_.OnContextPopup = [this](TQelAeroTab& tab, POINT screenPoint) { ShowTabPopup(tab, screenPoint); };
+  SetUpTabDrag();
 }
 
 RECT TEHostClientWin::HostBounds() const {

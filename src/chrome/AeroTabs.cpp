@@ -242,6 +242,9 @@ void TQelAeroTab::OnLeftUp(LPARAM lp) {
   bool wasDown = std::exchange(leftDown_, false);
   if (GetCapture() == hwnd()) ReleaseCapture();  // WM_CAPTURECHANGED clears leftDown_ too
   if (!wasDown) return;
+  auto alive = alive_;
+  if (strip_.OnTabLeftUp) strip_.OnTabLeftUp(*this, PointOf(lp), false);
+  if (!*alive) return;
   RECT client;
   GetClientRect(hwnd(), &client);
   POINT pt = PointOf(lp);
@@ -318,7 +321,8 @@ LRESULT TQelAeroTab::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       OnButtonDown(TabMouseButton::kRight, lp, false);
       return 0;
     case WM_CAPTURECHANGED:
-      if (reinterpret_cast<HWND>(lp) != hwnd()) leftDown_ = false;
+      if (reinterpret_cast<HWND>(lp) != hwnd() && std::exchange(leftDown_, false) && strip_.OnTabLeftUp)
+        strip_.OnTabLeftUp(*this, POINT{}, true);
       return 0;
     case TM_SHOWICONS:
     case TM_SHOWCLOSEBUTTONS:

@@ -234,6 +234,9 @@ class TQelAeroTabHost final : public Window {
   std::function<void(TQelAeroTab& tab, TabMouseButton button, POINT tabPoint)> OnTabMouseDown;
   // Pointer moves over a tab (dragging watches these); keys as in WM_MOUSEMOVE.
   std::function<void(TQelAeroTab& tab, WPARAM keys, POINT tabPoint)> OnTabMouseMove;
+  // The left button went up after a press on the tab (the point in the tab's coordinates,
+  // wherever the pointer is now), or the tab lost the mouse meanwhile (`lost`).
+  std::function<void(TQelAeroTab& tab, POINT tabPoint, bool lost)> OnTabLeftUp;
   // Left button pressed and released over the same tab.
   std::function<void(TQelAeroTab& tab)> OnTabClick;
   std::function<void(TQelAeroTab& tab)> OnTabDblClick;

@@ -1,0 +1,212 @@
+// The program's items in the shell's context menus, chosen with the real mouse in the real
+// program. The menu belongs to the program's process and cannot be read from here, so
+// where an item stands is measured on a menu of the same captions shown by this process.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../support/TestEnvironment.h"
+#include "AppDriver.h"
+
+namespace qel::test {
+namespace {
+
+void SendMouse(DWORD flags, POINT screen = {}) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  if (flags & MOUSEEVENTF_MOVE) {
+    // The normalised range maps 0..65535 onto the first to the last pixel.
+    input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    flags |= MOUSEEVENTF_ABSOLUTE;
+  }
+  input.mi.dwFlags = flags;
+  SendInput(1, &input, sizeof(input));
+}
+
+void RoundTrip(HWND window) {
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 3000, &answer);
+}
+
+// The visible menu window of a process.
+HWND OpenMenuOf(DWORD processId) {
+  for (HWND window : TopLevelWindowsOf(processId, L"#32768"))
+    if (IsWindowVisible(window)) return window;
+  return nullptr;
+}
+
+// Where the centre of item `index` of a menu of these captions lies relative to the menu
+// window's top-left corner, or (with `fromBottom`) its bottom-left corner.
+struct Measure {
+  std::vector<std::wstring> captions;
+  int index = 0;
+  bool fromBottom = false;
+  std::optional<POINT> offset;
+};
+Measure* g_measure = nullptr;
+
+LRESULT CALLBACK MeasureWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_ENTERIDLE && wp == MSGF_MENU && g_measure && !g_measure->offset) {
+    (void)lp;
+    HWND menuWindow = OpenMenuOf(GetCurrentProcessId());
+    auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+    RECT item{}, window{};
+    GetWindowRect(menuWindow, &window);
+    if (GetMenuItemRect(nullptr, menu, static_cast<UINT>(g_measure->index), &item))
+      g_measure->offset = POINT{(item.left + item.right) / 2 - window.left,
+                                (item.top + item.bottom) / 2 - (g_measure->fromBottom ? window.bottom : window.top)};
+    EndMenu();
+  }
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+std::optional<POINT> MeasureItem(const std::vector<std::wstring>& captions, int index, bool fromBottom) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = MeasureWindowProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"QelMenuMeasure";
+  RegisterClassW(&wc);
+  HWND owner = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr,
+                               wc.hInstance, nullptr);
+  HMENU menu = CreatePopupMenu();
+  for (size_t i = 0; i < captions.size(); ++i)
+    AppendMenuW(menu, captions[i].empty() ? MF_SEPARATOR : MF_STRING, 100 + i, captions[i].c_str());
+  if (captions[0] == L"&Select") SetMenuDefaultItem(menu, 0, TRUE);
+  Measure measure{captions, index, fromBottom, std::nullopt};
+  g_measure = &measure;
+  SetForegroundWindow(owner);
+  TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, 100, 100, 0, owner, nullptr);
+  g_measure = nullptr;
+  DestroyMenu(menu);
+  DestroyWindow(owner);
+  return measure.offset;
+}
+
+class ContextMenu : public testing::Test {
+ protected:
+  void SetUp() override {
+    QEL_REQUIRE_PRIVATE_PREFIX();
+    ClearProgramRegistry();
+    root_.Make(L"Alpha");
+    root_.Make(L"Bravo");
+    SetProgramString(L"SetRoot", root_.path());
+    SetProgramDword(L"ViewMode", 3);
+  }
+  void TearDown() override {
+    for (HWND extra : extraWindows_) PostMessageW(extra, WM_CLOSE, 0, 0);
+    ClearProgramRegistry();
+  }
+
+  HWND Start() {
+    program_.emplace();
+    HWND main = program_->WaitForMainWindow();
+    EXPECT_NE(main, nullptr);
+    if (!main || !WaitForTabTexts(main, {L"Root"})) return nullptr;
+    return main;
+  }
+
+  // Right-clicks the view with the mouse: on its first item (the views show a list, so
+  // the first item stands at the top-left), or on its empty background; the menu window,
+  // once shown.
+  HWND OpenViewMenu(HWND main, bool onFirstItem) {
+    Foreground(main);
+    HWND view = nullptr;
+    WaitUntil([&] { return (view = VisibleFolderView(main)) != nullptr; });
+    if (!view) return nullptr;
+    RECT client{};
+    GetClientRect(view, &client);
+    POINT at = onFirstItem ? POINT{12, 8} : POINT{client.right - 20, client.bottom - 20};
+    ClientToScreen(view, &at);
+    SendMouse(MOUSEEVENTF_MOVE, at);
+    RoundTrip(main);
+    SendMouse(MOUSEEVENTF_RIGHTDOWN);
+    SendMouse(MOUSEEVENTF_RIGHTUP);
+    HWND menu = nullptr;
+    WaitUntil([&] { return (menu = OpenMenuOf(program_->id())) != nullptr; }, 5000);
+    return menu;
+  }
+
+  // Clicks the point of the open menu at `offset` from its top-left (or bottom-left).
+  void ClickMenuAt(HWND menu, POINT offset, bool fromBottom) {
+    // The menu loop runs once it answers a sent message; its window has its place by then.
+    RoundTrip(menu);
+    RECT window = WindowRectOf(menu);
+    POINT at{window.left + offset.x, (fromBottom ? window.bottom : window.top) + offset.y};
+    for (POINT p : {POINT{at.x - 1, at.y}, at}) {
+      SendMouse(MOUSEEVENTF_MOVE, p);
+      WaitUntil([&] {
+        POINT now{};
+        return GetCursorPos(&now) && now.x == p.x && now.y == p.y;
+      }, 2000);
+      RoundTrip(menu);
+    }
+    SendMouse(MOUSEEVENTF_LEFTDOWN);
+    SendMouse(MOUSEEVENTF_LEFTUP);
+  }
+
+  ScratchFolder root_{L"Root"};
+  std::optional<RunningProgram> program_;
+  std::vector<HWND> extraWindows_;
+};
+
+// The shell's folder menu in a tab here: its default "&Select" (a view in a browser that
+// can choose items), "E&xplore", "&Open", then the program's three items.
+const std::vector<std::wstring> kFolderMenuHead{L"&Select", L"E&xplore", L"&Open", L"Open in &new tab",
+                                                L"Op&en in New Window", L"&Add to Favorites..."};
+
+TEST_F(ContextMenu, OpenInNewTabOnAFolderOpensItInANewTabAndTheViewsTabStays) {
+  HWND main = Start();
+  ASSERT_NE(main, nullptr);
+  std::optional<POINT> offset = MeasureItem(kFolderMenuHead, 3, false);
+  ASSERT_TRUE(offset.has_value());
+  HWND menu = OpenViewMenu(main, true);
+  ASSERT_NE(menu, nullptr) << "no context menu";
+  ClickMenuAt(menu, *offset, false);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Alpha"}, 5000));
+  EXPECT_TRUE(WaitForTitle(main, L"Alpha - Qel Explorer", 5000));
+  EXPECT_EQ(OpenMenuOf(program_->id()), nullptr);
+}
+
+TEST_F(ContextMenu, OpenInNewWindowStartsAnotherWindowOnTheFolder) {
+  HWND main = Start();
+  ASSERT_NE(main, nullptr);
+  std::optional<POINT> offset = MeasureItem(kFolderMenuHead, 4, false);
+  ASSERT_TRUE(offset.has_value());
+  HWND menu = OpenViewMenu(main, true);
+  ASSERT_NE(menu, nullptr);
+  ClickMenuAt(menu, *offset, false);
+  HWND other = nullptr;
+  EXPECT_TRUE(WaitUntil([&] {
+    other = FindWindowW(L"TEHostClientWin", L"Alpha - Qel Explorer");
+    return other != nullptr;
+  }));
+  if (other) extraWindows_.push_back(other);
+  EXPECT_NE(other, main);
+  EXPECT_EQ(TabTexts(main), (std::vector<std::wstring>{L"Root"}));
+  if (other) EXPECT_EQ(TabTexts(other), (std::vector<std::wstring>{L"Alpha"}));
+}
+
+TEST_F(ContextMenu, CloseTabOnTheBackgroundClosesTheTab) {
+  HWND main = Start();
+  ASSERT_NE(main, nullptr);
+  // A second tab on Alpha: Ctrl+Enter on it.
+  OpenItemInView(main, L"A", /*ctrl=*/true);
+  ASSERT_TRUE(WaitForTabTexts(main, {L"Root", L"Alpha"}));
+  ClickWindow(TabWindows(main)[1]);
+  ASSERT_TRUE(WaitForTitle(main, L"Alpha - Qel Explorer"));
+  // The background menu ends with "&Add to Favorites...", "Close &tab", "Properties".
+  std::optional<POINT> offset = MeasureItem({L"&Add to Favorites...", L"Close &tab", L"Properties"}, 1, true);
+  ASSERT_TRUE(offset.has_value());
+  HWND menu = OpenViewMenu(main, false);
+  ASSERT_NE(menu, nullptr);
+  ClickMenuAt(menu, *offset, true);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Root"}, 5000));
+}
+
+}  // namespace
+}  // namespace qel::test

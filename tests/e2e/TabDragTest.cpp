@@ -1,0 +1,406 @@
+// Dragging tabs with the real mouse: the pointer is moved and its button pressed through
+// the system's input queue, as a user's hand would, and the order is read back from the
+// tab windows.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../support/TestEnvironment.h"
+#include "AppDriver.h"
+
+namespace qel::test {
+namespace {
+
+void RoundTrip(HWND main) {
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 3000, &answer);
+}
+
+void SendMouse(DWORD flags, POINT screen = {}) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  if (flags & MOUSEEVENTF_MOVE) {
+    // The normalised range maps 0..65535 onto the first to the last pixel.
+    input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    flags |= MOUSEEVENTF_ABSOLUTE;
+  }
+  input.mi.dwFlags = flags;
+  SendInput(1, &input, sizeof(input));
+}
+
+// Moves the pointer to `to` in steps of a few pixels, letting the window handle each.
+void MoveMouse(HWND main, POINT from, POINT to, int step = 6) {
+  int dx = to.x - from.x, dy = to.y - from.y;
+  int steps = std::max(1, std::max(std::abs(dx), std::abs(dy)) / step);
+  for (int i = 1; i <= steps; ++i) {
+    SendMouse(MOUSEEVENTF_MOVE, {from.x + dx * i / steps, from.y + dy * i / steps});
+    RoundTrip(main);
+  }
+}
+
+POINT Centre(HWND window) {
+  RECT r = WindowRectOf(window);
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+HWND VisibleChildOfClass(HWND parent, const wchar_t* className) {
+  struct Search {
+    const wchar_t* name;
+    HWND found;
+  } search{className, nullptr};
+  EnumChildWindows(
+      parent,
+      [](HWND child, LPARAM lp) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lp);
+        if (ClassOf(child) == s->name && IsWindowVisible(child)) {
+          s->found = child;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Five tabs: Root, then Alpha to Delta handed over as another process hands folders over.
+class TabDrag : public testing::Test {
+ protected:
+  void SetUp() override {
+    QEL_REQUIRE_PRIVATE_PREFIX();
+    ClearProgramRegistry();
+    for (const wchar_t* name : kNames) root_.Make(name);
+    SetProgramString(L"SetRoot", root_.path());
+  }
+  void TearDown() override {
+    SendMouse(MOUSEEVENTF_LEFTUP);
+    ClearProgramRegistry();
+  }
+
+  HWND StartWithFiveTabs() {
+    program_.emplace();
+    HWND main = program_->WaitForMainWindow();
+    EXPECT_NE(main, nullptr);
+    if (!main || !WaitForTabTexts(main, {L"Root"})) return nullptr;
+    for (const wchar_t* name : kNames) {
+      std::wstring path = root_.path() + L"\\" + name;
+      std::string text(path.begin(), path.end());  // the scratch path is plain ASCII
+      COPYDATASTRUCT data{0, static_cast<DWORD>(text.size()), text.data()};
+      SendMessageW(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    }
+    EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Alpha", L"Bravo", L"Charlie", L"Delta"}));
+    Foreground(main);
+    return main;
+  }
+
+  // Presses on the tab `from` at `grip` (screen), drags to `to` and releases there.
+  // `during` runs before the release, with the pointer at `to`.
+  void Drag(HWND main, POINT grip, POINT to, const std::function<void()>& during = {}) {
+    SendMouse(MOUSEEVENTF_MOVE, grip);
+    RoundTrip(main);
+    SendMouse(MOUSEEVENTF_LEFTDOWN);
+    RoundTrip(main);
+    MoveMouse(main, grip, to);
+    if (during) during();
+    SendMouse(MOUSEEVENTF_LEFTUP);
+    RoundTrip(main);
+    RoundTrip(main);
+  }
+
+  static constexpr const wchar_t* kNames[] = {L"Alpha", L"Bravo", L"Charlie", L"Delta"};
+  ScratchFolder root_{L"Root"};
+  std::optional<RunningProgram> program_;
+};
+
+TEST_F(TabDrag, DroppingOnATabMovesTheDraggedTabBesideItWithTheArrowAtThatEdge) {
+  HWND main = StartWithFiveTabs();
+  ASSERT_NE(main, nullptr);
+
+  // Tab 0 onto tab 3: it lands right of it; the arrow's tip stands at tab 3's right edge.
+  std::optional<RECT> arrow;
+  RECT target = WindowRectOf(TabWindows(main)[3]);
+  Drag(main, Centre(TabWindows(main)[0]), Centre(TabWindows(main)[3]), [&] {
+    if (HWND a = VisibleChildOfClass(main, L"TQelDropArrow")) arrow = WindowRectOf(a);
+  });
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha", L"Bravo", L"Charlie", L"Root", L"Delta"}, 3000));
+  ASSERT_TRUE(arrow.has_value()) << "no drop arrow while over another tab";
+  int tip = (arrow->left + arrow->right) / 2;
+  EXPECT_LE(std::abs(tip - target.right), 4) << tip << " vs " << target.right;
+  EXPECT_LE(arrow->bottom, target.top + 1);
+  EXPECT_EQ(VisibleChildOfClass(main, L"TQelDropArrow"), nullptr) << "the arrow stays after the drop";
+
+  // Tab 4 onto tab 1: it lands left of it; the arrow's tip stands at tab 1's left edge.
+  arrow.reset();
+  target = WindowRectOf(TabWindows(main)[1]);
+  Drag(main, Centre(TabWindows(main)[4]), Centre(TabWindows(main)[1]), [&] {
+    if (HWND a = VisibleChildOfClass(main, L"TQelDropArrow")) arrow = WindowRectOf(a);
+  });
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha", L"Delta", L"Bravo", L"Charlie", L"Root"}, 3000));
+  ASSERT_TRUE(arrow.has_value());
+  tip = (arrow->left + arrow->right) / 2;
+  EXPECT_LE(std::abs(tip - target.left), 4) << tip << " vs " << target.left;
+  // The dragged tab stays selected.
+  EXPECT_TRUE(WaitForTitle(main, L"Delta - Qel Explorer", 3000));
+}
+
+TEST_F(TabDrag, DroppingOnACloseButtonMovesAsOntoItsTabAndElsewhereNothingMoves) {
+  HWND main = StartWithFiveTabs();
+  ASSERT_NE(main, nullptr);
+  HWND closeButton = FindWindowExW(TabWindows(main)[2], nullptr, L"TQelCloseBtn", nullptr);
+  ASSERT_NE(closeButton, nullptr);
+  ASSERT_TRUE(IsWindowVisible(closeButton));
+  Drag(main, Centre(TabWindows(main)[0]), Centre(closeButton));
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha", L"Bravo", L"Root", L"Charlie", L"Delta"}, 3000));
+  // No tab was closed by the release over the close button.
+  EXPECT_EQ(TabTexts(main).size(), 5u);
+
+  // Released over the folder view, below the strip: the order stays.
+  HWND view = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (view = VisibleFolderView(main)) != nullptr; }));
+  Drag(main, Centre(TabWindows(main)[1]), Centre(view));
+  RoundTrip(main);
+  EXPECT_EQ(TabTexts(main), (std::vector<std::wstring>{L"Alpha", L"Bravo", L"Root", L"Charlie", L"Delta"}));
+}
+
+// A press followed by moves of at most 4 pixels from it is no drag, even when the pointer
+// ends up over the neighbouring tab; a move of a few pixels more is.
+TEST_F(TabDrag, MovesOfFourPixelsStartNoDrag) {
+  HWND main = StartWithFiveTabs();
+  ASSERT_NE(main, nullptr);
+  RECT tab1 = WindowRectOf(TabWindows(main)[1]);
+  POINT grip{tab1.right - 2, (tab1.top + tab1.bottom) / 2};
+  POINT over2{grip.x + 4, grip.y};  // inside tab 2
+  ASSERT_EQ(WindowFromPoint(over2), TabWindows(main)[2]);
+  SendMouse(MOUSEEVENTF_MOVE, grip);
+  RoundTrip(main);
+  SendMouse(MOUSEEVENTF_LEFTDOWN);
+  RoundTrip(main);
+  for (POINT p : {over2, POINT{grip.x + 4, grip.y + 4}, POINT{grip.x + 4, grip.y - 4}, over2}) {
+    SendMouse(MOUSEEVENTF_MOVE, p);
+    RoundTrip(main);
+  }
+  SendMouse(MOUSEEVENTF_LEFTUP);
+  RoundTrip(main);
+  RoundTrip(main);
+  EXPECT_EQ(TabTexts(main), (std::vector<std::wstring>{L"Root", L"Alpha", L"Bravo", L"Charlie", L"Delta"}));
+
+  // A press carried a few pixels further drags (pressed away from the first press, which
+  // would make a double click).
+  POINT press{grip.x - 20, grip.y};
+  POINT further{grip.x + 12, grip.y};
+  ASSERT_EQ(WindowFromPoint(press), TabWindows(main)[1]);
+  ASSERT_EQ(WindowFromPoint(further), TabWindows(main)[2]);
+  Drag(main, press, further);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Bravo", L"Alpha", L"Charlie", L"Delta"}, 3000));
+}
+
+void SendKey(WORD key, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  SendInput(1, &input, sizeof(input));
+}
+
+// Two windows side by side, each started on Root.
+class TabDragBetweenWindows : public testing::Test {
+ protected:
+  void SetUp() override {
+    QEL_REQUIRE_PRIVATE_PREFIX();
+    ClearProgramRegistry();
+    root_.Make(L"Alpha");
+    SetProgramString(L"SetRoot", root_.path());
+  }
+  void TearDown() override {
+    SendKey(VK_CONTROL, true);
+    SendMouse(MOUSEEVENTF_LEFTUP);
+    ClearProgramRegistry();
+  }
+  HWND StartAt(std::optional<RunningProgram>& program, int left) {
+    program.emplace();
+    HWND main = program->WaitForMainWindow();
+    EXPECT_NE(main, nullptr);
+    if (!main || !WaitForTabTexts(main, {L"Root"})) return nullptr;
+    SetWindowPos(main, HWND_TOP, left, 0, 620, 500, SWP_NOACTIVATE);
+    RoundTrip(main);
+    return main;
+  }
+  ScratchFolder root_{L"Root"};
+  std::optional<RunningProgram> first_, second_;
+};
+
+TEST_F(TabDragBetweenWindows, CtrlDraggingATabOntoAnotherWindowOpensItThereAndTheSourceKeepsIt) {
+  HWND source = StartAt(first_, 0);
+  ASSERT_NE(source, nullptr);
+  HWND target = StartAt(second_, 640);
+  ASSERT_NE(target, nullptr);
+  OpenItemInView(source, L"A");
+  ASSERT_TRUE(WaitForTitle(source, L"Alpha - Qel Explorer"));
+  ASSERT_TRUE(WaitForTabTexts(source, {L"Alpha"}));
+  Foreground(source);
+
+  POINT grip = Centre(TabWindows(source)[0]);
+  POINT drop = Centre(TabWindows(target)[0]);
+  SendMouse(MOUSEEVENTF_MOVE, grip);
+  RoundTrip(source);
+  // The press activates the window, so that Ctrl goes to it; Ctrl counts when the drag starts.
+  SendMouse(MOUSEEVENTF_LEFTDOWN);
+  RoundTrip(source);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == source; }, 3000));
+  SendKey(VK_CONTROL, false);
+  RoundTrip(source);
+  // Once the drag has left the strip the source runs the system's drag loop and answers no
+  // messages: the steps go without round trips, waiting on the pointer instead.
+  int steps = 30;
+  for (int i = 1; i <= steps; ++i) {
+    POINT p{grip.x + (drop.x - grip.x) * i / steps, grip.y + (drop.y - grip.y) * i / steps};
+    // A held key repeats.
+    SendKey(VK_CONTROL, false);
+    if (i <= 2) RoundTrip(source);
+    SendMouse(MOUSEEVENTF_MOVE, p);
+    WaitUntil([&] {
+      POINT now{};
+      return GetCursorPos(&now) && now.x == p.x && now.y == p.y;
+    }, 1000);
+    WaitUntil([] { return false; }, 20);
+  }
+  // The pointer settles over the other window's tab before the button goes up, as a hand's
+  // would: the system's drag loop polls the pointer.
+  for (int i = 0; i < 5; ++i) {
+    SendKey(VK_CONTROL, false);
+    SendMouse(MOUSEEVENTF_MOVE, {drop.x + (i % 2), drop.y});
+    RoundTrip(target);
+    WaitUntil([] { return false; }, 50);
+  }
+  SendMouse(MOUSEEVENTF_LEFTUP);
+  SendKey(VK_CONTROL, true);
+  EXPECT_TRUE(WaitForTabTexts(target, {L"Root", L"Alpha"}, 5000));
+  EXPECT_TRUE(WaitForTitle(target, L"Alpha - Qel Explorer", 5000));
+  EXPECT_EQ(TabTexts(source), (std::vector<std::wstring>{L"Alpha"}));
+}
+
+// A file dragged out of one tab's view rests on another tab: that tab comes forward after
+// the DragHover delay, not before.
+TEST_F(TabDragBetweenWindows, AFileDragRestingOnATabSelectsItAfterTheDelay) {
+  SetProgramDword(L"DragHover", 800);
+  SetProgramDword(L"ViewMode", 3);
+  std::wstring file = root_.path() + L"\\moved.txt";
+  HANDLE created = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(created, INVALID_HANDLE_VALUE);
+  CloseHandle(created);
+  HWND main = StartAt(first_, 0);
+  ASSERT_NE(main, nullptr);
+  // Tab 1 on Alpha, then tab 0 (Root, with the file) in front.
+  OpenItemInView(main, L"A", /*ctrl=*/true);
+  ASSERT_TRUE(WaitForTabTexts(main, {L"Root", L"Alpha"}));
+  ClickWindow(TabWindows(main)[0]);
+  ASSERT_TRUE(WaitForTitle(main, L"Root - Qel Explorer"));
+  Foreground(main);
+  HWND view = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (view = VisibleFolderView(main)) != nullptr; }));
+  // The list shows Alpha, then moved.txt, one row each from the top.
+  RECT rows = WindowRectOf(view);
+  POINT grip{rows.left + 20, rows.top + 8 + 17};
+  POINT rest = Centre(TabWindows(main)[1]);
+  SendMouse(MOUSEEVENTF_MOVE, grip);
+  RoundTrip(main);
+  SendMouse(MOUSEEVENTF_LEFTDOWN);
+  RoundTrip(main);
+  // Through the view to just below the tab, then onto it in one move: the rest starts there.
+  POINT below{rest.x, rows.top + 20};
+  const int steps = 20;
+  for (int i = 1; i <= steps; ++i) {
+    SendMouse(MOUSEEVENTF_MOVE, {grip.x + (below.x - grip.x) * i / steps, grip.y + (below.y - grip.y) * i / steps});
+    WaitUntil([] { return false; }, 20);
+  }
+  ULONGLONG restedAt = GetTickCount64();
+  SendMouse(MOUSEEVENTF_MOVE, rest);
+  bool switched = WaitForTitle(main, L"Alpha - Qel Explorer", 4000);
+  ULONGLONG waited = GetTickCount64() - restedAt;
+  EXPECT_TRUE(switched);
+  EXPECT_GE(waited, 800u) << "switched before the delay";
+  // Escape ends the drag without a drop.
+  SendKey(VK_ESCAPE, false);
+  SendKey(VK_ESCAPE, true);
+  SendMouse(MOUSEEVENTF_LEFTUP);
+  RoundTrip(main);
+  EXPECT_EQ(TabTexts(main), (std::vector<std::wstring>{L"Root", L"Alpha"}));
+}
+
+// The visible bar button whose caption is `caption`, or none.
+HWND CrumbNamed(HWND main, const std::wstring& caption) {
+  struct Search {
+    const std::wstring* caption;
+    HWND found;
+  } search{&caption, nullptr};
+  EnumChildWindows(
+      main,
+      [](HWND child, LPARAM lp) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lp);
+        if (ClassOf(child) == L"TQelComboButton" && IsWindowVisible(child) && WindowText(child) == *s->caption) {
+          s->found = child;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// A file dragged out of the view rests on a crumb: the tab goes to that crumb's folder once;
+// the last crumb never navigates.
+TEST_F(TabDragBetweenWindows, AFileDragRestingOnACrumbGoesThereOnce) {
+  SetProgramDword(L"DragHover", 400);
+  SetProgramDword(L"ViewMode", 3);
+  SetProgramString(L"SetRoot", root_.path() + L"\\Alpha");
+  std::wstring file = root_.path() + L"\\Alpha\\carried.txt";
+  HANDLE created = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(created, INVALID_HANDLE_VALUE);
+  CloseHandle(created);
+  first_.emplace();
+  HWND main = first_->WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(WaitForTitle(main, L"Alpha - Qel Explorer"));
+  SetWindowPos(main, HWND_TOP, 0, 0, 620, 500, SWP_NOACTIVATE);
+  Foreground(main);
+  HWND view = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (view = VisibleFolderView(main)) != nullptr; }));
+  HWND last = nullptr, parent = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (last = CrumbNamed(main, L"Alpha")) && (parent = CrumbNamed(main, L"Root")); }));
+
+  RECT rows = WindowRectOf(view);
+  POINT grip{rows.left + 20, rows.top + 8};
+  SendMouse(MOUSEEVENTF_MOVE, grip);
+  RoundTrip(main);
+  SendMouse(MOUSEEVENTF_LEFTDOWN);
+  RoundTrip(main);
+  POINT onLast = Centre(last);
+  for (int i = 1; i <= 10; ++i) {
+    SendMouse(MOUSEEVENTF_MOVE, {grip.x + (onLast.x - grip.x) * i / 10, grip.y + (onLast.y - grip.y) * i / 10});
+    WaitUntil([] { return false; }, 30);
+  }
+  // Three times the delay on the last crumb: the folder stays.
+  EXPECT_FALSE(WaitForTitle(main, L"Root - Qel Explorer", 1200));
+  EXPECT_EQ(WindowText(main), L"Alpha - Qel Explorer");
+
+  POINT onParent = Centre(parent);
+  SendMouse(MOUSEEVENTF_MOVE, onParent);
+  EXPECT_TRUE(WaitForTitle(main, L"Root - Qel Explorer", 3000));
+  // Resting on where the crumbs were rebuilt navigates no further.
+  EXPECT_FALSE(WaitUntil([&] { return WindowText(main) != L"Root - Qel Explorer"; }, 1200));
+  SendKey(VK_ESCAPE, false);
+  SendKey(VK_ESCAPE, true);
+  SendMouse(MOUSEEVENTF_LEFTUP);
+  RoundTrip(main);
+  EXPECT_EQ(TabTexts(main), (std::vector<std::wstring>{L"Root"}));
+}
+
+}  // namespace
+}  // namespace qel::test
