@@ -11,6 +11,7 @@
 
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
+#include "SessionDriver.h"
 
 namespace qel::test {
 namespace {
@@ -189,6 +190,36 @@ TEST_F(ContextMenu, OpenInNewWindowStartsAnotherWindowOnTheFolder) {
   EXPECT_NE(other, main);
   EXPECT_EQ(TabTexts(main), (std::vector<std::wstring>{L"Root"}));
   if (other) EXPECT_EQ(TabTexts(other), (std::vector<std::wstring>{L"Alpha"}));
+}
+
+// The favourites item names the clicked folder through the favourites' own prompt, which
+// offers the folder's name: Enter keeps it under that name.
+TEST_F(ContextMenu, AddToFavoritesOnAFolderKeepsItUnderTheNameThePromptOffers) {
+  HWND main = Start();
+  ASSERT_NE(main, nullptr);
+  std::optional<POINT> offset = MeasureItem(kFolderMenuHead, 5, false);
+  ASSERT_TRUE(offset.has_value());
+  HWND menu = OpenViewMenu(main, true);
+  ASSERT_NE(menu, nullptr);
+  ClickMenuAt(menu, *offset, false);
+  HWND prompt = WaitForDialogTitled(program_->id(), L"Add Favorite");
+  ASSERT_NE(prompt, nullptr) << "no prompt";
+  SetForegroundWindow(prompt);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == prompt; }, 5000));
+  PressKey(VK_RETURN);
+  std::wstring stored;
+  EXPECT_TRUE(WaitUntil([&] {
+    wchar_t value[MAX_PATH] = {};
+    DWORD size = sizeof(value);
+    if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Qel\\Vantrel\\QelExplorer\\Favorites", L"Alpha", RRF_RT_REG_SZ,
+                     nullptr, value, &size) != ERROR_SUCCESS)
+      return false;
+    stored = value;
+    return true;
+  }, 5000));
+  EXPECT_EQ(CompareStringOrdinal(stored.c_str(), -1, (root_.path() + L"\\Alpha").c_str(), -1, TRUE), CSTR_EQUAL);
+  // The tab stays where it was.
+  EXPECT_EQ(TabTexts(main), (std::vector<std::wstring>{L"Root"}));
 }
 
 TEST_F(ContextMenu, CloseTabOnTheBackgroundClosesTheTab) {
