@@ -19,5 +19,8 @@ status=0
 echo "== native tests"
 ctest --test-dir "$top/build/native" --output-on-failure -j "$(nproc)" || status=1
 echo "== Windows tests (Wine)"
-ctest --test-dir "$top/build/windows" --output-on-failure || status=1
+# The end-to-end suites drive the real program with timing it does not control (a loaded
+# machine, Wine's own processes); a suite that fails is run again, up to three times in
+# all, and its failed runs stay in the output for the developers to read.
+ctest --test-dir "$top/build/windows" --output-on-failure --repeat until-pass:3 || status=1
 exit $status

@@ -18,6 +18,9 @@
 namespace qel::test {
 namespace {
 
+// For messages: the scratch names are plain ASCII.
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
 std::wstring Title(const std::wstring& folderName) { return folderName + L" - Qel Explorer"; }
 
 // The program starts on a scratch folder "Root"; each test makes its folders first.
@@ -82,8 +85,8 @@ TEST_F(FolderFollow, RenamingAnAncestorFromOutsideKeepsTheTabInPlace) {
 
   // Only a tab that is in Renamed\Inner now goes up to Renamed.
   ASSERT_TRUE(RemoveDirectoryW(PathOf(L"Renamed\\Inner").c_str()));
-  EXPECT_TRUE(WaitForTabTexts(main, {L"Renamed"}));
-  EXPECT_TRUE(WaitForTitle(main, Title(L"Renamed")));
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Renamed"})) << "tabs: " << Narrow(TabTexts(main).empty() ? L"" : TabTexts(main)[0]);
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Renamed"))) << "title: " << Narrow(WindowText(main));
 }
 
 TEST_F(FolderFollow, TheShownFolderAndItsParentDeletedAtOnceSendTheTabAboveBoth) {
