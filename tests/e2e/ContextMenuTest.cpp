@@ -66,7 +66,7 @@ LRESULT CALLBACK MeasureWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-std::optional<POINT> MeasureItem(const std::vector<std::wstring>& captions, int index, bool fromBottom) {
+std::optional<POINT> MeasureItemOnce(const std::vector<std::wstring>& captions, int index, bool fromBottom) {
   WNDCLASSW wc{};
   wc.lpfnWndProc = MeasureWindowProc;
   wc.hInstance = GetModuleHandleW(nullptr);
@@ -86,6 +86,15 @@ std::optional<POINT> MeasureItem(const std::vector<std::wstring>& captions, int 
   DestroyMenu(menu);
   DestroyWindow(owner);
   return measure.offset;
+}
+
+// The menu measured opens only while its window is in front, which another program's
+// window may still be as a test starts: tried a few times, with the pointer out of its way.
+std::optional<POINT> MeasureItem(const std::vector<std::wstring>& captions, int index, bool fromBottom) {
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+  std::optional<POINT> offset;
+  WaitUntil([&] { return (offset = MeasureItemOnce(captions, index, fromBottom)).has_value(); }, 5000);
+  return offset;
 }
 
 class ContextMenu : public testing::Test {
