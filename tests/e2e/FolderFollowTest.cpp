@@ -82,6 +82,18 @@ TEST_F(FolderFollow, RenamingAnAncestorFromOutsideKeepsTheTabInPlace) {
   }));
   EXPECT_EQ(TabTexts(main), (std::vector<std::wstring>{L"Inner"}));
   EXPECT_EQ(WindowText(main), Title(L"Inner"));
+  // The tab names the folder by its new path, as the window answers another program
+  // asking for it (a new view may show before the tab has taken the new path).
+  std::wstring answered;
+  EXPECT_TRUE(WaitUntil([&] {
+    auto atom = static_cast<ATOM>(SendMessageW(main, 0x0423 /* QM_GETFOLDERPATHATOM */, 0, 0));
+    if (!atom) return false;
+    wchar_t path[256] = {};
+    GlobalGetAtomNameW(atom, path, 256);
+    GlobalDeleteAtom(atom);
+    answered = path;
+    return CompareStringOrdinal(path, -1, PathOf(L"Renamed\\Inner").c_str(), -1, TRUE) == CSTR_EQUAL;
+  })) << "the tab's folder: " << Narrow(answered);
 
   // Only a tab that is in Renamed\Inner now goes up to Renamed.
   ASSERT_TRUE(RemoveDirectoryW(PathOf(L"Renamed\\Inner").c_str()));
