@@ -142,6 +142,7 @@ TExplorerHost::~TExplorerHost() {
   if (hwnd()) {
     KillTimer(hwnd(), kTimer1);
     KillTimer(hwnd(), kTreeTimer);
+    KillTimer(hwnd(), kMissingFolderTimer);
   }
 }
 
@@ -391,7 +392,9 @@ void TExplorerHost::OnFolderWatchEvents() {
   bool moved = false;
   for (const FolderChangeEvent& change : FMonitor.TakeEvents()) moved = FMonitorChange(change) || moved;
   // A tab sent on by a change is on its way: its last folder is expected to be gone.
-  if (!moved) LeaveMissingFolder();
+  // Otherwise a folder found gone is looked at again a little later (see the timer).
+  if (!moved && IsGone(PathFromPidl(FolderPidl())))
+    SetTimer(hwnd(), kMissingFolderTimer, kMissingFolderMilliseconds, nullptr);
 }
 
 void TExplorerHost::LeaveMissingFolder() {
@@ -451,6 +454,10 @@ LRESULT TExplorerHost::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_TIMER:
       if (wp == kTimer1) Timer1Timer();
       else if (wp == kTreeTimer) TreeTimerTimer();
+      else if (wp == kMissingFolderTimer) {
+        KillTimer(hwnd(), kMissingFolderTimer);
+        LeaveMissingFolder();
+      }
       return 0;
     case WM_SETFOCUS:
       FocusView();

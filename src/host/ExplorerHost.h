@@ -84,6 +84,11 @@ class TExplorerHost final : public Window,
   // The one-shot timers: Timer1 selects FSelectName, TreeTimer scrolls the tree.
   static constexpr UINT_PTR kTimer1 = 1;
   static constexpr UINT_PTR kTreeTimer = 2;
+  // A folder found gone while the watch had no whole change to tell is looked at again
+  // after this: the two halves of a rename may come apart, and the tab then follows the
+  // rename instead of leaving for a parent.
+  static constexpr UINT_PTR kMissingFolderTimer = 3;
+  static constexpr UINT kMissingFolderMilliseconds = 400;
   static constexpr UINT kTimerMilliseconds = 200;
 
   // `state` is the tab's, kept by the window's tab set for as long as the frame lives;
