@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../../support/Pump.h"
 #include "../../support/TestEnvironment.h"
 #include "host/FolderWatchService.h"
 #include "settings/Win32Registry.h"
@@ -11,15 +12,8 @@
 namespace qel {
 namespace {
 
-// Polls with a deadline; the writes are the worker's.
-bool Eventually(const std::function<bool()>& done, DWORD timeoutMs = 5000) {
-  DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    Sleep(10);
-  }
-  return true;
-}
+// The writes are the worker's: waited for with a deadline, answering messages meanwhile.
+bool Eventually(const std::function<bool()>& done, DWORD timeoutMs = 5000) { return PumpUntil(done, timeoutMs); }
 
 SessionRecord Record(std::vector<std::u16string> folders, uint32_t index) {
   SessionRecord r;
