@@ -13,7 +13,7 @@ namespace qel {
 namespace {
 
 // The writes are the worker's: waited for with a deadline, answering messages meanwhile.
-bool Eventually(const std::function<bool()>& done, DWORD timeoutMs = 5000) { return PumpUntil(done, timeoutMs); }
+bool Eventually(const std::function<bool()>& done, DWORD timeoutMs = 5000) { return test::PumpUntil(done, timeoutMs); }
 
 SessionRecord Record(std::vector<std::u16string> folders, uint32_t index) {
   SessionRecord r;
