@@ -20,6 +20,10 @@ struct AppContext {
   bool englishUI = false;
   // The start folder of new tabs; none means Computer.
   unique_pidl startFolder;
+  // A stored start folder that did not parse (a drive not connected yet, a folder renamed
+  // for a while) is kept as it was read and written back, until another start folder is
+  // chosen: the setting outlives the time its folder is away.
+  std::u16string unparsedStartFolder;
   // Set while the window is built and until its first paint, and while every tab is
   // rebuilt: navigations then make no sound.
   bool quietNavigation = false;

@@ -92,4 +92,10 @@ enum FavouriteCommand : unsigned {
   kCmdEditFavorites,         // "&Edit Favorites"
 };
 
+// The options commands of the "&Tabs" menu.
+enum OptionsCommand : unsigned {
+  kCmdFolderOptions = 1800,  // "&Folder Options"
+  kCmdOptions,               // "Optio&ns"
+};
+
 }  // namespace qel

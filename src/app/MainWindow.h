@@ -315,6 +315,11 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   void RemoveLiveRecord();
   static constexpr UINT_PTR kLiveRecordTimer = 0x0BB8;
 
+  // The options (MainWindowOptions.cpp).
+  void BindOptionsCommands();
+  void Options1Click();
+  void FolderOptions1Click();
+
   void Close1Click();
   void About1Click();
   void HelpTopics1Click();

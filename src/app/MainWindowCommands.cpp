@@ -93,6 +93,7 @@ void TEHostClientWin::BindCommands() {
   commands_[kCmdOpenInNewTab] = [this] { OpenInNewTab1Click(); };
   BindTabsetCommands();
   BindFavouriteCommands();
+  BindOptionsCommands();
 }
 
 void TEHostClientWin::OnInitMenuPopup(HMENU menu) {

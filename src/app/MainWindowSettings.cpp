@@ -67,14 +67,6 @@ RestoredPlace RestoredPlaceOf(HWND hwnd) {
   return place;
 }
 
-// A "SetRoot" that did not parse at start (a drive not connected yet, a folder renamed
-// for a while) is written back as it was read, as long as no other start folder has
-// been chosen: the setting outlives the time its folder is away.
-std::u16string& UnparsedSetRoot() {
-  static std::u16string text;
-  return text;
-}
-
 }  // namespace
 
 // Runs while the window is built and still hidden: the start folder is Computer by now.
@@ -87,7 +79,7 @@ void TEHostClientWin::LoadSettings() {
   // A "SetRoot" that does not parse leaves no start folder: new tabs then show Computer.
   if (loaded.setRoot) {
     App().startFolder = PidlFromPath(ToWide(*loaded.setRoot));
-    if (!App().startFolder) UnparsedSetRoot() = *loaded.setRoot;
+    if (!App().startFolder) App().unparsedStartFolder = *loaded.setRoot;
   }
   WindowBounds b = BoundsOnAMonitor(loaded.bounds);
   SetWindowPos(hwnd(), nullptr, b.left, b.top, b.width, b.height, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -98,7 +90,7 @@ void TEHostClientWin::LoadSettings() {
 void TEHostClientWin::SaveSettings() {
   Win32Registry registry;
   LPCITEMIDLIST startFolder = App().startFolder.get();
-  std::u16string setRoot = startFolder ? ToU16(PathOrParsingName(startFolder)) : UnparsedSetRoot();
+  std::u16string setRoot = startFolder ? ToU16(PathOrParsingName(startFolder)) : App().unparsedStartFolder;
   Settings settings = AppSettings();
   settings.glass = aero_.GlassEnabled();
   RestoredPlace place = RestoredPlaceOf(hwnd());

@@ -79,6 +79,8 @@ constexpr MenuItemRow kDocumentedItems[] = {
     {u"OpenTabset1", MenuId::kTabs, u"&Open Tabset...", u"F11", u"OpenTabset1Click"},
     {u"SaveTabset1", MenuId::kTabs, u"&Save Tabset...", u"F12", u"SaveTabset1Click"},
     {u"SaveActiveTab1", MenuId::kTabs, u"Sa&ve Active Tab...", u"Ctrl+F12", u"SaveActiveTab1Click"},
+    {u"FolderOptions1", MenuId::kTabs, u"&Folder Options", u"", u"FolderOptions1Click"},
+    {u"Options1", MenuId::kTabs, u"Optio&ns", u"", u"Options1Click"},
     {u"ExitandSaveSession1", MenuId::kTabs, u"&Exit and Save Session", u"", u"ExitandSaveSession1Click"},
     {u"CloseTab2", MenuId::kTab, u"&Close Tab", u"", u"CloseTab2Click"},
     {u"NewTab2", MenuId::kTab, u"&New Tab", u"", u"NewTab1Click"},
