@@ -42,8 +42,8 @@ std::wstring ClassOf(HWND hwnd) {
 
 void ClearProgramRegistry() { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Qel\\Vantrel"); }
 
-RunningProgram::RunningProgram(const std::wstring& arguments) {
-  std::wstring commandLine = L"\"" + ProgramPath() + L"\"";
+RunningProgram::RunningProgram(const std::wstring& arguments, const std::wstring& program) {
+  std::wstring commandLine = L"\"" + (program.empty() ? ProgramPath() : program) + L"\"";
   if (!arguments.empty()) commandLine += L" " + arguments;
   STARTUPINFOW si{sizeof(si)};
   PROCESS_INFORMATION pi{};

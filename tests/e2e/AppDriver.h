@@ -26,7 +26,8 @@ void ClearProgramRegistry();
 
 class RunningProgram {
  public:
-  explicit RunningProgram(const std::wstring& arguments = L"");
+  // `program`: another copy of the program (none: the one beside the tests).
+  explicit RunningProgram(const std::wstring& arguments = L"", const std::wstring& program = L"");
   ~RunningProgram();  // ends the process if it still runs
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;

@@ -1,0 +1,398 @@
+// The options dialog driven as a user drives it: opened from the Tabs menu's command, its
+// pages switched by their tabs and its controls clicked; what OK changes shows in the
+// window at once, and the registry follows when the window closes.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../support/TestEnvironment.h"
+#include "AppDriver.h"
+#include "app/Commands.h"
+#include "settings/OptionsDialog.h"
+#include "settings/Win32Registry.h"
+#include "shell/Helpers.h"
+#include "win/Text.h"
+
+namespace qel::test {
+namespace {
+
+using Dlg = TOptionsDlg;
+enum Page { kGeneral, kTabs, kView, kContextMenus, kAdvanced };
+
+constexpr const wchar_t* kVerbKeys[] = {L"Folder\\shell\\qelexplorer", L"Directory\\Background\\shell\\qelexplorer"};
+
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+HWND FindControl(HWND dialog, int id) {
+  struct Search {
+    int id;
+    HWND found;
+  } search{id, nullptr};
+  EnumChildWindows(
+      dialog,
+      [](HWND child, LPARAM lp) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lp);
+        if (GetDlgCtrlID(child) != s->id) return TRUE;
+        s->found = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// A dialog box of the program with this caption, once shown.
+HWND WaitForWindowTitled(DWORD processId, const std::wstring& title, DWORD timeoutMs = 15000) {
+  HWND found = nullptr;
+  WaitUntil(
+      [&] {
+        for (HWND w : TopLevelWindowsOf(processId, L"#32770"))
+          if (IsWindowVisible(w) && WindowText(w) == title) found = w;
+        return found != nullptr;
+      },
+      timeoutMs);
+  return found;
+}
+
+// The text of another process's control: WM_GETTEXT itself, which the system carries
+// across.
+std::wstring ControlText(HWND control) {
+  wchar_t text[512] = {};
+  SendMessageW(control, WM_GETTEXT, 511, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+bool Checked(HWND dialog, int id) { return SendMessageW(FindControl(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+// The page of a control is visible once its tab is chosen.
+bool PageShown(HWND dialog, int id) { return IsWindowVisible(GetParent(FindControl(dialog, id))) != FALSE; }
+
+void ChoosePage(HWND dialog, Page page, int controlOnPage) {
+  SendMessageW(FindControl(dialog, Dlg::kPC), TCM_SETCURFOCUS, page, 0);
+  ASSERT_TRUE(WaitUntil([&] { return PageShown(dialog, controlOnPage); }, 5000)) << "page " << page;
+}
+
+// Posted: a click that opens a modal window must not hold the test up.
+void Click(HWND dialog, int id) {
+  HWND control = FindControl(dialog, id);
+  ASSERT_NE(control, nullptr) << id;
+  PostMessageW(control, BM_CLICK, 0, 0);
+  SendMessageTimeoutW(control, WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr);
+}
+
+void CloseDialog(HWND dialog, int button) {
+  Click(dialog, button);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 5000));
+}
+
+int WidthOf(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  return r.right - r.left;
+}
+
+// The shown buttons of the button bar by their texts; the History button's text is its hint.
+bool ButtonShown(HWND main, const std::wstring& text) {
+  struct Search {
+    const std::wstring* text;
+    bool shown;
+  } search{&text, false};
+  EnumChildWindows(
+      main,
+      [](HWND child, LPARAM lp) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lp);
+        if (ClassOf(child) == L"TQelComboButton" && IsWindowVisible(child) && WindowText(child) == *s->text)
+          s->shown = true;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.shown;
+}
+
+bool VerbKeysExist() {
+  for (const wchar_t* path : kVerbKeys) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, (std::wstring(path) + L"\\command").c_str(), 0, KEY_READ, &key) != 0)
+      return false;
+    RegCloseKey(key);
+  }
+  return true;
+}
+
+bool VerbKeysGone() {
+  for (const wchar_t* path : kVerbKeys) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path, 0, KEY_READ, &key) == 0) {
+      RegCloseKey(key);
+      return false;
+    }
+  }
+  return true;
+}
+
+void RemoveVerbKeys() {
+  for (const wchar_t* path : kVerbKeys) RegDeleteTreeW(HKEY_CLASSES_ROOT, path);
+}
+
+std::wstring CommandOfVerb(const wchar_t* path) {
+  wchar_t value[1024] = {};
+  DWORD size = sizeof(value) - sizeof(wchar_t);
+  RegGetValueW(HKEY_CLASSES_ROOT, (std::wstring(path) + L"\\command").c_str(), nullptr, RRF_RT_REG_SZ, nullptr, value,
+               &size);
+  return value;
+}
+
+class OptionsDialog : public testing::Test {
+ protected:
+  void SetUp() override {
+    QEL_REQUIRE_PRIVATE_PREFIX();
+    ClearProgramRegistry();
+  }
+  void TearDown() override { ClearProgramRegistry(); }
+
+  HWND Start(const std::wstring& program = L"") {
+    program_.emplace(L"", program);
+    HWND main = program_->WaitForMainWindow();
+    if (main) WaitUntil([&] { return !TabTexts(main).empty() && !TabTexts(main)[0].empty(); });
+    return main;
+  }
+
+  // "Optio&ns" of the Tabs menu; the dialog is modal, so the command is posted.
+  HWND OpenOptions(HWND main) {
+    PostMessageW(main, WM_COMMAND, kCmdOptions, 0);
+    return WaitForWindowTitled(program_->id(), L"Options");
+  }
+
+  void CloseAndWait(HWND main) {
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program_->WaitForExit(), 0u);
+  }
+
+  // A copy of the program alone in a folder of its own; declared before the program,
+  // which ends first.
+  std::wstring CopyProgramAlone(const std::wstring& name) {
+    scratch_.emplace(name);
+    std::wstring copy = scratch_->path() + L"\\QelExplorer.exe";
+    return CopyFileW(ProgramPath().c_str(), copy.c_str(), FALSE) ? copy : std::wstring();
+  }
+
+  Win32Registry registry_;
+  std::optional<ScratchFolder> scratch_;
+  std::optional<RunningProgram> program_;
+};
+
+TEST_F(OptionsDialog, OkChangesTheWindowAtOnceAndTheRegistryWhenItCloses) {
+  const ScratchFolder& scratch = scratch_.emplace(L"options-ok");
+  const std::wstring root = scratch.Make(L"OptsRoot");
+  const std::wstring chosen = scratch.Make(L"OptsRoot\\Chosen");
+  // Ten visits of other folders in the history; the start adds its own on top.
+  auto history = registry_.CreateKey(u"Software\\Qel\\Vantrel\\QelExplorer\\History");
+  for (int i = 0; i < 10; ++i)
+    history->WriteString(ToU16(std::to_wstring(i)), ToU16(scratch.Make(L"Visit" + std::to_wstring(i))));
+  SetProgramString(L"SetRoot", root);
+
+  HWND main = Start();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(WaitForTabTexts(main, {L"OptsRoot"}));
+  ASSERT_TRUE(WaitUntil([&] { return history->Read(u"10").has_value(); })) << "the start's visit was not recorded";
+  const int iconWidth = WidthOf(TabWindows(main)[0]);
+  ASSERT_TRUE(ButtonShown(main, L"History"));
+
+  HWND dialog = OpenOptions(main);
+  ASSERT_NE(dialog, nullptr);
+  // A fresh process starts on the first page.
+  EXPECT_TRUE(PageShown(dialog, Dlg::kEdTabFolder));
+  EXPECT_EQ(ControlText(FindControl(dialog, Dlg::kEdTabFolder)), root);
+
+  // Browse: the start folder is preselected; its only subfolder is chosen by keyboard.
+  Click(dialog, Dlg::kButBrowse);
+  HWND browser = WaitForWindowTitled(program_->id(), L"Select Folder");
+  ASSERT_NE(browser, nullptr);
+  Foreground(browser);
+  PressKey(VK_RIGHT);
+  PressKey(VK_DOWN);
+  PressKey(VK_RETURN);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(browser); }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return ControlText(FindControl(dialog, Dlg::kEdTabFolder)) == chosen; }, 5000))
+      << Narrow(ControlText(FindControl(dialog, Dlg::kEdTabFolder)));
+
+  SendMessageW(FindControl(dialog, Dlg::kEdHistory), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"5"));
+  ChoosePage(dialog, kView, Dlg::kTabIcons);
+  ASSERT_TRUE(Checked(dialog, Dlg::kTabIcons));
+  Click(dialog, Dlg::kTabIcons);
+  // A click on the History picture toggles the box beside it.
+  ClickWindow(FindControl(dialog, Dlg::kIHistory), 8, 8);
+  EXPECT_FALSE(Checked(dialog, Dlg::kHistory));
+  // Without desktop composition (Wine) the glass box is disabled and unchecked.
+  EXPECT_FALSE(IsWindowEnabled(FindControl(dialog, Dlg::kUseGlass)));
+  EXPECT_FALSE(Checked(dialog, Dlg::kUseGlass));
+  CloseDialog(dialog, IDOK);
+
+  // At once: the tab lost its icon's room, the History button went, the stored history
+  // kept five visits, and new tabs open on the chosen folder.
+  EXPECT_TRUE(WaitUntil([&] { return WidthOf(TabWindows(main)[0]) == iconWidth - 20; }, 5000))
+      << WidthOf(TabWindows(main)[0]) << " was " << iconWidth;
+  EXPECT_TRUE(WaitUntil([&] { return !ButtonShown(main, L"History"); }, 5000));
+  EXPECT_TRUE(history->Read(u"4").has_value());
+  EXPECT_FALSE(history->Read(u"5").has_value());
+  EXPECT_FALSE(history->Read(u"10").has_value());
+  PostMessageW(main, WM_COMMAND, kCmdNewTab, 0);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"OptsRoot", L"Chosen"}));
+  // The settings reach the registry only when the window closes.
+  auto settings = registry_.OpenKey(kProgramKeyPath);
+  EXPECT_FALSE(settings->Read(u"TabIcons").has_value());
+
+  CloseAndWait(main);
+  EXPECT_EQ(settings->ReadDword(u"TabIcons"), 0u);
+  EXPECT_EQ(settings->ReadDword(u"MaxHistory"), 5u);
+  EXPECT_EQ(settings->ReadBinary(u"ToolbarState"), (std::vector<uint8_t>{1, 1, 1, 0}));
+  EXPECT_EQ(ToWide(settings->Read(u"SetRoot")->text), chosen);
+  // The glass wish stays as it was where the box could not be used.
+  EXPECT_EQ(settings->ReadDword(u"Glass"), 1u);
+}
+
+TEST_F(OptionsDialog, CancelChangesNothingAndTheNextOpeningShowsTheLastPage) {
+  HWND main = Start();
+  ASSERT_NE(main, nullptr);
+  const int width = WidthOf(TabWindows(main)[0]);
+  HWND dialog = OpenOptions(main);
+  ASSERT_NE(dialog, nullptr);
+  SendMessageW(FindControl(dialog, Dlg::kEdHistory), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"3"));
+  ChoosePage(dialog, kView, Dlg::kTabIcons);
+  Click(dialog, Dlg::kTabIcons);
+  Click(dialog, Dlg::kBack);
+  ChoosePage(dialog, kContextMenus, Dlg::kCMTab);
+  Click(dialog, Dlg::kCMFav);
+  CloseDialog(dialog, IDCANCEL);
+
+  // A round trip through the window's queue: anything applied would have shown by now.
+  SendMessageW(main, WM_NULL, 0, 0);
+  EXPECT_EQ(WidthOf(TabWindows(main)[0]), width);
+  EXPECT_TRUE(ButtonShown(main, L"Back"));
+  dialog = OpenOptions(main);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(PageShown(dialog, Dlg::kCMTab)) << "the page shown when the dialog closed comes first";
+  EXPECT_FALSE(PageShown(dialog, Dlg::kEdTabFolder));
+  EXPECT_TRUE(Checked(dialog, Dlg::kCMFav));
+  EXPECT_TRUE(Checked(dialog, Dlg::kTabIcons));
+  EXPECT_EQ(ControlText(FindControl(dialog, Dlg::kEdHistory)), L"18");
+  CloseDialog(dialog, IDCANCEL);
+
+  CloseAndWait(main);
+  auto settings = registry_.OpenKey(kProgramKeyPath);
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(settings->ReadDword(u"TabIcons"), 1u);
+  EXPECT_EQ(settings->ReadDword(u"MaxHistory"), 18u);
+  EXPECT_EQ(settings->ReadBinary(u"CMState"), (std::vector<uint8_t>{1, 1, 1, 1}));
+  EXPECT_EQ(settings->ReadBinary(u"ToolbarState"), (std::vector<uint8_t>{1, 1, 1, 1}));
+}
+
+// A copy of the program alone in a folder: no verb installer beside it.
+TEST_F(OptionsDialog, MissingVerbInstallerIsReportedAndTheOtherChoicesStillApply) {
+  RemoveVerbKeys();
+  const std::wstring copy = CopyProgramAlone(L"options-alone");
+  ASSERT_FALSE(copy.empty());
+  HWND main = Start(copy);
+  ASSERT_NE(main, nullptr);
+  const int width = WidthOf(TabWindows(main)[0]);
+  HWND dialog = OpenOptions(main);
+  ASSERT_NE(dialog, nullptr);
+  ChoosePage(dialog, kAdvanced, Dlg::kAdvFolderContext);
+  EXPECT_FALSE(Checked(dialog, Dlg::kAdvFolderContext));
+  Click(dialog, Dlg::kAdvFolderContext);
+  ChoosePage(dialog, kView, Dlg::kTabIcons);
+  Click(dialog, Dlg::kTabIcons);
+  CloseDialog(dialog, IDOK);
+
+  HWND box = WaitForWindowTitled(program_->id(), L"File Not Found");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(ControlText(FindControl(box, 0xFFFF)), L"A required file, Quandri.exe, was not found.      ");
+  bool hasIcon = false;
+  EnumChildWindows(
+      box,
+      [](HWND child, LPARAM lp) -> BOOL {
+        if ((GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON && ClassOf(child) == L"Static")
+          *reinterpret_cast<bool*>(lp) = true;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&hasIcon));
+  EXPECT_TRUE(hasIcon);
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return WidthOf(TabWindows(main)[0]) == width - 20; }, 5000));
+}
+
+// While it lives, Wine loads the HTML Help library found beside the program instead of its own.
+struct NativeHtmlHelpForTheProgram {
+  static constexpr const wchar_t* kKey = L"Software\\Wine\\AppDefaults\\QelExplorer.exe\\DllOverrides";
+  NativeHtmlHelpForTheProgram() {
+    RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"hhctrl.ocx", REG_SZ, L"native", sizeof(L"native"));
+  }
+  ~NativeHtmlHelpForTheProgram() { RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, L"hhctrl.ocx"); }
+};
+
+// The help topic is asked of a stand-in HTML Help library beside a copy of the program.
+TEST_F(OptionsDialog, HelpButtonAndF1AskForTheOptionsTopic) {
+  const std::wstring copy = CopyProgramAlone(L"options-help");
+  ASSERT_FALSE(copy.empty());
+  const std::wstring folder = scratch_->path();
+  ASSERT_TRUE(CopyFileW((ExecutableFolder() + L"QelHhctrlStub.dll").c_str(), (folder + L"\\hhctrl.ocx").c_str(), FALSE));
+  const std::wstring out = folder + L"\\asked.txt";
+  // Under Wine the program's own folder comes first for this library only when it is
+  // told so; Windows looks there first anyway.
+  NativeHtmlHelpForTheProgram nativeHelp;
+  SetEnvironmentVariableW(L"QEL_HHCTRL_OUT", out.c_str());
+  HWND main = Start(copy);
+  SetEnvironmentVariableW(L"QEL_HHCTRL_OUT", nullptr);
+  ASSERT_NE(main, nullptr);
+
+  auto asked = [&] {
+    HANDLE file = CreateFileW(out.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::wstring();
+    wchar_t buffer[1024] = {};
+    DWORD read = 0;
+    ReadFile(file, buffer, sizeof(buffer) - sizeof(wchar_t), &read, nullptr);
+    CloseHandle(file);
+    return std::wstring(buffer, read / sizeof(wchar_t));
+  };
+  const std::wstring topic = folder + L"\\Vantrel.chm::/ExplorerOptDlg.htm";
+  HWND dialog = OpenOptions(main);
+  ASSERT_NE(dialog, nullptr);
+  Click(dialog, Dlg::kHelp);
+  EXPECT_TRUE(WaitUntil([&] { return asked() == topic; }, 5000)) << Narrow(asked());
+  DeleteFileW(out.c_str());
+  Foreground(dialog);
+  PressKey(VK_F1);
+  EXPECT_TRUE(WaitUntil([&] { return asked() == topic; }, 5000)) << Narrow(asked());
+  CloseDialog(dialog, IDCANCEL);
+}
+
+// The verb installer beside the program creates the shell verb keys and removes them.
+TEST_F(OptionsDialog, AdvancedOptionInstallsAndRemovesTheShellVerb) {
+  if (!FileExists(ExecutableFolder() + L"Quandri.exe")) GTEST_SKIP() << "the verb installer is not built here";
+  RemoveVerbKeys();
+  HWND main = Start();
+  ASSERT_NE(main, nullptr);
+  HWND dialog = OpenOptions(main);
+  ASSERT_NE(dialog, nullptr);
+  ChoosePage(dialog, kAdvanced, Dlg::kAdvFolderContext);
+  Click(dialog, Dlg::kAdvFolderContext);
+  CloseDialog(dialog, IDOK);
+  ASSERT_TRUE(WaitUntil(VerbKeysExist, 15000));
+  for (const wchar_t* path : kVerbKeys)
+    EXPECT_NE(CommandOfVerb(path).find(L"QelExplorer.exe"), std::wstring::npos) << Narrow(CommandOfVerb(path));
+
+  dialog = OpenOptions(main);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(Checked(dialog, Dlg::kAdvFolderContext));
+  Click(dialog, Dlg::kAdvFolderContext);
+  CloseDialog(dialog, IDOK);
+  EXPECT_TRUE(WaitUntil(VerbKeysGone, 15000));
+}
+
+}  // namespace
+}  // namespace qel::test
