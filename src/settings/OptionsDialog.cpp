@@ -127,7 +127,8 @@ void TOptionsDlg::BuildGeneral() {
   HWND page = MakePage(kPageTitles[0]);
   Label(page, L"New tabs initially display this folder:", 12, 12);
   Add(page, L"STATIC", L"", SS_ICON | SS_CENTERIMAGE, 12, 34, 16, 16, kImage1);
-  Add(page, L"EDIT", L"", ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP, 34, 35, 232, 16, kEdTabFolder);
+  // Shown, not edited: no tab stop.
+  Add(page, L"EDIT", L"", ES_READONLY | ES_AUTOHSCROLL, 34, 35, 232, 16, kEdTabFolder);
   Add(page, L"BUTTON", L"Browse...", BS_PUSHBUTTON | WS_TABSTOP, 272, 30, 75, 25, kButBrowse);
   ShowFolder();
 

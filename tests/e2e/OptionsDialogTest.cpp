@@ -230,6 +230,10 @@ TEST_F(OptionsDialog, OkChangesTheWindowAtOnceAndTheRegistryWhenItCloses) {
   // Without desktop composition (Wine) the glass box is disabled and unchecked.
   EXPECT_FALSE(IsWindowEnabled(FindControl(dialog, Dlg::kUseGlass)));
   EXPECT_FALSE(Checked(dialog, Dlg::kUseGlass));
+  // "Show" the program's icon "in title bar and taskbar".
+  SendMessageW(FindControl(dialog, Dlg::kIconCombo), CB_SETCURSEL, 1, 0);
+  ChoosePage(dialog, kContextMenus, Dlg::kCMFav);
+  Click(dialog, Dlg::kCMFav);
   CloseDialog(dialog, IDOK);
 
   // At once: the tab lost its icon's room, the History button went, the stored history
@@ -251,6 +255,8 @@ TEST_F(OptionsDialog, OkChangesTheWindowAtOnceAndTheRegistryWhenItCloses) {
   EXPECT_EQ(settings->ReadDword(u"MaxHistory"), 5u);
   EXPECT_EQ(settings->ReadBinary(u"ToolbarState"), (std::vector<uint8_t>{1, 1, 1, 0}));
   EXPECT_EQ(ToWide(settings->Read(u"SetRoot")->text), chosen);
+  EXPECT_EQ(settings->ReadBinary(u"CMState"), (std::vector<uint8_t>{1, 1, 1, 0}));
+  EXPECT_EQ(settings->ReadDword(u"UseQelEIcon"), 1u);
   // The glass wish stays as it was where the box could not be used.
   EXPECT_EQ(settings->ReadDword(u"Glass"), 1u);
 }
@@ -289,6 +295,21 @@ TEST_F(OptionsDialog, CancelChangesNothingAndTheNextOpeningShowsTheLastPage) {
   EXPECT_EQ(settings->ReadDword(u"MaxHistory"), 18u);
   EXPECT_EQ(settings->ReadBinary(u"CMState"), (std::vector<uint8_t>{1, 1, 1, 1}));
   EXPECT_EQ(settings->ReadBinary(u"ToolbarState"), (std::vector<uint8_t>{1, 1, 1, 1}));
+}
+
+// A start folder that is away (a drive not connected) shows as it is stored, and OK
+// keeps it as long as no other folder is chosen.
+TEST_F(OptionsDialog, StartFolderThatDoesNotParseKeepsItsStoredText) {
+  const std::wstring away = L"Q:\\Away\\Projects";
+  SetProgramString(L"SetRoot", away);
+  HWND main = Start();
+  ASSERT_NE(main, nullptr);
+  HWND dialog = OpenOptions(main);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(ControlText(FindControl(dialog, Dlg::kEdTabFolder)), away);
+  CloseDialog(dialog, IDOK);
+  CloseAndWait(main);
+  EXPECT_EQ(registry_.OpenKey(kProgramKeyPath)->ReadString(u"SetRoot"), ToU16(away));
 }
 
 // A copy of the program alone in a folder: no verb installer beside it.
