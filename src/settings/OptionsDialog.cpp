@@ -318,9 +318,10 @@ void TOptionsDlg::ShowFolder() {
   }
   SetWindowTextW(Control(kEdTabFolder), text.c_str());
   HWND image = Control(kImage1);
-  auto old = reinterpret_cast<HICON>(SendMessageW(image, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0));
+  SendMessageW(image, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
   SetWindowPos(image, nullptr, 0, 0, 16, 16, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  if (old) DestroyIcon(old);
+  // The picture no longer shows the icon before.
+  folderIcon_.reset(icon);
 }
 
 void TOptionsDlg::butBrowseClick() {

@@ -128,6 +128,7 @@ class TOptionsDlg final : private CodeDialog {
   bool folderChosen_ = false;
   std::vector<HWND> pages_;
   std::vector<unique_hicon> icons_;
+  unique_hicon folderIcon_;
   unique_hbrush white_;
 };
 
