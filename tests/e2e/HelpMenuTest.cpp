@@ -1,4 +1,7 @@
-// About runs the suite's About program from the program's folder with "/about".
+// About runs the suite's About program from the program's folder with "/about"; Help
+// Topics asks HTML Help for a page of the help file there. A copy of the program beside
+// the stand-in About program shows the exact command line; without a help file beside it,
+// help fails quietly.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,12 +31,13 @@ TEST(HelpMenu, AboutRunsTheSuitesAboutProgramWithItsSwitch) {
   DeleteFileW(out.c_str());
   // The program passes its environment on to the About program.
   SetEnvironmentVariableW(L"QEL_MORVANE_OUT", out.c_str());
-  RunningProgram program;
+  RunningProgram program(L"", StandInProgramPath());
   HWND main = program.WaitForMainWindow();
   ASSERT_NE(main, nullptr);
   PostMessageW(main, WM_COMMAND, kCmdAbout, 0);
   ASSERT_TRUE(WaitUntil([&] { return !ReadWide(out).empty(); }));
-  EXPECT_EQ(ReadWide(out), L"\"" + ExecutableFolder() + L"Morvane.exe\" /about");
+  std::wstring standIn = StandInProgramPath();
+  EXPECT_EQ(ReadWide(out), L"\"" + standIn.substr(0, standIn.rfind(L'\\') + 1) + L"Morvane.exe\" /about");
   DeleteFileW(out.c_str());
   SetEnvironmentVariableW(L"QEL_MORVANE_OUT", nullptr);
 }
@@ -41,7 +45,7 @@ TEST(HelpMenu, AboutRunsTheSuitesAboutProgramWithItsSwitch) {
 TEST(HelpMenu, HelpTopicsWithoutTheHelpFileLeavesTheWindowWorking) {
   QEL_REQUIRE_PRIVATE_PREFIX();
   ClearProgramRegistry();
-  RunningProgram program;
+  RunningProgram program(L"", StandInProgramPath());
   HWND main = program.WaitForMainWindow();
   ASSERT_NE(main, nullptr);
   SendMessageW(main, WM_COMMAND, kCmdHelpTopics, 0);

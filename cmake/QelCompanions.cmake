@@ -1,0 +1,15 @@
+# The suite's companion files, built into the program's folder beside QelExplorer.exe:
+# the About program, the shell-verb installer, the keyboard-hook library and the help file.
+# Included from src/CMakeLists.txt for the Windows build.
+
+# Their resource scripts share the program's icon and version resource.
+set(QEL_RESOURCE_INCLUDES ${PROJECT_SOURCE_DIR}/resources)
+
+# Quandri.exe: adds or removes the shell's "Open in Qel Explorer" verb.
+add_executable(Quandri WIN32 app/VerbInstaller.cpp ${PROJECT_SOURCE_DIR}/resources/Quandri.rc)
+target_include_directories(Quandri PRIVATE ${QEL_RESOURCE_INCLUDES})
+target_link_libraries(Quandri PRIVATE qel_win)
+if(MINGW)
+  target_link_options(Quandri PRIVATE -municode)
+endif()
+target_compile_options(Quandri PRIVATE ${QEL_WARNINGS})
