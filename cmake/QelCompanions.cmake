@@ -3,7 +3,7 @@
 # Included from src/CMakeLists.txt for the Windows build.
 
 # Their resource scripts share the program's icon and version resource.
-set(QEL_RESOURCE_INCLUDES ${PROJECT_SOURCE_DIR}/resources)
+set(QEL_RESOURCE_INCLUDES ${PROJECT_SOURCE_DIR}/resources ${PROJECT_SOURCE_DIR}/src)
 
 # Quandri.exe: adds or removes the shell's "Open in Qel Explorer" verb.
 add_executable(Quandri WIN32 app/VerbInstaller.cpp ${PROJECT_SOURCE_DIR}/resources/Quandri.rc)
@@ -13,3 +13,12 @@ if(MINGW)
   target_link_options(Quandri PRIVATE -municode)
 endif()
 target_compile_options(Quandri PRIVATE ${QEL_WARNINGS})
+
+# Morvane.exe: the About box, started by the program's About command with "/about".
+add_executable(Morvane WIN32 app/AboutProgram.cpp ${PROJECT_SOURCE_DIR}/resources/Morvane.rc)
+target_include_directories(Morvane PRIVATE ${QEL_RESOURCE_INCLUDES})
+target_link_libraries(Morvane PRIVATE qel_win)
+if(MINGW)
+  target_link_options(Morvane PRIVATE -municode)
+endif()
+target_compile_options(Morvane PRIVATE ${QEL_WARNINGS})
