@@ -22,3 +22,14 @@ if(MINGW)
   target_link_options(Morvane PRIVATE -municode)
 endif()
 target_compile_options(Morvane PRIVATE ${QEL_WARNINGS})
+
+# Orlimb.dll: the keyboard hook the main window starts on 64-bit Windows (Win+E).
+add_library(Orlimb SHARED app/KeyboardHook.cpp ${PROJECT_SOURCE_DIR}/resources/Orlimb.rc)
+set_target_properties(Orlimb PROPERTIES PREFIX "" OUTPUT_NAME Orlimb)
+target_include_directories(Orlimb PRIVATE ${QEL_RESOURCE_INCLUDES})
+target_link_libraries(Orlimb PRIVATE qel_core user32 kernel32)
+target_compile_options(Orlimb PRIVATE ${QEL_WARNINGS})
+# The exports keep their plain names (no "@0" of the 32-bit calling convention).
+if(MINGW)
+  target_link_options(Orlimb PRIVATE -Wl,--kill-at)
+endif()
