@@ -33,3 +33,19 @@ target_compile_options(Orlimb PRIVATE ${QEL_WARNINGS})
 if(MINGW)
   target_link_options(Orlimb PRIVATE -Wl,--kill-at)
 endif()
+
+# Vantrel.chm: the help file, compiled from docs/help by chmcmd (Debian's fp-utils).
+find_program(QEL_CHMCMD chmcmd)
+if(NOT QEL_CHMCMD)
+  message(FATAL_ERROR "chmcmd not found: it compiles the help file (scripts/install-deps.sh installs fp-utils)")
+endif()
+file(GLOB QEL_HELP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/help/*)
+set(QEL_HELP_STAGE ${CMAKE_BINARY_DIR}/help)
+add_custom_command(OUTPUT ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/Vantrel.chm
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${QEL_HELP_STAGE}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/docs/help ${QEL_HELP_STAGE}
+  COMMAND ${CMAKE_COMMAND} -E chdir ${QEL_HELP_STAGE} ${QEL_CHMCMD} Vantrel.hhp > ${CMAKE_BINARY_DIR}/chmcmd.log
+  COMMAND ${CMAKE_COMMAND} -E copy ${QEL_HELP_STAGE}/Vantrel.chm ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/Vantrel.chm
+  DEPENDS ${QEL_HELP_SOURCES}
+  COMMENT "Compiling the help file")
+add_custom_target(Vantrel ALL DEPENDS ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/Vantrel.chm)
