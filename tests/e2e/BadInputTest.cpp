@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,15 @@ struct RawValue {
   std::vector<uint8_t> bytes;
   friend bool operator==(const RawValue&, const RawValue&) = default;
 };
+
+// For messages: the type and the bytes in hexadecimal, the first 64 of them.
+void PrintTo(const RawValue& value, std::ostream* out) {
+  *out << "type " << value.type << ", " << value.bytes.size() << " bytes:";
+  for (size_t i = 0; i < value.bytes.size() && i < 64; ++i) {
+    static const char digits[] = "0123456789ABCDEF";
+    *out << ' ' << digits[value.bytes[i] >> 4] << digits[value.bytes[i] & 15];
+  }
+}
 
 RawValue Raw(DWORD type, std::vector<uint8_t> bytes) { return {type, std::move(bytes)}; }
 RawValue RawString(const std::wstring& text, size_t cutBytes = 0, size_t extraZeroBytes = 2) {
@@ -397,7 +407,12 @@ TEST_F(BadInput, FavouritesCutShortListAndOpenWhatTheyHoldWhole) {
       {L"F12 text list", Raw(REG_MULTI_SZ, multi), Outcome::Nothing, {}, {}},
       {L"F13 one byte", Raw(REG_BINARY, {1}), Outcome::Nothing, {}, {}},
   };
-  for (const Case& c : cases) WriteRaw(kFavouritesKeyPath, c.name, c.value);
+  // As the registry gives them back (it may add a zero to a string written without one).
+  std::vector<std::optional<RawValue>> stored;
+  for (const Case& c : cases) {
+    WriteRaw(kFavouritesKeyPath, c.name, c.value);
+    stored.push_back(ReadRaw(kFavouritesKeyPath, c.name));
+  }
 
   std::optional<RunningProgram> program;
   HWND main = StartWithTwoTabs(program);
@@ -450,7 +465,8 @@ TEST_F(BadInput, FavouritesCutShortListAndOpenWhatTheyHoldWhole) {
     EXPECT_EQ(TabTexts(main), tabs) << TabList(main);
     EXPECT_FALSE(ShowsADialog(program->id()));
   }
-  for (const Case& c : cases) EXPECT_EQ(ReadRaw(kFavouritesKeyPath, c.name), c.value) << Narrow(c.name);
+  for (size_t i = 0; i < cases.size(); ++i)
+    EXPECT_EQ(ReadRaw(kFavouritesKeyPath, cases[i].name), stored[i]) << Narrow(cases[i].name);
   EXPECT_EQ(ValueNamesOf(kFavouritesKeyPath).size(), cases.size());
 }
 
