@@ -332,6 +332,10 @@ TEST_F(BadInput, TabsetFilesCutShortOpenTheTabsBeforeTheCut) {
   struct Cut {
     size_t length;
     size_t wholeEntries;
+    // A 32-bit field overwritten, or none, and the tab then selected.
+    size_t patchAt = 0;
+    int32_t patch = 0;
+    size_t selected = 1;
   };
   std::vector<Cut> cuts = {{0, 0}, {2, 0}, {4, 0}, {8, 0}, {11, 0}, {12, 0}};
   // Inside the first entry, field by field, and one byte short of its end.
@@ -342,11 +346,19 @@ TEST_F(BadInput, TabsetFilesCutShortOpenTheTabsBeforeTheCut) {
   cuts.push_back({starts[2], 2});
   cuts.push_back({starts[2] + 8 + lists[2] / 2, 2});
   cuts.push_back({whole.size(), 3});
+  // Whole files with a damaged field: a list size past the end or below zero ends the
+  // reading there; a selected index below zero selects nothing, the last tab stays.
+  cuts.push_back({whole.size(), 1, starts[1] + 4, 0x7FFFFFFF});
+  cuts.push_back({whole.size(), 1, starts[1] + 4, -1});
+  cuts.push_back({whole.size(), 3, 8, -7, 2});
 
   const std::wstring file = root_.path() + L"\\cut.xtabs";
   for (const Cut& cut : cuts) {
-    SCOPED_TRACE("cut after " + std::to_string(cut.length) + " of " + std::to_string(whole.size()) + " bytes");
-    const std::vector<uint8_t> bytes(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(cut.length));
+    SCOPED_TRACE("cut after " + std::to_string(cut.length) + " of " + std::to_string(whole.size()) + " bytes" +
+                 (cut.patchAt ? ", " + std::to_string(cut.patch) + " at " + std::to_string(cut.patchAt) : ""));
+    std::vector<uint8_t> bytes(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(cut.length));
+    for (size_t k = 0; cut.patchAt && k < 4; ++k)
+      bytes[cut.patchAt + k] = static_cast<uint8_t>(static_cast<uint32_t>(cut.patch) >> (8 * k));
     WriteBytes(file, bytes);
     {
       RunningProgram program(Quoted(file));
@@ -364,7 +376,7 @@ TEST_F(BadInput, TabsetFilesCutShortOpenTheTabsBeforeTheCut) {
       if (expected.empty()) expected = {L"BadRoot"};
       EXPECT_TRUE(WaitForTabTexts(main, expected)) << TabList(main);
       // The stored selection is the second tab; with fewer tabs the last one opened stays.
-      EXPECT_TRUE(WaitForTitle(main, Title(expected[std::min<size_t>(1, expected.size() - 1)]))) << TabList(main);
+      EXPECT_TRUE(WaitForTitle(main, Title(expected[std::min(cut.selected, expected.size() - 1)]))) << TabList(main);
       EXPECT_TRUE(Answers(main));
       EXPECT_FALSE(ShowsADialog(program.id())) << "a message for a file cut short";
       EXPECT_TRUE(program.Running());
@@ -465,6 +477,50 @@ TEST_F(BadInput, FavouritesCutShortListAndOpenWhatTheyHoldWhole) {
     EXPECT_EQ(TabTexts(main), tabs) << TabList(main);
     EXPECT_FALSE(ShowsADialog(program->id()));
   }
+
+  // Edit Favorites lists every value by name; Edit opens the group editor only for a
+  // group whose data holds its records whole, here the one of its header alone, and
+  // Cancel there writes nothing.
+  Foreground(main);
+  ClickWindow(button, 5, 5);
+  ASSERT_TRUE(WaitUntil([&] { return shownMenu() != nullptr; }, 5000)) << "the menu did not open";
+  for (int k = 0; k < 3; ++k) PressKey(VK_DOWN);
+  PressKey(VK_SPACE);
+  HWND editor = WaitForDialogTitled(program->id(), L"Edit Favorites");
+  ASSERT_NE(editor, nullptr);
+  HWND list = FindWindowExW(editor, nullptr, L"ListBox", nullptr);
+  HWND edit = nullptr;
+  for (HWND w = FindWindowExW(editor, nullptr, L"Button", nullptr); w; w = FindWindowExW(editor, w, L"Button", nullptr))
+    if (WindowText(w) == L"Edit...") edit = w;
+  ASSERT_TRUE(list && edit);
+  ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), static_cast<LRESULT>(cases.size()));
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(Narrow(cases[i].name));
+    wchar_t text[256] = {};
+    if (SendMessageW(list, LB_GETTEXTLEN, i, 0) < 256) SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+    EXPECT_EQ(std::wstring(text), cases[i].name);
+    if (cases[i].value.type == REG_SZ) continue;
+    SendMessageW(list, LB_SETCURSEL, i, 0);
+    SendMessageW(editor, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    EXPECT_TRUE(IsWindowEnabled(edit));
+    const bool opens = std::wstring(cases[i].name).starts_with(L"F03");
+    if (opens) {
+      PostMessageW(edit, BM_CLICK, 0, 0);
+      HWND group = WaitForDialogTitled(program->id(), L"Edit Folder Group");
+      ASSERT_NE(group, nullptr);
+      SendMessageW(group, WM_COMMAND, IDCANCEL, 0);
+      ASSERT_TRUE(WaitUntil([&] { return !IsWindow(group) || !IsWindowVisible(group); }));
+    } else {
+      // Answered at once: no editor holds the click.
+      DWORD_PTR answer = 0;
+      EXPECT_TRUE(SendMessageTimeoutW(edit, BM_CLICK, 0, 0, SMTO_NORMAL, 5000, &answer));
+      EXPECT_EQ(WaitForDialogTitled(program->id(), L"Edit Folder Group", 0), nullptr);
+    }
+  }
+  SendMessageW(editor, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(editor) || !IsWindowVisible(editor); }));
+  ASSERT_TRUE(Answers(main));
+
   for (size_t i = 0; i < cases.size(); ++i)
     EXPECT_EQ(ReadRaw(kFavouritesKeyPath, cases[i].name), stored[i]) << Narrow(cases[i].name);
   EXPECT_EQ(ValueNamesOf(kFavouritesKeyPath).size(), cases.size());
