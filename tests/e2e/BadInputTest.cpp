@@ -49,6 +49,13 @@ bool Answers(HWND main) {
   return SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &result) != 0;
 }
 
+// Closes the window as a user does. A window ended from outside would come back at the
+// next start with its tabs, as after a crash.
+void CloseNormally(RunningProgram& program, HWND main) {
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(program.WaitForExit(), 0u) << "the window did not close";
+}
+
 int ShownItemCount(HWND main) {
   HWND view = VisibleFolderView(main);
   return view ? static_cast<int>(SendMessageW(view, LVM_GETITEMCOUNT, 0, 0)) : -1;
@@ -379,7 +386,7 @@ TEST_F(BadInput, TabsetFilesCutShortOpenTheTabsBeforeTheCut) {
       EXPECT_TRUE(WaitForTitle(main, Title(expected[std::min(cut.selected, expected.size() - 1)]))) << TabList(main);
       EXPECT_TRUE(Answers(main));
       EXPECT_FALSE(ShowsADialog(program.id())) << "a message for a file cut short";
-      EXPECT_TRUE(program.Running());
+      CloseNormally(program, main);
     }
     EXPECT_EQ(ReadBytes(file), bytes) << "the file changed";
   }
@@ -829,6 +836,7 @@ TEST_F(BadInput, CommandLinesOf32000CharactersStartAWindowOrAreHandedOver) {
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(WaitForTabTexts(main, {L"BadRoot"})) << TabList(main);
     EXPECT_TRUE(Answers(main));
+    CloseNormally(program, main);
   }
   {
     SCOPED_TRACE("a filter of thousands of masks");
@@ -840,6 +848,7 @@ TEST_F(BadInput, CommandLinesOf32000CharactersStartAWindowOrAreHandedOver) {
     EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha"})) << TabList(main);
     EXPECT_TRUE(WaitUntil([&] { return ShownItemCount(main) == 1; })) << ShownItemCount(main) << " items shown";
     EXPECT_TRUE(Answers(main));
+    CloseNormally(program, main);
   }
   {
     SCOPED_TRACE("a missing tabset file");
@@ -850,6 +859,7 @@ TEST_F(BadInput, CommandLinesOf32000CharactersStartAWindowOrAreHandedOver) {
     HWND main = program.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(WaitForTabTexts(main, {L"BadRoot"})) << TabList(main);
+    CloseNormally(program, main);
   }
 
   // Handed over to a running window: the question first, then nothing opens there.
@@ -879,6 +889,7 @@ TEST_F(BadInput, CommandLinesOf32000CharactersStartAWindowOrAreHandedOver) {
     EXPECT_TRUE(WaitForTabTexts(other, {L"BadRoot"})) << TabList(other);
     EXPECT_TRUE(Answers(main));
     EXPECT_EQ(TabTexts(main), tabs) << TabList(main);
+    CloseNormally(second, other);
   }
 }
 
