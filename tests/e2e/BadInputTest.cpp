@@ -7,11 +7,9 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <ddeml.h>
-#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
