@@ -10,14 +10,18 @@ namespace {
 
 DdeServer* g_server = nullptr;
 
+// Lines as a list of strings takes them: CR LF, CR or LF ends a line, an empty line
+// counts (a text that begins with a line break has an empty first line), and a break at
+// the very end adds no line.
 std::vector<std::wstring> SplitLines(const std::wstring& text) {
   std::vector<std::wstring> lines;
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find_first_of(L"\r\n", start);
     if (end == std::wstring::npos) end = text.size();
-    if (end > start) lines.push_back(text.substr(start, end - start));
+    lines.push_back(text.substr(start, end - start));
     start = end + 1;
+    if (end < text.size() && text[end] == L'\r' && start < text.size() && text[start] == L'\n') ++start;
   }
   return lines;
 }
@@ -86,8 +90,10 @@ HDDEDATA CALLBACK DdeServer::Callback(UINT type, UINT, HCONV, HSZ topic, HSZ ser
 
 HDDEDATA DdeServer::OnExecute(HDDEDATA data) {
   // A Unicode server gets execute texts in UTF-16 (the system converts an ANSI client's).
+  // The whole text is read: its first line may be longer than any location, with the
+  // quoted location at its end.
   DWORD bytes = DdeGetData(data, nullptr, 0, 0);
-  size_t chars = std::min<size_t>(bytes / sizeof(wchar_t), kMaxExecuteChars);
+  size_t chars = bytes / sizeof(wchar_t);
   std::wstring text(chars, L'\0');
   if (chars > 0) DdeGetData(data, reinterpret_cast<LPBYTE>(text.data()), static_cast<DWORD>(chars * sizeof(wchar_t)), 0);
   text.resize(wcsnlen(text.c_str(), text.size()));

@@ -25,9 +25,6 @@ class DdeServer {
   bool Start(const std::wstring& service, const std::wstring& topic, ExecuteHandler onExecute);
   void Stop();
 
-  // The longest execute text read; the rest of a longer one is ignored.
-  static constexpr size_t kMaxExecuteChars = 32768;
-
  private:
   static HDDEDATA CALLBACK Callback(UINT type, UINT format, HCONV conversation, HSZ topic, HSZ service,
                                     HDDEDATA data, ULONG_PTR, ULONG_PTR);

@@ -241,6 +241,7 @@ std::optional<LRESULT> TEHostClientWin::HandleNavigationMessage(UINT msg, WPARAM
     case WM_SETTINGCHANGE:
       // Names and icons may read otherwise now; the window's own handling goes on.
       nav_->knownLevels.clear();
+      nav_->shownCrumbs.reset();
       return std::nullopt;
     case WM_INITMENUPOPUP:
       if (reinterpret_cast<HMENU>(wp) != historyPopup_.get()) return std::nullopt;
@@ -323,6 +324,11 @@ void TEHostClientWin::RebuildBreadcrumb(TExplorerHost* host) {
   std::reverse(levels.begin(), levels.end());
   std::reverse(locations.begin(), locations.end());
   std::vector<CrumbPlan> crumbs = PlanBreadcrumb(levels, HasSubfolders(current), breadcrumbIcons);
+  NavigationAids::ShownCrumbs shown{crumbs, {}, sysList_};
+  for (const CrumbLocation& location : locations) shown.locations.emplace_back(location.path, location.pidlBytes);
+  // The same row again (a tab shown again, the window shown): its windows stay.
+  if (nav_->shownCrumbs == shown && breadcrumbBar_.ButtonCount() == static_cast<int>(crumbs.size())) return;
+  nav_->shownCrumbs = std::move(shown);
 
   breadcrumbBar_.BeginUpdate();
   buttonBar_.BeginUpdate();
@@ -496,6 +502,7 @@ void TEHostClientWin::OpenAddressBox() {
   SetWindowTextW(edit, text.c_str());
   SendMessageW(edit, EM_SETSEL, 0, -1);
   breadcrumbBar_.HideAllButtons();
+  nav_->shownCrumbs.reset();
   ShowWindow(edit, SW_SHOW);
   ShowWindow(nav_->edLocImage, SW_SHOW);
   buttonBar_.HideUnderlines();

@@ -7,6 +7,7 @@
 
 #include "app/AppContext.h"
 #include "app/MainWindow.h"
+#include "app/NavigationAids.h"
 #include "navigation/SavedSearches.h"
 #include "navigation/SearchBuilder.h"
 #include "navigation/SearchMatcher.h"
@@ -66,6 +67,7 @@ void TEHostClientWin::OpenSearchBox() {
   if (AddressBoxOpen()) CloseNavigationEdits();
   breadcrumbBar_.SetEditMode(true);
   breadcrumbBar_.HideAllButtons();
+  if (nav_) nav_->shownCrumbs.reset();
   HideUnderlines();
   searchBox_->Open();
 }
@@ -168,10 +170,14 @@ void TEHostClientWin::OnSearchProgress() {
     std::wstring shown = PathFromPidl(host->FolderPidl());
     bool there = EqualsIgnoringAsciiCase(ToU16(shown), ToU16(progress.resultsFolder));
     if (there) {
+      // The view read the folder when the tab got there, perhaps after some of these
+      // shortcuts were made: a notice for one of them would list it twice (Wine's view
+      // adds what it is told of), so the first batch there reads the folder again.
+      const bool first = !searchRunner_->Arrived(progress.job);
       searchRunner_->SetArrived(progress.job);
       // One notice per shortcut while they come a few at a time; a large batch reads the
       // folder again at once.
-      if (progress.added.size() > kNoticesPerBatch && host->ShellView()) {
+      if ((first || progress.added.size() > kNoticesPerBatch) && host->ShellView()) {
         host->ShellView()->Refresh();
       } else {
         for (const std::wstring& item : progress.added)

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,17 @@ struct NavigationAids {
     nav::CrumbLocation location;
   };
   std::map<std::string, KnownLevel> knownLevels;
+  // The crumbs the bar shows now, as planned, with what they lead to and the image list
+  // their icons come from: a rebuild that would make the same row leaves the windows as
+  // they are (a press on a crumb must not go to a window that is about to be replaced).
+  // Cleared whenever the row is hidden or may need new icons.
+  struct ShownCrumbs {
+    std::vector<CrumbPlan> plans;
+    std::vector<std::pair<std::wstring, std::string>> locations;  // path, item ID list
+    const void* imageList = nullptr;
+    bool operator==(const ShownCrumbs&) const = default;
+  };
+  std::optional<ShownCrumbs> shownCrumbs;
 
   // TMenuItemHint: the item a hint is pending or shown for.
   bool hintItem = false;

@@ -19,6 +19,9 @@ constexpr DWORD kAncestorBufferDwords = 2 * 1024;
 // How long a paused subscription keeps its folders open when no new chain comes (a tab
 // that went to a virtual folder).
 constexpr ULONGLONG kPausedHoldMs = 3000;
+// At most this many events are held for a paused subscription; more are dropped, and the
+// subscriber is told that changes were lost.
+constexpr size_t kHeldEventsMax = 64;
 // How long the worker, when it ends, waits for cancelled reads to come back.
 constexpr ULONGLONG kDrainMs = 2000;
 
@@ -182,13 +185,15 @@ void FolderWatchService::Watch(SubscriptionId id, const std::vector<std::wstring
     Subscription& subscription = found->second;
     std::vector<Slot> earlier = std::exchange(subscription.slots, {});
     subscription.paused = false;
-    subscription.events.clear();
     subscription.shownFolder = shownFolder;
     for (const std::wstring& folder : folders) subscription.slots.push_back({folder, nullptr, false});
     // Folders that are open already (also those of the chain this one replaces) are
     // watched from now on, without waiting for the worker.
     AttachOpenFolders(subscription);
     Detach(earlier);
+    // What happened while the subscriber was between two folders is told now: it may
+    // concern the folder it has just come to.
+    if (!subscription.events.empty() || std::exchange(subscription.heldLost, false)) Notify(subscription);
     bool untried = std::any_of(subscription.slots.begin(), subscription.slots.end(),
                                [](const Slot& slot) { return !slot.tried; });
     if (untried || !shownFolder.empty()) {
@@ -237,7 +242,6 @@ void FolderWatchService::Pause(SubscriptionId id) {
   // The folders stay open for the next chain, which usually shares most of them.
   subscription.paused = true;
   subscription.pausedSince = GetTickCount64();
-  subscription.events.clear();
   subscription.shownFolder.clear();
   subscription.handled = subscription.requested;
   handledChanged_.notify_all();
@@ -273,7 +277,8 @@ std::vector<std::wstring> FolderWatchService::WatchedFolders(SubscriptionId id) 
 std::vector<FolderChangeEvent> FolderWatchService::TakeEvents(SubscriptionId id) {
   std::lock_guard lock(mutex_);
   auto found = subscriptions_.find(id);
-  if (found == subscriptions_.end()) return {};
+  // Held for the next Watch: a tab between two folders cannot act on them yet.
+  if (found == subscriptions_.end() || found->second.paused) return {};
   found->second.notified = false;
   return std::exchange(found->second.events, {});
 }
@@ -497,10 +502,17 @@ void FolderWatchService::OnRead(Directory& directory, DWORD error, DWORD bytes) 
   }
   if (events.empty() && !lost) return;
   for (auto& [id, subscription] : subscriptions_) {
-    if (subscription.paused) continue;
     bool watches = std::any_of(subscription.slots.begin(), subscription.slots.end(),
                                [&](const Slot& slot) { return slot.directory == &directory; });
     if (!watches) continue;
+    if (subscription.paused) {
+      // Held for the next Watch: a folder renamed while the tab was on its way below it
+      // is heard of only here.
+      if (subscription.events.size() + events.size() > kHeldEventsMax) subscription.heldLost = true;
+      else subscription.events.insert(subscription.events.end(), events.begin(), events.end());
+      subscription.heldLost = subscription.heldLost || lost;
+      continue;
+    }
     subscription.events.insert(subscription.events.end(), events.begin(), events.end());
     Notify(subscription);
   }
@@ -516,7 +528,12 @@ void FolderWatchService::CloseUnusedDirectories(bool all) {
     for (auto& entry : subscriptions_) {
       Subscription& subscription = entry.second;
       // A slot still pointing at a closed directory would dangle.
-      if (all || (subscription.paused && now - subscription.pausedSince >= kPausedHoldMs)) Detach(subscription.slots);
+      if (all || (subscription.paused && now - subscription.pausedSince >= kPausedHoldMs)) {
+        Detach(subscription.slots);
+        // Too old to concern wherever the subscriber goes next.
+        subscription.events.clear();
+        subscription.heldLost = false;
+      }
     }
     for (auto it = directories_.begin(); it != directories_.end();) {
       if (!all && (*it)->users > 0) {

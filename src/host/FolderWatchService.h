@@ -64,13 +64,16 @@ class FolderWatchService final : public WaitHost {
   void Unsubscribe(SubscriptionId id);
 
   // Watches the subfolders of `folders` (nearest first) for this subscription, in place
-  // of what it watched before; waiting events are dropped. Folders already open are
+  // of what it watched before; events that wait (also those held while paused) are told
+  // at once, since they may concern the new folders. Folders already open are
   // watched at once, the others as soon as the worker has opened them. When
   // `shownFolder` is given, the worker checks once the watch is in place that it still
   // exists, and reports lost changes when it does not.
   void Watch(SubscriptionId id, const std::vector<std::wstring>& folders, const std::wstring& shownFolder = {});
-  // Stops delivering to this subscription until its next Watch; waiting events are
-  // dropped. Its folders stay open for the next Watch, or for a few seconds.
+  // Stops delivering to this subscription until its next Watch: events of its folders
+  // are held for that Watch (a tab between two folders still hears of a rename made
+  // meanwhile). Its folders stay open for the next Watch, or for a few seconds, after
+  // which the held events are dropped.
   void Pause(SubscriptionId id);
 
   // True once the worker has handled the subscription's last Watch: every folder is
@@ -83,7 +86,7 @@ class FolderWatchService final : public WaitHost {
   // (after a folder above them was renamed, its new name). Folders that did not open are
   // left out; empty while paused.
   std::vector<std::wstring> WatchedFolders(SubscriptionId id) const;
-  // The events seen since the last call, oldest first. A rename is one event, made of
+  // The events seen since the last call, oldest first; none while paused. A rename is one event, made of
   // both halves the system reports (in whichever order they come). After a watched
   // folder, or one above it, is renamed, the changes below it are reported under its new
   // name.
@@ -122,6 +125,8 @@ class FolderWatchService final : public WaitHost {
     std::vector<FolderChangeEvent> events;
     // A message is on its way and TakeEvents has not been called since.
     bool notified = false;
+    // Changes were lost while paused: told at the next Watch.
+    bool heldLost = false;
   };
   // What the worker takes from a request: the folders to open and the check to make.
   struct Batch;

@@ -22,6 +22,7 @@ struct CrumbPlan {
   bool dropDownArrow = true;
   // The root crumb opens the address box; every other crumb navigates to its level.
   bool opensAddressBox = false;
+  bool operator==(const CrumbPlan&) const = default;
 };
 
 // `levels` holds at least the desktop. The root's caption is empty unless the tab is at

@@ -10,6 +10,14 @@ namespace {
 
 constexpr size_t kMultiSelectBuffer = 65519;
 
+// The common dialog library is loaded when a dialog first opens, not at start: it brings
+// the printing stack with it, which a window that never opens a file dialog does not need.
+template <typename Function>
+Function* CommonDialogFunction(const char* name) {
+  static HMODULE library = LoadLibraryW(L"comdlg32.dll");
+  return library ? reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(library, name))) : nullptr;
+}
+
 }  // namespace
 
 OPENFILENAMEW TVistaDialog::Prepare(std::wstring& buffer, std::wstring& filterText, bool open) const {
@@ -37,7 +45,8 @@ OPENFILENAMEW TVistaDialog::Prepare(std::wstring& buffer, std::wstring& filterTe
 bool TVistaOpenDialog::Execute() {
   std::wstring buffer, filterText;
   OPENFILENAMEW ofn = Prepare(buffer, filterText, true);
-  if (!GetOpenFileNameW(&ofn)) return false;
+  auto* getOpenFileName = CommonDialogFunction<decltype(GetOpenFileNameW)>("GetOpenFileNameW");
+  if (!getOpenFileName || !getOpenFileName(&ofn)) return false;
   files.clear();
   if (allowMultiSelect) {
     for (const std::u16string& file : ChosenFiles(ToU16(buffer))) files.push_back(ToWide(file));
@@ -52,7 +61,8 @@ bool TVistaOpenDialog::Execute() {
 bool TVistaSaveDialog::Execute() {
   std::wstring buffer, filterText;
   OPENFILENAMEW ofn = Prepare(buffer, filterText, false);
-  if (!GetSaveFileNameW(&ofn)) return false;
+  auto* getSaveFileName = CommonDialogFunction<decltype(GetSaveFileNameW)>("GetSaveFileNameW");
+  if (!getSaveFileName || !getSaveFileName(&ofn)) return false;
   fileName = buffer.c_str();
   files.assign(1, fileName);
   filterIndex = static_cast<int>(ofn.nFilterIndex);

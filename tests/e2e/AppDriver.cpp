@@ -8,6 +8,13 @@ namespace qel::test {
 
 std::wstring ProgramPath() { return ExecutableFolder() + L"QelExplorer.exe"; }
 
+std::wstring StandInProgramPath() {
+  std::wstring relative = ExecutableFolder() + L"..\\standin\\QelExplorer.exe";
+  wchar_t full[MAX_PATH] = {};
+  DWORD length = GetFullPathNameW(relative.c_str(), MAX_PATH, full, nullptr);
+  return length > 0 && length < MAX_PATH ? std::wstring(full, length) : relative;
+}
+
 bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) { return PumpUntil(done, timeoutMs); }
 
 std::vector<HWND> TopLevelWindowsOf(DWORD processId, const wchar_t* className) {
@@ -43,7 +50,7 @@ std::wstring ClassOf(HWND hwnd) {
 void ClearProgramRegistry() { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Qel\\Vantrel"); }
 
 RunningProgram::RunningProgram(const std::wstring& arguments, const std::wstring& program) {
-  std::wstring commandLine = L"\"" + (program.empty() ? ProgramPath() : program) + L"\"";
+  std::wstring commandLine = L"\"" + program + L"\"";
   if (!arguments.empty()) commandLine += L" " + arguments;
   STARTUPINFOW si{sizeof(si)};
   PROCESS_INFORMATION pi{};

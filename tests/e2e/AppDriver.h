@@ -11,7 +11,11 @@
 
 namespace qel::test {
 
+// The program in the build's program folder, beside the real companion files.
 std::wstring ProgramPath();
+// A copy of the program in the tests' stand-in folder, beside the stand-in About program
+// and keyboard-hook library, for the tests that read what those record.
+std::wstring StandInProgramPath();
 
 // Pumps this thread's messages until `done` holds or the timeout passes.
 bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 15000);
@@ -26,8 +30,7 @@ void ClearProgramRegistry();
 
 class RunningProgram {
  public:
-  // `program`: another copy of the program (none: the one beside the tests).
-  explicit RunningProgram(const std::wstring& arguments = L"", const std::wstring& program = L"");
+  explicit RunningProgram(const std::wstring& arguments = L"", const std::wstring& program = ProgramPath());
   ~RunningProgram();  // ends the process if it still runs
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;

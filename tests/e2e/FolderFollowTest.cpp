@@ -65,11 +65,8 @@ class FolderFollow : public testing::Test {
 };
 
 TEST_F(FolderFollow, RenamingAnAncestorFromOutsideKeepsTheTabInPlace) {
-  // Known fault, not yet found: in a full run of the suites (never alone or repeated) the
-  // tab leaves for the scratch root right after its parent is renamed, instead of
-  // following the rename. Skipped, not removed, until it is mended.
-  if (GetEnvironmentVariableW(L"QEL_RUN_KNOWN_FAULTS", nullptr, 0) == 0)
-    GTEST_SKIP() << "known fault: a renamed ancestor can send the tab to a parent in full runs";
+  // The rename comes right after the tab entered Inner: it may come while the tab is
+  // still between two folders, and the tab must follow it all the same.
   root_.Make(L"Bravo\\Inner");
   HWND main = Start();
   ASSERT_NE(main, nullptr);

@@ -1,7 +1,17 @@
-// About runs the suite's About program from the program's folder with "/about".
+// About runs the suite's About program from the program's folder with "/about"; Help
+// Topics asks HTML Help for a page of the help file there. A copy of the program beside
+// the stand-in About program shows the exact command line; without a help file beside it,
+// help fails quietly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
@@ -28,12 +38,13 @@ TEST(HelpMenu, AboutRunsTheSuitesAboutProgramWithItsSwitch) {
   DeleteFileW(out.c_str());
   // The program passes its environment on to the About program.
   SetEnvironmentVariableW(L"QEL_MORVANE_OUT", out.c_str());
-  RunningProgram program;
+  RunningProgram program(L"", StandInProgramPath());
   HWND main = program.WaitForMainWindow();
   ASSERT_NE(main, nullptr);
   PostMessageW(main, WM_COMMAND, kCmdAbout, 0);
   ASSERT_TRUE(WaitUntil([&] { return !ReadWide(out).empty(); }));
-  EXPECT_EQ(ReadWide(out), L"\"" + ExecutableFolder() + L"Morvane.exe\" /about");
+  std::wstring standIn = StandInProgramPath();
+  EXPECT_EQ(ReadWide(out), L"\"" + standIn.substr(0, standIn.rfind(L'\\') + 1) + L"Morvane.exe\" /about");
   DeleteFileW(out.c_str());
   SetEnvironmentVariableW(L"QEL_MORVANE_OUT", nullptr);
 }
@@ -41,11 +52,81 @@ TEST(HelpMenu, AboutRunsTheSuitesAboutProgramWithItsSwitch) {
 TEST(HelpMenu, HelpTopicsWithoutTheHelpFileLeavesTheWindowWorking) {
   QEL_REQUIRE_PRIVATE_PREFIX();
   ClearProgramRegistry();
-  RunningProgram program;
+  RunningProgram program(L"", StandInProgramPath());
   HWND main = program.WaitForMainWindow();
   ASSERT_NE(main, nullptr);
   SendMessageW(main, WM_COMMAND, kCmdHelpTopics, 0);
   EXPECT_NE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_BLOCK, 5000, nullptr), 0);
+  EXPECT_TRUE(program.Running());
+}
+
+// The names in a compiled help file's directory: the ITSF header leads to the directory,
+// whose PMGL chunks list every stored file as (name, section, offset, length).
+std::set<std::string> HelpFileNames(const std::wstring& path) {
+  std::ifstream file(std::filesystem::path(path), std::ios::binary);
+  std::vector<uint8_t> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  auto u32 = [&](size_t at) {
+    return at + 4 <= data.size() ? uint32_t(data[at]) | uint32_t(data[at + 1]) << 8 | uint32_t(data[at + 2]) << 16 |
+                                       uint32_t(data[at + 3]) << 24
+                                 : 0u;
+  };
+  std::set<std::string> names;
+  if (data.size() < 0x58 || std::string(data.begin(), data.begin() + 4) != "ITSF") return names;
+  size_t directory = u32(0x48);  // the directory's offset (64 bits; a help file is small)
+  if (directory + 0x54 > data.size() || std::string(data.begin() + directory, data.begin() + directory + 4) != "ITSP")
+    return names;
+  size_t chunkSize = u32(directory + 0x10);
+  size_t chunks = u32(directory + 0x2C);
+  size_t first = directory + u32(directory + 0x08);
+  for (size_t c = 0; c < chunks && chunkSize > 0x14; ++c) {
+    size_t chunk = first + c * chunkSize;
+    if (chunk + chunkSize > data.size()) break;
+    if (std::string(data.begin() + chunk, data.begin() + chunk + 4) != "PMGL") continue;
+    size_t at = chunk + 0x14, end = chunk + chunkSize - u32(chunk + 4);
+    auto encint = [&]() {
+      uint64_t value = 0;
+      while (at < end) {
+        uint8_t b = data[at++];
+        value = value << 7 | (b & 0x7F);
+        if (!(b & 0x80)) break;
+      }
+      return value;
+    };
+    while (at < end) {
+      uint64_t length = encint();
+      if (length == 0 || at + length > end) break;
+      names.insert(std::string(data.begin() + at, data.begin() + at + length));
+      at += length;
+      encint(), encint(), encint();  // section, offset, length
+    }
+  }
+  return names;
+}
+
+TEST(HelpMenu, TheHelpFileBesideTheProgramHoldsTheFivePagesThatTheProgramOpens) {
+  std::set<std::string> names = HelpFileNames(ExecutableFolder() + L"Vantrel.chm");
+  ASSERT_FALSE(names.empty()) << "no help file directory";
+  for (const char* page : {"/Explorer.htm", "/ExplorerOptDlg.htm", "/ExplorerFavDlg.htm", "/ExplorerGrpDlg.htm",
+                           "/ExplorerFilterDlg.htm"})
+    EXPECT_EQ(names.count(page), 1u) << page;
+}
+
+// HTML Help opens the help file from the program's folder: its window carries the file's
+// title, and the window is one of the program's own.
+TEST(HelpMenu, HelpTopicsOpensTheHelpFileBesideTheProgram) {
+  QEL_REQUIRE_PRIVATE_PREFIX();
+  ClearProgramRegistry();
+  RunningProgram program;
+  HWND main = program.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(TopLevelWindowsOf(program.id(), L"HH Parent").empty());
+  PostMessageW(main, WM_COMMAND, kCmdHelpTopics, 0);
+  HWND help = nullptr;
+  EXPECT_TRUE(WaitUntil([&] {
+    for (HWND window : TopLevelWindowsOf(program.id(), L"HH Parent"))
+      if (WindowText(window) == L"Qel Explorer Help") help = window;
+    return help != nullptr;
+  }));
   EXPECT_TRUE(program.Running());
 }
 

@@ -8,7 +8,7 @@
 namespace qel::test {
 namespace {
 
-// The stand-in keyboard-hook library beside the program counts its starts and stops here.
+// The stand-in keyboard-hook library beside the tests' copy of the program counts its starts and stops here.
 DWORD HookCount(const wchar_t* name) {
   DWORD count = 0, size = sizeof(count);
   if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Qel\\Vantrel\\Test\\OrlimbStandIn", name, RRF_RT_REG_DWORD, nullptr,
@@ -48,7 +48,7 @@ TEST_F(MainWindowLifecycle, SecondCloseRequestDuringClosingDoesNothingMore) {
 // The program is a 64-bit process on 64-bit Windows: its window starts the keyboard hook
 // and stops it when it closes.
 TEST_F(MainWindowLifecycle, StartsTheKeyboardHookAndStopsItOnClose) {
-  RunningProgram program;
+  RunningProgram program(L"", StandInProgramPath());
   HWND main = program.WaitForMainWindow();
   ASSERT_NE(main, nullptr);
   EXPECT_TRUE(WaitUntil([] { return HookCount(L"Starts") == 1; }));

@@ -421,8 +421,11 @@ TEST_F(NavigationAids, EscClosesTheBoxAndTheCrumbsComeBack) {
   TypeLocation(main, L"abc");
   EXPECT_TRUE(Crumbs(main).empty());
   PressKey(VK_ESCAPE);
-  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(AddressBox(main)) && !Crumbs(main).empty(); }, 5000));
-  EXPECT_EQ(CrumbTexts(main).back(), L"Root");
+  // The row is built anew: wait for all of it.
+  EXPECT_TRUE(WaitUntil([&] {
+    std::vector<std::wstring> crumbs = CrumbTexts(main);
+    return !IsWindowVisible(AddressBox(main)) && !crumbs.empty() && crumbs.back() == L"Root";
+  }, 5000)) << Narrow(CrumbTexts(main).empty() ? L"" : CrumbTexts(main).back());
   EXPECT_EQ(WindowText(main), Title(L"Root"));
 }
 
@@ -530,10 +533,6 @@ void ChooseFromHistoryMenu(HWND main, DWORD processId, int downs) {
 }
 
 TEST_F(NavigationAids, AnotherWindowsVisitsAppearInTheHistoryMenu) {
-  // Known fault, not yet found: in full runs of the suites (not alone) the first window
-  // does not reach the visited folder in time. Skipped, not removed, until it is mended.
-  if (GetEnvironmentVariableW(L"QEL_RUN_KNOWN_FAULTS", nullptr, 0) == 0)
-    GTEST_SKIP() << "known fault: fails in full runs only";
   HWND first = Start();
   RunningProgram second;
   HWND other = second.WaitForMainWindow();
@@ -541,6 +540,12 @@ TEST_F(NavigationAids, AnotherWindowsVisitsAppearInTheHistoryMenu) {
   ASSERT_TRUE(WaitForTitle(other, Title(L"Root")));
   GoTo(other, root_.path() + L"\\Delta");
   ASSERT_TRUE(WaitUntil([&] { return HistoryText().starts_with(L"0=" + root_.path() + L"\\Delta"); }, 5000));
+  // The user puts the other window aside and goes back to the first: the keys that
+  // choose from the menu must reach the first window, not the one on top.
+  PostMessageW(other, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  ASSERT_TRUE(WaitUntil([&] { return IsIconic(other) != FALSE; }, 5000));
+  Foreground(first);
+  ASSERT_EQ(GetForegroundWindow(), first);
   // The first window's menu: Clear History, Show Paths, then Delta from the other window.
   ChooseFromHistoryMenu(first, program_->id(), 3);
   EXPECT_TRUE(WaitForTitle(first, Title(L"Delta")));

@@ -1,4 +1,5 @@
-// A stand-in for the suite's About program, built as Morvane.exe beside QelExplorer.exe:
+// A stand-in for the suite's About program, built as Morvane.exe into the tests' stand-in
+// folder beside the copy of QelExplorer.exe kept there:
 // it writes the command line it was started with to a file the test names.
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-// A stand-in for the suite's keyboard-hook library, built as Orlimb.dll beside the test
-// programs and the program: it counts the calls and keeps the hook record the program may
-// touch. A program that loads it from outside the test leaves its counts in the registry
+// A stand-in for the suite's keyboard-hook library, built as Orlimb.dll into the tests'
+// stand-in folder, beside the component tests and the copy of the program kept there: it
+// counts the calls and keeps the hook record the program may touch. A program that loads it from outside the test leaves its counts in the registry
 // ("Starts" and "Stops" under the suite's test key), where a test that started it reads them.
 #include <windows.h>
 

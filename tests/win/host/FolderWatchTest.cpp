@@ -136,16 +136,39 @@ TEST_F(FolderWatchTest, WatchesAChainOfFoldersAndFollowsRenamesAboveThem) {
   EXPECT_EQ(events[0].path1, ToU16(PathOf(L"Renamed\\B\\Moved")));
 }
 
-TEST_F(FolderWatchTest, PausingDropsWaitingEventsAndAMissingFolderIsNotWatched) {
+// A tab between two folders is paused: what happens to its folders meanwhile (the
+// folder above its next one renamed by another program) is held and told once it
+// watches again, not lost.
+TEST_F(FolderWatchTest, EventsOfAPausedSubscriptionAreHeldForItsNextWatch) {
   ASSERT_TRUE(CreateDirectoryW(PathOf(L"Sub").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(PathOf(L"Old").c_str(), nullptr));
+  constexpr UINT kOther = kMessage + 1;
   Id id = Watching({root_});
+  // Another subscriber of the same folder shows when the worker has read the changes.
+  Id witness = Watching({root_}, kOther);
   ASSERT_TRUE(RemoveDirectoryW(PathOf(L"Sub").c_str()));
-  // Wait for the notice without taking it.
   ASSERT_TRUE(WaitForPosted(kMessage));
   service_->Pause(id);
   EXPECT_TRUE(service_->WatchedFolders(id).empty());
   EXPECT_TRUE(service_->TakeEvents(id).empty());
+  ASSERT_EQ(TakeEvents(witness, 1).size(), 1u);
 
+  ASSERT_TRUE(MoveFileW(PathOf(L"Old").c_str(), PathOf(L"New").c_str()));
+  ASSERT_EQ(TakeEvents(witness, 1).size(), 1u);
+  EXPECT_TRUE(service_->TakeEvents(id).empty());
+
+  service_->Watch(id, {root_});
+  std::vector<FolderChangeEvent> events = TakeEvents(id, 2);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].kind, FolderChange::Deleted);
+  EXPECT_EQ(events[0].path1, ToU16(PathOf(L"Sub")));
+  EXPECT_EQ(events[1].kind, FolderChange::NameChanged);
+  EXPECT_EQ(events[1].path1, ToU16(PathOf(L"Old")));
+  EXPECT_EQ(events[1].path2, ToU16(PathOf(L"New")));
+}
+
+TEST_F(FolderWatchTest, AMissingFolderIsNotWatched) {
+  Id id = Watching({root_});
   service_->Watch(id, {PathOf(L"Sub")});
   EXPECT_TRUE(service_->WaitArmed(id, 10000));
   EXPECT_TRUE(service_->WatchedFolders(id).empty());

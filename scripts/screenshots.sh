@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Makes the README's pictures under Wine on a virtual display, each cropped to the program's
+# window: several tabs with the breadcrumb, the breadcrumb bar alone, a tab filtered by a
+# mask and, once the Tabs menu has its Options item, the options dialog. Uses the project's
+# private prefix (its Qel Explorer settings are cleared first) and a demo folder in it.
+# Usage: scripts/screenshots.sh   (after scripts/build.sh windows)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+bin="$top/build/windows/bin"
+docs="$top/docs"
+. "$top/scripts/wine-env.sh"
+qel_make_prefix
+# A display of our own, so that nothing else is on the pictures.
+saved_display=${DISPLAY:-}
+unset DISPLAY
+qel_ensure_display
+program_pid=
+cleanup() {
+  [ -n "$program_pid" ] && "$WINE" taskkill /im QelExplorer.exe >/dev/null 2>&1 || true
+  wineserver -k 2>/dev/null || true
+  qel_stop_display
+  [ -n "$saved_display" ] && export DISPLAY=$saved_display || true
+}
+trap cleanup EXIT
+
+# The window on the black screen, trimmed of the black around it.
+shoot() { xwd -root -silent | convert xwd:- -trim +repage "$1"; echo "$1"; }
+ctl() { "$WINE" "$bin/qelctl.exe" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
+# Waits until the active tab shows $1; the view then gets a moment to paint.
+wait_for() {
+  for _ in $(seq 1 60); do
+    [ "$(ctl path | tr 'A-Z' 'a-z')" = "$(echo "$1" | tr 'A-Z' 'a-z')" ] && { sleep 2; return 0; }
+    sleep 0.5
+  done
+  echo "the window did not show $1" >&2
+  return 1
+}
+
+drive_c="$WINEPREFIX/drive_c"
+demo="$drive_c/Demo"
+rm -rf "$demo"
+mkdir -p "$demo/Projects/Qel Explorer/src" "$demo/Projects/Qel Explorer/docs" "$demo/Photos/2024 Summer" \
+  "$demo/Documents/Letters"
+for f in "Projects/Qel Explorer/README.md" "Projects/Qel Explorer/CMakeLists.txt" "Projects/notes.txt" \
+  "Projects/Qel Explorer/src/main.cpp" "Projects/Qel Explorer/src/window.cpp" "Projects/Qel Explorer/src/window.h" \
+  Photos/beach.jpg Photos/harbour.jpg Photos/lighthouse.jpg Photos/map.png Photos/list.txt Photos/raw.cr2 \
+  Documents/report.docx Documents/budget.xlsx Documents/todo.txt; do
+  head -c 2048 /dev/urandom >"$demo/$f"
+done
+"$WINE" reg delete 'HKCU\Software\Qel\Vantrel' /f >/dev/null 2>&1 || true
+
+"$WINE" "$bin/QelExplorer.exe" 'C:\Demo\Projects\Qel Explorer' </dev/null >/dev/null 2>&1 &
+program_pid=$!
+wait_for 'C:\Demo\Projects\Qel Explorer'
+ctl tab 'C:\Demo\Documents' >/dev/null
+wait_for 'C:\Demo\Documents'
+ctl tab 'C:\Demo\Photos' >/dev/null
+wait_for 'C:\Demo\Photos'
+ctl tab 'C:\Demo\Projects\Qel Explorer\src' >/dev/null
+wait_for 'C:\Demo\Projects\Qel Explorer\src'
+shoot "$docs/screenshot-tabs.png"
+# The navigation panel alone: tabs, buttons and the breadcrumb.
+convert "$docs/screenshot-tabs.png" -crop x88+0+0 +repage "$docs/screenshot-breadcrumb.png"
+echo "$docs/screenshot-breadcrumb.png"
+
+ctl filter 'C:\Demo\Photos' '*.jpg;*.png' >/dev/null
+wait_for 'C:\Demo\Photos'
+shoot "$docs/screenshot-filter.png"
+
+if grep -q 'Optio&ns' "$top/src/app/CommandTable.cpp"; then
+  echo "the options dialog's picture is not made yet: open it by hand (Tabs > Options) and run xwd" >&2
+else
+  echo "no Options item on the Tabs menu yet: no picture of the options dialog"
+fi

@@ -1,0 +1,109 @@
+// The About box beside the program: the program's About command starts it, and it names
+// the program and the version the build gave it.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../support/TestEnvironment.h"
+#include "AppDriver.h"
+#include "QelVersion.h"
+#include "app/Commands.h"
+#include "shell/Helpers.h"
+
+namespace qel::test {
+namespace {
+
+std::vector<std::wstring> ChildTexts(HWND window) {
+  std::vector<std::wstring> texts;
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM list) {
+        reinterpret_cast<std::vector<std::wstring>*>(list)->push_back(WindowText(child));
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&texts));
+  return texts;
+}
+
+bool Contains(const std::vector<std::wstring>& texts, const std::wstring& text) {
+  for (const std::wstring& t : texts)
+    if (t == text) return true;
+  return false;
+}
+
+std::wstring ImageOf(HWND window) {
+  DWORD id = 0;
+  GetWindowThreadProcessId(window, &id);
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+  if (!process) return {};
+  wchar_t path[MAX_PATH] = {};
+  DWORD size = MAX_PATH;
+  QueryFullProcessImageNameW(process, 0, path, &size);
+  CloseHandle(process);
+  return path;
+}
+
+// "Version 0.1.0" from the project's version "0.1.0.0".
+std::wstring ExpectedVersionLine() {
+  std::string text = QEL_VERSION_TEXT;
+  if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0) text.resize(text.size() - 2);
+  return L"Version " + std::wstring(text.begin(), text.end());
+}
+
+TEST(AboutBox, TheAboutCommandShowsTheBoxNamingTheProgramAndItsVersion) {
+  QEL_REQUIRE_PRIVATE_PREFIX();
+  ClearProgramRegistry();
+  ASSERT_EQ(FindWindowW(L"#32770", L"About Qel Explorer"), nullptr);
+  RunningProgram program;
+  HWND main = program.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  PostMessageW(main, WM_COMMAND, kCmdAbout, 0);
+  HWND about = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (about = FindWindowW(L"#32770", L"About Qel Explorer")) != nullptr; }));
+  EXPECT_EQ(_wcsicmp(ImageOf(about).c_str(), (ExecutableFolder() + L"Morvane.exe").c_str()), 0) << ImageOf(about);
+  std::vector<std::wstring> texts;
+  // The texts are filled in while the box opens.
+  EXPECT_TRUE(WaitUntil([&] {
+    texts = ChildTexts(about);
+    return Contains(texts, ExpectedVersionLine());
+  })) << ExpectedVersionLine();
+  EXPECT_TRUE(Contains(texts, L"Qel Explorer"));
+  EXPECT_TRUE(Contains(texts, L"OK"));
+  // The program's own version resource carries the same version.
+  DWORD ignored = 0;
+  std::string data(GetFileVersionInfoSizeW(ProgramPath().c_str(), &ignored), '\0');
+  ASSERT_FALSE(data.empty());
+  ASSERT_TRUE(GetFileVersionInfoW(ProgramPath().c_str(), 0, static_cast<DWORD>(data.size()), data.data()));
+  wchar_t* version = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueW(data.data(), L"\\StringFileInfo\\040904B0\\ProductVersion",
+                             reinterpret_cast<void**>(&version), &length));
+  std::string expected = QEL_VERSION_TEXT;
+  EXPECT_EQ(std::wstring(version), std::wstring(expected.begin(), expected.end()));
+
+  // OK closes the box; the program goes on.
+  PostMessageW(about, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(about); }));
+  EXPECT_TRUE(program.Running());
+}
+
+TEST(AboutBox, AnUnknownSwitchShowsNothingAndFails) {
+  QEL_REQUIRE_PRIVATE_PREFIX();
+  std::wstring line = L"\"" + ExecutableFolder() + L"Morvane.exe\" /unknown";
+  STARTUPINFOW si{sizeof(si)};
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  CloseHandle(pi.hThread);
+  DWORD code = STILL_ACTIVE;
+  WaitUntil([&] { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; });
+  GetExitCodeProcess(pi.hProcess, &code);
+  CloseHandle(pi.hProcess);
+  EXPECT_EQ(code, 2u);
+  EXPECT_EQ(FindWindowW(L"#32770", L"About Qel Explorer"), nullptr);
+}
+
+}  // namespace
+}  // namespace qel::test

@@ -1,0 +1,104 @@
+// The keyboard-hook library beside the program: the program starts it, and Win+E then
+// shows Computer in the window (a new tab, or the tab showing it) instead of the system's
+// file manager. Its record says whether the hook runs.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "../support/TestEnvironment.h"
+#include "AppDriver.h"
+#include "shell/Helpers.h"
+
+namespace qel::test {
+namespace {
+
+constexpr wchar_t kComputer[] = L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}";
+
+void SendKeys(std::initializer_list<std::pair<WORD, bool>> keys) {
+  for (auto [key, up] : keys) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &input, sizeof(input));
+  }
+}
+
+void PressWinE() { SendKeys({{VK_LWIN, false}, {'E', false}, {'E', true}, {VK_LWIN, true}}); }
+
+template <typename Fn>
+Fn Export(HMODULE module, const char* name) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+TEST(KeyboardHook, WinEOpensComputerInANewTabAndThenSelectsIt) {
+  QEL_REQUIRE_PRIVATE_PREFIX();
+  ClearProgramRegistry();
+  ScratchFolder folder(L"Hooked");
+  RunningProgram program(L"\"" + folder.path() + L"\"");
+  HWND main = program.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(WaitForTabTexts(main, {L"Hooked"}));
+  std::wstring computer = DisplayNameOf(PidlFromPath(kComputer).get());
+  ASSERT_FALSE(computer.empty());
+  Foreground(main);
+  PressWinE();
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Hooked", computer}));
+  EXPECT_TRUE(WaitUntil([&] { return WindowText(main).find(computer) != std::wstring::npos; }));
+  // Back on the first tab, Win+E (the right Win key) selects the Computer tab again.
+  ClickWindow(TabWindows(main)[0]);
+  ASSERT_TRUE(WaitUntil([&] { return WindowText(main).find(L"Hooked") != std::wstring::npos; }));
+  Foreground(main);
+  SendKeys({{VK_RWIN, false}, {'E', false}, {'E', true}, {VK_RWIN, true}});
+  EXPECT_TRUE(WaitUntil([&] { return WindowText(main).find(computer) != std::wstring::npos; }));
+  EXPECT_EQ(TabTexts(main).size(), 2u);
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(program.WaitForExit(), 0u);
+}
+
+// A process without a Qel Explorer window of its own that runs the hook hands Win+E to the
+// running window; its record's first word says whether the hook runs.
+TEST(KeyboardHook, TheRecordSaysWhetherTheHookRunsAndAnotherProcessHandsWinEToTheWindow) {
+  QEL_REQUIRE_PRIVATE_PREFIX();
+  ClearProgramRegistry();
+  ScratchFolder folder(L"Elsewhere");
+  RunningProgram program(L"\"" + folder.path() + L"\"");
+  HWND main = program.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(WaitForTabTexts(main, {L"Elsewhere"}));
+
+  HMODULE library = LoadLibraryW((ExecutableFolder() + L"Orlimb.dll").c_str());
+  ASSERT_NE(library, nullptr);
+  auto getRecord = Export<void*(WINAPI*)()>(library, "GetHookRecPointer");
+  auto start = Export<void(WINAPI*)()>(library, "StartHook");
+  auto stop = Export<void(WINAPI*)()>(library, "StopHook");
+  ASSERT_TRUE(getRecord && start && stop);
+  auto* record = static_cast<volatile uint32_t*>(getRecord());
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record[0], 0u);
+  record[1] = 0;
+  start();
+  EXPECT_NE(record[0], 0u);
+
+  Foreground(main);
+  PressWinE();
+  // This thread runs the hook: the waits pump its messages.
+  std::wstring computer = DisplayNameOf(PidlFromPath(kComputer).get());
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Elsewhere", computer}));
+
+  stop();
+  EXPECT_EQ(record[0], 0u);
+  start();  // starts again after a stop
+  EXPECT_NE(record[0], 0u);
+  stop();
+  EXPECT_EQ(record[0], 0u);
+  FreeLibrary(library);
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(program.WaitForExit(), 0u);
+}
+
+}  // namespace
+}  // namespace qel::test
