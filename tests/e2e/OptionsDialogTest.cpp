@@ -154,7 +154,7 @@ class OptionsDialog : public testing::Test {
   }
   void TearDown() override { ClearProgramRegistry(); }
 
-  HWND Start(const std::wstring& program = L"") {
+  HWND Start(const std::wstring& program = ProgramPath()) {
     program_.emplace(L"", program);
     HWND main = program_->WaitForMainWindow();
     if (main) WaitUntil([&] { return !TabTexts(main).empty() && !TabTexts(main)[0].empty(); });
@@ -361,7 +361,8 @@ TEST_F(OptionsDialog, HelpButtonAndF1AskForTheOptionsTopic) {
   const std::wstring copy = CopyProgramAlone(L"options-help");
   ASSERT_FALSE(copy.empty());
   const std::wstring folder = scratch_->path();
-  ASSERT_TRUE(CopyFileW((ExecutableFolder() + L"QelHhctrlStub.dll").c_str(), (folder + L"\\hhctrl.ocx").c_str(), FALSE));
+  const std::wstring standIns = StandInProgramPath().substr(0, StandInProgramPath().rfind(L'\\') + 1);
+  ASSERT_TRUE(CopyFileW((standIns + L"QelHhctrlStub.dll").c_str(), (folder + L"\\hhctrl.ocx").c_str(), FALSE));
   const std::wstring out = folder + L"\\asked.txt";
   // Under Wine the program's own folder comes first for this library only when it is
   // told so; Windows looks there first anyway.
@@ -394,7 +395,7 @@ TEST_F(OptionsDialog, HelpButtonAndF1AskForTheOptionsTopic) {
 
 // The verb installer beside the program creates the shell verb keys and removes them.
 TEST_F(OptionsDialog, AdvancedOptionInstallsAndRemovesTheShellVerb) {
-  if (!FileExists(ExecutableFolder() + L"Quandri.exe")) GTEST_SKIP() << "the verb installer is not built here";
+  ASSERT_TRUE(FileExists(ExecutableFolder() + L"Quandri.exe")) << "the verb installer is built beside the program";
   RemoveVerbKeys();
   HWND main = Start();
   ASSERT_NE(main, nullptr);
