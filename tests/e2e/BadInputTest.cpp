@@ -840,7 +840,10 @@ TEST_F(BadInput, CommandLinesOf32000CharactersStartAWindowOrAreHandedOver) {
     SCOPED_TRACE("a filter of thousands of masks");
     std::wstring masks = FillingArgument(L"", L"*.txt", L';');
     for (size_t i = 0; i + 6 < masks.size(); i += 6) masks.replace(i, 6, L"*.txt;");
-    RunningProgram program(L"/filters " + Quoted(Folder(L"Alpha")) + L" " + Quoted(masks.substr(0, masks.size() - 40)));
+    // Room for the folder, cut after a whole mask: a mask cut short ("*" or "*.") would
+    // rightly show every file, and where the cut falls depends on the program's path.
+    masks.resize(masks.rfind(L";*.txt;", masks.size() - 40) + 6);
+    RunningProgram program(L"/filters " + Quoted(Folder(L"Alpha")) + L" " + Quoted(masks));
     HWND main = program.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha"})) << TabList(main);
