@@ -67,8 +67,31 @@ ctl filter 'C:\Demo\Photos' '*.jpg;*.png' >/dev/null
 wait_for 'C:\Demo\Photos'
 shoot "$docs/screenshot-filter.png"
 
-if grep -q 'Optio&ns' "$top/src/app/CommandTable.cpp"; then
-  echo "the options dialog's picture is not made yet: open it by hand (Tabs > Options) and run xwd" >&2
-else
-  echo "no Options item on the Tabs menu yet: no picture of the options dialog"
-fi
+# The options dialog, opened from the keyboard as a user would: Alt+T opens the Tabs menu,
+# three times Up goes round to Options (above Exit and Exit and Save Session), Enter opens it.
+keys() {
+  python3 - "$@" <<'PY'
+import ctypes, sys, time
+x11 = ctypes.CDLL("libX11.so.6"); xtst = ctypes.CDLL("libXtst.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+display = ctypes.c_void_p(x11.XOpenDisplay(None))
+x11.XStringToKeysym.restype = ctypes.c_ulong
+def code(name):
+    return x11.XKeysymToKeycode(display, ctypes.c_ulong(x11.XStringToKeysym(name.encode())))
+def press(names):
+    codes = [code(n) for n in names.split("+")]
+    for c in codes: xtst.XTestFakeKeyEvent(display, c, True, 0)
+    for c in reversed(codes): xtst.XTestFakeKeyEvent(display, c, False, 0)
+    x11.XFlush(display); time.sleep(0.4)
+for keys in sys.argv[1:]: press(keys)
+x11.XCloseDisplay(display)
+PY
+}
+keys Alt_L+t
+sleep 1
+keys Up Up Up Return
+sleep 3
+# The dialog is a window of its own: taken by itself (on the whole screen it shows black).
+dialog=$(xwininfo -root -tree | awk '/"Options"/ {print $1; exit}')
+xwd -id "$dialog" -silent | convert xwd:- "$docs/screenshot-options.png"
+echo "$docs/screenshot-options.png"
