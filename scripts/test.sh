@@ -5,6 +5,7 @@ set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
 "$top/scripts/build.sh" all
+"$top/scripts/build.sh" asan
 set -o pipefail
 . "$top/scripts/wine-env.sh"
 qel_make_prefix
@@ -18,6 +19,10 @@ trap cleanup EXIT
 status=0
 echo "== native tests"
 ctest --test-dir "$top/build/native" --output-on-failure -j "$(nproc)" || status=1
+echo "== native tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir "$top/build/asan" --output-on-failure -j "$(nproc)" || status=1
+echo "== fuzz targets, a few seconds each"
+"$top/scripts/fuzz.sh" 3 || status=1
 echo "== Windows tests (Wine)"
 # The end-to-end suites drive the real program with timing it does not control (a loaded
 # machine, Wine's own processes); a suite that fails is run again, up to three times in

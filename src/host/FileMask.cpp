@@ -101,7 +101,7 @@ bool FileMask::ParseSet(std::u16string_view mask, size_t& i) {
   }
   if (empty) return false;
   i = p + 1;
-  tokens_.push_back({Kind::kSet, 0, static_cast<uint16_t>(sets_.size())});
+  tokens_.push_back({Kind::kSet, 0, static_cast<uint32_t>(sets_.size())});
   sets_.push_back(std::move(set));
   return true;
 }

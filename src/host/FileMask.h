@@ -33,7 +33,7 @@ class FileMask {
   struct Token {
     Kind kind;
     char16_t ch;   // kLiteral: the character, ASCII letters in lower case
-    uint16_t set;  // kSet: index into sets_
+    uint32_t set;  // kSet: index into sets_ (a long filter may hold more than 65535 sets)
   };
   struct CharSet {
     bool negated = false;

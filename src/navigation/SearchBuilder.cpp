@@ -34,6 +34,18 @@ std::u16string NegatedLeaf(const QueryTerm& term) {
 // A leaf, negated when the term is marked NOT (a term marked OR is never negated).
 std::u16string LeafOf(const QueryTerm& term) { return term.mark == TermMark::kNot ? NegatedLeaf(term) : Leaf(term); }
 
+// The query as the file can hold it (see BuildQueryLines).
+std::u16string WritableQuery(std::u16string_view query) {
+  std::u16string out(query);
+  for (char16_t& c : out) {
+    if (c < u' ')
+      c = u' ';
+    else if (c == 0xFFFE || c == 0xFFFF)
+      c = 0xFFFD;
+  }
+  return out;
+}
+
 bool IsKeyword(std::u16string_view word) { return word == u"AND" || word == u"OR" || word == u"NOT"; }
 
 }  // namespace
@@ -99,8 +111,9 @@ std::vector<std::u16string> ConditionLines(const std::vector<QueryTerm>& terms) 
   return lines;
 }
 
-std::vector<std::u16string> BuildQueryLines(std::u16string_view query, std::u16string_view scopeName,
+std::vector<std::u16string> BuildQueryLines(std::u16string_view typed, std::u16string_view scopeName,
                                             std::u16string_view scopePath) {
+  const std::u16string query = WritableQuery(typed);
   std::vector<QueryTerm> terms = SplitQuery(query);
   if (terms.empty()) return {};
   auto concat = [](std::initializer_list<std::u16string_view> parts) {

@@ -115,6 +115,16 @@ TEST(FileMask, LongNamesMatchWithoutBlowingUp) {
   EXPECT_FALSE(FileMask(u"*[!x-z]").Matches(name));
 }
 
+// A filter handed over by another program has no length limit: a mask of more sets than
+// a 16-bit count holds still tests each character against its own set.
+TEST(FileMask, EverySetOfAVeryLongMaskKeepsItsOwnCharacters) {
+  std::u16string mask, name;
+  for (int i = 0; i < 65536; ++i) mask += u"[a]";
+  name.assign(65536, u'a');
+  EXPECT_TRUE(FileMask(mask + u"[b]").Matches(name + u"b"));
+  EXPECT_FALSE(FileMask(mask + u"[b]").Matches(name + u"a"));
+}
+
 TEST(FileMaskList, AnyMaskOfTheFilterMatches) {
   FileMaskList masks(u"*.txt;*.log");
   EXPECT_TRUE(masks.Matches(u"a.txt"));

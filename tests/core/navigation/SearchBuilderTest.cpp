@@ -176,6 +176,38 @@ TEST(BuildQueryLines, HostileTextsStayWellFormedAndComeBackUnchanged) {
   }
 }
 
+// A query pasted with control characters (tabs, line breaks, others) or the two
+// non-characters still writes a well-formed file: the control characters count as blanks
+// between words, the non-characters become U+FFFD, and the record gives back the query
+// as written, one line, splitting into the same terms.
+TEST(BuildQueryLines, ControlCharactersInTheQueryCountAsBlanks) {
+  using namespace std::string_literals;
+  struct Row {
+    std::u16string query;
+    std::string recorded;
+    std::string terms;
+  } rows[] = {
+      {u"holi<!\r\0day ph\x91\x8b"s, "holi<!  day ph\xC2\x91\xC2\x8B", "holi<! day ph\xC2\x91\xC2\x8B"},
+      {u"a\tb OR\nc", "a b OR c", "a b |c"},
+      {u"\"x\x01y\" -\x1Fz", "\"x y\" - z", "[x y] -z"},
+      {u"\x0B\x0C", "  ", ""},
+      {u"a\uFFFEb \uFFFF", "a\xEF\xBF\xBD" "b \xEF\xBF\xBD", "a\xEF\xBF\xBD" "b \xEF\xBF\xBD"},
+  };
+  for (const Row& row : rows) {
+    std::vector<std::u16string> lines = BuildQueryLines(row.query, u"Data", u"C:\\Data");
+    if (row.terms.empty()) {
+      EXPECT_TRUE(lines.empty()) << row.recorded;
+      continue;
+    }
+    std::string text = SavedSearchFileText(lines);
+    EXPECT_EQ(test::XmlProblem(text), "") << text;
+    SearchInfo info = ReadSearchInfo(text);
+    EXPECT_EQ(info.outcome, SearchInfo::Outcome::Loaded);
+    EXPECT_EQ(info.query, row.recorded);
+    EXPECT_EQ(Describe(SplitQuery(FromUtf8(info.query))), row.terms);
+  }
+}
+
 // The checker the tests above rely on finds the faults an unescaped text would make.
 TEST(XmlCheck, FindsWhatBreaksADocument) {
   EXPECT_EQ(test::XmlProblem("<?xml version=\"1.0\"?><a x=\"1\"><!--c--><b/>t&amp;&#60;</a>\r\n"), "");

@@ -60,7 +60,8 @@ TEST(ShortcutFile, HeaderAndLinkInfoLeadToThePath) {
 TEST(ShortcutFile, AnItemIdListWithoutLinkInfo) {
   ShortcutTarget target;
   target.path = u"C:\\\u0416.txt";
-  target.idList = std::string("\x04\x00ab\x00\x00", 6);
+  // Split literals: "\x00ab" would be one hex escape.
+  target.idList = std::string("\x04\x00" "ab" "\x00\x00", 6);
   std::string bytes = ShortcutFileBytes(target);
   EXPECT_EQ(Read32(bytes, 20), 0x81u);  // item ID list, Unicode, no link info
   EXPECT_EQ(static_cast<unsigned char>(bytes[0x4C]), 6u);
