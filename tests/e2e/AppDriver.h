@@ -99,4 +99,17 @@ class ScratchFolder {
   std::wstring path_;
 };
 
+// While it lives, Wine loads the HTML Help library found beside QelExplorer.exe instead of
+// its own (Windows looks there first anyway): a test puts the stand-in library, which
+// writes the help path it is asked for, beside a copy of the program.
+struct NativeHtmlHelpForTheProgram {
+  static constexpr const wchar_t* kKey = L"Software\\Wine\\AppDefaults\\QelExplorer.exe\\DllOverrides";
+  NativeHtmlHelpForTheProgram() {
+    RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"hhctrl.ocx", REG_SZ, L"native", sizeof(L"native"));
+  }
+  ~NativeHtmlHelpForTheProgram() { RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, L"hhctrl.ocx"); }
+  NativeHtmlHelpForTheProgram(const NativeHtmlHelpForTheProgram&) = delete;
+  NativeHtmlHelpForTheProgram& operator=(const NativeHtmlHelpForTheProgram&) = delete;
+};
+
 }  // namespace qel::test

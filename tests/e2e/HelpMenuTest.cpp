@@ -130,5 +130,68 @@ TEST(HelpMenu, HelpTopicsOpensTheHelpFileBesideTheProgram) {
   EXPECT_TRUE(program.Running());
 }
 
+HWND HelpButtonOf(HWND dialog) {
+  HWND found = nullptr;
+  EnumChildWindows(
+      dialog,
+      [](HWND child, LPARAM lp) -> BOOL {
+        if (WindowText(child) != L"Help") return TRUE;
+        *reinterpret_cast<HWND*>(lp) = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// Help Topics and the Help button of each dialog ask HTML Help for their own page of the
+// help file beside the program (a stand-in HTML Help library writes down what it is asked).
+TEST(HelpMenu, HelpTopicsAndTheDialogsHelpButtonsAskForTheirPages) {
+  QEL_REQUIRE_PRIVATE_PREFIX();
+  ClearProgramRegistry();
+  ScratchFolder folder(L"help-pages");
+  const std::wstring copy = folder.path() + L"\\QelExplorer.exe";
+  ASSERT_TRUE(CopyFileW(ProgramPath().c_str(), copy.c_str(), FALSE));
+  const std::wstring standIns = StandInProgramPath().substr(0, StandInProgramPath().rfind(L'\\') + 1);
+  ASSERT_TRUE(CopyFileW((standIns + L"QelHhctrlStub.dll").c_str(), (folder.path() + L"\\hhctrl.ocx").c_str(), FALSE));
+  const std::wstring out = folder.path() + L"\\asked.txt";
+  NativeHtmlHelpForTheProgram nativeHelp;
+  SetEnvironmentVariableW(L"QEL_HHCTRL_OUT", out.c_str());
+  RunningProgram program(L"", copy);
+  SetEnvironmentVariableW(L"QEL_HHCTRL_OUT", nullptr);
+  HWND main = program.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+
+  struct Case {
+    unsigned command;
+    bool dialog;
+    const wchar_t* page;
+  };
+  const Case cases[] = {
+      {kCmdHelpTopics, false, L"Explorer"},
+      {kCmdCustomFilter, true, L"ExplorerFilterDlg"},
+      {kCmdEditFavorites, true, L"ExplorerFavDlg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.page, c.page + wcslen(c.page)));
+    DeleteFileW(out.c_str());
+    PostMessageW(main, WM_COMMAND, c.command, 0);
+    HWND dialog = nullptr;
+    if (c.dialog) {
+      dialog = program.WaitForDialog(5000);
+      ASSERT_NE(dialog, nullptr);
+      HWND help = HelpButtonOf(dialog);
+      ASSERT_NE(help, nullptr);
+      PostMessageW(help, BM_CLICK, 0, 0);
+    }
+    const std::wstring page = folder.path() + L"\\Vantrel.chm::/" + c.page + L".htm";
+    EXPECT_TRUE(WaitUntil([&] { return ReadWide(out) == page; }, 5000)) << "asked: " << ::testing::PrintToString(ReadWide(out));
+    if (dialog) {
+      PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+      EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 5000));
+    }
+  }
+  EXPECT_TRUE(program.Running());
+}
+
 }  // namespace
 }  // namespace qel::test

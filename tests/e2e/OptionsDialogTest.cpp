@@ -347,15 +347,6 @@ TEST_F(OptionsDialog, MissingVerbInstallerIsReportedAndTheOtherChoicesStillApply
   EXPECT_TRUE(WaitUntil([&] { return WidthOf(TabWindows(main)[0]) == width - 20; }, 5000));
 }
 
-// While it lives, Wine loads the HTML Help library found beside the program instead of its own.
-struct NativeHtmlHelpForTheProgram {
-  static constexpr const wchar_t* kKey = L"Software\\Wine\\AppDefaults\\QelExplorer.exe\\DllOverrides";
-  NativeHtmlHelpForTheProgram() {
-    RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"hhctrl.ocx", REG_SZ, L"native", sizeof(L"native"));
-  }
-  ~NativeHtmlHelpForTheProgram() { RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, L"hhctrl.ocx"); }
-};
-
 // The help topic is asked of a stand-in HTML Help library beside a copy of the program.
 TEST_F(OptionsDialog, HelpButtonAndF1AskForTheOptionsTopic) {
   const std::wstring copy = CopyProgramAlone(L"options-help");
