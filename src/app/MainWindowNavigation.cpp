@@ -188,7 +188,7 @@ bool ApplicationActive() {
 void NavigationAidsDeleter::operator()(NavigationAids* aids) const { delete aids; }
 
 void TEHostClientWin::SetUpNavigation() {
-  nav_.reset(new NavigationAids);
+  nav_.reset(new NavigationAids(folderWatcher_));
   BuildMenu(historyPopup_.get(), MenuId::kHistory, {App().isWin7OrLater, App().isWin8OrLater});
   ReserveIconColumn(historyPopup_.get(), kCmdClearHistory);
   ReserveIconColumn(historyPopup_.get(), kCmdShowFullPaths);

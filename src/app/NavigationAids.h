@@ -69,6 +69,9 @@ void ReserveIconColumn(HMENU menu, UINT id);
 }  // namespace nav
 
 struct NavigationAids {
+  // The history's updates run on `host`'s thread (the window's folder watch).
+  explicit NavigationAids(WaitHost& host) : history(registry, &host) {}
+
   TQelAeroEdit edLocation;
   HWND edLocImage = nullptr;
   unique_hicon edLocIcon;
@@ -77,7 +80,7 @@ struct NavigationAids {
   bool swallowReturnChar = false;
 
   Win32Registry registry;
-  THistoryThread history{registry};
+  THistoryThread history;
   TNetworkIconThread networkIcons;
   bool networkIconsStarted = false;
 

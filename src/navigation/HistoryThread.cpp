@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "win/Text.h"
 
@@ -18,8 +19,16 @@ bool SameHistoryEntry(std::u16string_view a, std::u16string_view b) {
                         static_cast<int>(b.size())) == CSTR_EQUAL;
 }
 
-THistoryThread::THistoryThread(Registry& registry)
-    : registry_(registry), idle_(CreateEventW(nullptr, TRUE, TRUE, nullptr)) {}
+THistoryThread::THistoryThread(Registry& registry, WaitHost* host)
+    : registry_(registry), idle_(CreateEventW(nullptr, TRUE, TRUE, nullptr)) {
+  if (!host) return;
+  // Manual-reset: the host may look at it more than once before Signalled resets it.
+  wake_.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  dropped_.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  if (!wake_ || !dropped_) return;
+  host_ = host;
+  host_->AddWait(*this);
+}
 
 THistoryThread::~THistoryThread() {
   {
@@ -27,6 +36,7 @@ THistoryThread::~THistoryThread() {
     finished_ = true;
     queue_.clear();
   }
+  if (host_) std::exchange(host_, nullptr)->RemoveWait(*this);
   worker_.Stop();
 }
 
@@ -42,6 +52,10 @@ void THistoryThread::Record(std::u16string entry, int capacity) {
     busy_ = true;
   }
   if (!start) return;
+  if (host_) {
+    SetEvent(wake_.get());
+    return;
+  }
   // The last worker has said it ends: join it (it is returning) and start the next.
   worker_.Stop();
   if (!worker_.Start([this](Worker::Context& context) { Run(context); })) {
@@ -54,11 +68,23 @@ void THistoryThread::Record(std::u16string entry, int capacity) {
 
 void THistoryThread::Run(Worker::Context& context) {
   context.SetArmed();
+  Drain([&] { return context.StopRequested(); });
+}
+
+bool THistoryThread::Signalled() {
+  // Reset before taking the queue: a visit queued after this sets it again.
+  ResetEvent(wake_.get());
+  Drain([] { return false; });
+  return true;
+}
+
+template <typename Stop>
+void THistoryThread::Drain(Stop stop) {
   for (;;) {
     std::deque<Visit> batch;
     {
       std::lock_guard guard(mutex_);
-      if (queue_.empty() || context.StopRequested()) {
+      if (queue_.empty() || stop()) {
         queue_.clear();
         busy_ = false;
         SetEvent(idle_.get());

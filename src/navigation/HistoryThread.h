@@ -2,8 +2,9 @@
 // THistoryThread: records visits in the shared folder history off the GUI thread, so a
 // navigation never waits on the registry. Visits are queued and one worker thread takes
 // all that are waiting at once, applies them in order and rewrites the key once: a burst
-// of navigations costs one rewrite, not one each. The thread ends when the queue is empty
-// and starts again with the next visit, so an idle window keeps none.
+// of navigations costs one rewrite, not one each. Given a host, the updates run on the
+// host's thread (the window's folder watch), which is there anyway; otherwise on a thread
+// of their own that ends when the queue is empty and starts again with the next visit.
 //
 // Updates run one at a time in the process under one lock (HistoryUpdateLock); a batch
 // that cannot claim it within 5000 ms is dropped. Closing stops taking visits and waits a
@@ -18,6 +19,8 @@
 
 #include "navigation/HistoryList.h"
 #include "settings/Registry.h"
+#include "win/Handles.h"
+#include "win/WaitHost.h"
 #include "win/Worker.h"
 
 namespace qel {
@@ -29,10 +32,10 @@ inline constexpr DWORD kHistoryClaimLimitMs = 5000;
 // Entries compare as the user's locale does without regard to case.
 bool SameHistoryEntry(std::u16string_view a, std::u16string_view b);
 
-class THistoryThread {
+class THistoryThread : private HostedWait {
  public:
-  // `registry` is used from the worker thread; it must outlive this object.
-  explicit THistoryThread(Registry& registry);
+  // `registry` is used from the worker thread; it and `host` must outlive this object.
+  explicit THistoryThread(Registry& registry, WaitHost* host = nullptr);
   ~THistoryThread();
   THistoryThread(const THistoryThread&) = delete;
   THistoryThread& operator=(const THistoryThread&) = delete;
@@ -56,7 +59,16 @@ class THistoryThread {
     int capacity;
   };
   void Run(Worker::Context& context);
+  // Applies the batches waiting until the queue is empty or `stop` says so.
+  template <typename Stop>
+  void Drain(Stop stop);
   void ApplyBatch(std::deque<Visit> batch);
+  // HostedWait
+  bool Arm() override { return true; }
+  HANDLE Event() const override { return wake_.get(); }
+  bool Signalled() override;
+  void Dropped() override { SetEvent(dropped_.get()); }
+  HANDLE DroppedEvent() const override { return dropped_.get(); }
 
   Registry& registry_;
   std::mutex mutex_;
@@ -64,6 +76,9 @@ class THistoryThread {
   bool busy_ = false;      // the worker takes or applies a batch
   bool finished_ = false;
   unique_handle idle_;     // manual-reset: set while nothing is queued or running
+  WaitHost* host_ = nullptr;
+  unique_handle wake_;     // with a host: set when visits wait
+  unique_handle dropped_;
   Worker worker_;
 };
 

@@ -7,6 +7,8 @@
 
 #include "../../support/Pump.h"
 #include "../../support/TestEnvironment.h"
+#include "../../support/Threads.h"
+#include "host/FolderWatchService.h"
 #include "settings/Win32Registry.h"
 #include "win/Handles.h"
 
@@ -122,6 +124,21 @@ TEST_F(HistoryThreadTest, NothingIsQueuedWithoutCapacityOrEntryAndNoThreadStaysI
   history.Record(u"", 18);
   EXPECT_TRUE(history.WaitIdle(0));
   EXPECT_FALSE(registry_->OpenKey(kHistoryKey));
+}
+
+// The window's history rides on its folder watch's thread: visits are written there and
+// no thread of their own starts (each costs about a megabyte under Wine).
+TEST_F(HistoryThreadTest, OnAHostsThreadVisitsAreWrittenWithoutAThreadOfTheirOwn) {
+  FolderWatchService host;
+  THistoryThread history(*registry_, &host);
+  const int threads = test::ThreadCountOf(GetCurrentProcessId());
+  for (int i = 0; i < 5; ++i) history.Record(Entry(i), 18);
+  ASSERT_TRUE(history.WaitIdle(10000));
+  EXPECT_EQ(ReadHistory(*registry_, 100), (List{Entry(4), Entry(3), Entry(2), Entry(1), Entry(0)}));
+  EXPECT_EQ(test::ThreadCountOf(GetCurrentProcessId()), threads);
+  history.Record(Entry(7), 18);
+  EXPECT_TRUE(history.Finish(10000, false));
+  EXPECT_EQ(ReadHistory(*registry_, 1), List{Entry(7)});
 }
 
 }  // namespace
