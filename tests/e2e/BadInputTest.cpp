@@ -6,7 +6,6 @@
 // files and values as they were.
 #include <windows.h>
 #include <commctrl.h>
-#include <ddeml.h>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +16,7 @@
 
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
+#include "DdeClient.h"
 #include "SessionDriver.h"
 #include "favourites/FavouriteStore.h"
 
@@ -738,36 +738,6 @@ TEST_F(BadInput, RequestMessagesWithAtomsAndAddressesThatNameNothingChangeNothin
 
 // ---- DDE ----
 
-class DdeClient {
- public:
-  DdeClient() {
-    DdeInitializeW(&instance_, &DdeClient::Callback, APPCMD_CLIENTONLY, 0);
-    HSZ service = DdeCreateStringHandleW(instance_, L"QelExplorer", CP_WINUNICODE);
-    HSZ topic = DdeCreateStringHandleW(instance_, L"system", CP_WINUNICODE);
-    WaitUntil([&] { return (conversation_ = DdeConnect(instance_, service, topic, nullptr)) != nullptr; }, 10000);
-    DdeFreeStringHandle(instance_, service);
-    DdeFreeStringHandle(instance_, topic);
-  }
-  ~DdeClient() {
-    if (conversation_) DdeDisconnect(conversation_);
-    DdeUninitialize(instance_);
-  }
-  bool connected() const { return conversation_ != nullptr; }
-  // The text as sent, zeros included; true when the server acknowledged it.
-  bool Execute(const std::wstring& text) {
-    DWORD result = 0;
-    HDDEDATA answer = DdeClientTransaction(reinterpret_cast<LPBYTE>(const_cast<wchar_t*>(text.c_str())),
-                                           static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)), conversation_,
-                                           nullptr, CF_UNICODETEXT, XTYP_EXECUTE, 20000, &result);
-    return answer != nullptr && (result & DDE_FACK) != 0;
-  }
-
- private:
-  static HDDEDATA CALLBACK Callback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) { return nullptr; }
-  DWORD instance_ = 0;
-  HCONV conversation_ = nullptr;
-};
-
 TEST_F(BadInput, DdeLinesWithoutQuotesOrOfAHundredThousandCharacters) {
   std::optional<RunningProgram> program;
   HWND main = StartWithTwoTabs(program);
@@ -802,7 +772,8 @@ TEST_F(BadInput, DdeLinesWithoutQuotesOrOfAHundredThousandCharacters) {
   std::vector<std::wstring> tabs = TabTexts(main);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_TRUE(shell.Execute(c.text)) << "not acknowledged";
+    // A hundred thousand characters take the window longer to read than a line the shell sends.
+    EXPECT_TRUE(shell.Execute(c.text, 20000)) << "not acknowledged";
     ASSERT_TRUE(Answers(main));
     if (c.opens) {
       tabs.push_back(c.opens);
