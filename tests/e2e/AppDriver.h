@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "../support/Text.h"
+
 namespace qel::test {
 
 // The program in the build's program folder, beside the real companion files.

@@ -32,7 +32,6 @@ constexpr UINT QM_GOUP = 0x09E0;
 constexpr DWORD kFilteredOpen = 5342;
 
 std::wstring Title(const std::wstring& name) { return name + L" - Qel Explorer"; }
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
 
 std::string TabList(HWND main) {

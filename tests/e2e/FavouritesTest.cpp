@@ -16,7 +16,6 @@ namespace qel::test {
 namespace {
 
 std::wstring Title(const std::wstring& name) { return name + L" - Qel Explorer"; }
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
 
 std::vector<HWND> ChildrenOfClass(HWND parent, const wchar_t* className) {

@@ -19,7 +19,6 @@ namespace qel::test {
 namespace {
 
 // For messages: the scratch names are plain ASCII.
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 std::wstring Title(const std::wstring& folderName) { return folderName + L" - Qel Explorer"; }
 

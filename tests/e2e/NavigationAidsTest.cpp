@@ -142,7 +142,6 @@ std::wstring HistoryText() {
   return text;
 }
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 class NavigationAids : public testing::Test {
  protected:

@@ -26,7 +26,6 @@ enum Page { kGeneral, kTabs, kView, kContextMenus, kAdvanced };
 
 constexpr const wchar_t* kVerbKeys[] = {L"Folder\\shell\\qelexplorer", L"Directory\\Background\\shell\\qelexplorer"};
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 HWND FindControl(HWND dialog, int id) {
   struct Search {

@@ -20,7 +20,6 @@ namespace {
 std::wstring Title(const std::wstring& folderName) { return folderName + L" - Qel Explorer"; }
 
 // For messages: the scratch names are plain ASCII.
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 // The items the visible folder view lists, or -1 without a view.
 int ShownItemCount(HWND main) {
