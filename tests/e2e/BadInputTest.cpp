@@ -31,19 +31,10 @@ constexpr UINT QM_OPENTABATOM = 0x09DF;
 constexpr UINT QM_GOUP = 0x09E0;
 constexpr DWORD kFilteredOpen = 5342;
 
-std::wstring Title(const std::wstring& name) { return name + L" - Qel Explorer"; }
-std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
-
 std::string TabList(HWND main) {
   std::string list;
   for (const auto& text : TabTexts(main)) list += (list.empty() ? "" : ", ") + Narrow(text);
   return "tabs: " + list + "; title: " + Narrow(WindowText(main));
-}
-
-// A message round trip through the window's thread: it runs and takes messages.
-bool Answers(HWND main) {
-  DWORD_PTR result = 0;
-  return SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &result) != 0;
 }
 
 // Closes the window as a user does. A window ended from outside would come back at the
@@ -51,11 +42,6 @@ bool Answers(HWND main) {
 void CloseNormally(RunningProgram& program, HWND main) {
   PostMessageW(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(program.WaitForExit(), 0u) << "the window did not close";
-}
-
-int ShownItemCount(HWND main) {
-  HWND view = VisibleFolderView(main);
-  return view ? static_cast<int>(SendMessageW(view, LVM_GETITEMCOUNT, 0, 0)) : -1;
 }
 
 bool ShowsADialog(DWORD processId) {

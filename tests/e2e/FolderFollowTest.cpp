@@ -18,10 +18,6 @@
 namespace qel::test {
 namespace {
 
-// For messages: the scratch names are plain ASCII.
-
-std::wstring Title(const std::wstring& folderName) { return folderName + L" - Qel Explorer"; }
-
 // The program starts on a scratch folder "Root"; each test makes its folders first.
 class FolderFollow : public testing::Test {
  protected:

@@ -27,23 +27,6 @@ enum Page { kGeneral, kTabs, kView, kContextMenus, kAdvanced };
 constexpr const wchar_t* kVerbKeys[] = {L"Folder\\shell\\qelexplorer", L"Directory\\Background\\shell\\qelexplorer"};
 
 
-HWND FindControl(HWND dialog, int id) {
-  struct Search {
-    int id;
-    HWND found;
-  } search{id, nullptr};
-  EnumChildWindows(
-      dialog,
-      [](HWND child, LPARAM lp) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lp);
-        if (GetDlgCtrlID(child) != s->id) return TRUE;
-        s->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 // A dialog box of the program with this caption, once shown.
 HWND WaitForWindowTitled(DWORD processId, const std::wstring& title, DWORD timeoutMs = 15000) {
   HWND found = nullptr;

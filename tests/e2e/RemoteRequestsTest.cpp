@@ -21,14 +21,6 @@ constexpr UINT QM_NAVIGATEATOM = 0x09DE;
 constexpr UINT QM_OPENTABATOM = 0x09DF;
 constexpr UINT QM_GOUP = 0x09E0;
 
-std::wstring Title(const std::wstring& folderName) { return folderName + L" - Qel Explorer"; }
-
-// A message round trip through the window's queue: everything sent before has been handled.
-bool Answers(HWND main) {
-  DWORD_PTR result = 0;
-  return SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result) != 0;
-}
-
 // qelctl's output and exit code.
 struct CtlRun {
   DWORD exitCode = STILL_ACTIVE;

@@ -17,9 +17,6 @@
 namespace qel::test {
 namespace {
 
-std::wstring Title(const std::wstring& name) { return name + L" - Qel Explorer"; }
-std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
-
 // What a window shows: its tabs and the selected one's name (from the title).
 struct Shown {
   std::vector<std::wstring> tabs;

@@ -18,8 +18,6 @@
 namespace qel::test {
 namespace {
 
-std::wstring Title(const std::wstring& folderName) { return folderName + L" - Qel Explorer"; }
-
 // A start folder "Root" with subfolders named by the alphabet of the tests.
 class Tabs : public testing::Test {
  protected:

@@ -19,10 +19,6 @@
 namespace qel::test {
 namespace {
 
-std::wstring Title(const std::wstring& name) { return name + L" - Qel Explorer"; }
-
-std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
-
 class Tabsets : public testing::Test {
  protected:
   void SetUp() override {
