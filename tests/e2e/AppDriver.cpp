@@ -308,23 +308,6 @@ HWND DescendantWithText(HWND parent, const wchar_t* className, const std::wstrin
   return nullptr;
 }
 
-HWND FindControl(HWND dialog, int id) {
-  struct Search {
-    int id;
-    HWND found;
-  } search{id, nullptr};
-  EnumChildWindows(
-      dialog,
-      [](HWND child, LPARAM lp) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lp);
-        if (GetDlgCtrlID(child) != s->id) return TRUE;
-        s->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 std::vector<std::wstring> ChildTexts(HWND parent) {
   std::vector<std::wstring> texts;
   EnumChildWindows(

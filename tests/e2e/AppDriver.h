@@ -90,9 +90,9 @@ std::wstring Quoted(const std::wstring& path);
 // The windows of a class right below `parent`, or anywhere below it.
 std::vector<HWND> ChildrenOfClass(HWND parent, const wchar_t* className);
 std::vector<HWND> DescendantsOfClass(HWND parent, const wchar_t* className);
-// The first window below `parent` of this class and text, or of this control id; or none.
+// The first window below `parent` of this class and text, or none. (FindDescendant, which
+// the program uses too, finds one by class or control id.)
 HWND DescendantWithText(HWND parent, const wchar_t* className, const std::wstring& text);
-HWND FindControl(HWND dialog, int id);
 // The texts of all windows below `parent`.
 std::vector<std::wstring> ChildTexts(HWND parent);
 bool Contains(const std::vector<std::wstring>& texts, const std::wstring& text);

@@ -37,24 +37,6 @@ inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000
   }
 }
 
-// The first descendant window of a class, or none.
-inline HWND FindDescendant(HWND parent, const wchar_t* className) {
-  struct Search {
-    const wchar_t* name;
-    HWND found;
-  } search{className, nullptr};
-  EnumChildWindows(
-      parent,
-      [](HWND child, LPARAM lp) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lp);
-        if (WindowClassName(child) != s->name) return TRUE;
-        s->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 inline std::wstring ListItemText(HWND list, int index) {
   wchar_t text[MAX_PATH] = {};
   LVITEMW item{};
