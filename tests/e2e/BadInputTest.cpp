@@ -178,19 +178,7 @@ const SettingsCase kSettingsCases[] = {
      Raw(REG_QWORD, Filled(8, 1)), {1, 1, 1, 1}},
 };
 
-class UnfitSettings : public testing::TestWithParam<SettingsCase> {
- protected:
-  void SetUp() override {
-    QEL_REQUIRE_PRIVATE_PREFIX();
-    OleInitialize(nullptr);
-    EndEveryProgram();
-    ClearProgramRegistry();
-  }
-  void TearDown() override {
-    EndEveryProgram();
-    ClearProgramRegistry();
-  }
-};
+class UnfitSettings : public WithoutProgramOrSettings<testing::TestWithParam<SettingsCase>> {};
 
 TEST_P(UnfitSettings, TheWindowStartsWithTheDefaultsAndWritesSaneValuesBack) {
   const SettingsCase& c = GetParam();
@@ -250,27 +238,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnfitSettings, testing::ValuesIn(kSettingsCases)
 
 // ---- Scratch folders shared by the cases below ----
 
-class BadInput : public testing::Test {
+class BadInput : public OnScratchRoot {
  protected:
+  BadInput() : OnScratchRoot(L"BadRoot", {L"Alpha", L"Bravo", L"Charlie", L"Delta", L"Echo"}) {}
   void SetUp() override {
-    QEL_REQUIRE_PRIVATE_PREFIX();
-    OleInitialize(nullptr);
-    EndEveryProgram();
-    ClearProgramRegistry();
-    for (const wchar_t* name : {L"Alpha", L"Bravo", L"Charlie", L"Delta", L"Echo"}) root_.Make(name);
+    OnScratchRoot::SetUp();
+    if (IsSkipped()) return;
     for (const wchar_t* file : {L"notes.txt", L"a.dat", L"b.dat"}) {
       HANDLE h = CreateFileW((Folder(L"Alpha") + L"\\" + file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
                              nullptr);
       CloseHandle(h);
     }
-    SetProgramString(L"SetRoot", root_.path());
-  }
-  void TearDown() override {
-    EndEveryProgram();
-    ClearProgramRegistry();
   }
 
-  std::wstring Folder(const wchar_t* name) const { return root_.path() + L"\\" + name; }
   std::string AnsiFolder(const wchar_t* name) const { return Narrow(Folder(name)); }
 
   // A window on the start folder with a second tab on Delta: requests that open nothing
@@ -296,8 +276,6 @@ class BadInput : public testing::Test {
     ASSERT_TRUE(SendCopyData(main, 0, target.data(), target.size()));
     ASSERT_TRUE(WaitForTitle(main, Title(onDelta ? L"BadRoot" : L"Delta"))) << TabList(main);
   }
-
-  ScratchFolder root_{L"BadRoot"};
 };
 
 // ---- Tabset files cut short ----
@@ -356,7 +334,7 @@ TEST_F(BadInput, TabsetFilesCutShortOpenTheTabsBeforeTheCut) {
         // Too short to hold the magic: not a tabset file.
         HWND warning = WaitForDialogTitled(program.id(), L"Invalid File");
         ASSERT_NE(warning, nullptr);
-        EXPECT_TRUE(HasText(ChildTextsOf(warning), L"This is not a valid tabset file."));
+        EXPECT_TRUE(Contains(ChildTexts(warning), L"This is not a valid tabset file."));
         SendMessageW(warning, TDM_CLICK_BUTTON, IDOK, 0);
       }
       HWND main = program.WaitForMainWindow();
@@ -451,7 +429,7 @@ TEST_F(BadInput, FavouritesCutShortListAndOpenWhatTheyHoldWhole) {
     if (c.outcome == Outcome::PathNotFound) {
       HWND warning = WaitForDialogTitled(program->id(), L"Path Not Found");
       ASSERT_NE(warning, nullptr);
-      EXPECT_TRUE(HasText(ChildTextsOf(warning), L"The path \"" + c.missingPath + L"\" could not be found."));
+      EXPECT_TRUE(Contains(ChildTexts(warning), L"The path \"" + c.missingPath + L"\" could not be found."));
       SendMessageW(warning, TDM_CLICK_BUTTON, IDOK, 0);
       ASSERT_TRUE(WaitUntil([&] { return !ShowsADialog(program->id()); }));
     }

@@ -33,22 +33,9 @@ std::vector<uint8_t> GroupOf(const std::vector<std::wstring>& folders, int32_t s
   return EncodeFolderGroup(records, selected);
 }
 
-class Favourites : public testing::Test {
+class Favourites : public OnScratchRoot {
  protected:
-  void SetUp() override {
-    QEL_REQUIRE_PRIVATE_PREFIX();
-    OleInitialize(nullptr);
-    EndEveryProgram();
-    ClearProgramRegistry();
-    for (const wchar_t* name : {L"Data", L"Alpha", L"Bravo", L"Charlie", L"Echo"}) root_.Make(name);
-    SetProgramString(L"SetRoot", root_.path());
-  }
-  void TearDown() override {
-    EndEveryProgram();
-    ClearProgramRegistry();
-  }
-
-  std::wstring Folder(const wchar_t* name) const { return root_.path() + L"\\" + name; }
+  Favourites() : OnScratchRoot(L"FavRoot", {L"Data", L"Alpha", L"Bravo", L"Charlie", L"Echo"}) {}
 
   HWND StartOn(std::optional<RunningProgram>& program, const std::wstring& folder, const std::wstring& text) {
     program.emplace(Quoted(folder) + L" /force");
@@ -114,8 +101,6 @@ class Favourites : public testing::Test {
     PressKey(VK_RETURN);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(prompt) || !IsWindowVisible(prompt); }, 5000));
   }
-
-  ScratchFolder root_{L"FavRoot"};
 };
 
 TEST_F(Favourites, AFolderAddedIsStoredByNameAndOpensInTheActiveTabOrWithCtrlInANewOne) {
@@ -140,7 +125,7 @@ TEST_F(Favourites, AFolderAddedIsStoredByNameAndOpensInTheActiveTabOrWithCtrlInA
   Name(program->id(), L"Add Favorite", L"dATA");
   HWND warning = WaitForDialogTitled(program->id(), L"Name in Use");
   ASSERT_NE(warning, nullptr);
-  EXPECT_TRUE(HasText(ChildTextsOf(warning),
+  EXPECT_TRUE(Contains(ChildTexts(warning),
                       L"The name \"dATA\" already appears on the Favorites menu.\r\n\r\n"
                       L"Please choose a different name for this item."));
   SendMessageW(warning, TDM_CLICK_BUTTON, IDOK, 0);
