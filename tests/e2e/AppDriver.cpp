@@ -159,19 +159,6 @@ void SendKey(WORD key, bool up) {
   SendInput(1, &input, sizeof(input));
 }
 
-void SendMouse(DWORD flags, POINT screen) {
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  if (flags & MOUSEEVENTF_MOVE) {
-    // The normalised range maps 0..65535 onto the first to the last pixel.
-    input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    flags |= MOUSEEVENTF_ABSOLUTE;
-  }
-  input.mi.dwFlags = flags;
-  SendInput(1, &input, sizeof(input));
-}
-
 void RoundTrip(HWND window) {
   DWORD_PTR answer = 0;
   SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 3000, &answer);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/Input.h"
 #include "../support/Text.h"
 
 namespace qel::test {
@@ -72,9 +73,8 @@ void TypeText(const std::wstring& text);
 void ClickWindow(HWND hwnd, int x = 5, int y = 5);
 void MiddleClickWindow(HWND hwnd, int x = 5, int y = 5);
 
-// The mouse as the system's input queue takes it: with MOUSEEVENTF_MOVE the pointer goes
-// to `screen` first. Keys likewise, one press or release.
-void SendMouse(DWORD flags, POINT screen = {});
+// One key pressed or released through the system's input queue, as SendMouse does for
+// the mouse.
 void SendKey(WORD key, bool up);
 // A message round trip through the window's queue, which waits at most 3 s for it.
 void RoundTrip(HWND window);
