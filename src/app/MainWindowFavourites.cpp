@@ -25,29 +25,6 @@ namespace {
 
 constexpr int kFavoritesFixedItems = 4;
 
-class HourglassCursor {
- public:
-  HourglassCursor() : old_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-  ~HourglassCursor() { SetCursor(old_); }
-  HourglassCursor(const HourglassCursor&) = delete;
-  HourglassCursor& operator=(const HourglassCursor&) = delete;
-
- private:
-  HCURSOR old_;
-};
-
-template <typename Bar>
-class BarUpdate {
- public:
-  explicit BarUpdate(Bar& bar) : bar_(bar) { bar_.BeginUpdate(); }
-  ~BarUpdate() { bar_.EndUpdate(); }
-  BarUpdate(const BarUpdate&) = delete;
-  BarUpdate& operator=(const BarUpdate&) = delete;
-
- private:
-  Bar& bar_;
-};
-
 // The locale's order, without regard to case, as the menu lists names.
 bool LocaleLess(std::u16string_view a, std::u16string_view b) {
   int order = CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, reinterpret_cast<const wchar_t*>(a.data()),
@@ -197,8 +174,8 @@ void TEHostClientWin::OpenFolderGroup(const std::wstring& name, bool replace) {
     // Only binary values open; what is read of them is read before any tab closes.
     std::optional<FolderGroup> group = ReadGroup(registry, ToU16(name));
     if (!group) return;
-    BarUpdate<TQelComboHost> breadcrumb(breadcrumbBar_);
-    BarUpdate<TQelAeroTabHost> strip(tabStrip_);
+    BarUpdate<TQelComboHost> breadcrumb(&breadcrumbBar_);
+    BarUpdate<TQelAeroTabHost> strip(&tabStrip_);
     ScopedRedraw frozen(hwnd());
     ScopedFlag noTitle(titleUpdates_, false);
     ScopedFlag noBreadcrumb(breadcrumbUpdates_, false);

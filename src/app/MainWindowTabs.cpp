@@ -385,9 +385,8 @@ LRESULT TEHostClientWin::OnAppCommand(WPARAM wp, LPARAM lp) {
       return 1;
     case 0x8003:
       if (host && host->ShellView()) {
-        HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        HourglassCursor hourglass;
         host->ShellView()->Refresh();
-        SetCursor(old);
       }
       return 1;
     default: Default(WM_APPCOMMAND, wp, lp); return 1;

@@ -27,33 +27,6 @@ namespace {
 
 constexpr wchar_t kTabsetFilter[] = L"Qel Explorer Tabsets|*.xtabs";
 
-class HourglassCursor {
- public:
-  HourglassCursor() : old_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-  ~HourglassCursor() { SetCursor(old_); }
-  HourglassCursor(const HourglassCursor&) = delete;
-  HourglassCursor& operator=(const HourglassCursor&) = delete;
-
- private:
-  HCURSOR old_;
-};
-
-template <typename Bar>
-class BarUpdate {
- public:
-  explicit BarUpdate(Bar* bar) : bar_(bar) {
-    if (bar_) bar_->BeginUpdate();
-  }
-  ~BarUpdate() {
-    if (bar_) bar_->EndUpdate();
-  }
-  BarUpdate(const BarUpdate&) = delete;
-  BarUpdate& operator=(const BarUpdate&) = delete;
-
- private:
-  Bar* bar_;
-};
-
 std::wstring FileNameOnly(const std::wstring& path) {
   size_t slash = path.find_last_of(L"\\/:");
   return slash == std::wstring::npos ? path : path.substr(slash + 1);

@@ -303,23 +303,6 @@ void InvokeBackgroundItem(TExplorerHost& host, std::u16string_view caption, bool
   InvokeCommandVerb(menu.Get(), OwnerWindow(host), MAKEINTRESOURCEA(id - kFirstMenuId));
 }
 
-HWND FindDescendant(HWND parent, const wchar_t* className) {
-  struct Search {
-    const wchar_t* name;
-    HWND found;
-  } search{className, nullptr};
-  EnumChildWindows(
-      parent,
-      [](HWND child, LPARAM lp) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lp);
-        if (WindowClassName(child) != s->name) return TRUE;
-        s->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 std::vector<bool> SelectedStates(HWND list) {
   int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
   std::vector<bool> states(static_cast<size_t>(std::max(count, 0)));

@@ -19,23 +19,6 @@ constexpr const wchar_t* kPageTitles[TOptionsDlg::kPageCount] = {L"General", L"T
 constexpr int kToolbarImages[4] = {12, 13, 14, 21};
 constexpr const wchar_t* kToolbarCaptions[4] = {L"Back", L"Forward", L"Up", L"History"};
 
-HWND FindDescendant(HWND parent, int id) {
-  struct Search {
-    int id;
-    HWND found;
-  } search{id, nullptr};
-  EnumChildWindows(
-      parent,
-      [](HWND child, LPARAM lp) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lp);
-        if (GetDlgCtrlID(child) != s->id) return TRUE;
-        s->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 }  // namespace
 
 TOptionsDlg::TOptionsDlg(Input input)

@@ -80,6 +80,10 @@ std::wstring ExecutableFolder();
 
 // --- Windows and menus ---
 std::wstring WindowClassName(HWND hwnd);
+// The first window below `parent`, in the order the system lists them, of a class or with
+// a control id; none when there is none.
+HWND FindDescendant(HWND parent, const wchar_t* className);
+HWND FindDescendant(HWND parent, int id);
 std::wstring ClassNameAtPoint(POINT screenPoint);
 bool PointerOverTree();
 bool MenuHasItem(HMENU menu, const std::wstring& caption, bool prefix);

@@ -2,8 +2,10 @@
 // Guards for one operation that put something back however the operation ends, also when
 // it throws part way:
 //
-//   ScopedFlag quiet(App().quietNavigation);  // true until the scope ends, then as it was
-//   ScopedRedraw frozen(strip);                 // no drawing until the scope ends
+//   ScopedFlag quiet(App().quietNavigation);     // true until the scope ends, then as it was
+//   ScopedRedraw frozen(strip);                    // no drawing until the scope ends
+//   BarUpdate<TQelAeroTabHost> held(&tabStrip_);   // the bar lays out once, at the end
+//   HourglassCursor hourglass;                     // the wait cursor until the scope ends
 #include <windows.h>
 
 namespace qel {
@@ -49,6 +51,37 @@ class ScopedRedraw {
  private:
   HWND window_;
   UINT redrawFlags_;
+};
+
+// Holds a bar's updates (BeginUpdate) for the life of the scope and ends them
+// (EndUpdate) once, so that a bar changed many times lays out and draws once. None
+// leaves the bar alone: a caller that must not show its work to the bars passes none.
+template <typename Bar>
+class BarUpdate {
+ public:
+  explicit BarUpdate(Bar* bar) : bar_(bar) {
+    if (bar_) bar_->BeginUpdate();
+  }
+  ~BarUpdate() {
+    if (bar_) bar_->EndUpdate();
+  }
+  BarUpdate(const BarUpdate&) = delete;
+  BarUpdate& operator=(const BarUpdate&) = delete;
+
+ private:
+  Bar* bar_;
+};
+
+// Shows the wait cursor for the life of the scope, then the cursor it replaced.
+class HourglassCursor {
+ public:
+  HourglassCursor() : old_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
+  ~HourglassCursor() { SetCursor(old_); }
+  HourglassCursor(const HourglassCursor&) = delete;
+  HourglassCursor& operator=(const HourglassCursor&) = delete;
+
+ private:
+  HCURSOR old_;
 };
 
 }  // namespace qel

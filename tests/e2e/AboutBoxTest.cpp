@@ -16,24 +16,6 @@
 namespace qel::test {
 namespace {
 
-std::vector<std::wstring> ChildTexts(HWND window) {
-  std::vector<std::wstring> texts;
-  EnumChildWindows(
-      window,
-      [](HWND child, LPARAM list) {
-        reinterpret_cast<std::vector<std::wstring>*>(list)->push_back(WindowText(child));
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&texts));
-  return texts;
-}
-
-bool Contains(const std::vector<std::wstring>& texts, const std::wstring& text) {
-  for (const std::wstring& t : texts)
-    if (t == text) return true;
-  return false;
-}
-
 std::wstring ImageOf(HWND window) {
   DWORD id = 0;
   GetWindowThreadProcessId(window, &id);

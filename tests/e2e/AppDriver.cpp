@@ -1,5 +1,7 @@
 #include "AppDriver.h"
 
+#include <commctrl.h>
+
 #include "../support/Pump.h"
 
 #include "shell/Helpers.h"
@@ -149,7 +151,6 @@ void Foreground(HWND main) {
   WaitUntil([&] { return GetForegroundWindow() == main; }, 3000);
 }
 
-namespace {
 void SendKey(WORD key, bool up) {
   INPUT input{};
   input.type = INPUT_KEYBOARD;
@@ -158,6 +159,17 @@ void SendKey(WORD key, bool up) {
   SendInput(1, &input, sizeof(input));
 }
 
+void RoundTrip(HWND window) {
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 3000, &answer);
+}
+
+bool Answers(HWND main, DWORD timeoutMs) {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &result) != 0;
+}
+
+namespace {
 // Lets the program's thread behind `target` take the `queued` messages sent to it (posted
 // clicks, typed keys) before the next step, so that a later click cannot overtake earlier
 // keys: posted messages are taken before input. A message sent to the thread is answered
@@ -235,6 +247,114 @@ void OpenItemInView(HWND main, const std::wstring& prefix, bool ctrl) {
   ClickWindow(view, client.right - 5, client.bottom - 5);
   TypeText(prefix);
   PressKey(VK_RETURN, ctrl);
+}
+
+int ShownItemCount(HWND main) {
+  HWND view = VisibleFolderView(main);
+  return view ? static_cast<int>(SendMessageW(view, LVM_GETITEMCOUNT, 0, 0)) : -1;
+}
+
+DWORD ViewStyle(HWND list) { return static_cast<DWORD>(GetWindowLongW(list, GWL_STYLE)) & LVS_TYPEMASK; }
+
+std::wstring Title(const std::wstring& folderName) { return folderName + L" - Qel Explorer"; }
+
+std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
+
+namespace {
+// The windows below `parent` of a class; with `directOnly` only its own children.
+std::vector<HWND> OfClassBelow(HWND parent, const wchar_t* className, bool directOnly) {
+  struct Search {
+    HWND parent;
+    const wchar_t* className;
+    bool directOnly;
+    std::vector<HWND> found;
+  } search{parent, className, directOnly, {}};
+  EnumChildWindows(
+      parent,
+      [](HWND child, LPARAM lp) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(lp);
+        if ((!s.directOnly || GetParent(child) == s.parent) && ClassOf(child) == s.className) s.found.push_back(child);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+}  // namespace
+
+std::vector<HWND> ChildrenOfClass(HWND parent, const wchar_t* className) {
+  return OfClassBelow(parent, className, true);
+}
+
+std::vector<HWND> DescendantsOfClass(HWND parent, const wchar_t* className) {
+  return OfClassBelow(parent, className, false);
+}
+
+HWND DescendantWithText(HWND parent, const wchar_t* className, const std::wstring& text) {
+  for (HWND w : DescendantsOfClass(parent, className))
+    if (WindowText(w) == text) return w;
+  return nullptr;
+}
+
+std::vector<std::wstring> ChildTexts(HWND parent) {
+  std::vector<std::wstring> texts;
+  EnumChildWindows(
+      parent,
+      [](HWND child, LPARAM lp) -> BOOL {
+        reinterpret_cast<std::vector<std::wstring>*>(lp)->push_back(WindowText(child));
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&texts));
+  return texts;
+}
+
+bool Contains(const std::vector<std::wstring>& texts, const std::wstring& text) {
+  for (const std::wstring& t : texts)
+    if (t == text) return true;
+  return false;
+}
+
+std::wstring EditText(HWND edit) {
+  wchar_t buffer[1024] = {};
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(edit, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 5000, &result);
+  return buffer;
+}
+
+HWND ShownMenuWindow(DWORD processId) {
+  for (HWND w : TopLevelWindowsOf(processId, L"#32768"))
+    if (IsWindowVisible(w)) return w;
+  return nullptr;
+}
+
+std::wstring TooltipText(HWND tip, DWORD processId) {
+  std::wstring text = WindowText(tip);
+  if (!text.empty()) return text;
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+  if (!process) return text;
+  constexpr size_t kChars = 512;
+  const size_t bytes = sizeof(TOOLINFOW) + kChars * sizeof(wchar_t);
+  auto* remote = static_cast<BYTE*>(VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE));
+  if (remote) {
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.lpszText = reinterpret_cast<wchar_t*>(remote + sizeof(TOOLINFOW));
+    WriteProcessMemory(process, remote, &tool, sizeof(tool), nullptr);
+    if (SendMessageW(tip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(remote))) {
+      SendMessageW(tip, TTM_GETTEXTW, kChars, reinterpret_cast<LPARAM>(remote));
+      wchar_t buffer[kChars] = {};
+      ReadProcessMemory(process, remote + sizeof(TOOLINFOW), buffer, sizeof(buffer) - sizeof(wchar_t), nullptr);
+      text = buffer;
+    }
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  }
+  CloseHandle(process);
+  return text;
+}
+
+bool TooltipShows(DWORD processId, const std::wstring& text) {
+  for (HWND tip : TopLevelWindowsOf(processId, L"tooltips_class32"))
+    if (IsWindowVisible(tip) && TooltipText(tip, processId) == text) return true;
+  return false;
 }
 
 void SetProgramString(const wchar_t* name, const std::wstring& value) {

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "../support/Input.h"
+#include "../support/Text.h"
+
 namespace qel::test {
 
 // The program in the build's program folder, beside the real companion files.
@@ -70,8 +73,46 @@ void TypeText(const std::wstring& text);
 void ClickWindow(HWND hwnd, int x = 5, int y = 5);
 void MiddleClickWindow(HWND hwnd, int x = 5, int y = 5);
 
+// One key pressed or released through the system's input queue, as SendMouse does for
+// the mouse.
+void SendKey(WORD key, bool up);
+// A message round trip through the window's queue, which waits at most 3 s for it.
+void RoundTrip(HWND window);
+// A round trip that tells whether the window's thread runs and takes messages.
+bool Answers(HWND main, DWORD timeoutMs = 10000);
+
+// The main window's title while it shows this folder.
+std::wstring Title(const std::wstring& folderName);
+// A command-line argument as the shell's verb writes it: the path between double quotes,
+// whatever it ends with (a drive root ends with a backslash: "C:\").
+std::wstring Quoted(const std::wstring& path);
+
+// The windows of a class right below `parent`, or anywhere below it.
+std::vector<HWND> ChildrenOfClass(HWND parent, const wchar_t* className);
+std::vector<HWND> DescendantsOfClass(HWND parent, const wchar_t* className);
+// The first window below `parent` of this class and text, or none. (FindDescendant, which
+// the program uses too, finds one by class or control id.)
+HWND DescendantWithText(HWND parent, const wchar_t* className, const std::wstring& text);
+// The texts of all windows below `parent`.
+std::vector<std::wstring> ChildTexts(HWND parent);
+bool Contains(const std::vector<std::wstring>& texts, const std::wstring& text);
+// An edit's text lives in the edit, not in its window caption: ask it.
+std::wstring EditText(HWND edit);
+
+// The menu window (#32768) a process shows, or none.
+HWND ShownMenuWindow(DWORD processId);
+// The text of a tooltip of another process: its window text, which a tooltip answers
+// with the tip it shows; else the tool's text read through the process's memory.
+std::wstring TooltipText(HWND tip, DWORD processId);
+// Whether one of the process's visible tooltips shows `text`.
+bool TooltipShows(DWORD processId, const std::wstring& text);
+
 // The shell folder view (SysListView32) that is visible inside the main window.
 HWND VisibleFolderView(HWND main);
+// The items the visible folder view lists, or -1 without a view.
+int ShownItemCount(HWND main);
+// The folder view's LVS_ view style (icons, list, details...).
+DWORD ViewStyle(HWND list);
 // Focuses the visible folder view and types `prefix`, then Enter: the item whose name
 // begins with it is opened, as a user would do it.
 void OpenItemInView(HWND main, const std::wstring& prefix, bool ctrl = false);

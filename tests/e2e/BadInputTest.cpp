@@ -6,7 +6,6 @@
 // files and values as they were.
 #include <windows.h>
 #include <commctrl.h>
-#include <ddeml.h>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +16,7 @@
 
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
+#include "DdeClient.h"
 #include "SessionDriver.h"
 #include "favourites/FavouriteStore.h"
 
@@ -31,20 +31,10 @@ constexpr UINT QM_OPENTABATOM = 0x09DF;
 constexpr UINT QM_GOUP = 0x09E0;
 constexpr DWORD kFilteredOpen = 5342;
 
-std::wstring Title(const std::wstring& name) { return name + L" - Qel Explorer"; }
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
-
 std::string TabList(HWND main) {
   std::string list;
   for (const auto& text : TabTexts(main)) list += (list.empty() ? "" : ", ") + Narrow(text);
   return "tabs: " + list + "; title: " + Narrow(WindowText(main));
-}
-
-// A message round trip through the window's thread: it runs and takes messages.
-bool Answers(HWND main) {
-  DWORD_PTR result = 0;
-  return SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &result) != 0;
 }
 
 // Closes the window as a user does. A window ended from outside would come back at the
@@ -52,11 +42,6 @@ bool Answers(HWND main) {
 void CloseNormally(RunningProgram& program, HWND main) {
   PostMessageW(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(program.WaitForExit(), 0u) << "the window did not close";
-}
-
-int ShownItemCount(HWND main) {
-  HWND view = VisibleFolderView(main);
-  return view ? static_cast<int>(SendMessageW(view, LVM_GETITEMCOUNT, 0, 0)) : -1;
 }
 
 bool ShowsADialog(DWORD processId) {
@@ -193,19 +178,7 @@ const SettingsCase kSettingsCases[] = {
      Raw(REG_QWORD, Filled(8, 1)), {1, 1, 1, 1}},
 };
 
-class UnfitSettings : public testing::TestWithParam<SettingsCase> {
- protected:
-  void SetUp() override {
-    QEL_REQUIRE_PRIVATE_PREFIX();
-    OleInitialize(nullptr);
-    EndEveryProgram();
-    ClearProgramRegistry();
-  }
-  void TearDown() override {
-    EndEveryProgram();
-    ClearProgramRegistry();
-  }
-};
+class UnfitSettings : public WithoutProgramOrSettings<testing::TestWithParam<SettingsCase>> {};
 
 TEST_P(UnfitSettings, TheWindowStartsWithTheDefaultsAndWritesSaneValuesBack) {
   const SettingsCase& c = GetParam();
@@ -265,27 +238,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnfitSettings, testing::ValuesIn(kSettingsCases)
 
 // ---- Scratch folders shared by the cases below ----
 
-class BadInput : public testing::Test {
+class BadInput : public OnScratchRoot {
  protected:
+  BadInput() : OnScratchRoot(L"BadRoot", {L"Alpha", L"Bravo", L"Charlie", L"Delta", L"Echo"}) {}
   void SetUp() override {
-    QEL_REQUIRE_PRIVATE_PREFIX();
-    OleInitialize(nullptr);
-    EndEveryProgram();
-    ClearProgramRegistry();
-    for (const wchar_t* name : {L"Alpha", L"Bravo", L"Charlie", L"Delta", L"Echo"}) root_.Make(name);
+    OnScratchRoot::SetUp();
+    if (IsSkipped()) return;
     for (const wchar_t* file : {L"notes.txt", L"a.dat", L"b.dat"}) {
       HANDLE h = CreateFileW((Folder(L"Alpha") + L"\\" + file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
                              nullptr);
       CloseHandle(h);
     }
-    SetProgramString(L"SetRoot", root_.path());
-  }
-  void TearDown() override {
-    EndEveryProgram();
-    ClearProgramRegistry();
   }
 
-  std::wstring Folder(const wchar_t* name) const { return root_.path() + L"\\" + name; }
   std::string AnsiFolder(const wchar_t* name) const { return Narrow(Folder(name)); }
 
   // A window on the start folder with a second tab on Delta: requests that open nothing
@@ -311,8 +276,6 @@ class BadInput : public testing::Test {
     ASSERT_TRUE(SendCopyData(main, 0, target.data(), target.size()));
     ASSERT_TRUE(WaitForTitle(main, Title(onDelta ? L"BadRoot" : L"Delta"))) << TabList(main);
   }
-
-  ScratchFolder root_{L"BadRoot"};
 };
 
 // ---- Tabset files cut short ----
@@ -371,7 +334,7 @@ TEST_F(BadInput, TabsetFilesCutShortOpenTheTabsBeforeTheCut) {
         // Too short to hold the magic: not a tabset file.
         HWND warning = WaitForDialogTitled(program.id(), L"Invalid File");
         ASSERT_NE(warning, nullptr);
-        EXPECT_TRUE(HasText(ChildTextsOf(warning), L"This is not a valid tabset file."));
+        EXPECT_TRUE(Contains(ChildTexts(warning), L"This is not a valid tabset file."));
         SendMessageW(warning, TDM_CLICK_BUTTON, IDOK, 0);
       }
       HWND main = program.WaitForMainWindow();
@@ -466,7 +429,7 @@ TEST_F(BadInput, FavouritesCutShortListAndOpenWhatTheyHoldWhole) {
     if (c.outcome == Outcome::PathNotFound) {
       HWND warning = WaitForDialogTitled(program->id(), L"Path Not Found");
       ASSERT_NE(warning, nullptr);
-      EXPECT_TRUE(HasText(ChildTextsOf(warning), L"The path \"" + c.missingPath + L"\" could not be found."));
+      EXPECT_TRUE(Contains(ChildTexts(warning), L"The path \"" + c.missingPath + L"\" could not be found."));
       SendMessageW(warning, TDM_CLICK_BUTTON, IDOK, 0);
       ASSERT_TRUE(WaitUntil([&] { return !ShowsADialog(program->id()); }));
     }
@@ -738,36 +701,6 @@ TEST_F(BadInput, RequestMessagesWithAtomsAndAddressesThatNameNothingChangeNothin
 
 // ---- DDE ----
 
-class DdeClient {
- public:
-  DdeClient() {
-    DdeInitializeW(&instance_, &DdeClient::Callback, APPCMD_CLIENTONLY, 0);
-    HSZ service = DdeCreateStringHandleW(instance_, L"QelExplorer", CP_WINUNICODE);
-    HSZ topic = DdeCreateStringHandleW(instance_, L"system", CP_WINUNICODE);
-    WaitUntil([&] { return (conversation_ = DdeConnect(instance_, service, topic, nullptr)) != nullptr; }, 10000);
-    DdeFreeStringHandle(instance_, service);
-    DdeFreeStringHandle(instance_, topic);
-  }
-  ~DdeClient() {
-    if (conversation_) DdeDisconnect(conversation_);
-    DdeUninitialize(instance_);
-  }
-  bool connected() const { return conversation_ != nullptr; }
-  // The text as sent, zeros included; true when the server acknowledged it.
-  bool Execute(const std::wstring& text) {
-    DWORD result = 0;
-    HDDEDATA answer = DdeClientTransaction(reinterpret_cast<LPBYTE>(const_cast<wchar_t*>(text.c_str())),
-                                           static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)), conversation_,
-                                           nullptr, CF_UNICODETEXT, XTYP_EXECUTE, 20000, &result);
-    return answer != nullptr && (result & DDE_FACK) != 0;
-  }
-
- private:
-  static HDDEDATA CALLBACK Callback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) { return nullptr; }
-  DWORD instance_ = 0;
-  HCONV conversation_ = nullptr;
-};
-
 TEST_F(BadInput, DdeLinesWithoutQuotesOrOfAHundredThousandCharacters) {
   std::optional<RunningProgram> program;
   HWND main = StartWithTwoTabs(program);
@@ -802,7 +735,8 @@ TEST_F(BadInput, DdeLinesWithoutQuotesOrOfAHundredThousandCharacters) {
   std::vector<std::wstring> tabs = TabTexts(main);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_TRUE(shell.Execute(c.text)) << "not acknowledged";
+    // A hundred thousand characters take the window longer to read than a line the shell sends.
+    EXPECT_TRUE(shell.Execute(c.text, 20000)) << "not acknowledged";
     ASSERT_TRUE(Answers(main));
     if (c.opens) {
       tabs.push_back(c.opens);

@@ -12,29 +12,6 @@
 namespace qel::test {
 namespace {
 
-std::vector<HWND> ChildrenOfClass(HWND parent, const wchar_t* className) {
-  struct Search {
-    HWND parent;
-    const wchar_t* cls;
-    std::vector<HWND> found;
-  } search{parent, className, {}};
-  EnumChildWindows(
-      parent,
-      [](HWND child, LPARAM lp) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lp);
-        if (GetParent(child) == s->parent && ClassOf(child) == s->cls) s->found.push_back(child);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-RECT ScreenRect(HWND hwnd) {
-  RECT r{};
-  GetWindowRect(hwnd, &r);
-  return r;
-}
-
 // The bars are the TQelComboHost windows of the navigation panel, left to right.
 std::vector<HWND> Bars(HWND main) {
   std::vector<HWND> bars;
@@ -45,14 +22,14 @@ std::vector<HWND> Bars(HWND main) {
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&bars));
-  std::sort(bars.begin(), bars.end(), [](HWND a, HWND b) { return ScreenRect(a).left < ScreenRect(b).left; });
+  std::sort(bars.begin(), bars.end(), [](HWND a, HWND b) { return WindowRectOf(a).left < WindowRectOf(b).left; });
   return bars;
 }
 
 std::vector<std::wstring> ShownButtons(HWND bar) {
   std::vector<HWND> buttons = ChildrenOfClass(bar, L"TQelComboButton");
   std::erase_if(buttons, [](HWND b) { return !IsWindowVisible(b); });
-  std::sort(buttons.begin(), buttons.end(), [](HWND a, HWND b) { return ScreenRect(a).left < ScreenRect(b).left; });
+  std::sort(buttons.begin(), buttons.end(), [](HWND a, HWND b) { return WindowRectOf(a).left < WindowRectOf(b).left; });
   std::vector<std::wstring> texts;
   for (HWND b : buttons) texts.push_back(WindowText(b));
   return texts;
@@ -82,12 +59,12 @@ class ButtonBar : public testing::Test {
     ASSERT_EQ(bars.size(), 2u);
     EXPECT_EQ(ShownButtons(bars[0]), expected);
     // The breadcrumb bar starts 10 pixels right of the button bar, whose last button is "&Help".
-    EXPECT_EQ(ScreenRect(bars[1]).left, ScreenRect(bars[0]).right + 10);
+    EXPECT_EQ(WindowRectOf(bars[1]).left, WindowRectOf(bars[0]).right + 10);
     std::vector<HWND> buttons = ChildrenOfClass(bars[0], L"TQelComboButton");
     auto help = std::find_if(buttons.begin(), buttons.end(), [](HWND b) { return WindowText(b) == L"&Help"; });
     ASSERT_NE(help, buttons.end());
-    EXPECT_LE(ScreenRect(*help).right, ScreenRect(bars[0]).right);
-    EXPECT_GE(ScreenRect(*help).right, ScreenRect(bars[0]).right - 2);
+    EXPECT_LE(WindowRectOf(*help).right, WindowRectOf(bars[0]).right);
+    EXPECT_GE(WindowRectOf(*help).right, WindowRectOf(bars[0]).right - 2);
   }
 };
 
@@ -106,13 +83,6 @@ TEST_F(ButtonBar, ToolbarStateHidesForwardAndHistoryAndTheRowCloses) {
 
 namespace qel::test {
 namespace {
-
-// The popup menu window the program shows, and its first item's text.
-HWND ShownMenuWindow(DWORD processId) {
-  for (HWND w : TopLevelWindowsOf(processId, L"#32768"))
-    if (IsWindowVisible(w)) return w;
-  return nullptr;
-}
 
 // Menus live inside the program's process, so another program tells them apart by the
 // menu window's height: the Tabs menu is far taller than the Help menu's three items.
@@ -195,7 +165,7 @@ TEST_F(ButtonBar, WithOneMenuOpenRestingOnAnotherMenuButtonOpensItsMenu) {
   FocusFolderView(main);
   PressKey('T', false, false, /*alt=*/true);
   ASSERT_TRUE(WaitUntil([&] { return ShownMenuHeight(program.id()) > 150; }));
-  RECT help = ScreenRect(ButtonWithText(bar, L"&Help"));
+  RECT help = WindowRectOf(ButtonWithText(bar, L"&Help"));
   SetCursorPos((help.left + help.right) / 2, (help.top + help.bottom) / 2);
   mouse_event(MOUSEEVENTF_MOVE, 0, 0, 0, 0);
   // Help Topics, a separator and About.

@@ -16,31 +16,6 @@
 namespace qel::test {
 namespace {
 
-void SendMouse(DWORD flags, POINT screen = {}) {
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  if (flags & MOUSEEVENTF_MOVE) {
-    // The normalised range maps 0..65535 onto the first to the last pixel.
-    input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    flags |= MOUSEEVENTF_ABSOLUTE;
-  }
-  input.mi.dwFlags = flags;
-  SendInput(1, &input, sizeof(input));
-}
-
-void RoundTrip(HWND window) {
-  DWORD_PTR answer = 0;
-  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 3000, &answer);
-}
-
-// The visible menu window of a process.
-HWND OpenMenuOf(DWORD processId) {
-  for (HWND window : TopLevelWindowsOf(processId, L"#32768"))
-    if (IsWindowVisible(window)) return window;
-  return nullptr;
-}
-
 // Where the centre of item `index` of a menu of these captions lies relative to the menu
 // window's top-left corner, or (with `fromBottom`) its bottom-left corner.
 struct Measure {
@@ -54,7 +29,7 @@ Measure* g_measure = nullptr;
 LRESULT CALLBACK MeasureWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_ENTERIDLE && wp == MSGF_MENU && g_measure && !g_measure->offset) {
     (void)lp;
-    HWND menuWindow = OpenMenuOf(GetCurrentProcessId());
+    HWND menuWindow = ShownMenuWindow(GetCurrentProcessId());
     auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
     RECT item{}, window{};
     GetWindowRect(menuWindow, &window);
@@ -137,7 +112,7 @@ class ContextMenu : public testing::Test {
     SendMouse(MOUSEEVENTF_RIGHTDOWN);
     SendMouse(MOUSEEVENTF_RIGHTUP);
     HWND menu = nullptr;
-    WaitUntil([&] { return (menu = OpenMenuOf(program_->id())) != nullptr; }, 5000);
+    WaitUntil([&] { return (menu = ShownMenuWindow(program_->id())) != nullptr; }, 5000);
     return menu;
   }
 
@@ -179,7 +154,7 @@ TEST_F(ContextMenu, OpenInNewTabOnAFolderOpensItInANewTabAndTheViewsTabStays) {
   ClickMenuAt(menu, *offset, false);
   EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Alpha"}, 5000));
   EXPECT_TRUE(WaitForTitle(main, L"Alpha - Qel Explorer", 5000));
-  EXPECT_EQ(OpenMenuOf(program_->id()), nullptr);
+  EXPECT_EQ(ShownMenuWindow(program_->id()), nullptr);
 }
 
 TEST_F(ContextMenu, OpenInNewWindowStartsAnotherWindowOnTheFolder) {

@@ -15,40 +15,6 @@
 namespace qel::test {
 namespace {
 
-std::wstring Title(const std::wstring& name) { return name + L" - Qel Explorer"; }
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
-
-std::vector<HWND> ChildrenOfClass(HWND parent, const wchar_t* className) {
-  struct Search {
-    const wchar_t* className;
-    std::vector<HWND> found;
-  } search{className, {}};
-  EnumChildWindows(
-      parent,
-      [](HWND w, LPARAM lp) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(lp);
-        if (ClassOf(w) == s.className) s.found.push_back(w);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-HWND ChildWithText(HWND parent, const std::wstring& text) {
-  for (HWND w : ChildrenOfClass(parent, L"Button"))
-    if (WindowText(w) == text) return w;
-  return nullptr;
-}
-
-HWND ShownMenuWindow(DWORD processId) {
-  for (HWND w : TopLevelWindowsOf(processId, L"#32768"))
-    if (IsWindowVisible(w)) return w;
-  return nullptr;
-}
-
-DWORD ViewStyle(HWND list) { return static_cast<DWORD>(GetWindowLongW(list, GWL_STYLE)) & LVS_TYPEMASK; }
-
 std::optional<RegistryValue> FavouriteValue(const std::wstring& name) {
   Win32Registry registry;
   auto key = registry.OpenKey(kFavouritesKey);
@@ -67,22 +33,9 @@ std::vector<uint8_t> GroupOf(const std::vector<std::wstring>& folders, int32_t s
   return EncodeFolderGroup(records, selected);
 }
 
-class Favourites : public testing::Test {
+class Favourites : public OnScratchRoot {
  protected:
-  void SetUp() override {
-    QEL_REQUIRE_PRIVATE_PREFIX();
-    OleInitialize(nullptr);
-    EndEveryProgram();
-    ClearProgramRegistry();
-    for (const wchar_t* name : {L"Data", L"Alpha", L"Bravo", L"Charlie", L"Echo"}) root_.Make(name);
-    SetProgramString(L"SetRoot", root_.path());
-  }
-  void TearDown() override {
-    EndEveryProgram();
-    ClearProgramRegistry();
-  }
-
-  std::wstring Folder(const wchar_t* name) const { return root_.path() + L"\\" + name; }
+  Favourites() : OnScratchRoot(L"FavRoot", {L"Data", L"Alpha", L"Bravo", L"Charlie", L"Echo"}) {}
 
   HWND StartOn(std::optional<RunningProgram>& program, const std::wstring& folder, const std::wstring& text) {
     program.emplace(Quoted(folder) + L" /force");
@@ -97,7 +50,7 @@ class Favourites : public testing::Test {
   // Folder, 2 Add This Folder Group, 3 Edit Favorites, then the favourites.
   void Choose(HWND main, DWORD pid, int downs, bool ctrl = false) {
     HWND button = nullptr;
-    for (HWND b : ChildrenOfClass(main, L"TQelComboButton"))
+    for (HWND b : DescendantsOfClass(main, L"TQelComboButton"))
       if (WindowText(b) == L"F&avorites" || WindowText(b) == L"Favorites") button = b;
     ASSERT_NE(button, nullptr);
     Foreground(main);
@@ -111,7 +64,7 @@ class Favourites : public testing::Test {
   // Opens the Favorites menu and clicks its last item with Ctrl held.
   void ChooseLastWithCtrl(HWND main, DWORD pid) {
     HWND button = nullptr;
-    for (HWND b : ChildrenOfClass(main, L"TQelComboButton"))
+    for (HWND b : DescendantsOfClass(main, L"TQelComboButton"))
       if (WindowText(b) == L"F&avorites" || WindowText(b) == L"Favorites") button = b;
     ASSERT_NE(button, nullptr);
     Foreground(main);
@@ -148,8 +101,6 @@ class Favourites : public testing::Test {
     PressKey(VK_RETURN);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(prompt) || !IsWindowVisible(prompt); }, 5000));
   }
-
-  ScratchFolder root_{L"FavRoot"};
 };
 
 TEST_F(Favourites, AFolderAddedIsStoredByNameAndOpensInTheActiveTabOrWithCtrlInANewOne) {
@@ -174,7 +125,7 @@ TEST_F(Favourites, AFolderAddedIsStoredByNameAndOpensInTheActiveTabOrWithCtrlInA
   Name(program->id(), L"Add Favorite", L"dATA");
   HWND warning = WaitForDialogTitled(program->id(), L"Name in Use");
   ASSERT_NE(warning, nullptr);
-  EXPECT_TRUE(HasText(ChildTextsOf(warning),
+  EXPECT_TRUE(Contains(ChildTexts(warning),
                       L"The name \"dATA\" already appears on the Favorites menu.\r\n\r\n"
                       L"Please choose a different name for this item."));
   SendMessageW(warning, TDM_CLICK_BUTTON, IDOK, 0);
@@ -273,17 +224,17 @@ TEST_F(Favourites, EditFavoritesRenamesKeepingTheDataAndDeletes) {
   Choose(main, program->id(), 3);
   HWND dialog = WaitForDialogTitled(program->id(), L"Edit Favorites");
   ASSERT_NE(dialog, nullptr);
-  std::vector<HWND> lists = ChildrenOfClass(dialog, L"ListBox");
+  std::vector<HWND> lists = DescendantsOfClass(dialog, L"ListBox");
   ASSERT_EQ(lists.size(), 1u);
   HWND box = lists[0];
   EXPECT_EQ(SendMessageW(box, LB_GETCOUNT, 0, 0), 2);
   EXPECT_EQ(SendMessageW(box, LB_GETCURSEL, 0, 0), 0);  // Data, the first by name
-  HWND rename = ChildWithText(dialog, L"Rename...");
-  HWND edit = ChildWithText(dialog, L"Edit...");
-  HWND remove = ChildWithText(dialog, L"Delete");
+  HWND rename = DescendantWithText(dialog, L"Button", L"Rename...");
+  HWND edit = DescendantWithText(dialog, L"Button", L"Edit...");
+  HWND remove = DescendantWithText(dialog, L"Button", L"Delete");
   ASSERT_TRUE(rename && edit && remove);
   EXPECT_FALSE(IsWindowEnabled(edit));  // a folder favourite has no folders to edit
-  std::vector<HWND> labels = ChildrenOfClass(dialog, L"TFileLabel");
+  std::vector<HWND> labels = DescendantsOfClass(dialog, L"TFileLabel");
   ASSERT_EQ(labels.size(), 1u);
   // The label shows the folder's path, shortened to its width when need be.
   EXPECT_TRUE(WaitUntil([&] {
@@ -329,7 +280,7 @@ TEST_F(Favourites, EditFolderGroupDropsGoneMembersAndALastMemberBecomesAFolder) 
   Choose(main, program->id(), 3);
   HWND dialog = WaitForDialogTitled(program->id(), L"Edit Favorites");
   ASSERT_NE(dialog, nullptr);
-  HWND edit = ChildWithText(dialog, L"Edit...");
+  HWND edit = DescendantWithText(dialog, L"Button", L"Edit...");
   ASSERT_NE(edit, nullptr);
   ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(edit) != FALSE; }, 5000));
 
@@ -337,10 +288,10 @@ TEST_F(Favourites, EditFolderGroupDropsGoneMembersAndALastMemberBecomesAFolder) 
   ClickWindow(edit);
   HWND group = WaitForDialogTitled(program->id(), L"Edit Folder Group");
   ASSERT_NE(group, nullptr);
-  std::vector<HWND> lists = ChildrenOfClass(group, L"ListBox");
+  std::vector<HWND> lists = DescendantsOfClass(group, L"ListBox");
   ASSERT_EQ(lists.size(), 1u);
   EXPECT_EQ(SendMessageW(lists[0], LB_GETCOUNT, 0, 0), 2);
-  ClickWindow(ChildWithText(group, L"OK"));
+  ClickWindow(DescendantWithText(group, L"Button", L"OK"));
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(group); }, 5000));
   std::optional<RegistryValue> saved = FavouriteValue(L"Work");
   ASSERT_TRUE(saved && saved->kind == ValueKind::Binary);
@@ -352,46 +303,13 @@ TEST_F(Favourites, EditFolderGroupDropsGoneMembersAndALastMemberBecomesAFolder) 
   ClickWindow(edit);
   group = WaitForDialogTitled(program->id(), L"Edit Folder Group");
   ASSERT_NE(group, nullptr);
-  HWND removeButton = ChildWithText(group, L"Remove");
+  HWND removeButton = DescendantWithText(group, L"Button", L"Remove");
   ASSERT_NE(removeButton, nullptr);
   ClickWindow(removeButton);
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(removeButton); }, 5000));  // one left
-  ClickWindow(ChildWithText(group, L"OK"));
+  ClickWindow(DescendantWithText(group, L"Button", L"OK"));
   EXPECT_TRUE(WaitUntil([&] { return FavouriteValue(L"Work") == RegistryValue::String(ToU16(Folder(L"Bravo"))); }));
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(edit); }, 5000));
-}
-
-// The text of a tooltip of another process: its window text, else the tool's text read
-// through the process's memory.
-std::wstring TooltipText(HWND tip, DWORD processId) {
-  std::wstring text = WindowText(tip);
-  if (!text.empty()) return text;
-  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
-  if (!process) return text;
-  constexpr size_t kChars = 512;
-  const size_t bytes = sizeof(TOOLINFOW) + kChars * sizeof(wchar_t);
-  auto* remote = static_cast<BYTE*>(VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE));
-  if (remote) {
-    TOOLINFOW tool{};
-    tool.cbSize = sizeof(tool);
-    tool.lpszText = reinterpret_cast<wchar_t*>(remote + sizeof(TOOLINFOW));
-    WriteProcessMemory(process, remote, &tool, sizeof(tool), nullptr);
-    if (SendMessageW(tip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(remote))) {
-      SendMessageW(tip, TTM_GETTEXTW, kChars, reinterpret_cast<LPARAM>(remote));
-      wchar_t buffer[kChars] = {};
-      ReadProcessMemory(process, remote + sizeof(TOOLINFOW), buffer, sizeof(buffer) - sizeof(wchar_t), nullptr);
-      text = buffer;
-    }
-    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-  }
-  CloseHandle(process);
-  return text;
-}
-
-bool TooltipShows(DWORD processId, const std::wstring& text) {
-  for (HWND tip : TopLevelWindowsOf(processId, L"tooltips_class32"))
-    if (IsWindowVisible(tip) && TooltipText(tip, processId) == text) return true;
-  return false;
 }
 
 std::string ShownTips(DWORD processId) {
@@ -417,7 +335,7 @@ TEST_F(Favourites, ItemsShowTheirHintsAndANameWithAnAmpersandOpens) {
   // The pointer away from the window: a control under it would have hints of its own.
   SetCursorPos(5, GetSystemMetrics(SM_CYSCREEN) - 5);
   HWND button = nullptr;
-  for (HWND b : ChildrenOfClass(main, L"TQelComboButton"))
+  for (HWND b : DescendantsOfClass(main, L"TQelComboButton"))
     if (WindowText(b) == L"F&avorites" || WindowText(b) == L"Favorites") button = b;
   ASSERT_NE(button, nullptr);
   Foreground(main);

@@ -24,7 +24,6 @@ using Names = std::vector<std::wstring>;
 
 constexpr wchar_t kFiltersKey[] = L"Software\\Qel\\Vantrel\\QelExplorer\\Filters";
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 std::string Joined(const Names& names) {
   std::string text;

@@ -18,11 +18,6 @@
 namespace qel::test {
 namespace {
 
-// For messages: the scratch names are plain ASCII.
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
-std::wstring Title(const std::wstring& folderName) { return folderName + L" - Qel Explorer"; }
-
 // The program starts on a scratch folder "Root"; each test makes its folders first.
 class FolderFollow : public testing::Test {
  protected:

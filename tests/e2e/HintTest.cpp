@@ -17,12 +17,6 @@
 namespace qel::test {
 namespace {
 
-RECT ScreenRect(HWND hwnd) {
-  RECT r{};
-  GetWindowRect(hwnd, &r);
-  return r;
-}
-
 // Windows of a class below `parent`, left to right on the screen.
 std::vector<HWND> DescendantsLeftToRight(HWND parent, const wchar_t* className, bool visibleOnly) {
   struct Search {
@@ -39,7 +33,7 @@ std::vector<HWND> DescendantsLeftToRight(HWND parent, const wchar_t* className, 
       },
       reinterpret_cast<LPARAM>(&search));
   std::sort(search.found.begin(), search.found.end(),
-            [](HWND a, HWND b) { return ScreenRect(a).left < ScreenRect(b).left; });
+            [](HWND a, HWND b) { return WindowRectOf(a).left < WindowRectOf(b).left; });
   return search.found;
 }
 
@@ -51,33 +45,6 @@ std::vector<HWND> BarButtons(HWND main) {
   return DescendantsLeftToRight(bars.front(), L"TQelComboButton", true);
 }
 
-// The text of a tooltip of another process: its window text, which a tooltip answers
-// with the tip it shows; else the tool's text read through the process's memory.
-std::wstring TooltipText(HWND tip, DWORD processId) {
-  std::wstring text = WindowText(tip);
-  if (!text.empty()) return text;
-  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
-  if (!process) return text;
-  constexpr size_t kChars = 256;
-  const size_t bytes = sizeof(TOOLINFOW) + kChars * sizeof(wchar_t);
-  auto* remote = static_cast<BYTE*>(VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE));
-  if (remote) {
-    TOOLINFOW tool{};
-    tool.cbSize = sizeof(tool);
-    tool.lpszText = reinterpret_cast<wchar_t*>(remote + sizeof(TOOLINFOW));
-    WriteProcessMemory(process, remote, &tool, sizeof(tool), nullptr);
-    if (SendMessageW(tip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(remote))) {
-      SendMessageW(tip, TTM_GETTEXTW, kChars, reinterpret_cast<LPARAM>(remote));
-      wchar_t buffer[kChars] = {};
-      ReadProcessMemory(process, remote + sizeof(TOOLINFOW), buffer, sizeof(buffer) - sizeof(wchar_t), nullptr);
-      text = buffer;
-    }
-    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-  }
-  CloseHandle(process);
-  return text;
-}
-
 // The texts of the program's visible tooltips.
 std::vector<std::wstring> ShownTooltips(DWORD processId) {
   std::vector<std::wstring> texts;
@@ -87,7 +54,7 @@ std::vector<std::wstring> ShownTooltips(DWORD processId) {
 }
 
 void RestPointerOn(HWND hwnd) {
-  const RECT r = ScreenRect(hwnd);
+  const RECT r = WindowRectOf(hwnd);
   SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
@@ -137,7 +104,7 @@ COLORREF PanelPixel(HWND main) {
   std::vector<HWND> bars = DescendantsLeftToRight(main, L"TQelComboHost", true);
   if (bars.empty()) return CLR_INVALID;
   HWND panel = GetParent(bars.front());
-  const RECT r = ScreenRect(panel);
+  const RECT r = WindowRectOf(panel);
   HDC screen = GetDC(nullptr);
   const COLORREF color = GetPixel(screen, r.right - 3, r.top + 1);
   ReleaseDC(nullptr, screen);
@@ -145,7 +112,7 @@ COLORREF PanelPixel(HWND main) {
 }
 
 int BarTopInPanel(HWND bar) {
-  RECT r = ScreenRect(bar);
+  RECT r = WindowRectOf(bar);
   MapWindowPoints(nullptr, GetParent(bar), reinterpret_cast<POINT*>(&r), 2);
   return r.top;
 }

@@ -48,24 +48,6 @@ class FakeRunningWindow {
   HWND hwnd_ = nullptr;
 };
 
-std::vector<std::wstring> ChildTexts(HWND parent) {
-  std::vector<std::wstring> texts;
-  EnumChildWindows(
-      parent,
-      [](HWND child, LPARAM lp) -> BOOL {
-        reinterpret_cast<std::vector<std::wstring>*>(lp)->push_back(WindowText(child));
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&texts));
-  return texts;
-}
-
-bool Contains(const std::vector<std::wstring>& texts, const std::wstring& text) {
-  for (const auto& t : texts)
-    if (t == text) return true;
-  return false;
-}
-
 void SetReuseSwitch(const DWORD* value) {
   HKEY key = nullptr;
   RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Qel\\Vantrel\\Disabled", 0, nullptr, 0, KEY_WRITE, nullptr, &key,

@@ -22,8 +22,6 @@ namespace {
 
 constexpr wchar_t kHistoryKeyPath[] = L"Software\\Qel\\Vantrel\\QelExplorer\\History";
 
-std::wstring Title(const std::wstring& folderName) { return folderName + L" - Qel Explorer"; }
-
 std::wstring NameOfPath(const std::wstring& path) {
   unique_pidl pidl = PidlFromPath(path);
   return pidl ? DisplayNameOf(pidl.get()) : std::wstring();
@@ -35,44 +33,21 @@ std::wstring SpecialFolderName(int csidl) {
   return DisplayNameOf(pidl.get());
 }
 
-std::vector<HWND> ChildrenOfClass(HWND parent, const wchar_t* className) {
-  struct Search {
-    HWND parent;
-    const wchar_t* className;
-    std::vector<HWND> found;
-  } search{parent, className, {}};
-  EnumChildWindows(
-      parent,
-      [](HWND w, LPARAM lp) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(lp);
-        if (ClassOf(w) == s.className) s.found.push_back(w);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-RECT ScreenRect(HWND w) {
-  RECT r{};
-  GetWindowRect(w, &r);
-  return r;
-}
-
 // The breadcrumb bar: the rightmost of the two bars.
 HWND BreadcrumbBar(HWND main) {
-  std::vector<HWND> bars = ChildrenOfClass(main, L"TQelComboHost");
+  std::vector<HWND> bars = DescendantsOfClass(main, L"TQelComboHost");
   if (bars.empty()) return nullptr;
   return *std::max_element(bars.begin(), bars.end(),
-                           [](HWND a, HWND b) { return ScreenRect(a).left < ScreenRect(b).left; });
+                           [](HWND a, HWND b) { return WindowRectOf(a).left < WindowRectOf(b).left; });
 }
 
 // The crumb windows, left to right; `shownOnly` leaves out those the bar hid.
 std::vector<HWND> Crumbs(HWND main, bool shownOnly = true) {
   HWND bar = BreadcrumbBar(main);
   if (!bar) return {};
-  std::vector<HWND> crumbs = ChildrenOfClass(bar, L"TQelComboButton");
+  std::vector<HWND> crumbs = DescendantsOfClass(bar, L"TQelComboButton");
   if (shownOnly) std::erase_if(crumbs, [](HWND c) { return !IsWindowVisible(c); });
-  std::sort(crumbs.begin(), crumbs.end(), [](HWND a, HWND b) { return ScreenRect(a).left < ScreenRect(b).left; });
+  std::sort(crumbs.begin(), crumbs.end(), [](HWND a, HWND b) { return WindowRectOf(a).left < WindowRectOf(b).left; });
   return crumbs;
 }
 
@@ -91,25 +66,11 @@ HWND CrumbNamed(HWND main, const std::wstring& text) {
 // The bar's edit that is not the search box (which has an id of its own).
 HWND AddressBox(HWND main) {
   std::vector<HWND> edits;
-  for (HWND e : ChildrenOfClass(main, L"TQelAeroEdit"))
+  for (HWND e : DescendantsOfClass(main, L"TQelAeroEdit"))
     if (GetDlgCtrlID(e) != static_cast<int>(SearchBox::kEditId)) edits.push_back(e);
   for (HWND e : edits)
     if (GetParent(e) == BreadcrumbBar(main)) return e;
   return edits.empty() ? nullptr : edits.front();
-}
-
-// An edit's text lives in the edit, not in its window caption: ask it.
-std::wstring EditText(HWND edit) {
-  wchar_t buffer[1024] = {};
-  DWORD_PTR result = 0;
-  SendMessageTimeoutW(edit, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 5000, &result);
-  return buffer;
-}
-
-HWND ShownMenuWindow(DWORD processId) {
-  for (HWND w : TopLevelWindowsOf(processId, L"#32768"))
-    if (IsWindowVisible(w)) return w;
-  return nullptr;
 }
 
 // The history key's values, name to data; none when the key is missing.
@@ -142,7 +103,6 @@ std::wstring HistoryText() {
   return text;
 }
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 class NavigationAids : public testing::Test {
  protected:
@@ -226,13 +186,13 @@ TEST_F(NavigationAids, TheCurrentFolderWithoutSubfoldersHasNoArrow) {
   DeepFolder deep;
   HWND main = Start(L"\"" + deep.path() + L"\\Middle\\Deep\"", L"Deep");
   ASSERT_TRUE(WaitUntil([&] { return CrumbNamed(main, L"Deep") != nullptr; }, 5000));
-  RECT current = ScreenRect(CrumbNamed(main, L"Deep"));
+  RECT current = WindowRectOf(CrumbNamed(main, L"Deep"));
   std::wstring below = deep.path() + L"\\Middle\\Deep\\Below";
   CreateDirectoryW(below.c_str(), nullptr);
   GoTo(main, below);
   // The title comes first, the crumbs right after it.
   ASSERT_TRUE(WaitUntil([&] { return CrumbNamed(main, L"Below") != nullptr; }, 5000));
-  RECT parent = ScreenRect(CrumbNamed(main, L"Deep"));
+  RECT parent = WindowRectOf(CrumbNamed(main, L"Deep"));
   EXPECT_EQ((parent.right - parent.left) - (current.right - current.left), 14);
   RemoveDirectoryW(below.c_str());
 }
@@ -243,7 +203,7 @@ TEST_F(NavigationAids, BreadcrumbIconsGiveEveryCrumbItsIcon) {
   DeepFolder deep;
   auto widths = [&](HWND main) {
     std::vector<int> result;
-    for (HWND c : Crumbs(main)) result.push_back(ScreenRect(c).right - ScreenRect(c).left);
+    for (HWND c : Crumbs(main)) result.push_back(WindowRectOf(c).right - WindowRectOf(c).left);
     return result;
   };
   std::vector<int> plain, withIcons;
@@ -271,7 +231,7 @@ TEST_F(NavigationAids, ANarrowWindowHidesTheCrumbsNextToTheRootFirst) {
   ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() == 6; }, 5000));
   std::vector<std::wstring> all = CrumbTexts(main, false);
   // Narrow enough that some crumbs no longer fit.
-  RECT window = ScreenRect(main);
+  RECT window = WindowRectOf(main);
   SetWindowPos(main, nullptr, 0, 0, 520, window.bottom - window.top, SWP_NOMOVE | SWP_NOZORDER);
   ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() < 6; }, 5000));
   std::vector<std::wstring> shown = CrumbTexts(main);
@@ -282,7 +242,7 @@ TEST_F(NavigationAids, ANarrowWindowHidesTheCrumbsNextToTheRootFirst) {
   std::vector<std::wstring> tail(all.end() - static_cast<long>(shown.size() - 1), all.end());
   EXPECT_EQ(std::vector<std::wstring>(shown.begin() + 1, shown.end()), tail);
   // Every shown crumb ends at least 40 pixels before the bar's right edge.
-  EXPECT_LE(ScreenRect(Crumbs(main).back()).right, ScreenRect(BreadcrumbBar(main)).right - 40);
+  EXPECT_LE(WindowRectOf(Crumbs(main).back()).right, WindowRectOf(BreadcrumbBar(main)).right - 40);
   // Wide again: every crumb is back.
   SetWindowPos(main, nullptr, 0, 0, 1200, window.bottom - window.top, SWP_NOMOVE | SWP_NOZORDER);
   EXPECT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() == 6; }, 5000));
@@ -313,7 +273,7 @@ TEST_F(NavigationAids, TheRootsMenuOffersTheHiddenCrumbsNearestFirst) {
   HWND main = Start(L"\"" + deep.path() + L"\\Middle\\Deep\"", L"Deep");
   ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() == 6; }, 5000));
   std::vector<std::wstring> all = CrumbTexts(main, false);
-  RECT window = ScreenRect(main);
+  RECT window = WindowRectOf(main);
   SetWindowPos(main, nullptr, 0, 0, 520, window.bottom - window.top, SWP_NOMOVE | SWP_NOZORDER);
   ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() < 6; }, 5000));
   size_t shown = CrumbTexts(main).size();
@@ -433,7 +393,7 @@ TEST_F(NavigationAids, EscClosesTheBoxAndTheCrumbsComeBack) {
 TEST_F(NavigationAids, APressOnThePanelClosesTheBox) {
   HWND main = Start();
   TypeLocation(main, L"abc");
-  std::vector<HWND> panels = ChildrenOfClass(main, L"TQelNavigationPanel");
+  std::vector<HWND> panels = DescendantsOfClass(main, L"TQelNavigationPanel");
   ASSERT_EQ(panels.size(), 1u);
   ClickWindow(panels.front(), 3, 2);
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(AddressBox(main)) && !Crumbs(main).empty(); }, 5000));
@@ -520,7 +480,7 @@ TEST_F(NavigationAids, AFourthLocationWithMaxHistoryThreeLeavesExactlyThreeValue
 
 // Down once is Clear History, twice Show Paths; the visits follow the separator.
 void ChooseFromHistoryMenu(HWND main, DWORD processId, int downs) {
-  std::vector<HWND> buttons = ChildrenOfClass(main, L"TQelComboButton");
+  std::vector<HWND> buttons = DescendantsOfClass(main, L"TQelComboButton");
   HWND history = nullptr;
   for (HWND b : buttons)
     if (WindowText(b) == L"History") history = b;
@@ -655,45 +615,12 @@ TEST_F(NavigationAids, ClearHistoryOnExitIsNotUndoneByAnUpdateStillRunning) {
 }
 
 
-// The text of a tooltip of another process: its window text, which a tooltip answers
-// with the tip it shows; else the tool's text read through the process's memory.
-std::wstring TooltipText(HWND tip, DWORD processId) {
-  std::wstring text = WindowText(tip);
-  if (!text.empty()) return text;
-  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
-  if (!process) return text;
-  constexpr size_t kChars = 256;
-  const size_t bytes = sizeof(TOOLINFOW) + kChars * sizeof(wchar_t);
-  auto* remote = static_cast<BYTE*>(VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE));
-  if (remote) {
-    TOOLINFOW tool{};
-    tool.cbSize = sizeof(tool);
-    tool.lpszText = reinterpret_cast<wchar_t*>(remote + sizeof(TOOLINFOW));
-    WriteProcessMemory(process, remote, &tool, sizeof(tool), nullptr);
-    if (SendMessageW(tip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(remote))) {
-      SendMessageW(tip, TTM_GETTEXTW, kChars, reinterpret_cast<LPARAM>(remote));
-      wchar_t buffer[kChars] = {};
-      ReadProcessMemory(process, remote + sizeof(TOOLINFOW), buffer, sizeof(buffer) - sizeof(wchar_t), nullptr);
-      text = buffer;
-    }
-    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-  }
-  CloseHandle(process);
-  return text;
-}
-
-bool TooltipShows(DWORD processId, const std::wstring& text) {
-  for (HWND tip : TopLevelWindowsOf(processId, L"tooltips_class32"))
-    if (IsWindowVisible(tip) && TooltipText(tip, processId) == text) return true;
-  return false;
-}
-
 // Resting on a visit shows its full path as a hint, which goes when the menu closes.
 TEST_F(NavigationAids, AVisitInTheHistoryMenuShowsItsPathAsAHint) {
   HWND main = Start();
   GoTo(main, root_.path() + L"\\Charlie");
   ASSERT_TRUE(WaitUntil([&] { return HistoryValues() && HistoryValues()->size() == 2; }, 5000));
-  std::vector<HWND> buttons = ChildrenOfClass(main, L"TQelComboButton");
+  std::vector<HWND> buttons = DescendantsOfClass(main, L"TQelComboButton");
   HWND history = nullptr;
   for (HWND b : buttons)
     if (WindowText(b) == L"History") history = b;

@@ -26,24 +26,6 @@ enum Page { kGeneral, kTabs, kView, kContextMenus, kAdvanced };
 
 constexpr const wchar_t* kVerbKeys[] = {L"Folder\\shell\\qelexplorer", L"Directory\\Background\\shell\\qelexplorer"};
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
-HWND FindControl(HWND dialog, int id) {
-  struct Search {
-    int id;
-    HWND found;
-  } search{id, nullptr};
-  EnumChildWindows(
-      dialog,
-      [](HWND child, LPARAM lp) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lp);
-        if (GetDlgCtrlID(child) != s->id) return TRUE;
-        s->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
 
 // A dialog box of the program with this caption, once shown.
 HWND WaitForWindowTitled(DWORD processId, const std::wstring& title, DWORD timeoutMs = 15000) {
@@ -66,19 +48,19 @@ std::wstring ControlText(HWND control) {
   return text;
 }
 
-bool Checked(HWND dialog, int id) { return SendMessageW(FindControl(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool Checked(HWND dialog, int id) { return SendMessageW(FindDescendant(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 // The page of a control is visible once its tab is chosen.
-bool PageShown(HWND dialog, int id) { return IsWindowVisible(GetParent(FindControl(dialog, id))) != FALSE; }
+bool PageShown(HWND dialog, int id) { return IsWindowVisible(GetParent(FindDescendant(dialog, id))) != FALSE; }
 
 void ChoosePage(HWND dialog, Page page, int controlOnPage) {
-  SendMessageW(FindControl(dialog, Dlg::kPC), TCM_SETCURFOCUS, page, 0);
+  SendMessageW(FindDescendant(dialog, Dlg::kPC), TCM_SETCURFOCUS, page, 0);
   ASSERT_TRUE(WaitUntil([&] { return PageShown(dialog, controlOnPage); }, 5000)) << "page " << page;
 }
 
 // Posted: a click that opens a modal window must not hold the test up.
 void Click(HWND dialog, int id) {
-  HWND control = FindControl(dialog, id);
+  HWND control = FindDescendant(dialog, id);
   ASSERT_NE(control, nullptr) << id;
   PostMessageW(control, BM_CLICK, 0, 0);
   SendMessageTimeoutW(control, WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr);
@@ -206,7 +188,7 @@ TEST_F(OptionsDialog, OkChangesTheWindowAtOnceAndTheRegistryWhenItCloses) {
   ASSERT_NE(dialog, nullptr);
   // A fresh process starts on the first page.
   EXPECT_TRUE(PageShown(dialog, Dlg::kEdTabFolder));
-  EXPECT_EQ(ControlText(FindControl(dialog, Dlg::kEdTabFolder)), root);
+  EXPECT_EQ(ControlText(FindDescendant(dialog, Dlg::kEdTabFolder)), root);
 
   // Browse: the start folder is preselected; its only subfolder is chosen by keyboard.
   Click(dialog, Dlg::kButBrowse);
@@ -217,21 +199,21 @@ TEST_F(OptionsDialog, OkChangesTheWindowAtOnceAndTheRegistryWhenItCloses) {
   PressKey(VK_DOWN);
   PressKey(VK_RETURN);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(browser); }, 5000));
-  EXPECT_TRUE(WaitUntil([&] { return ControlText(FindControl(dialog, Dlg::kEdTabFolder)) == chosen; }, 5000))
-      << Narrow(ControlText(FindControl(dialog, Dlg::kEdTabFolder)));
+  EXPECT_TRUE(WaitUntil([&] { return ControlText(FindDescendant(dialog, Dlg::kEdTabFolder)) == chosen; }, 5000))
+      << Narrow(ControlText(FindDescendant(dialog, Dlg::kEdTabFolder)));
 
-  SendMessageW(FindControl(dialog, Dlg::kEdHistory), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"5"));
+  SendMessageW(FindDescendant(dialog, Dlg::kEdHistory), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"5"));
   ChoosePage(dialog, kView, Dlg::kTabIcons);
   ASSERT_TRUE(Checked(dialog, Dlg::kTabIcons));
   Click(dialog, Dlg::kTabIcons);
   // A click on the History picture toggles the box beside it.
-  ClickWindow(FindControl(dialog, Dlg::kIHistory), 8, 8);
+  ClickWindow(FindDescendant(dialog, Dlg::kIHistory), 8, 8);
   EXPECT_FALSE(Checked(dialog, Dlg::kHistory));
   // Without desktop composition (Wine) the glass box is disabled and unchecked.
-  EXPECT_FALSE(IsWindowEnabled(FindControl(dialog, Dlg::kUseGlass)));
+  EXPECT_FALSE(IsWindowEnabled(FindDescendant(dialog, Dlg::kUseGlass)));
   EXPECT_FALSE(Checked(dialog, Dlg::kUseGlass));
   // "Show" the program's icon "in title bar and taskbar".
-  SendMessageW(FindControl(dialog, Dlg::kIconCombo), CB_SETCURSEL, 1, 0);
+  SendMessageW(FindDescendant(dialog, Dlg::kIconCombo), CB_SETCURSEL, 1, 0);
   ChoosePage(dialog, kContextMenus, Dlg::kCMFav);
   Click(dialog, Dlg::kCMFav);
   CloseDialog(dialog, IDOK);
@@ -267,7 +249,7 @@ TEST_F(OptionsDialog, CancelChangesNothingAndTheNextOpeningShowsTheLastPage) {
   const int width = WidthOf(TabWindows(main)[0]);
   HWND dialog = OpenOptions(main);
   ASSERT_NE(dialog, nullptr);
-  SendMessageW(FindControl(dialog, Dlg::kEdHistory), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"3"));
+  SendMessageW(FindDescendant(dialog, Dlg::kEdHistory), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"3"));
   ChoosePage(dialog, kView, Dlg::kTabIcons);
   Click(dialog, Dlg::kTabIcons);
   Click(dialog, Dlg::kBack);
@@ -285,7 +267,7 @@ TEST_F(OptionsDialog, CancelChangesNothingAndTheNextOpeningShowsTheLastPage) {
   EXPECT_FALSE(PageShown(dialog, Dlg::kEdTabFolder));
   EXPECT_TRUE(Checked(dialog, Dlg::kCMFav));
   EXPECT_TRUE(Checked(dialog, Dlg::kTabIcons));
-  EXPECT_EQ(ControlText(FindControl(dialog, Dlg::kEdHistory)), L"18");
+  EXPECT_EQ(ControlText(FindDescendant(dialog, Dlg::kEdHistory)), L"18");
   CloseDialog(dialog, IDCANCEL);
 
   CloseAndWait(main);
@@ -306,7 +288,7 @@ TEST_F(OptionsDialog, StartFolderThatDoesNotParseKeepsItsStoredText) {
   ASSERT_NE(main, nullptr);
   HWND dialog = OpenOptions(main);
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(ControlText(FindControl(dialog, Dlg::kEdTabFolder)), away);
+  EXPECT_EQ(ControlText(FindDescendant(dialog, Dlg::kEdTabFolder)), away);
   CloseDialog(dialog, IDOK);
   CloseAndWait(main);
   EXPECT_EQ(registry_.OpenKey(kProgramKeyPath)->ReadString(u"SetRoot"), ToU16(away));
@@ -331,7 +313,7 @@ TEST_F(OptionsDialog, MissingVerbInstallerIsReportedAndTheOtherChoicesStillApply
 
   HWND box = WaitForWindowTitled(program_->id(), L"File Not Found");
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(ControlText(FindControl(box, 0xFFFF)), L"A required file, Quandri.exe, was not found.      ");
+  EXPECT_EQ(ControlText(FindDescendant(box, 0xFFFF)), L"A required file, Quandri.exe, was not found.      ");
   bool hasIcon = false;
   EnumChildWindows(
       box,

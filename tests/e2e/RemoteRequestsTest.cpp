@@ -1,7 +1,6 @@
 // Other programs drive a running window: the shell through DDE, the suite's programs
 // through request messages, and users' scripts through qelctl.
 #include <windows.h>
-#include <ddeml.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
+#include "DdeClient.h"
 
 namespace qel::test {
 namespace {
@@ -20,47 +20,6 @@ constexpr UINT QM_NAVIGATEPTR = 0x09DD;
 constexpr UINT QM_NAVIGATEATOM = 0x09DE;
 constexpr UINT QM_OPENTABATOM = 0x09DF;
 constexpr UINT QM_GOUP = 0x09E0;
-
-std::wstring Title(const std::wstring& folderName) { return folderName + L" - Qel Explorer"; }
-
-// A message round trip through the window's queue: everything sent before has been handled.
-bool Answers(HWND main) {
-  DWORD_PTR result = 0;
-  return SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result) != 0;
-}
-
-// A DDE client as the shell is one: service "QelExplorer", topic "system", execute lines.
-class DdeClient {
- public:
-  // The window registers its service once it runs its message loop: the client tries
-  // until it answers, as the shell does after starting a program.
-  DdeClient() {
-    DdeInitializeW(&instance_, &DdeClient::Callback, APPCMD_CLIENTONLY, 0);
-    HSZ service = DdeCreateStringHandleW(instance_, L"QelExplorer", CP_WINUNICODE);
-    HSZ topic = DdeCreateStringHandleW(instance_, L"system", CP_WINUNICODE);
-    WaitUntil([&] { return (conversation_ = DdeConnect(instance_, service, topic, nullptr)) != nullptr; }, 10000);
-    DdeFreeStringHandle(instance_, service);
-    DdeFreeStringHandle(instance_, topic);
-  }
-  ~DdeClient() {
-    if (conversation_) DdeDisconnect(conversation_);
-    DdeUninitialize(instance_);
-  }
-  bool connected() const { return conversation_ != nullptr; }
-  // True when the server acknowledged the execute.
-  bool Execute(const std::wstring& line) {
-    DWORD result = 0;
-    HDDEDATA answer = DdeClientTransaction(
-        reinterpret_cast<LPBYTE>(const_cast<wchar_t*>(line.c_str())), static_cast<DWORD>((line.size() + 1) * sizeof(wchar_t)),
-        conversation_, nullptr, CF_UNICODETEXT, XTYP_EXECUTE, 10000, &result);
-    return answer != nullptr && (result & DDE_FACK) != 0;
-  }
-
- private:
-  static HDDEDATA CALLBACK Callback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) { return nullptr; }
-  DWORD instance_ = 0;
-  HCONV conversation_ = nullptr;
-};
 
 // qelctl's output and exit code.
 struct CtlRun {

@@ -17,17 +17,6 @@
 namespace qel::test {
 namespace {
 
-std::wstring Title(const std::wstring& folderName) { return folderName + L" - Qel Explorer"; }
-
-// For messages: the scratch names are plain ASCII.
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
-// The items the visible folder view lists, or -1 without a view.
-int ShownItemCount(HWND main) {
-  HWND view = VisibleFolderView(main);
-  return view ? static_cast<int>(SendMessageW(view, LVM_GETITEMCOUNT, 0, 0)) : -1;
-}
-
 // The tab texts, for messages.
 std::string TabList(HWND main) {
   std::string list;
@@ -41,10 +30,6 @@ std::wstring ShellDisplayName(const std::wstring& path) {
   SHGetFileInfoW(path.c_str(), 0, &info, sizeof(info), SHGFI_DISPLAYNAME);
   return info.szDisplayName;
 }
-
-// A command-line argument as the shell's verb writes it: the path between double quotes,
-// whatever it ends with (a drive root ends with a backslash: "C:\").
-std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
 
 class Requests : public testing::Test {
  protected:

@@ -152,14 +152,6 @@ HWND SearchEditOf(HWND main) {
   return found;
 }
 
-std::wstring EditText(HWND edit) {
-  wchar_t text[1024] = {};
-  SendMessageW(edit, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
-  return text;
-}
-
-std::wstring Title(const std::wstring& folderName) { return folderName + L" - Qel Explorer"; }
-
 // "Documents" with an invoice at the top, an old invoice one level down, a report two
 // levels down and another invoice three levels down.
 class Search : public testing::Test {

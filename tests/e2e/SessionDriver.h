@@ -1,15 +1,19 @@
 #pragma once
 // Helpers for tests of tabsets and sessions: tabset files made the way the program
-// writes them, every main window on the desktop, and ending the processes a test
-// started, also those the program started itself.
+// writes them, every main window on the desktop, ending the processes a test started,
+// also those the program started itself, and fixtures that begin and end with none.
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "../support/TestEnvironment.h"
 #include "AppDriver.h"
 #include "settings/Win32Registry.h"
 #include "shell/Helpers.h"
@@ -115,22 +119,6 @@ inline HWND WaitForDialogTitled(DWORD pid, const std::wstring& title, DWORD time
   return found;
 }
 
-inline std::vector<std::wstring> ChildTextsOf(HWND dialog) {
-  std::vector<std::wstring> texts;
-  EnumChildWindows(
-      dialog,
-      [](HWND child, LPARAM lp) -> BOOL {
-        reinterpret_cast<std::vector<std::wstring>*>(lp)->push_back(WindowText(child));
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&texts));
-  return texts;
-}
-
-inline bool HasText(const std::vector<std::wstring>& texts, const std::wstring& wanted) {
-  return std::find(texts.begin(), texts.end(), wanted) != texts.end();
-}
-
 inline std::optional<SessionRecord> SessionAt(std::u16string_view path, WithBounds withBounds) {
   Win32Registry registry;
   return ReadSession(registry, path, withBounds);
@@ -153,5 +141,43 @@ inline void DeleteRunOnceValue() {
     RegCloseKey(key);
   }
 }
+
+// A test that begins and ends with no window of the program running and none of its
+// settings stored, so that it neither sees what a test before it left nor leaves anything
+// to the next.
+template <typename Base = testing::Test>
+class WithoutProgramOrSettings : public Base {
+ protected:
+  void SetUp() override {
+    QEL_REQUIRE_PRIVATE_PREFIX();
+    OleInitialize(nullptr);
+    EndEveryProgram();
+    ClearProgramRegistry();
+  }
+  void TearDown() override {
+    EndEveryProgram();
+    ClearProgramRegistry();
+  }
+};
+
+// A test as above whose windows start on a scratch folder of its own that holds `folders`.
+class OnScratchRoot : public WithoutProgramOrSettings<> {
+ protected:
+  OnScratchRoot(const wchar_t* rootName, std::initializer_list<const wchar_t*> folders)
+      : root_(rootName), folders_(folders) {}
+  void SetUp() override {
+    WithoutProgramOrSettings::SetUp();
+    if (IsSkipped()) return;
+    for (const wchar_t* name : folders_) root_.Make(name);
+    SetProgramString(L"SetRoot", root_.path());
+  }
+
+  std::wstring Folder(const wchar_t* name) const { return root_.path() + L"\\" + name; }
+
+  ScratchFolder root_;
+
+ private:
+  std::vector<const wchar_t*> folders_;
+};
 
 }  // namespace qel::test

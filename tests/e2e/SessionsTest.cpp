@@ -17,9 +17,6 @@
 namespace qel::test {
 namespace {
 
-std::wstring Title(const std::wstring& name) { return name + L" - Qel Explorer"; }
-std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
-
 // What a window shows: its tabs and the selected one's name (from the title).
 struct Shown {
   std::vector<std::wstring> tabs;
@@ -37,24 +34,20 @@ std::vector<Shown> ShownByAll() {
   return all;
 }
 
-class Sessions : public testing::Test {
+class Sessions : public OnScratchRoot {
  protected:
+  Sessions() : OnScratchRoot(L"SessionRoot", {L"Alpha", L"Bravo", L"Charlie", L"Delta", L"Echo"}) {}
+  // The shell's restart value lives outside the program's key: it goes separately.
   void SetUp() override {
-    QEL_REQUIRE_PRIVATE_PREFIX();
-    OleInitialize(nullptr);
-    EndEveryProgram();
-    ClearProgramRegistry();
+    OnScratchRoot::SetUp();
+    if (IsSkipped()) return;
     DeleteRunOnceValue();
-    for (const wchar_t* name : {L"Alpha", L"Bravo", L"Charlie", L"Delta", L"Echo"}) root_.Make(name);
-    SetProgramString(L"SetRoot", root_.path());
   }
   void TearDown() override {
-    EndEveryProgram();
-    ClearProgramRegistry();
+    OnScratchRoot::TearDown();
     DeleteRunOnceValue();
   }
 
-  std::wstring Folder(const wchar_t* name) const { return root_.path() + L"\\" + name; }
   // The folder as sessions store it: the shell's name for it.
   std::u16string Stored(const wchar_t* name) const {
     return ToU16(PathOrParsingName(PidlFromPath(Folder(name)).get()));
@@ -83,7 +76,6 @@ class Sessions : public testing::Test {
     return *programs_.back();
   }
 
-  ScratchFolder root_{L"SessionRoot"};
   std::vector<std::unique_ptr<RunningProgram>> programs_;
 };
 

@@ -18,24 +18,6 @@
 namespace qel::test {
 namespace {
 
-void RoundTrip(HWND main) {
-  DWORD_PTR answer = 0;
-  SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 3000, &answer);
-}
-
-void SendMouse(DWORD flags, POINT screen = {}) {
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  if (flags & MOUSEEVENTF_MOVE) {
-    // The normalised range maps 0..65535 onto the first to the last pixel.
-    input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    flags |= MOUSEEVENTF_ABSOLUTE;
-  }
-  input.mi.dwFlags = flags;
-  SendInput(1, &input, sizeof(input));
-}
-
 // Moves the pointer to `to` in steps of a few pixels, letting the window handle each.
 void MoveMouse(HWND main, POINT from, POINT to, int step = 6) {
   int dx = to.x - from.x, dy = to.y - from.y;
@@ -199,14 +181,6 @@ TEST_F(TabDrag, MovesOfFourPixelsStartNoDrag) {
   ASSERT_EQ(WindowFromPoint(further), TabWindows(main)[2]);
   Drag(main, press, further);
   EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Bravo", L"Alpha", L"Charlie", L"Delta"}, 3000));
-}
-
-void SendKey(WORD key, bool up) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = key;
-  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  SendInput(1, &input, sizeof(input));
 }
 
 // Two windows side by side, each started on Root.

@@ -18,8 +18,6 @@
 namespace qel::test {
 namespace {
 
-std::wstring Title(const std::wstring& folderName) { return folderName + L" - Qel Explorer"; }
-
 // A start folder "Root" with subfolders named by the alphabet of the tests.
 class Tabs : public testing::Test {
  protected:
@@ -278,7 +276,6 @@ namespace {
 
 // However a tab comes up, the keys typed right after go to its view, never to the tab
 // that was in front before: no click into the view first.
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 std::wstring Joined(const std::vector<std::wstring>& texts) {
   std::wstring joined;
   for (const auto& t : texts) joined += (joined.empty() ? L"" : L"|") + t;

@@ -19,26 +19,10 @@
 namespace qel::test {
 namespace {
 
-std::wstring Title(const std::wstring& name) { return name + L" - Qel Explorer"; }
-
-std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
-
-class Tabsets : public testing::Test {
+class Tabsets : public OnScratchRoot {
  protected:
-  void SetUp() override {
-    QEL_REQUIRE_PRIVATE_PREFIX();
-    OleInitialize(nullptr);
-    EndEveryProgram();
-    ClearProgramRegistry();
-    for (const wchar_t* name : {L"Alpha", L"Bravo", L"Charlie", L"Delta", L"Echo"}) root_.Make(name);
-    SetProgramString(L"SetRoot", root_.path());
-  }
-  void TearDown() override {
-    EndEveryProgram();
-    ClearProgramRegistry();
-  }
+  Tabsets() : OnScratchRoot(L"TabsetRoot", {L"Alpha", L"Bravo", L"Charlie", L"Delta", L"Echo"}) {}
 
-  std::wstring Folder(const wchar_t* name) const { return root_.path() + L"\\" + name; }
   std::wstring File(const wchar_t* name) const { return root_.path() + L"\\" + name; }
 
   // Picks `path` in the file dialog that F11 or F12 brought up, as a user types it.
@@ -58,10 +42,10 @@ class Tabsets : public testing::Test {
   void Answer(DWORD pid, int button) {
     HWND ask = WaitForDialogTitled(pid, L"Add New Tabs?");
     ASSERT_NE(ask, nullptr);
-    auto texts = ChildTextsOf(ask);
-    EXPECT_TRUE(HasText(texts, L"&Yes, add the new tabs"));
-    EXPECT_TRUE(HasText(texts, L"&No, close the existing tabs"));
-    EXPECT_TRUE(HasText(texts, L"&Cancel"));
+    auto texts = ChildTexts(ask);
+    EXPECT_TRUE(Contains(texts, L"&Yes, add the new tabs"));
+    EXPECT_TRUE(Contains(texts, L"&No, close the existing tabs"));
+    EXPECT_TRUE(Contains(texts, L"&Cancel"));
     SendMessageW(ask, TDM_CLICK_BUTTON, button, 0);
   }
 
@@ -78,8 +62,6 @@ class Tabsets : public testing::Test {
     EXPECT_TRUE(WaitForTitle(main, Title(texts[static_cast<size_t>(selected)])));
     return main;
   }
-
-  ScratchFolder root_{L"TabsetRoot"};
 };
 
 TEST_F(Tabsets, SavedTabsOpenAddedToOrInPlaceOfTheOpenOnes) {
@@ -146,7 +128,7 @@ TEST_F(Tabsets, AFileOfAnotherKindOrAMissingOneIsReportedAndOpensNothing) {
     RunningProgram program(Quoted(File(c.file)) + L" /force");
     HWND warning = WaitForDialogTitled(program.id(), c.title);
     ASSERT_NE(warning, nullptr) << std::string(c.title, c.title + wcslen(c.title));
-    EXPECT_TRUE(HasText(ChildTextsOf(warning), c.text));
+    EXPECT_TRUE(Contains(ChildTexts(warning), c.text));
     SendMessageW(warning, TDM_CLICK_BUTTON, IDOK, 0);
     // The window then opens as without a tabset: one tab on the start folder.
     HWND main = program.WaitForMainWindow();
@@ -421,7 +403,7 @@ void ConfirmReplacing(DWORD pid) {
   HWND confirm = nullptr;
   ASSERT_TRUE(WaitUntil([&] {
     for (HWND w : TopLevelWindowsOf(pid, L"#32770"))
-      if (IsWindowVisible(w) && HasText(ChildTextsOf(w), L"&Yes")) confirm = w;
+      if (IsWindowVisible(w) && Contains(ChildTexts(w), L"&Yes")) confirm = w;
     return confirm != nullptr;
   }));
   SendMessageW(confirm, WM_COMMAND, IDYES, 0);

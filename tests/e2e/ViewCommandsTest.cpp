@@ -18,18 +18,9 @@
 namespace qel::test {
 namespace {
 
-std::wstring Title(const std::wstring& folderName) { return folderName + L" - Qel Explorer"; }
-
 int ItemCount(HWND list) { return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
 int SelectedCount(HWND list) { return static_cast<int>(SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0)); }
-DWORD ViewStyle(HWND list) { return static_cast<DWORD>(GetWindowLongW(list, GWL_STYLE)) & LVS_TYPEMASK; }
 HWND NameEditor(HWND list) { return reinterpret_cast<HWND>(SendMessageW(list, LVM_GETEDITCONTROL, 0, 0)); }
-
-std::wstring EditText(HWND edit) {
-  wchar_t text[MAX_PATH] = {};
-  SendMessageW(edit, WM_GETTEXT, MAX_PATH, reinterpret_cast<LPARAM>(text));
-  return text;
-}
 
 // A start folder "Root" with two subfolders and files whose first letters differ, so
 // that typing one letter selects one item.

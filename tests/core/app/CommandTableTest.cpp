@@ -1,3 +1,4 @@
+#include "../../support/Text.h"
 #include "app/CommandTable.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 namespace qel {
 namespace {
 
-std::string Narrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }
+using test::Narrow;
 
 struct KeyRow {
   std::u16string_view key;

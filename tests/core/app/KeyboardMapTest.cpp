@@ -3,13 +3,14 @@
 #include <set>
 #include <string>
 
+#include "../../support/Text.h"
 #include "app/Commands.h"
 #include "app/KeyboardMap.h"
 
 namespace qel {
 namespace {
 
-std::string Narrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }
+using test::Narrow;
 
 TEST(KeyboardMap, HiddenMenuTakesTheWholeShortcutTable) {
   struct Row {

@@ -1,3 +1,4 @@
+#include "../../support/Text.h"
 #include "app/VerbInstallerRules.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@
 namespace qel {
 namespace {
 
-std::string Narrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }
+using test::Narrow;
 
 // Every key below `path` with its values, one line each: "Folder\shell\x [=caption]".
 void Dump(Registry& registry, const std::u16string& path, std::string& out) {

@@ -3,16 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "../../support/Text.h"
 #include "host/EditMenuRules.h"
 
 namespace qel {
 namespace {
 
-std::string Narrow(std::u16string_view text) {
-  std::string s;
-  for (char16_t c : text) s += c < 128 ? static_cast<char>(c) : '?';
-  return s;
-}
+using test::Narrow;
 
 // The Edit menu's rows as one readable string: "+" enabled, "-" disabled, "h" hidden,
 // in table order, e.g. "Cut+ Copy+ Paste- PasteShortcut- Delete+ Undo- Redo-h Properties+".

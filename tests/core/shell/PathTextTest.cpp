@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "../../support/Text.h"
+
 namespace qel {
 namespace {
 
@@ -52,7 +54,7 @@ TEST(NearestExistingFolder, MissingDriveGivesEmpty) {
 namespace qel {
 namespace {
 
-std::string Narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+using test::Narrow;
 
 TEST(NormaliseLocation, ResolvesDotsSeparatorsAndSlashesInFileSystemPaths) {
   struct Case {

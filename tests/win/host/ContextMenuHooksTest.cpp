@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/Input.h"
 #include "HostTestWindow.h"
 #include "host/ContextMenuHooks.h"
 
@@ -30,19 +31,6 @@ struct MenuWatch {
   HHOOK hook = nullptr;
 };
 MenuWatch* g_watch = nullptr;
-
-void SendMouse(DWORD flags, POINT screen = {}) {
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  if (flags & MOUSEEVENTF_MOVE) {
-    // The normalised range maps 0..65535 onto the first to the last pixel.
-    input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    flags |= MOUSEEVENTF_ABSOLUTE;
-  }
-  input.mi.dwFlags = flags;
-  SendInput(1, &input, sizeof(input));
-}
 
 // Runs when the shell's menu loop goes idle with the menu shown (the hooks under test have
 // edited it by then).

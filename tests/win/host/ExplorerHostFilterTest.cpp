@@ -32,7 +32,7 @@ class ExplorerHostFilter : public test::HostTestWindow {
     Names shown;
     bool same = PumpUntil(
         [&] {
-          HWND list = test::FindDescendant(host.hwnd(), L"SysListView32");
+          HWND list = FindDescendant(host.hwnd(), L"SysListView32");
           shown = list ? Sorted(ListTexts(list)) : Names{};
           return shown == expected;
         },
@@ -81,7 +81,7 @@ TEST_F(ExplorerHostFilter, VirtualItemsAlwaysShow) {
   TExplorerHost& host = AddHost(L"");  // Computer: drives and Control Panel
   HWND list = nullptr;
   ASSERT_TRUE(PumpUntil([&] {
-    list = test::FindDescendant(host.hwnd(), L"SysListView32");
+    list = FindDescendant(host.hwnd(), L"SysListView32");
     return list && SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) > 0;
   }));
   Names before = Sorted(ListTexts(list));

@@ -17,7 +17,6 @@ namespace qel {
 namespace {
 
 using Microsoft::WRL::ComPtr;
-using test::FindDescendant;
 using test::ListTexts;
 using test::Narrow;
 using test::PumpUntil;

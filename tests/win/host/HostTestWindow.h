@@ -15,6 +15,7 @@
 #include <vector>
 #include <gtest/gtest.h>
 
+#include "../../support/Text.h"
 #include "win/Text.h"
 #include "host/ExplorerHost.h"
 #include "shell/Helpers.h"
@@ -34,31 +35,6 @@ inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000
     if (now >= end) return false;
     MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(end - now, 50)), QS_ALLINPUT);
   }
-}
-
-// For failure messages: paths in the temporary folder are ASCII.
-inline std::string Narrow(const std::wstring& text) {
-  std::string narrow;
-  for (wchar_t c : text) narrow += c < 128 ? static_cast<char>(c) : '?';
-  return narrow;
-}
-
-// The first descendant window of a class, or none.
-inline HWND FindDescendant(HWND parent, const wchar_t* className) {
-  struct Search {
-    const wchar_t* name;
-    HWND found;
-  } search{className, nullptr};
-  EnumChildWindows(
-      parent,
-      [](HWND child, LPARAM lp) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lp);
-        if (WindowClassName(child) != s->name) return TRUE;
-        s->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
 }
 
 inline std::wstring ListItemText(HWND list, int index) {

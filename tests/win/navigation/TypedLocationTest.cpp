@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "../../support/TestEnvironment.h"
+#include "../../support/Text.h"
 #include "shell/Helpers.h"
 
 namespace qel {
 namespace {
+
+using test::Narrow;
 
 std::wstring PathOf(const unique_pidl& pidl) { return pidl ? PathOrParsingName(pidl.get()) : L"(none)"; }
 
@@ -18,7 +21,6 @@ std::wstring SpecialPath(int csidl) {
   return PathOrParsingName(pidl.get());
 }
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 class TypedLocationTest : public testing::Test {
  protected:
