@@ -145,10 +145,19 @@ bool WaitForTitle(HWND main, const std::wstring& expected, DWORD timeoutMs) {
   return WaitUntil([&] { return WindowText(main) == expected; }, timeoutMs);
 }
 
-void Foreground(HWND main) {
-  SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  SetForegroundWindow(main);
-  WaitUntil([&] { return GetForegroundWindow() == main; }, 3000);
+// Asked again until it holds: under Wine a request can be lost to a window of another
+// program that activates itself at the same moment (one just started, say).
+bool Foreground(HWND main) {
+  ULONGLONG lastAsked = 0;
+  return WaitUntil([&] {
+    if (GetForegroundWindow() == main) return true;
+    if (GetTickCount64() - lastAsked >= 250) {
+      lastAsked = GetTickCount64();
+      SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+      SetForegroundWindow(main);
+    }
+    return GetForegroundWindow() == main;
+  }, 5000);
 }
 
 void SendKey(WORD key, bool up) {

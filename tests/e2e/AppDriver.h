@@ -65,7 +65,8 @@ bool WaitForTabTexts(HWND main, const std::vector<std::wstring>& expected, DWORD
 bool WaitForTitle(HWND main, const std::wstring& expected, DWORD timeoutMs = 15000);
 
 // Keyboard input as a user types it, into the foreground window's focused control.
-void Foreground(HWND main);
+// Foreground brings `main` in front as a user's click would; false when it did not come.
+bool Foreground(HWND main);
 void PressKey(WORD key, bool ctrl = false, bool shift = false, bool alt = false);
 void TypeText(const std::wstring& text);
 

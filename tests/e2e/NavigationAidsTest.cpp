@@ -504,8 +504,7 @@ TEST_F(NavigationAids, AnotherWindowsVisitsAppearInTheHistoryMenu) {
   // choose from the menu must reach the first window, not the one on top.
   PostMessageW(other, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   ASSERT_TRUE(WaitUntil([&] { return IsIconic(other) != FALSE; }, 5000));
-  Foreground(first);
-  ASSERT_EQ(GetForegroundWindow(), first);
+  ASSERT_TRUE(Foreground(first));
   // The first window's menu: Clear History, Show Paths, then Delta from the other window.
   ChooseFromHistoryMenu(first, program_->id(), 3);
   EXPECT_TRUE(WaitForTitle(first, Title(L"Delta")));

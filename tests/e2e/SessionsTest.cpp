@@ -235,7 +235,7 @@ TEST_F(Sessions, WindowsOfProcessesEndedFromOutsideComeBackAtTheNextStart) {
   ASSERT_TRUE(WaitUntil([&] { return recorded({Stored(L"Charlie"), Stored(L"Delta")}, 0); }));
   ASSERT_TRUE(WaitUntil([&] { return recorded({Stored(L"Echo")}, 0); }));
   // The record follows the selection.
-  Foreground(second);
+  ASSERT_TRUE(Foreground(second));
   PressKey(VK_TAB, true);
   ASSERT_TRUE(WaitForTitle(second, Title(L"Delta")));
   ASSERT_TRUE(WaitUntil([&] { return recorded({Stored(L"Charlie"), Stored(L"Delta")}, 1); }));
