@@ -3,7 +3,8 @@
 # window: several tabs with the breadcrumb, the breadcrumb bar alone, a tab filtered by a
 # mask and, once the Tabs menu has its Options item, the options dialog. Uses the project's
 # private prefix (its Qel Explorer settings are cleared first) and a demo folder in it.
-# Usage: scripts/screenshots.sh   (after scripts/build.sh windows)
+# Usage: scripts/screenshots.sh   (after scripts/build.sh windows; needs python3 and libxtst6
+# besides what scripts/install-deps.sh installs, to type into the window)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bin="$top/build/windows/bin"
