@@ -173,7 +173,9 @@ TEST_F(ContextMenu, OpenInNewWindowStartsAnotherWindowOnTheFolder) {
   if (other) extraWindows_.push_back(other);
   EXPECT_NE(other, main);
   EXPECT_EQ(TabTexts(main), (std::vector<std::wstring>{L"Root"}));
-  if (other) EXPECT_EQ(TabTexts(other), (std::vector<std::wstring>{L"Alpha"}));
+  if (other) {
+    EXPECT_EQ(TabTexts(other), (std::vector<std::wstring>{L"Alpha"}));
+  }
 }
 
 // The favourites item names the clicked folder through the favourites' own prompt, which

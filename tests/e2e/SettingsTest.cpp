@@ -82,7 +82,9 @@ TEST_F(SettingsEndToEnd, FirstStartCentresTheWindowAndClosingWritesTheTwentyValu
   // Computer's parsing name, whatever case the shell gives it.
   std::wstring setRoot = ToWide(stored[u"SetRoot"].text);
   ASSERT_FALSE(setRoot.empty());
-  if (setRoot.rfind(L"::", 0) == 0) EXPECT_EQ(_wcsicmp(setRoot.c_str(), L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"), 0);
+  if (setRoot.rfind(L"::", 0) == 0) {
+    EXPECT_EQ(_wcsicmp(setRoot.c_str(), L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"), 0);
+  }
 }
 
 TEST_F(SettingsEndToEnd, EightByteViewRectMovesTheWindowAndKeepsTheDesignSize) {

@@ -63,12 +63,6 @@ LRESULT CALLBACK WatchMenu(int code, WPARAM wp, LPARAM lp) {
   return CallNextHookEx(g_watch ? g_watch->hook : nullptr, code, wp, lp);
 }
 
-std::vector<std::wstring> Captions(const std::vector<ShownItem>& items) {
-  std::vector<std::wstring> captions;
-  for (const ShownItem& item : items) captions.push_back(item.caption);
-  return captions;
-}
-
 std::optional<size_t> PositionOf(const std::vector<ShownItem>& items, const std::wstring& caption) {
   for (size_t i = 0; i < items.size(); ++i)
     if (items[i].caption == caption) return i;

@@ -268,7 +268,9 @@ TEST_F(FolderWatchTest, MoreFoldersThanWaitSlotsAreWatchedByOneThread) {
   }
   // Only the subscriptions whose folders changed heard of it.
   for (int i = 0; i < kFolders; ++i)
-    if (i != 0 && i != 35 && i != 69) EXPECT_TRUE(service_->TakeEvents(ids[i]).empty()) << "folder " << i;
+    if (i != 0 && i != 35 && i != 69) {
+      EXPECT_TRUE(service_->TakeEvents(ids[i]).empty()) << "folder " << i;
+    }
 }
 
 // A share that does not exist and a drive that is not there: the call returns, the

@@ -155,7 +155,9 @@ TEST_F(SavedSearchRunnerTest, ALinkedFolderIsAnItemButTheWalkStaysOutOfIt) {
     bool inListing = false;
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(scope_)))
       inListing = inListing || entry.path().filename() == L"invoice link";
-    if (inListing) EXPECT_EQ(found.count(L"invoice link.lnk"), 1u);
+    if (inListing) {
+      EXPECT_EQ(found.count(L"invoice link.lnk"), 1u);
+    }
   }
 }
 
