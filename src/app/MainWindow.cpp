@@ -61,10 +61,9 @@ void TEHostClientWin::FormCreate() {
   if (!app.interfaceFont) app.interfaceFont = CreateInterfaceFont();
   SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(app.interfaceFont.get()), FALSE);
   // 2. Exceptions that reach the message loop are dropped (Run and every window procedure).
-  // 3. Windows version; the keyboard-hook library on 64-bit Windows.
+  // 3. Windows version (the keyboard-hook library starts in FinishStart).
   app.isWin7OrLater = IsWin7OrLater();
   app.isWin8OrLater = IsWin8OrLater();
-  if (On64BitWindows()) StartHotkeyHook();
   // 5. Language, flags, menus.
   app.englishUI = SystemLanguageIsEnglish();
   painted_ = closing_ = titleUpdates_ = breadcrumbUpdates_ = false;
@@ -167,6 +166,8 @@ int TEHostClientWin::Run(int showCommand) {
 // What the window needs only once it can be reached: none of it shows, so none of it
 // keeps the window from appearing. Taken from the loop before any input.
 void TEHostClientWin::FinishStart() {
+  // The keyboard-hook library on 64-bit Windows.
+  if (On64BitWindows()) StartHotkeyHook();
   SearchesFolder();
   // The hooks that put the program's items into the shell's context menus.
   SetUpContextMenuHooks();

@@ -16,7 +16,7 @@ inline constexpr unsigned WM_OPENQUEUEDREQUESTS = 0x0BC0;
 
 // Posted by the window to itself once it shows: what the window needs only once users and
 // other programs can reach it (the DDE service, the drop target, the context-menu hooks,
-// the registry monitor) starts from the message loop, after what other
+// the keyboard hook, the registry monitor) starts from the message loop, after what other
 // programs ask of the new window first and before any input is taken.
 inline constexpr unsigned WM_FINISHSTART = 0x0BC1;
 
