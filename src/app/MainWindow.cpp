@@ -61,9 +61,10 @@ void TEHostClientWin::FormCreate() {
   if (!app.interfaceFont) app.interfaceFont = CreateInterfaceFont();
   SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(app.interfaceFont.get()), FALSE);
   // 2. Exceptions that reach the message loop are dropped (Run and every window procedure).
-  // 3. Windows version (the keyboard-hook library starts in FinishStart).
+  // 3. Windows version; the keyboard-hook library on 64-bit Windows.
   app.isWin7OrLater = IsWin7OrLater();
   app.isWin8OrLater = IsWin8OrLater();
+  if (On64BitWindows()) StartHotkeyHook();
   // 5. Language, flags, menus.
   app.englishUI = SystemLanguageIsEnglish();
   painted_ = closing_ = titleUpdates_ = breadcrumbUpdates_ = false;
@@ -88,10 +89,15 @@ void TEHostClientWin::FormCreate() {
   SetUpFavourites();
   // 12. The sound of the user's scheme that navigations play.
   app.navigationSound = LoadNavigationSound();
-  // 13-14 (the context-menu hooks, the drop target) wait for FinishStart.
+  SearchesFolder();
+  // 13. The hooks that put the program's items into the shell's context menus.
+  SetUpContextMenuHooks();
+  // 14. The panel's drop target.
+  dropTargetRegistered_ = SUCCEEDED(RegisterDragDrop(panel1_.hwnd(), &dropTarget_));
   // 15-16. The first tabs open once the window shows (OpenFirstTabs).
-  // 18. The button bar's visibility; the registry monitor waits for FinishStart.
+  // 18. The button bar's visibility, then the registry monitor.
   ApplyToolbarState();
+  StartRegistryMonitor();
 }
 
 // Every menu comes from the command table; so do the handlers their items run.
@@ -137,7 +143,8 @@ int TEHostClientWin::Run(int showCommand) {
   OpenFirstTabs();
   // The views paint from the message loop, after anything another program asks first.
   FormShow();
-  PostMessageW(hwnd(), WM_FINISHSTART, 0, 0);
+  // Registering the DDE service tells every DDE program: done from the loop.
+  PostMessageW(hwnd(), WM_STARTDDE, 0, 0);
   MSG msg;
   for (;;) {
     try {
@@ -161,21 +168,6 @@ int TEHostClientWin::Run(int showCommand) {
     }
   }
   return static_cast<int>(msg.wParam);
-}
-
-// What the window needs only once it can be reached: none of it shows, so none of it
-// keeps the window from appearing. Taken from the loop before any input.
-void TEHostClientWin::FinishStart() {
-  // The keyboard-hook library on 64-bit Windows.
-  if (On64BitWindows()) StartHotkeyHook();
-  SearchesFolder();
-  // The hooks that put the program's items into the shell's context menus.
-  SetUpContextMenuHooks();
-  // The panel's drop target.
-  dropTargetRegistered_ = SUCCEEDED(RegisterDragDrop(panel1_.hwnd(), &dropTarget_));
-  StartRegistryMonitor();
-  // Registering tells every DDE program.
-  StartDdeServer();
 }
 
 void TEHostClientWin::FormShow() {
@@ -281,7 +273,7 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_REGCHANGED: return OnRegChanged(wp, lp);
     case WM_COPYDATA: return OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lp));
     case WM_OPENQUEUEDREQUESTS: OpenQueuedRequests(); return 0;
-    case WM_FINISHSTART: FinishStart(); return 0;
+    case WM_STARTDDE: StartDdeServer(); return 0;
     case kSearchProgressMessage: OnSearchProgress(); return 0;
     case QM_GETSHELLVIEW:
     case QM_GETFOLDERPATHATOM:

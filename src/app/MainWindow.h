@@ -265,7 +265,6 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   // Opens a location in a new tab as requests do (the file rule, the tab brought forward).
   void OpenRequestedTab(LPCITEMIDLIST folder, const std::wstring& selectName);
   void StartDdeServer();
-  void FinishStart();
 
   // HostOwner
   void HostCaptionChanged(TExplorerHost& host, const std::wstring& caption, int imageIndex) override;

@@ -14,11 +14,9 @@ inline constexpr unsigned WM_REBUILDTABS = 0x0BB6;
 // opened from the message loop, oldest first, after their senders have their answer.
 inline constexpr unsigned WM_OPENQUEUEDREQUESTS = 0x0BC0;
 
-// Posted by the window to itself once it shows: what the window needs only once users and
-// other programs can reach it (the DDE service, the drop target, the context-menu hooks,
-// the keyboard hook, the registry monitor) starts from the message loop, after what other
-// programs ask of the new window first and before any input is taken.
-inline constexpr unsigned WM_FINISHSTART = 0x0BC1;
+// Posted by the window to itself once it shows: the DDE service registers from the
+// message loop, after what other programs ask of the new window first.
+inline constexpr unsigned WM_STARTDDE = 0x0BC1;
 
 // Requests other programs of the suite send to the main window (and code of this
 // process may send too).
