@@ -234,9 +234,9 @@ TEST_F(Sessions, WindowsOfProcessesEndedFromOutsideComeBackAtTheNextStart) {
   ASSERT_TRUE(WaitUntil([&] { return recorded({Stored(L"Alpha"), Stored(L"Bravo")}, 1); }));
   ASSERT_TRUE(WaitUntil([&] { return recorded({Stored(L"Charlie"), Stored(L"Delta")}, 0); }));
   ASSERT_TRUE(WaitUntil([&] { return recorded({Stored(L"Echo")}, 0); }));
-  // The record follows the selection.
-  ASSERT_TRUE(Foreground(second));
-  PressKey(VK_TAB, true);
+  // The record follows the selection: the user clicks the second tab of a window behind
+  // the others (keys would go to whichever window Wine lets keep the focus).
+  ClickWindow(TabWindows(second)[1]);
   ASSERT_TRUE(WaitForTitle(second, Title(L"Delta")));
   ASSERT_TRUE(WaitUntil([&] { return recorded({Stored(L"Charlie"), Stored(L"Delta")}, 1); }));
   // And the tab's folder as it navigates.

@@ -299,7 +299,8 @@ TEST_P(KeysAfterANewTab, GoToTheNewTabsView) {
   PressKey(VK_DOWN);
   PressKey(VK_RETURN);
   EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Alpha"})) << GetParam().how << ": " << Narrow(Joined(TabTexts(main)));
-  EXPECT_EQ(WindowText(main), Title(L"Alpha"));
+  // The title follows the tab's caption a moment later.
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Alpha"))) << GetParam().how << ": " << Narrow(WindowText(main));
 }
 
 INSTANTIATE_TEST_SUITE_P(
