@@ -86,6 +86,30 @@ void PaintBackground(HWND dialog, HDC dc) {
   fill({0, top + 3, client.right, client.bottom}, kPanelColor);
 }
 
+// What both editors answer alike: their white background, the owner-drawn list of entries
+// (`listId`) with icons from `images`, and F1 for their help page.
+INT_PTR EditorMessage(HWND dialog, UINT msg, WPARAM wp, LPARAM lp, UINT listId, HIMAGELIST images,
+                      const wchar_t* helpTopic, bool& handled) {
+  switch (msg) {
+    case WM_ERASEBKGND:
+      PaintBackground(dialog, reinterpret_cast<HDC>(wp));
+      break;
+    case WM_MEASUREITEM:
+      reinterpret_cast<MEASUREITEMSTRUCT*>(lp)->itemHeight = kItemHeight;
+      break;
+    case WM_DRAWITEM:
+      if (wp != listId) return 0;
+      DrawEntry(*reinterpret_cast<DRAWITEMSTRUCT*>(lp), images);
+      break;
+    case WM_HELP:
+      ShowHelpTopic(helpTopic);
+      break;
+    default: return 0;
+  }
+  handled = true;
+  return TRUE;
+}
+
 class PanelBrush {
  public:
   HBRUSH get() {
@@ -237,26 +261,7 @@ class TGroupDlg final : private CodeDialog {
   }
 
   INT_PTR OnMessage(UINT msg, WPARAM wp, LPARAM lp, bool& handled) override {
-    switch (msg) {
-      case WM_ERASEBKGND:
-        PaintBackground(hwnd(), reinterpret_cast<HDC>(wp));
-        handled = true;
-        return TRUE;
-      case WM_MEASUREITEM:
-        reinterpret_cast<MEASUREITEMSTRUCT*>(lp)->itemHeight = kItemHeight;
-        handled = true;
-        return TRUE;
-      case WM_DRAWITEM:
-        if (wp != kBox) return 0;
-        DrawEntry(*reinterpret_cast<DRAWITEMSTRUCT*>(lp), images_);
-        handled = true;
-        return TRUE;
-      case WM_HELP:
-        ShowHelpTopic(L"ExplorerGrpDlg");
-        handled = true;
-        return TRUE;
-      default: return 0;
-    }
+    return EditorMessage(hwnd(), msg, wp, lp, kBox, images_, L"ExplorerGrpDlg", handled);
   }
 
   std::wstring name_;
@@ -436,30 +441,13 @@ class TFavDlg final : private CodeDialog {
 
   INT_PTR OnMessage(UINT msg, WPARAM wp, LPARAM lp, bool& handled) override {
     switch (msg) {
-      case WM_ERASEBKGND:
-        PaintBackground(hwnd(), reinterpret_cast<HDC>(wp));
-        handled = true;
-        return TRUE;
-      case WM_MEASUREITEM:
-        reinterpret_cast<MEASUREITEMSTRUCT*>(lp)->itemHeight = kItemHeight;
-        handled = true;
-        return TRUE;
-      case WM_DRAWITEM:
-        if (wp != kBox) return 0;
-        DrawEntry(*reinterpret_cast<DRAWITEMSTRUCT*>(lp), images_);
-        handled = true;
-        return TRUE;
       case WM_CTLCOLORSTATIC:
         if (reinterpret_cast<HWND>(lp) != label_.hwnd()) return 0;
         // A folder's string in the window text colour, a group's note in grey.
         SetTextColor(reinterpret_cast<HDC>(wp), GetSysColor(groupLabel_ ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
         handled = true;
         return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
-      case WM_HELP:
-        ShowHelpTopic(L"ExplorerFavDlg");
-        handled = true;
-        return TRUE;
-      default: return 0;
+      default: return EditorMessage(hwnd(), msg, wp, lp, kBox, images_, L"ExplorerFavDlg", handled);
     }
   }
 
