@@ -156,6 +156,8 @@ int TEHostClientWin::Run(int showCommand) {
         RebuildPendingTabs();
         continue;
       }
+      // A context menu opens and closes inside the handling of the input that asks for it.
+      ContextMenuHooks::Armed armed(contextMenuHooks_.get(), msg);
       if (!TranslateShortcut(msg) && !PreTranslateBars(msg)) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);

@@ -14,7 +14,7 @@ namespace qel {
 
 void TEHostClientWin::SetUpContextMenuHooks() {
   contextMenuHooks_ = std::make_unique<ContextMenuHooks>(static_cast<ContextMenuSite&>(*this));
-  contextMenuHooks_->Install();
+  contextMenuHooks_->Claim();
 }
 
 ContextMenuInput TEHostClientWin::ContextMenuState() {

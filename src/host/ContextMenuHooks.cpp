@@ -33,21 +33,60 @@ bool HasClassInChain(HWND window, const wchar_t* className) {
 
 ContextMenuHooks::~ContextMenuHooks() {
   if (g_hooks != this) return;
-  if (retHook_) UnhookWindowsHookEx(retHook_);
-  if (callHook_) UnhookWindowsHookEx(callHook_);
-  if (mouseHook_) UnhookWindowsHookEx(mouseHook_);
-  g_retHook = g_callHook = g_mouseHook = nullptr;
+  RemoveHooks();
   g_hooks = nullptr;
 }
 
-bool ContextMenuHooks::Install() {
+bool ContextMenuHooks::Claim() {
   if (g_hooks) return false;
   g_hooks = this;
+  return true;
+}
+
+bool ContextMenuHooks::Install() { return Claim() && SetHooks(); }
+
+bool ContextMenuHooks::SetHooks() {
   DWORD thread = GetCurrentThreadId();
   g_retHook = retHook_ = SetWindowsHookExW(WH_CALLWNDPROCRET, CallWndProcRet, nullptr, thread);
   g_callHook = callHook_ = SetWindowsHookExW(WH_CALLWNDPROC, CallWndProc, nullptr, thread);
   g_mouseHook = mouseHook_ = SetWindowsHookExW(WH_MOUSE, MouseProc, nullptr, thread);
   return retHook_ && callHook_ && mouseHook_;
+}
+
+void ContextMenuHooks::RemoveHooks() {
+  if (retHook_) UnhookWindowsHookEx(retHook_);
+  if (callHook_) UnhookWindowsHookEx(callHook_);
+  if (mouseHook_) UnhookWindowsHookEx(mouseHook_);
+  retHook_ = callHook_ = mouseHook_ = nullptr;
+  g_retHook = g_callHook = g_mouseHook = nullptr;
+}
+
+bool ContextMenuHooks::MayOpenContextMenu(const MSG& msg) {
+  switch (msg.message) {
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONUP:
+    case WM_CONTEXTMENU:
+      return true;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+      return msg.wParam == VK_APPS || msg.wParam == VK_F10;
+    default:
+      return false;
+  }
+}
+
+ContextMenuHooks::Armed::Armed(ContextMenuHooks* hooks, const MSG& msg) {
+  if (!hooks || g_hooks != hooks || hooks->IsSet() || !MayOpenContextMenu(msg)) return;
+  hooks_ = hooks;
+  hooks_->SetHooks();
+}
+
+ContextMenuHooks::Armed::~Armed() {
+  if (hooks_) hooks_->RemoveHooks();
 }
 
 unsigned ContextMenuHooks::LastMenuItemId() { return g_lastMenuItemId; }

@@ -208,6 +208,35 @@ TEST_F(ContextMenu, AddToFavoritesOnAFolderKeepsItUnderTheNameThePromptOffers) {
   EXPECT_EQ(TabTexts(main), (std::vector<std::wstring>{L"Root"}));
 }
 
+// The menu asked for from the keyboard carries the program's items too: with the folder
+// the right-click selected, Shift+F10 and the Apps key open a menu as tall as the
+// right-click's (three items shorter without them).
+TEST_F(ContextMenu, TheKeyboardsMenuOnAFolderHasTheProgramsItemsAsTheMouseOneHas) {
+  HWND main = Start();
+  ASSERT_NE(main, nullptr);
+  HWND menu = OpenViewMenu(main, true);
+  ASSERT_NE(menu, nullptr) << "no context menu";
+  RoundTrip(menu);
+  const RECT byMouse = WindowRectOf(menu);
+  PressKey(VK_ESCAPE);
+  ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(program_->id()) == nullptr; }, 5000));
+  for (bool apps : {false, true}) {
+    SCOPED_TRACE(apps ? "Apps" : "Shift+F10");
+    if (apps)
+      PressKey(VK_APPS);
+    else
+      PressKey(VK_F10, false, /*shift=*/true);
+    HWND keyed = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (keyed = ShownMenuWindow(program_->id())) != nullptr; }, 5000));
+    RoundTrip(keyed);
+    const RECT byKey = WindowRectOf(keyed);
+    EXPECT_EQ(byKey.bottom - byKey.top, byMouse.bottom - byMouse.top);
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(program_->id()) == nullptr; }, 5000));
+  }
+  EXPECT_EQ(TabTexts(main), (std::vector<std::wstring>{L"Root"}));
+}
+
 TEST_F(ContextMenu, CloseTabOnTheBackgroundClosesTheTab) {
   HWND main = Start();
   ASSERT_NE(main, nullptr);
