@@ -141,7 +141,6 @@ int TEHostClientWin::Run(int showCommand) {
   ShowWindow(hwnd(), startMaximised_ ? SW_SHOWMAXIMIZED : showCommand);
   UpdateWindow(hwnd());
   OpenFirstTabs();
-  // The views paint from the message loop, after anything another program asks first.
   FormShow();
   // Registering the DDE service tells every DDE program: done from the loop.
   PostMessageW(hwnd(), WM_STARTDDE, 0, 0);
@@ -172,10 +171,22 @@ int TEHostClientWin::Run(int showCommand) {
   return static_cast<int>(msg.wParam);
 }
 
+// The first view paints before the crumbs are built (the folder's icons take the shell
+// long to find the first time), and after what other programs are waiting for.
 void TEHostClientWin::FormShow() {
   shown_ = titleUpdates_ = breadcrumbUpdates_ = true;
   ShowSelectedTab();
   SetForegroundWindow(hwnd());
+  MSG sent;
+  PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  UpdateWindow(hwnd());
+  PostMessageW(hwnd(), WM_SHOWCRUMBS, 0, 0);
+}
+
+void TEHostClientWin::ShowFirstCrumbs() {
+  if (!firstCrumbsPending_) return;
+  firstCrumbsPending_ = false;
+  RebuildBreadcrumb(ActiveHost());
 }
 
 void TEHostClientWin::FormPaint() {
@@ -276,6 +287,7 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COPYDATA: return OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lp));
     case WM_OPENQUEUEDREQUESTS: OpenQueuedRequests(); return 0;
     case WM_STARTDDE: StartDdeServer(); return 0;
+    case WM_SHOWCRUMBS: ShowFirstCrumbs(); return 0;
     case kSearchProgressMessage: OnSearchProgress(); return 0;
     case QM_GETSHELLVIEW:
     case QM_GETFOLDERPATHATOM:

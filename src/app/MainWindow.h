@@ -168,6 +168,7 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   void FormCreate();
   void OpenFirstTabs();
   void FormShow();
+  void ShowFirstCrumbs();
   void FormPaint();
   void FormResize();
   [[noreturn]] void FormClose();
@@ -519,6 +520,8 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   bool closing_ = false;
   bool titleUpdates_ = false;
   bool breadcrumbUpdates_ = false;
+  // Until the first view has painted.
+  bool firstCrumbsPending_ = true;
 
   // "Max" was read: the window is first shown maximised.
   bool startMaximised_ = false;

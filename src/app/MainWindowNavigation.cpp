@@ -292,7 +292,8 @@ bool TEHostClientWin::OnNavigationCommand(unsigned id) {
 
 void TEHostClientWin::RebuildBreadcrumb(TExplorerHost* host) {
   UpdateTitle(host);
-  if (!breadcrumbUpdates_ || !host || !host->FolderPidl() || !nav_ || !breadcrumbBar_.hwnd()) return;
+  if (!breadcrumbUpdates_ || firstCrumbsPending_ || !host || !host->FolderPidl() || !nav_ || !breadcrumbBar_.hwnd())
+    return;
   // The crumbs come back when the address box closes.
   if (AddressBoxOpen()) return;
   LPCITEMIDLIST current = host->FolderPidl();

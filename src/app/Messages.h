@@ -18,6 +18,10 @@ inline constexpr unsigned WM_OPENQUEUEDREQUESTS = 0x0BC0;
 // message loop, after what other programs ask of the new window first.
 inline constexpr unsigned WM_STARTDDE = 0x0BC1;
 
+// Posted by the window to itself once its first view has painted: the first crumbs are
+// built from the message loop, after what other programs ask of the new window first.
+inline constexpr unsigned WM_SHOWCRUMBS = 0x0BC2;
+
 // Requests other programs of the suite send to the main window (and code of this
 // process may send too).
 // The active view's IShellView pointer, meaningful only inside this process.
