@@ -52,6 +52,13 @@ ATOM ClassAtomOf(HWND hwnd) { return static_cast<ATOM>(GetClassLongPtrW(hwnd, GC
 
 WNDPROC BaseProcOf(HWND hwnd) { return Superclasses().BaseProcOf(ClassAtomOf(hwnd)); }
 
+bool HasFrame(HWND hwnd) {
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
+  const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
+  return !(style & WS_CHILD) || (style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME | WS_HSCROLL | WS_VSCROLL)) ||
+         (exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME));
+}
+
 }  // namespace
 
 void ProcessPendingMessages() {
@@ -126,6 +133,10 @@ LRESULT CALLBACK Window::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noex
   }
   // Before WM_NCCREATE and once the object let go, the class answers alone.
   if (!self) return DefaultAnswer(BaseProcOf(hwnd), hwnd, msg, wp, lp);
+  // A child without border or scroll bars has no frame to draw; the system's default still
+  // takes a device context of the whole window for it, for each of the bars' many windows
+  // whenever the window shows or changes size.
+  if (msg == WM_NCPAINT && !HasFrame(hwnd)) return 0;
 
   LRESULT result = 0;
   try {
