@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <string>
 
 #include "app/KeyboardHookRules.h"
 
@@ -33,11 +32,19 @@ constexpr ULONG_PTR kOwnInputMark = 0x51454C4B;
 constexpr WORD kMaskKey = 0xE8;
 constexpr char kComputer[] = "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}";
 
-std::wstring OwnFolder() {
+// The command line that starts the program from this library's folder on Computer; false
+// when it does not fit. Built without the C++ library, whose code would more than double
+// the library's image in the memory of the process that loads it.
+bool StartLine(wchar_t (&line)[2 * MAX_PATH]) {
   wchar_t path[MAX_PATH] = {};
   DWORD length = GetModuleFileNameW(g_instance, path, MAX_PATH);
-  std::wstring folder(path, length);
-  return folder.substr(0, folder.find_last_of(L'\\') + 1);
+  if (length == 0 || length >= MAX_PATH) return false;
+  while (length > 0 && path[length - 1] != L'\\') --length;
+  path[length] = L'\0';
+  lstrcpyW(line, L"\"");
+  lstrcatW(line, path);
+  lstrcatW(line, L"QelExplorer.exe\" ::{20D04FE0-3AEA-1069-A2D8-08002B30309D}");
+  return true;
 }
 
 HWND MainWindowOfThisProcess() {
@@ -83,10 +90,11 @@ void OpenComputer() {
     SetForegroundWindow(window);
     return;
   }
-  std::wstring line = L"\"" + OwnFolder() + L"QelExplorer.exe\" ::{20D04FE0-3AEA-1069-A2D8-08002B30309D}";
+  wchar_t line[2 * MAX_PATH] = {};
+  if (!StartLine(line)) return;
   STARTUPINFOW si{sizeof(si)};
   PROCESS_INFORMATION pi{};
-  if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+  if (CreateProcessW(nullptr, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
   }
