@@ -145,6 +145,31 @@ int ChildCount(HWND main, const wchar_t* className) {
 
 // --- A started process ---
 
+// Windows of the started process as the system tells of them. Searching them on every
+// pass of a 1 ms poll (every window's class and visibility) kept the window server busy
+// answering this program, and slowed most the process under test that makes the most
+// windows; the events cost each process one call per window made.
+struct WindowEvents {
+  DWORD process = 0;
+  const wchar_t* windowClass = nullptr;
+  std::vector<HWND> mainWindows;  // made with the main window's class
+  std::vector<HWND> listViews;    // SysListView32 windows: folder views
+};
+WindowEvents g_events;
+
+void CALLBACK OnWindowEvent(HWINEVENTHOOK, DWORD, HWND hwnd, LONG object, LONG child, DWORD, DWORD) {
+  if (!hwnd || object != OBJID_WINDOW || child != CHILDID_SELF) return;
+  DWORD owner = 0;
+  GetWindowThreadProcessId(hwnd, &owner);
+  if (owner != g_events.process) return;
+  std::wstring cls = qel::WindowClassName(hwnd);
+  auto remember = [hwnd](std::vector<HWND>& list) {
+    if (std::find(list.begin(), list.end(), hwnd) == list.end()) list.push_back(hwnd);
+  };
+  if (cls == g_events.windowClass && !GetParent(hwnd)) remember(g_events.mainWindows);
+  else if (cls == L"SysListView32") remember(g_events.listViews);
+}
+
 struct Target {
   const wchar_t* exe;
   const wchar_t* windowClass;
@@ -154,7 +179,9 @@ const Target kBareHost{L"bare_host.exe", L"QelBareHost"};
 
 class Started {
  public:
-  Started(const Target& target, const std::wstring& arguments) : target_(target) {
+  // `timed`: the window events tell of the windows (for the start-up times). Without it the
+  // windows are searched: a process that has window events hooked keeps about 1 MB more.
+  Started(const Target& target, const std::wstring& arguments, bool timed = false) : target_(target) {
     std::set<long> before = UnixProcessesOf(target.exe);
     std::wstring commandLine = L"\"" + qel::ExecutableFolder() + target.exe + L"\" " + arguments;
     // What the started program prints is not part of this report.
@@ -165,9 +192,16 @@ class Started {
     si.dwFlags = STARTF_USESTDHANDLES;
     si.hStdInput = si.hStdOutput = si.hStdError = nul;
     start_ = NowMs();
-    BOOL created = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi_);
+    BOOL created = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, timed ? CREATE_SUSPENDED : 0,
+                                  nullptr, nullptr, &si, &pi_);
     if (nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
     if (!created) return;
+    if (timed) {
+      g_events = {pi_.dwProcessId, target.windowClass, {}, {}};
+      hook_ = SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_SHOW, nullptr, OnWindowEvent, pi_.dwProcessId, 0,
+                              WINEVENT_OUTOFCONTEXT);
+      ResumeThread(pi_.hThread);
+    }
     for (int i = 0; i < 200 && unixPid_ == 0; ++i) {
       for (long pid : UnixProcessesOf(target.exe))
         if (!before.count(pid)) unixPid_ = pid;
@@ -175,6 +209,10 @@ class Started {
     }
   }
   ~Started() {
+    if (hook_) {
+      UnhookWinEvent(hook_);
+      g_events = {};
+    }
     if (!pi_.hProcess) return;
     if (window_) PostMessageW(window_, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(pi_.hProcess, 20000) != WAIT_OBJECT_0) TerminateProcess(pi_.hProcess, 1);
@@ -188,14 +226,16 @@ class Started {
   HWND window() const { return window_; }
   double sinceStart() const { return NowMs() - start_; }
 
-  // Polls every millisecond until `done` holds; false after the timeout or when the
-  // process ended.
+  // Checks every millisecond, taking the window events between, until `done` holds; false
+  // after the timeout or when the process ended.
   bool PollUntil(const std::function<bool()>& done, DWORD timeoutMs = 30000) {
     ULONGLONG end = GetTickCount64() + timeoutMs;
     while (GetTickCount64() < end) {
-      if (!window_) window_ = FindTopLevel(pi_.dwProcessId, target_.windowClass);
+      MSG msg;
+      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+      if (!window_) window_ = ShownMainWindow();
       if (done()) return true;
-      if (WaitForSingleObject(pi_.hProcess, 1) == WAIT_OBJECT_0) return false;
+      if (MsgWaitForMultipleObjects(1, &pi_.hProcess, FALSE, 1, QS_ALLINPUT) == WAIT_OBJECT_0) return false;
     }
     return false;
   }
@@ -206,7 +246,7 @@ class Started {
   // program's first tab may show another folder first).
   bool WaitForView(const std::wstring& title = {}) {
     return PollUntil([&] {
-      return window_ && (title.empty() || WindowTitle(window_).rfind(title, 0) == 0) && VisibleViewItems(window_) > 0;
+      return window_ && (title.empty() || WindowTitle(window_).rfind(title, 0) == 0) && ShownViewItems() > 0;
     });
   }
 
@@ -228,6 +268,24 @@ class Started {
   long PrivateKbNow() const { return PrivateDirtyKb(unixPid_); }
 
  private:
+  // Without the events (a system that does not send them) the windows are searched.
+  HWND ShownMainWindow() const {
+    if (!hook_) return FindTopLevel(pi_.dwProcessId, target_.windowClass);
+    for (HWND main : g_events.mainWindows)
+      if (IsWindowVisible(main)) return main;
+    return nullptr;
+  }
+  LRESULT ShownViewItems() const {
+    if (!hook_) return VisibleViewItems(window_);
+    for (HWND list : g_events.listViews) {
+      if (!IsWindowVisible(list) || !IsChild(window_, list)) continue;
+      DWORD_PTR items = 0;
+      if (SendMessageTimeoutW(list, 0x1004 /* LVM_GETITEMCOUNT */, 0, 0, SMTO_NORMAL, 5000, &items)) return items;
+    }
+    return 0;
+  }
+
+  HWINEVENTHOOK hook_ = nullptr;
   Target target_;
   PROCESS_INFORMATION pi_{};
   long unixPid_ = 0;
@@ -352,7 +410,7 @@ struct StartSample {
 };
 
 bool StartOnce(const Target& target, const std::wstring& arguments, const std::wstring& title, StartSample& sample) {
-  Started started(target, arguments);
+  Started started(target, arguments, /*timed=*/true);
   if (!started.ok() || !started.WaitForWindow()) return false;
   sample.windowMs = started.sinceStart();
   if (!started.WaitForView(title)) return false;
