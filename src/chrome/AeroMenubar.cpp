@@ -183,6 +183,23 @@ bool TQelComboButton::Create(int width) {
   return true;
 }
 
+void TQelComboButton::Reuse(std::wstring caption) {
+  if (hwnd() && GetCapture() == hwnd()) ReleaseCapture();
+  caption_ = std::move(caption);
+  hint_.clear();
+  showHint_ = false;
+  imageIndex_ = -1;
+  dropDownArrow_ = false;
+  menu_ = nullptr;
+  if (!enabled_ && hwnd()) EnableWindow(hwnd(), TRUE);
+  enabled_ = true;
+  data_.reset();
+  onClick_ = nullptr;
+  onMouseDown_ = nullptr;
+  onMenuPopup_ = nullptr;
+  hot_ = pressed_ = menuPress_ = arrowHot_ = menuOpen_ = showUnderlines_ = hoverPress_ = false;
+}
+
 void TQelComboButton::OpenTheme() {
   theme_.reset();
   theme_.reset(glass::OpenTheme(GetAncestor(hwnd(), GA_ROOT), L"COMBOBOX"));
@@ -612,6 +629,7 @@ TQelComboHost::~TQelComboHost() {
   if (hwnd()) KillTimer(hwnd(), kMenuHoverTimerId);
   buttons_.clear();
   retired_.clear();
+  spares_.clear();
 }
 
 bool TQelComboHost::Create(HWND parent, const RECT& rect) {
@@ -637,15 +655,24 @@ bool TQelComboHost::Create(HWND parent, const RECT& rect) {
 TQelComboButton* TQelComboHost::AddButton(const std::wstring& caption, const std::wstring& hint, HMENU menu,
                                           int imageIndex, bool dropDownArrow, ButtonHandler onClick) {
   if (!hwnd()) return nullptr;
-  std::unique_ptr<TQelComboButton> button(new TQelComboButton(*this, caption));
+  std::unique_ptr<TQelComboButton> button;
+  const bool reused = !spares_.empty();
+  if (reused) {
+    button = std::move(spares_.back());
+    spares_.pop_back();
+    button->Reuse(caption);
+  } else {
+    button.reset(new TQelComboButton(*this, caption));
+  }
   button->hint_ = hint;
   button->menu_ = menu;
   button->imageIndex_ = imageIndex < 0 ? -1 : imageIndex;
   button->dropDownArrow_ = dropDownArrow;
   button->onClick_ = std::move(onClick);
   const int width = button->MeasureWidth();
-  if (!button->Create(width)) return nullptr;
-  if (caption.empty() && !hint.empty()) SetWindowTextW(button->hwnd(), hint.c_str());
+  if (!button->hwnd() && !button->Create(width)) return nullptr;
+  const std::wstring& text = caption.empty() && !hint.empty() ? hint : caption;
+  if (reused || text != caption) SetWindowTextW(button->hwnd(), text.c_str());
   TQelComboButton* added = button.get();
   row_.AddButton(width);
   buttons_.insert(buttons_.begin(), std::move(button));
@@ -666,6 +693,8 @@ void TQelComboHost::ClearButtons() {
       button->retired_ = true;
       ShowWindow(button->hwnd(), SW_HIDE);
       retired_.push_back(std::move(button));
+    } else if (updateRef_ > 0) {
+      spares_.push_back(std::move(button));
     }
   }
   buttons_.clear();
@@ -776,6 +805,7 @@ void TQelComboHost::BeginUpdate() { ++updateRef_; }
 void TQelComboHost::EndUpdate() {
   if (updateRef_ == 0) return;
   if (--updateRef_ > 0 || !hwnd()) return;
+  spares_.clear();
   row_.FitButtons(ClientRectOf(hwnd()).right);
   SyncButtonWindows();
   RepaintAll();

@@ -118,6 +118,8 @@ class TQelComboButton final : public Window {
   friend class TQelComboHost;
   TQelComboButton(TQelComboHost& host, std::wstring caption);
   bool Create(int width);
+  // Every setting and state back to a new button's, with `caption`; the window stays.
+  void Reuse(std::wstring caption);
 
   void Repaint();
   // Paints the button into its buffer; false when there is no buffer to paint into.
@@ -198,6 +200,10 @@ class TQelComboHost final : public Window {
   // windows wait for EndUpdate). None when its window cannot be made.
   TQelComboButton* AddButton(const std::wstring& caption, const std::wstring& hint = {}, HMENU menu = nullptr,
                              int imageIndex = -1, bool dropDownArrow = false, ButtonHandler onClick = {});
+  // Empties the row. Inside BeginUpdate the windows of idle buttons are kept until
+  // EndUpdate for the buttons added meanwhile, which take them over as new buttons:
+  // making and destroying windows was most of the time a breadcrumb took at each
+  // navigation.
   void ClearButtons();
   void LayoutButtons();
   void PackButtons();
@@ -303,6 +309,8 @@ class TQelComboHost final : public Window {
   std::vector<std::unique_ptr<TQelComboButton>> buttons_;
   // Buttons taken out of the row while their menu was showing; destroyed once it closed.
   std::vector<std::unique_ptr<TQelComboButton>> retired_;
+  // Idle buttons taken out of the row inside an update, for AddButton to reuse.
+  std::vector<std::unique_ptr<TQelComboButton>> spares_;
 
   int updateRef_ = 0;
   bool accelChars_ = false;

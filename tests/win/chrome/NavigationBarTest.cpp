@@ -387,6 +387,57 @@ TEST_F(NavigationBarTest, ARowBuiltInsideAnUpdateIsPlacedWhenTheUpdateEnds) {
   EXPECT_LE(crumbs_->ButtonRect(4).right, 300 - 40);
 }
 
+// The breadcrumb is built anew at every navigation: inside an update the new crumbs take
+// over the windows of the old ones, each as a new button, and the windows left over go
+// when the update ends. Outside an update the windows go at once.
+TEST_F(NavigationBarTest, ARowRebuiltInsideAnUpdateTakesOverTheOldWindowsAsNewButtons) {
+  crumbs_ = std::make_unique<TQelComboHost>();
+  ASSERT_TRUE(crumbs_->Create(frame_->hwnd(), RECT{10, 6, 610, 31}));
+  crumbs_->BeginUpdate();
+  for (const wchar_t* caption : {L"Four", L"Three", L"Two", L"One"}) crumbs_->AddButton(caption, L"", history_.get());
+  crumbs_->EndUpdate();
+  std::vector<HWND> old;
+  for (int i = 0; i < crumbs_->ButtonCount(); ++i) old.push_back(crumbs_->ButtonAt(i)->hwnd());
+  // The windows are taken from the right: these three are reused.
+  crumbs_->ButtonAt(3)->SetEnabled(false);
+  crumbs_->ButtonAt(2)->SetShowHint(true);
+  crumbs_->ButtonAt(1)->Data() = 42;
+  int clicked = 0;
+
+  crumbs_->BeginUpdate();
+  crumbs_->ClearButtons();
+  crumbs_->AddButton(L"Gamma", L"", nullptr, -1, false, [&](TQelComboButton&) { ++clicked; });
+  crumbs_->AddButton(L"", L"Beta hint");
+  crumbs_->AddButton(L"Alpha", L"", history_.get(), -1, true);
+  crumbs_->EndUpdate();
+
+  ASSERT_EQ(crumbs_->ButtonCount(), 3);
+  const wchar_t* texts[] = {L"Alpha", L"Beta hint", L"Gamma"};
+  for (int i = 0; i < 3; ++i) {
+    TQelComboButton* button = crumbs_->ButtonAt(i);
+    EXPECT_NE(std::find(old.begin(), old.end(), button->hwnd()), old.end()) << i;
+    wchar_t text[64] = {};
+    GetWindowTextW(button->hwnd(), text, 64);
+    EXPECT_STREQ(text, texts[i]) << i;
+    EXPECT_TRUE(button->Enabled()) << i;
+    EXPECT_TRUE(IsWindowEnabled(button->hwnd())) << i;
+    EXPECT_FALSE(button->ShowHint()) << i;
+    EXPECT_FALSE(button->Data().has_value()) << i;
+    EXPECT_TRUE(IsWindowVisible(button->hwnd())) << i;
+  }
+  EXPECT_EQ(crumbs_->ButtonAt(0)->PopupMenu(), history_.get());
+  EXPECT_TRUE(crumbs_->ButtonAt(0)->DropDownArrow());
+  EXPECT_EQ(crumbs_->ButtonAt(1)->PopupMenu(), nullptr);
+  EXPECT_FALSE(crumbs_->ButtonAt(1)->DropDownArrow());
+  EXPECT_EQ(std::count_if(old.begin(), old.end(), [](HWND w) { return IsWindow(w) != FALSE; }), 3);
+  crumbs_->ButtonAt(2)->Click();
+  EXPECT_EQ(clicked, 1);
+
+  HWND last = crumbs_->ButtonAt(0)->hwnd();
+  crumbs_->ClearButtons();
+  EXPECT_FALSE(IsWindow(last));
+}
+
 TEST_F(NavigationBarTest, ClickingAMenuButtonOpensItsMenuBelowIt) {
   BuildButtonBar();
   TQelComboButton* view = BarButton(L"&View");
