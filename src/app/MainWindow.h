@@ -215,8 +215,11 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   void HoverTimerTimer();
   void HoverSelectTab(int index);
   void HoverNavigateCrumb(int index);
+  void KeepDragSourceView(TExplorerHost& host);
+  void KeptViewsTimerTimer();
   static constexpr UINT_PTR kHoverTimer = 0x0BE1;
   static constexpr UINT_PTR kDragTabTimer = 0x0BE2;
+  static constexpr UINT_PTR kKeptViewsTimer = 0x0BE3;
   // The program's items in the shell's context menus (MainWindowContextMenu.cpp).
   void SetUpContextMenuHooks();
   ContextMenuInput ContextMenuState() override;
@@ -495,6 +498,10 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   bool mirroring_ = false;
   std::unique_ptr<TabDrag> tabDrag_;
   HoverSwitch hover_;
+  // Views a crumb navigated away from during a drag, which the drag may have started
+  // from; kept until the mouse buttons have been up for a while (KeepDragSourceView).
+  std::vector<Microsoft::WRL::ComPtr<IShellView>> keptViews_;
+  int keptViewsIdleTicks_ = 0;
   std::unique_ptr<ContextMenuHooks> contextMenuHooks_;
   // The command ContextTimer runs.
   unsigned contextTimerTag_ = 0;

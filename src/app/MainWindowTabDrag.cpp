@@ -59,6 +59,10 @@ bool TEHostClientWin::OnTabDragTimer(WPARAM id) {
     HoverTimerTimer();
     return true;
   }
+  if (id == kKeptViewsTimer) {
+    KeptViewsTimerTimer();
+    return true;
+  }
   if (id == kDragTabTimer) {
     DragTabTimerTimer();
     return true;
@@ -122,7 +126,28 @@ void TEHostClientWin::HoverNavigateCrumb(int index) {
   TQelComboButton* crumb = breadcrumbBar_.ButtonAt(index);
   if (!crumb || crumb->Caption().empty()) return;
   hover_.LockCrumbs();
+  if (TExplorerHost* host = ActiveHost()) KeepDragSourceView(*host);
   CrumbClick(*crumb);
+}
+
+// The drag resting on the crumb may have started in the view the tab now leaves, and the
+// view is its drag source. The shell's view does not hold itself for its drag: released
+// by the browser at the navigation, it was freed while the drag still called it (Esc
+// then ended the program). The window holds it until the drag is surely over: both
+// mouse buttons up for two ticks in a row (the drag ends as it takes the release).
+void TEHostClientWin::KeepDragSourceView(TExplorerHost& host) {
+  if (!host.ShellView()) return;
+  keptViews_.emplace_back(host.ShellView());
+  keptViewsIdleTicks_ = 0;
+  SetTimer(hwnd(), kKeptViewsTimer, 250, nullptr);
+}
+
+void TEHostClientWin::KeptViewsTimerTimer() {
+  bool buttonHeld = GetAsyncKeyState(VK_LBUTTON) < 0 || GetAsyncKeyState(VK_RBUTTON) < 0;
+  keptViewsIdleTicks_ = buttonHeld ? 0 : keptViewsIdleTicks_ + 1;
+  if (keptViewsIdleTicks_ < 2) return;
+  KillTimer(hwnd(), kKeptViewsTimer);
+  keptViews_.clear();
 }
 
 }  // namespace qel
