@@ -304,6 +304,12 @@ HWND DescendantWithText(HWND parent, const wchar_t* className, const std::wstrin
   return nullptr;
 }
 
+HWND ShownBarButton(HWND main, const std::wstring& text) {
+  for (HWND w : DescendantsOfClass(main, L"TQelComboButton"))
+    if (IsWindowVisible(w) && WindowText(w) == text) return w;
+  return nullptr;
+}
+
 std::vector<std::wstring> ChildTexts(HWND parent) {
   std::vector<std::wstring> texts;
   EnumChildWindows(
@@ -335,34 +341,78 @@ HWND ShownMenuWindow(DWORD processId) {
   return nullptr;
 }
 
-std::wstring TooltipText(HWND tip, DWORD processId) {
+namespace {
+
+// A control's messages carry pointers that only its own process can follow: a record and
+// the text after it, in that process's memory.
+template <typename Record>
+class RemoteRecord {
+ public:
+  static constexpr size_t kChars = 512;
+  explicit RemoteRecord(HWND control) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(control, &processId);
+    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    if (process_)
+      remote_ = static_cast<BYTE*>(
+          VirtualAllocEx(process_, nullptr, sizeof(Record) + kChars * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE));
+  }
+  ~RemoteRecord() {
+    if (remote_) VirtualFreeEx(process_, remote_, 0, MEM_RELEASE);
+    if (process_) CloseHandle(process_);
+  }
+  RemoteRecord(const RemoteRecord&) = delete;
+  RemoteRecord& operator=(const RemoteRecord&) = delete;
+
+  bool ok() const { return remote_ != nullptr; }
+  LPARAM address() const { return reinterpret_cast<LPARAM>(remote_); }
+  wchar_t* remoteText() const { return reinterpret_cast<wchar_t*>(remote_ + sizeof(Record)); }
+  void Write(const Record& record) { WriteProcessMemory(process_, remote_, &record, sizeof(record), nullptr); }
+  std::wstring ReadText() const {
+    wchar_t buffer[kChars] = {};
+    ReadProcessMemory(process_, remoteText(), buffer, sizeof(buffer) - sizeof(wchar_t), nullptr);
+    return buffer;
+  }
+
+ private:
+  HANDLE process_ = nullptr;
+  BYTE* remote_ = nullptr;
+};
+
+}  // namespace
+
+std::wstring TooltipText(HWND tip) {
   std::wstring text = WindowText(tip);
   if (!text.empty()) return text;
-  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
-  if (!process) return text;
-  constexpr size_t kChars = 512;
-  const size_t bytes = sizeof(TOOLINFOW) + kChars * sizeof(wchar_t);
-  auto* remote = static_cast<BYTE*>(VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE));
-  if (remote) {
-    TOOLINFOW tool{};
-    tool.cbSize = sizeof(tool);
-    tool.lpszText = reinterpret_cast<wchar_t*>(remote + sizeof(TOOLINFOW));
-    WriteProcessMemory(process, remote, &tool, sizeof(tool), nullptr);
-    if (SendMessageW(tip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(remote))) {
-      SendMessageW(tip, TTM_GETTEXTW, kChars, reinterpret_cast<LPARAM>(remote));
-      wchar_t buffer[kChars] = {};
-      ReadProcessMemory(process, remote + sizeof(TOOLINFOW), buffer, sizeof(buffer) - sizeof(wchar_t), nullptr);
-      text = buffer;
-    }
-    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  RemoteRecord<TOOLINFOW> remote(tip);
+  if (!remote.ok()) return text;
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.lpszText = remote.remoteText();
+  remote.Write(tool);
+  if (!SendMessageW(tip, TTM_ENUMTOOLSW, 0, remote.address())) return text;
+  SendMessageW(tip, TTM_GETTEXTW, RemoteRecord<TOOLINFOW>::kChars, remote.address());
+  return remote.ReadText();
+}
+
+std::vector<std::wstring> ListViewTexts(HWND list) {
+  std::vector<std::wstring> texts;
+  RemoteRecord<LVITEMW> remote(list);
+  int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; remote.ok() && i < count; ++i) {
+    LVITEMW item{};
+    item.pszText = remote.remoteText();
+    item.cchTextMax = RemoteRecord<LVITEMW>::kChars;
+    remote.Write(item);
+    SendMessageW(list, LVM_GETITEMTEXTW, i, remote.address());
+    texts.push_back(remote.ReadText());
   }
-  CloseHandle(process);
-  return text;
+  return texts;
 }
 
 bool TooltipShows(DWORD processId, const std::wstring& text) {
   for (HWND tip : TopLevelWindowsOf(processId, L"tooltips_class32"))
-    if (IsWindowVisible(tip) && TooltipText(tip, processId) == text) return true;
+    if (IsWindowVisible(tip) && TooltipText(tip) == text) return true;
   return false;
 }
 

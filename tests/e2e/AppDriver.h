@@ -82,6 +82,14 @@ void RoundTrip(HWND window);
 // A round trip that tells whether the window's thread runs and takes messages.
 bool Answers(HWND main, DWORD timeoutMs = 10000);
 
+// The requests other programs of the suite send the main window, by their numbers.
+inline constexpr UINT QM_GETSHELLVIEW = 0x0422;
+inline constexpr UINT QM_GETFOLDERPATHATOM = 0x0423;
+inline constexpr UINT QM_NAVIGATEPTR = 0x09DD;
+inline constexpr UINT QM_NAVIGATEATOM = 0x09DE;
+inline constexpr UINT QM_OPENTABATOM = 0x09DF;
+inline constexpr UINT QM_GOUP = 0x09E0;
+
 // The main window's title while it shows this folder.
 std::wstring Title(const std::wstring& folderName);
 // A command-line argument as the shell's verb writes it: the path between double quotes,
@@ -94,6 +102,9 @@ std::vector<HWND> DescendantsOfClass(HWND parent, const wchar_t* className);
 // The first window below `parent` of this class and text, or none. (FindDescendant, which
 // the program uses too, finds one by class or control id.)
 HWND DescendantWithText(HWND parent, const wchar_t* className, const std::wstring& text);
+// The shown bar button (a crumb or a button of the button bar) whose window text is `text`,
+// or none; a button without a caption has its hint as its text.
+HWND ShownBarButton(HWND main, const std::wstring& text);
 // The texts of all windows below `parent`.
 std::vector<std::wstring> ChildTexts(HWND parent);
 bool Contains(const std::vector<std::wstring>& texts, const std::wstring& text);
@@ -104,7 +115,9 @@ std::wstring EditText(HWND edit);
 HWND ShownMenuWindow(DWORD processId);
 // The text of a tooltip of another process: its window text, which a tooltip answers
 // with the tip it shows; else the tool's text read through the process's memory.
-std::wstring TooltipText(HWND tip, DWORD processId);
+std::wstring TooltipText(HWND tip);
+// The item texts of another process's list view, in its order.
+std::vector<std::wstring> ListViewTexts(HWND list);
 // Whether one of the process's visible tooltips shows `text`.
 bool TooltipShows(DWORD processId, const std::wstring& text);
 

@@ -23,12 +23,6 @@
 namespace qel::test {
 namespace {
 
-constexpr UINT QM_GETSHELLVIEW = 0x0422;
-constexpr UINT QM_GETFOLDERPATHATOM = 0x0423;
-constexpr UINT QM_NAVIGATEPTR = 0x09DD;
-constexpr UINT QM_NAVIGATEATOM = 0x09DE;
-constexpr UINT QM_OPENTABATOM = 0x09DF;
-constexpr UINT QM_GOUP = 0x09E0;
 constexpr DWORD kFilteredOpen = 5342;
 
 std::string TabList(HWND main) {

@@ -315,7 +315,7 @@ TEST_F(Favourites, EditFolderGroupDropsGoneMembersAndALastMemberBecomesAFolder) 
 std::string ShownTips(DWORD processId) {
   std::string texts;
   for (HWND tip : TopLevelWindowsOf(processId, L"tooltips_class32"))
-    if (IsWindowVisible(tip)) texts += "[" + Narrow(TooltipText(tip, processId)) + "]";
+    if (IsWindowVisible(tip)) texts += "[" + Narrow(TooltipText(tip)) + "]";
   return texts;
 }
 

@@ -49,7 +49,7 @@ std::vector<HWND> BarButtons(HWND main) {
 std::vector<std::wstring> ShownTooltips(DWORD processId) {
   std::vector<std::wstring> texts;
   for (HWND tip : TopLevelWindowsOf(processId, L"tooltips_class32"))
-    if (IsWindowVisible(tip)) texts.push_back(TooltipText(tip, processId));
+    if (IsWindowVisible(tip)) texts.push_back(TooltipText(tip));
   return texts;
 }
 

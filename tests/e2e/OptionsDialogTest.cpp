@@ -78,22 +78,7 @@ int WidthOf(HWND hwnd) {
 }
 
 // The shown buttons of the button bar by their texts; the History button's text is its hint.
-bool ButtonShown(HWND main, const std::wstring& text) {
-  struct Search {
-    const std::wstring* text;
-    bool shown;
-  } search{&text, false};
-  EnumChildWindows(
-      main,
-      [](HWND child, LPARAM lp) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lp);
-        if (ClassOf(child) == L"TQelComboButton" && IsWindowVisible(child) && WindowText(child) == *s->text)
-          s->shown = true;
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.shown;
-}
+bool ButtonShown(HWND main, const std::wstring& text) { return ShownBarButton(main, text) != nullptr; }
 
 bool VerbKeysExist() {
   for (const wchar_t* path : kVerbKeys) {

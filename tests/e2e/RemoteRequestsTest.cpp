@@ -15,11 +15,6 @@
 namespace qel::test {
 namespace {
 
-constexpr UINT QM_GETFOLDERPATHATOM = 0x0423;
-constexpr UINT QM_NAVIGATEPTR = 0x09DD;
-constexpr UINT QM_NAVIGATEATOM = 0x09DE;
-constexpr UINT QM_OPENTABATOM = 0x09DF;
-constexpr UINT QM_GOUP = 0x09E0;
 
 // qelctl's output and exit code.
 struct CtlRun {

@@ -100,32 +100,9 @@ std::wstring XmlParserError(const std::wstring& path) {
   return error;
 }
 
-// The items of another process's list view, read through that process's memory.
+// The items of another process's list view, sorted.
 std::vector<std::wstring> ViewItemTexts(HWND list) {
-  std::vector<std::wstring> texts;
-  DWORD processId = 0;
-  GetWindowThreadProcessId(list, &processId);
-  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
-  if (!process) return texts;
-  constexpr size_t kChars = 512;
-  const size_t bytes = sizeof(LVITEMW) + kChars * sizeof(wchar_t);
-  auto* remote = static_cast<BYTE*>(VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE));
-  if (remote) {
-    int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-      LVITEMW item{};
-      item.iSubItem = 0;
-      item.cchTextMax = kChars;
-      item.pszText = reinterpret_cast<wchar_t*>(remote + sizeof(LVITEMW));
-      WriteProcessMemory(process, remote, &item, sizeof(item), nullptr);
-      SendMessageW(list, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(remote));
-      wchar_t buffer[kChars] = {};
-      ReadProcessMemory(process, remote + sizeof(LVITEMW), buffer, sizeof(buffer) - sizeof(wchar_t), nullptr);
-      texts.push_back(buffer);
-    }
-    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-  }
-  CloseHandle(process);
+  std::vector<std::wstring> texts = ListViewTexts(list);
   std::sort(texts.begin(), texts.end());
   return texts;
 }

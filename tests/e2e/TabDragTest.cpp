@@ -308,25 +308,6 @@ TEST_F(TabDragBetweenWindows, AFileDragRestingOnATabSelectsItAfterTheDelay) {
   EXPECT_EQ(TabTexts(main), (std::vector<std::wstring>{L"Root", L"Alpha"}));
 }
 
-// The visible bar button whose caption is `caption`, or none.
-HWND CrumbNamed(HWND main, const std::wstring& caption) {
-  struct Search {
-    const std::wstring* caption;
-    HWND found;
-  } search{&caption, nullptr};
-  EnumChildWindows(
-      main,
-      [](HWND child, LPARAM lp) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lp);
-        if (ClassOf(child) == L"TQelComboButton" && IsWindowVisible(child) && WindowText(child) == *s->caption) {
-          s->found = child;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
 
 // A file dragged out of the view rests on a crumb: the tab goes to that crumb's folder once;
 // the last crumb never navigates.
@@ -347,7 +328,8 @@ TEST_F(TabDragBetweenWindows, AFileDragRestingOnACrumbGoesThereOnce) {
   HWND view = nullptr;
   ASSERT_TRUE(WaitUntil([&] { return (view = VisibleFolderView(main)) != nullptr; }));
   HWND last = nullptr, parent = nullptr;
-  ASSERT_TRUE(WaitUntil([&] { return (last = CrumbNamed(main, L"Alpha")) && (parent = CrumbNamed(main, L"Root")); }));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return (last = ShownBarButton(main, L"Alpha")) && (parent = ShownBarButton(main, L"Root")); }));
 
   RECT rows = WindowRectOf(view);
   POINT grip{rows.left + 20, rows.top + 8};
