@@ -295,7 +295,6 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   void DeleteSearches();
 
   // Tabsets and sessions (MainWindowTabsets.cpp).
-  void BindTabsetCommands();
   void OpenTabset1Click();
   void SaveTabset1Click();
   void SaveActiveTab1Click();
@@ -320,7 +319,6 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   static constexpr UINT_PTR kLiveRecordTimer = 0x0BB8;
 
   // The options (MainWindowOptions.cpp).
-  void BindOptionsCommands();
   void Options1Click();
   void FolderOptions1Click();
 

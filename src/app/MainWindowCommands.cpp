@@ -82,6 +82,12 @@ void TEHostClientWin::BindCommands() {
       {u"LocationBar1Click", run(&TEHostClientWin::LocationBar1Click)},
       {u"ClearHistory1Click", run(&TEHostClientWin::ClearHistory1Click)},
       {u"ShowFullPaths1Click", run(&TEHostClientWin::ShowFullPaths1Click)},
+      {u"OpenTabset1Click", run(&TEHostClientWin::OpenTabset1Click)},
+      {u"SaveTabset1Click", run(&TEHostClientWin::SaveTabset1Click)},
+      {u"SaveActiveTab1Click", run(&TEHostClientWin::SaveActiveTab1Click)},
+      {u"ExitandSaveSession1Click", run(&TEHostClientWin::ExitandSaveSession1Click)},
+      {u"Options1Click", run(&TEHostClientWin::Options1Click)},
+      {u"FolderOptions1Click", run(&TEHostClientWin::FolderOptions1Click)},
   };
   commands_.clear();
   for (const CommandRow& row : CommandTable()) {
@@ -91,9 +97,7 @@ void TEHostClientWin::BindCommands() {
   }
   // Ctrl+Enter in the view has no menu item.
   commands_[kCmdOpenInNewTab] = [this] { OpenInNewTab1Click(); };
-  BindTabsetCommands();
   BindFavouriteCommands();
-  BindOptionsCommands();
 }
 
 void TEHostClientWin::OnInitMenuPopup(HMENU menu) {

@@ -5,12 +5,10 @@
 #include <shellapi.h>
 
 #include <chrono>
-#include <map>
 #include <mutex>
 
 #include "app/AppContext.h"
 #include "app/Commands.h"
-#include "app/CommandTable.h"
 #include "app/MainWindow.h"
 #include "app/NavigationAids.h"
 #include "navigation/HistoryList.h"
@@ -53,17 +51,6 @@ bool RunVerbInstaller(HWND owner, bool install) {
 }
 
 }  // namespace
-
-void TEHostClientWin::BindOptionsCommands() {
-  const std::map<std::u16string_view, std::function<void()>> handlers = {
-      {u"Options1Click", [this] { Options1Click(); }},
-      {u"FolderOptions1Click", [this] { FolderOptions1Click(); }},
-  };
-  for (const CommandRow& row : CommandTable()) {
-    auto handler = handlers.find(row.handler);
-    if (row.id != 0 && handler != handlers.end()) commands_[row.id] = handler->second;
-  }
-}
 
 void TEHostClientWin::FolderOptions1Click() {
   ShellExecuteW(hwnd(), L"open", L"control", L"folders", nullptr, SW_SHOWNORMAL);

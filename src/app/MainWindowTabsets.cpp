@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "app/AppContext.h"
-#include "app/CommandTable.h"
 #include "app/MainWindow.h"
 #include "app/Commands.h"
 #include "settings/Settings.h"
@@ -89,19 +88,6 @@ void StartRestoringProcess(HWND owner, const std::u16string& keyName) {
 }  // namespace
 
 // --- Commands ---
-
-void TEHostClientWin::BindTabsetCommands() {
-  const std::map<std::u16string_view, std::function<void()>> handlers = {
-      {u"OpenTabset1Click", [this] { OpenTabset1Click(); }},
-      {u"SaveTabset1Click", [this] { SaveTabset1Click(); }},
-      {u"SaveActiveTab1Click", [this] { SaveActiveTab1Click(); }},
-      {u"ExitandSaveSession1Click", [this] { ExitandSaveSession1Click(); }},
-  };
-  for (const CommandRow& row : CommandTable()) {
-    auto handler = handlers.find(row.handler);
-    if (row.id != 0 && handler != handlers.end()) commands_[row.id] = handler->second;
-  }
-}
 
 void TEHostClientWin::OpenTabset1Click() {
   TVistaOpenDialog& dialog = OpenDialog();
