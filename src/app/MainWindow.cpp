@@ -125,13 +125,15 @@ void TEHostClientWin::BuildMenus() {
 // arguments, or a logon restore that found nothing), else the exit session, else opens
 // one tab on the start folder. From then on the window keeps its live record.
 void TEHostClientWin::OpenFirstTabs() {
-  TakeSystemImages();
   bool dde = HandleCommandLine();
   bool plainStart = args_.empty() || args_[0] == L"/logonrestore";
   if (!dde && tabs_.Count() == 0 && plainStart) RestoreCrashedWindows();
   if (!dde && tabs_.Count() == 0) RestoreExitSession();
   if (!dde && tabs_.Count() == 0) NewTab();
   StartLiveRecord();
+  // Taken after the first browser, which fills the system's image list as the bare browser
+  // does; taken first, the list's start-up came on top of the browser's own.
+  TakeSystemImages();
 }
 
 int TEHostClientWin::Run(int showCommand) {

@@ -296,6 +296,7 @@ void TEHostClientWin::RebuildBreadcrumb(TExplorerHost* host) {
     return;
   // The crumbs come back when the address box closes.
   if (AddressBoxOpen()) return;
+  TakeSystemImages();
   LPCITEMIDLIST current = host->FolderPidl();
   // The levels root first, and what each crumb leads to.
   std::vector<CrumbLevel> levels;

@@ -39,10 +39,12 @@ class DrawingSuspension {
   ScopedRedraw window_;
 };
 
+// Asked for by attributes alone: nothing is read from the disk, and no icon is drawn that the
+// views have not drawn already.
 HIMAGELIST SystemSmallImageList() {
   SHFILEINFOW info{};
-  return reinterpret_cast<HIMAGELIST>(
-      SHGetFileInfoW(L"C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+  return reinterpret_cast<HIMAGELIST>(SHGetFileInfoW(L"folder", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof(info),
+                                                     SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
 }
 
 int SystemIconIndex(LPCITEMIDLIST pidl) {
@@ -348,6 +350,7 @@ void TEHostClientWin::UpdateWindowIcon() {
 }
 
 void TEHostClientWin::HostCaptionChanged(TExplorerHost& host, const std::wstring& caption, int imageIndex) {
+  TakeSystemImages();
   TabState& state = host.State();
   state.caption = ToU16(caption);
   state.imageIndex = imageIndex;
