@@ -61,10 +61,9 @@ void TEHostClientWin::FormCreate() {
   if (!app.interfaceFont) app.interfaceFont = CreateInterfaceFont();
   SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(app.interfaceFont.get()), FALSE);
   // 2. Exceptions that reach the message loop are dropped (Run and every window procedure).
-  // 3. Windows version; the keyboard-hook library on 64-bit Windows.
+  // 3. Windows version (the keyboard-hook library starts once the window shows).
   app.isWin7OrLater = IsWin7OrLater();
   app.isWin8OrLater = IsWin8OrLater();
-  if (On64BitWindows()) StartHotkeyHook();
   // 5. Language, flags, menus.
   app.englishUI = SystemLanguageIsEnglish();
   painted_ = closing_ = titleUpdates_ = breadcrumbUpdates_ = false;
@@ -82,8 +81,8 @@ void TEHostClientWin::FormCreate() {
   SetUpGlass();
   // 10. The button bar and the breadcrumb bar.
   CreateBars();
-  SetUpBarGlassAndHints();
-  // 11. The address box, the history menu and the network icon warm-up.
+  SetUpBarGlass();
+  // 11. The history menu and the crumbs' menu (the address box comes after the first paint).
   SetUpNavigation();
   // 11a. The favourites menu.
   SetUpFavourites();
@@ -92,8 +91,7 @@ void TEHostClientWin::FormCreate() {
   SearchesFolder();
   // 13. The hooks that put the program's items into the shell's context menus.
   SetUpContextMenuHooks();
-  // 14. The panel's drop target.
-  dropTargetRegistered_ = SUCCEEDED(RegisterDragDrop(panel1_.hwnd(), &dropTarget_));
+  // 14. The panel's drop target comes after the first paint.
   // 15-16. The first tabs open once the window shows (OpenFirstTabs).
   // 18. The button bar's visibility, then the registry monitor.
   ApplyToolbarState();
@@ -142,6 +140,8 @@ int TEHostClientWin::Run(int showCommand) {
   // brings the first folder no later.
   ShowWindow(hwnd(), startMaximised_ ? SW_SHOWMAXIMIZED : showCommand);
   UpdateWindow(hwnd());
+  // Win+E opens its tab in this window from before the first tab shows.
+  if (On64BitWindows()) StartHotkeyHook();
   OpenFirstTabs();
   FormShow();
   // Registering the DDE service tells every DDE program: done from the loop.
@@ -182,7 +182,19 @@ void TEHostClientWin::FormShow() {
   MSG sent;
   PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
   UpdateWindow(hwnd());
+  CreateUnseenParts();
   PostMessageW(hwnd(), WM_SHOWCRUMBS, 0, 0);
+}
+
+// What the first paint does not show is made once the first folder has painted: the hidden
+// address and search boxes, the bars' hints and the panel's drop target. The message loop
+// has not run yet, so no input finds them missing.
+void TEHostClientWin::CreateUnseenParts() {
+  CreateAddressBox();
+  CreateSearchBox();
+  SetUpBarHints();
+  dropTargetRegistered_ = SUCCEEDED(RegisterDragDrop(panel1_.hwnd(), &dropTarget_));
+  PlaceBreadcrumbBar();
 }
 
 void TEHostClientWin::ShowFirstCrumbs() {

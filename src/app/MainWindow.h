@@ -168,6 +168,7 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   void FormCreate();
   void OpenFirstTabs();
   void FormShow();
+  void CreateUnseenParts();
   void ShowFirstCrumbs();
   void FormPaint();
   void FormResize();
@@ -179,7 +180,8 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   // Glass and hints (MainWindowGlass.cpp): the strip after its creation, then the bars
   // after theirs.
   void SetUpGlass();
-  void SetUpBarGlassAndHints();
+  void SetUpBarGlass();
+  void SetUpBarHints();
   void SetChromeFontColor(COLORREF color);
   LRESULT OnQueryEndSession();
   LRESULT OnEndSession(WPARAM wp);
@@ -281,6 +283,7 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
 
   // Search (MainWindowSearch.cpp).
   static constexpr UINT kSearchProgressMessage = 0x0BD4;
+  void CreateSearchRunner();
   void CreateSearchBox();
   void OpenSearchBox();
   // The search box's part of closing the navigation edits.
@@ -380,6 +383,7 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   // Navigation aids (MainWindowNavigation.cpp): the breadcrumb and its menus, the
   // address box, the folder history with its menu and hints, the network icons.
   void SetUpNavigation();
+  void CreateAddressBox();
   // Messages the navigation aids answer before the window's own handling; none passes on.
   std::optional<LRESULT> HandleNavigationMessage(UINT msg, WPARAM wp, LPARAM lp);
   // The commands of the crumb and history menus' items; false for any other id.

@@ -63,7 +63,7 @@ void TEHostClientWin::CreateBars() {
   breadcrumbBar_.SetAccelChars(false);
   breadcrumbBar_.SetFont(App().interfaceFont.get());
   breadcrumbBar_.SetMenuOwner(hwnd());
-  CreateSearchBox();
+  CreateSearchRunner();
   PlaceBreadcrumbBar();
 }
 

@@ -55,13 +55,15 @@ void TEHostClientWin::SetUpGlass() {
 }
 
 // Creation step 10, once the bars exist.
-void TEHostClientWin::SetUpBarGlassAndHints() {
+void TEHostClientWin::SetUpBarGlass() {
+  for (TQelComboHost* bar : {&buttonBar_, &breadcrumbBar_})
+    if (bar->hwnd()) bar->SetGlassQuery([this] { return aero_.GlassOn(); });
+}
+
+void TEHostClientWin::SetUpBarHints() {
   hintWindow_ = std::make_unique<THintWindowFix>();
-  for (TQelComboHost* bar : {&buttonBar_, &breadcrumbBar_}) {
-    if (!bar->hwnd()) continue;
-    bar->SetGlassQuery([this] { return aero_.GlassOn(); });
-    hintSources_.emplace_back(ButtonHints(*bar));
-  }
+  for (TQelComboHost* bar : {&buttonBar_, &breadcrumbBar_})
+    if (bar->hwnd()) hintSources_.emplace_back(ButtonHints(*bar));
 }
 
 void TEHostClientWin::ExtendPanelGlass() {

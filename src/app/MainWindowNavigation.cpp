@@ -205,7 +205,11 @@ void TEHostClientWin::SetUpNavigation() {
   for (int i = 0; i < buttonBar_.ButtonCount(); ++i)
     if (TQelComboButton* button = buttonBar_.ButtonAt(i))
       button->SetOnMouseDown([this](TQelComboButton&, const ComboMouseDown&) { PanelPress(); });
+}
 
+// Hidden until the user asks for it: made after the first paint.
+void TEHostClientWin::CreateAddressBox() {
+  if (!nav_) return;
   TQelAeroEdit& edit = nav_->edLocation;
   edit.Create(breadcrumbBar_.hwnd(), RECT{kEdLocationLeft, kEdLocationTop, kEdLocationLeft + 100,
                                          kEdLocationTop + kEdLocationHeight});

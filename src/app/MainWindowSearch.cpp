@@ -39,11 +39,16 @@ bool StartsWithIgnoringCase(const std::wstring& text, const std::wstring& prefix
 
 }  // namespace
 
+// A saved search restored with the first tabs needs the runner; the box shows only when asked
+// for, and is made after the first paint.
+void TEHostClientWin::CreateSearchRunner() {
+  searchRunner_ = std::make_unique<SavedSearchRunner>(hwnd(), kSearchProgressMessage);
+}
+
 void TEHostClientWin::CreateSearchBox() {
   searchBox_ = std::make_unique<SearchBox>();
   searchBox_->Create(breadcrumbBar_.hwnd(), App().interfaceFont.get(),
                      {[this](const std::wstring& text) { edSearchSubmit(text); }, [this] { CloseSearchBox(); }});
-  searchRunner_ = std::make_unique<SavedSearchRunner>(hwnd(), kSearchProgressMessage);
 }
 
 HWND TEHostClientWin::SearchEdit() const { return searchBox_ ? searchBox_->Edit() : nullptr; }
