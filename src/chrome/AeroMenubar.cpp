@@ -177,7 +177,6 @@ bool TQelComboButton::Create(int width) {
   if (!CreateWindowOf(kClassName, caption_.c_str(), WS_CHILD | WS_CLIPSIBLINGS, 0, 0, kTop, width, kHeight,
                       host_.hwnd()))
     return false;
-  OpenTheme();
   buffer_.Resize(width, kHeight);
   buffer_.UseFont(host_.Font());
   return true;
@@ -198,11 +197,6 @@ void TQelComboButton::Reuse(std::wstring caption) {
   onMouseDown_ = nullptr;
   onMenuPopup_ = nullptr;
   hot_ = pressed_ = menuPress_ = arrowHot_ = menuOpen_ = showUnderlines_ = hoverPress_ = false;
-}
-
-void TQelComboButton::OpenTheme() {
-  theme_.reset();
-  theme_.reset(glass::OpenTheme(GetAncestor(hwnd(), GA_ROOT), L"COMBOBOX"));
 }
 
 ButtonFlags TQelComboButton::Flags() const {
@@ -326,8 +320,8 @@ void TQelComboButton::RenderGlass() {
   const RECT arrowPart{w - kArrowPartWidth, -2, w, h + 2};
 
   auto drawFace = [&](int part, int state, const RECT& rect) {
-    if (theme_) {
-      glass::DrawBackground(theme_.get(), dc, part, state, rect);
+    if (HTHEME theme = host_.ButtonTheme()) {
+      glass::DrawBackground(theme, dc, part, state, rect);
     } else {
       FillArgb(buffer_, rect, OpaqueArgb(GetSysColor(COLOR_BTNFACE)));
       FrameArgb(buffer_, rect, OpaqueArgb(GetSysColor(COLOR_BTNSHADOW)));
@@ -350,7 +344,7 @@ void TQelComboButton::RenderGlass() {
     UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
     const std::wstring shown = ShownCaption(caption_, host_.AccelChars(), showUnderlines_, format);
     const COLORREF color = enabled_ ? host_.FontColor() : GetSysColor(COLOR_GRAYTEXT);
-    if (!glass::DrawCompositedText(theme_.get(), dc, kPartBorder, states.button, shown.c_str(), -1, format, text,
+    if (!glass::DrawCompositedText(host_.ButtonTheme(), dc, kPartBorder, states.button, shown.c_str(), -1, format, text,
                                    color)) {
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, color);
@@ -586,7 +580,7 @@ LRESULT TQelComboButton::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       InvalidateRect(hwnd(), nullptr, FALSE);
       return 0;
     case WM_THEMECHANGED:
-      OpenTheme();
+      host_.ForgetButtonTheme();
       Repaint();
       return 0;
     case WM_MOUSEMOVE:
@@ -630,6 +624,20 @@ TQelComboHost::~TQelComboHost() {
   buttons_.clear();
   retired_.clear();
   spares_.clear();
+  if (measureDc_) DeleteDC(measureDc_);
+}
+
+HTHEME TQelComboHost::ButtonTheme() {
+  if (!buttonThemeOpened_ && hwnd()) {
+    buttonThemeOpened_ = true;
+    buttonTheme_.reset(glass::OpenTheme(GetAncestor(hwnd(), GA_ROOT), L"COMBOBOX"));
+  }
+  return buttonTheme_.get();
+}
+
+void TQelComboHost::ForgetButtonTheme() {
+  buttonTheme_.reset();
+  buttonThemeOpened_ = false;
 }
 
 bool TQelComboHost::Create(HWND parent, const RECT& rect) {
@@ -880,13 +888,17 @@ void TQelComboHost::RepaintAll() {
 }
 
 int TQelComboHost::MeasureText(std::u16string_view text) const {
-  HDC dc = GetDC(nullptr);
-  if (!dc) return 0;
-  HGDIOBJ old = SelectObject(dc, Font());
+  if (!measureDc_) {
+    measureDc_ = CreateCompatibleDC(nullptr);
+    if (!measureDc_) return 0;
+    measureOldFont_ = GetCurrentObject(measureDc_, OBJ_FONT);
+  }
+  SelectObject(measureDc_, Font());
   SIZE size{};
-  GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()), &size);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  GetTextExtentPoint32W(measureDc_, reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()),
+                        &size);
+  // The font goes back out: its owner may delete it once it is no longer the host's.
+  SelectObject(measureDc_, measureOldFont_);
   return size.cx;
 }
 

@@ -131,7 +131,6 @@ class TQelComboButton final : public Window {
   void OnPaint();
   int MeasureWidth() const;
   void Resize();
-  void OpenTheme();
 
   bool OverArrowPart(int x) const;
   void OnMouseMove(int x);
@@ -145,8 +144,6 @@ class TQelComboButton final : public Window {
   void RaiseMouseDown(const ComboMouseDown& press);
 
   TQelComboHost& host_;
-  // Before the theme handle, which it outlives.
-  ThemeLibraries::User themeUser_;
   std::wstring caption_;
   std::wstring hint_;
   bool showHint_ = false;
@@ -160,7 +157,6 @@ class TQelComboButton final : public Window {
   MouseDownHandler onMouseDown_;
   Handler onMenuPopup_;
 
-  unique_htheme theme_;
   PaintBuffer buffer_;
 
   bool hot_ = false;
@@ -296,6 +292,10 @@ class TQelComboHost final : public Window {
   // Clears show underlines on every button; `sender` has already cleared its own.
   void ClearUnderlines(TQelComboButton* sender);
   int MeasureText(std::u16string_view text) const;
+  // The theme every button paints its faces with, opened at its first use; null without
+  // themes.
+  HTHEME ButtonTheme();
+  void ForgetButtonTheme();
   bool Render();
   void OnPaint();
   void OnMenuHoverTimer();
@@ -333,6 +333,12 @@ class TQelComboHost final : public Window {
   POINT menuOpenCursor_{};
   unsigned long long hoverSentAt_ = 0;
   PaintBuffer buffer_;
+  // One theme and one measuring context for all the buttons: opened and made once, not
+  // for each of the crumbs every navigation makes.
+  unique_htheme buttonTheme_;
+  bool buttonThemeOpened_ = false;
+  mutable HDC measureDc_ = nullptr;
+  mutable HGDIOBJ measureOldFont_ = nullptr;  // the context's own
 };
 
 // A single-line edit whose painting stays opaque on glass: every paint goes through a
