@@ -91,7 +91,7 @@ void TEHostClientWin::FormCreate() {
   SearchesFolder();
   // 13. The hooks that put the program's items into the shell's context menus.
   SetUpContextMenuHooks();
-  // 14. The panel's drop target comes after the first paint.
+  // 14. The panel's drop target comes once the window shows.
   // 15-16. The first tabs open once the window shows (OpenFirstTabs).
   // 18. The button bar's visibility, then the registry monitor.
   ApplyToolbarState();
@@ -140,8 +140,10 @@ int TEHostClientWin::Run(int showCommand) {
   // brings the first folder no later.
   ShowWindow(hwnd(), startMaximised_ ? SW_SHOWMAXIMIZED : showCommand);
   UpdateWindow(hwnd());
-  // Win+E opens its tab in this window from before the first tab shows.
+  // Win+E opens its tab in this window, and the panel takes drops, from before the first
+  // tab shows.
   if (On64BitWindows()) StartHotkeyHook();
+  dropTargetRegistered_ = SUCCEEDED(RegisterDragDrop(panel1_.hwnd(), &dropTarget_));
   OpenFirstTabs();
   FormShow();
   // Registering the DDE service tells every DDE program: done from the loop.
@@ -187,13 +189,12 @@ void TEHostClientWin::FormShow() {
 }
 
 // What the first paint does not show is made once the first folder has painted: the hidden
-// address and search boxes, the bars' hints and the panel's drop target. The message loop
-// has not run yet, so no input finds them missing.
+// address and search boxes and the bars' hints. The message loop has not run yet, so no
+// input finds them missing.
 void TEHostClientWin::CreateUnseenParts() {
   CreateAddressBox();
   CreateSearchBox();
   SetUpBarHints();
-  dropTargetRegistered_ = SUCCEEDED(RegisterDragDrop(panel1_.hwnd(), &dropTarget_));
   PlaceBreadcrumbBar();
 }
 
