@@ -6,6 +6,18 @@
 #include "app/MainWindow.h"
 #include "app/ReuseRunningWindow.h"
 
+#if defined(__GLIBCXX__)
+#include <cstdlib>
+
+// The GNU C++ library's default handler of std::terminate writes the exception's name,
+// demangled, to the standard error, which a windowed program does not have; it brings the
+// demangler (about 60 KB) into the image, which Wine copies into each window's memory. This
+// one ends the process as that one does after writing.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::abort(); }
+}  // namespace __gnu_cxx
+#endif
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   // Drag and drop, the shell browser and the task dialogs need OLE on this thread.
   if (FAILED(OleInitialize(nullptr))) return 1;
