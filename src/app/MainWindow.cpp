@@ -67,7 +67,7 @@ void TEHostClientWin::FormCreate() {
   // 5. Language, flags, menus.
   app.englishUI = SystemLanguageIsEnglish();
   painted_ = closing_ = titleUpdates_ = breadcrumbUpdates_ = false;
-  BuildMenus();
+  CreateMenuHandles();
   // 6. The start folder is Computer until the settings say otherwise.
   app.startFolder = PidlFromPath(L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}");
   app.quietNavigation = true;
@@ -84,8 +84,7 @@ void TEHostClientWin::FormCreate() {
   SetUpBarGlass();
   // 11. The history menu and the crumbs' menu (the address box comes after the first paint).
   SetUpNavigation();
-  // 11a. The favourites menu.
-  SetUpFavourites();
+  // 11a. The favourites menu is filled after the first paint, with the others.
   // 12. The sound of the user's scheme that navigations play.
   app.navigationSound = LoadNavigationSound();
   SearchesFolder();
@@ -98,21 +97,26 @@ void TEHostClientWin::FormCreate() {
   StartRegistryMonitor();
 }
 
-// Every menu comes from the command table; so do the handlers their items run.
+// The bars' buttons hold the menus from their creation; the items come after the first
+// paint (BuildMenus).
+void TEHostClientWin::CreateMenuHandles() {
+  for (unique_hmenu* menu : {&tabsPopup_, &tabPopup_, &helpPopup_, &editPopup_, &viewPopup_, &hiddenPopup_,
+                             &favoritesPopup_, &historyPopup_})
+    menu->reset(CreatePopupMenu());
+}
+
+// Every menu comes from the command table; so do the handlers their items run. Filled before
+// the message loop first runs: no key or click can reach a menu before.
 void TEHostClientWin::BuildMenus() {
   MenuSystem system{App().isWin7OrLater, App().isWin8OrLater};
-  auto build = [&](unique_hmenu& menu, MenuId id) {
-    menu.reset(CreatePopupMenu());
-    BuildMenu(menu.get(), id, system);
-  };
-  build(tabsPopup_, MenuId::kTabs);
-  build(tabPopup_, MenuId::kTab);
-  build(helpPopup_, MenuId::kHelp);
-  build(editPopup_, MenuId::kEdit);
-  viewPopup_.reset(CreatePopupMenu());
+  BuildMenu(tabsPopup_.get(), MenuId::kTabs, system);
+  BuildMenu(tabPopup_.get(), MenuId::kTab, system);
+  BuildMenu(helpPopup_.get(), MenuId::kHelp, system);
+  BuildMenu(editPopup_.get(), MenuId::kEdit, system);
   viewModeItems_ = BuildViewMenu(viewPopup_.get(), system);
-  hiddenPopup_.reset(CreatePopupMenu());
   BuildHiddenMenu(hiddenPopup_.get(), system);
+  BuildHistoryMenu();
+  SetUpFavourites();
   BindCommands();
   UpdateCloseItems();
   UpdateUndoItem();
@@ -188,10 +192,11 @@ void TEHostClientWin::FormShow() {
   PostMessageW(hwnd(), WM_SHOWCRUMBS, 0, 0);
 }
 
-// What the first paint does not show is made once the first folder has painted: the hidden
-// address and search boxes and the bars' hints. The message loop has not run yet, so no
-// input finds them missing.
+// What the first paint does not show is made once the first folder has painted: the menus'
+// items, the hidden address and search boxes and the bars' hints. The message loop has not
+// run yet, so no input finds them missing.
 void TEHostClientWin::CreateUnseenParts() {
+  BuildMenus();
   CreateAddressBox();
   CreateSearchBox();
   SetUpBarHints();

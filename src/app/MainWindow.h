@@ -199,6 +199,7 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   void OnSettingChange();
   void RebuildPendingTabs();
 
+  void CreateMenuHandles();
   void BuildMenus();
   // Binds every command of the command table to its handler.
   void BindCommands();
@@ -384,6 +385,7 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   // address box, the folder history with its menu and hints, the network icons.
   void SetUpNavigation();
   void CreateAddressBox();
+  void BuildHistoryMenu();
   // Messages the navigation aids answer before the window's own handling; none passes on.
   std::optional<LRESULT> HandleNavigationMessage(UINT msg, WPARAM wp, LPARAM lp);
   // The commands of the crumb and history menus' items; false for any other id.

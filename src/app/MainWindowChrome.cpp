@@ -21,8 +21,6 @@ constexpr int kBreadcrumbGap = 10;
 
 void TEHostClientWin::CreateBars() {
   pngImageList1_ = LoadPngImageList(L"NAVIMAGES", 16);
-  favoritesPopup_.reset(CreatePopupMenu());
-  historyPopup_.reset(CreatePopupMenu());
 
   // Glass at creation puts the bars 2 pixels higher.
   bool glass = tabStrip_.GlassOn();

@@ -189,9 +189,6 @@ void NavigationAidsDeleter::operator()(NavigationAids* aids) const { delete aids
 
 void TEHostClientWin::SetUpNavigation() {
   nav_.reset(new NavigationAids(folderWatcher_));
-  BuildMenu(historyPopup_.get(), MenuId::kHistory, {App().isWin7OrLater, App().isWin8OrLater});
-  ReserveIconColumn(historyPopup_.get(), kCmdClearHistory);
-  ReserveIconColumn(historyPopup_.get(), kCmdShowFullPaths);
   breadcrumbPopup_.reset(CreatePopupMenu());
   breadcrumbBar_.SetOnMouseDown([this](TQelComboHost&, const ComboMouseDown&) { BCHostMouseDown(); });
   // A press on the panel or the tab strip leaves the address box, as one on the button
@@ -205,6 +202,12 @@ void TEHostClientWin::SetUpNavigation() {
   for (int i = 0; i < buttonBar_.ButtonCount(); ++i)
     if (TQelComboButton* button = buttonBar_.ButtonAt(i))
       button->SetOnMouseDown([this](TQelComboButton&, const ComboMouseDown&) { PanelPress(); });
+}
+
+void TEHostClientWin::BuildHistoryMenu() {
+  BuildMenu(historyPopup_.get(), MenuId::kHistory, {App().isWin7OrLater, App().isWin8OrLater});
+  ReserveIconColumn(historyPopup_.get(), kCmdClearHistory);
+  ReserveIconColumn(historyPopup_.get(), kCmdShowFullPaths);
 }
 
 // Hidden until the user asks for it: made after the first paint.
