@@ -448,8 +448,10 @@ bool MeasureStartUp(int rounds, const std::wstring& folder) {
   }
   auto line = [](const char* what, double floor, double ours, double goal, const char* unit) {
     double ratio = ours / floor;
-    std::printf("  %-22s bare host %8.1f %s   QelExplorer %8.1f %s   ratio %.2f (goal: at most %.2f) %s\n", what, floor,
-                unit, ours, unit, ratio, goal, ratio <= goal ? "met" : "NOT MET");
+    // Megabytes with two decimals: a ratio printed as the goal itself is otherwise unexplained.
+    const int decimals = std::string(unit) == "MB" ? 2 : 1;
+    std::printf("  %-22s bare host %8.*f %s   QelExplorer %8.*f %s   ratio %.3f (goal: at most %.2f) %s\n", what,
+                decimals, floor, unit, decimals, ours, unit, ratio, goal, ratio <= goal ? "met" : "NOT MET");
   };
   std::printf("Start-up on %s, medians of %d rounds after one warm-up each (from the launch):\n",
               Narrow(folder).c_str(), rounds);
