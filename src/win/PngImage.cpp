@@ -104,15 +104,34 @@ std::optional<DecodedImage> DecodePng(std::span<const uint8_t> file) {
   DecodedImage image;
   image.width = width;
   image.height = height;
-  image.bgra.resize(size_t{width} * height * 4);
+  const size_t pixels = size_t{width} * height;
+  if (bpp == 4) {
+    // Converted in place, which spares a second image-sized buffer: every pixel is read
+    // whole before it is written, never further on than where it was read.
+    uint8_t* dst = raw.data();
+    for (uint32_t y = 0; y < height; ++y) {
+      const uint8_t* src = raw.data() + y * (stride + 1) + 1;
+      for (uint32_t x = 0; x < width; ++x, src += 4, dst += 4) {
+        const uint8_t r = src[0], g = src[1], b = src[2], a = src[3];
+        dst[0] = b;
+        dst[1] = g;
+        dst[2] = r;
+        dst[3] = a;
+      }
+    }
+    raw.resize(pixels * 4);
+    image.bgra = std::move(raw);
+    return image;
+  }
+  image.bgra.resize(pixels * 4);
   for (uint32_t y = 0; y < height; ++y) {
     const uint8_t* src = raw.data() + y * (stride + 1) + 1;
     uint8_t* dst = image.bgra.data() + size_t{y} * width * 4;
-    for (uint32_t x = 0; x < width; ++x, src += bpp, dst += 4) {
+    for (uint32_t x = 0; x < width; ++x, src += 3, dst += 4) {
       dst[0] = src[2];
       dst[1] = src[1];
       dst[2] = src[0];
-      dst[3] = bpp == 4 ? src[3] : 255;
+      dst[3] = 255;
     }
   }
   return image;

@@ -41,12 +41,18 @@ Bytes MakePng(uint32_t width, uint32_t height, uint8_t colorType, const Bytes& f
 }
 
 TEST(PngImage, DecodesRgbaIntoStraightBgra) {
-  // 2x1: opaque red, half-transparent green; no filter.
-  Bytes rows = {0, 255, 0, 0, 255, 0, 255, 0, 128};
-  auto image = DecodePng(MakePng(2, 1, 6, rows));
+  // 2x3, no filter: opaque red, half-transparent green; then rows of distinct pixels, which
+  // each move further towards the buffer's start once the filter bytes are gone.
+  Bytes rows = {0, 255, 0, 0, 255, 0, 255, 0, 128,  //
+                0, 1, 2, 3, 4, 5, 6, 7, 8,          //
+                0, 9, 10, 11, 12, 13, 14, 15, 16};
+  auto image = DecodePng(MakePng(2, 3, 6, rows));
   ASSERT_TRUE(image);
   EXPECT_EQ(image->width, 2u);
-  EXPECT_EQ(image->bgra, (Bytes{0, 0, 255, 255, 0, 255, 0, 128}));
+  EXPECT_EQ(image->height, 3u);
+  EXPECT_EQ(image->bgra, (Bytes{0, 0, 255, 255, 0, 255, 0, 128,  //
+                                3, 2, 1, 4, 7, 6, 5, 8,          //
+                                11, 10, 9, 12, 15, 14, 13, 16}));
 }
 
 TEST(PngImage, UndoesEveryRowFilter) {
