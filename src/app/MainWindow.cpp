@@ -98,11 +98,13 @@ void TEHostClientWin::FormCreate() {
 }
 
 // The bars' buttons hold the menus from their creation; the items come after the first
-// paint (BuildMenus).
+// paint (BuildMenus). The commands are bound at once: another program may send one as soon
+// as the window shows.
 void TEHostClientWin::CreateMenuHandles() {
   for (unique_hmenu* menu : {&tabsPopup_, &tabPopup_, &helpPopup_, &editPopup_, &viewPopup_, &hiddenPopup_,
                              &favoritesPopup_, &historyPopup_})
     menu->reset(CreatePopupMenu());
+  BindCommands();
 }
 
 // Every menu comes from the command table; so do the handlers their items run. Filled before
@@ -117,7 +119,6 @@ void TEHostClientWin::BuildMenus() {
   BuildHiddenMenu(hiddenPopup_.get(), system);
   BuildHistoryMenu();
   SetUpFavourites();
-  BindCommands();
   UpdateCloseItems();
   UpdateUndoItem();
 }
