@@ -46,10 +46,9 @@ bool TEHostClientWin::Create(const std::vector<std::wstring>& args) {
                                                  GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
   if (!RegisterWindowClass(kMainWindowClass, CS_DBLCLKS, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), icon, smallIcon))
     return false;
-  int left = (GetSystemMetrics(SM_CXSCREEN) - kDesignWidth) / 2;
-  int top = (GetSystemMetrics(SM_CYSCREEN) - kDesignHeight) / 2;
-  if (!CreateWindowOf(kMainWindowClass, kApplicationTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, left, top,
-                      kDesignWidth, kDesignHeight, nullptr))
+  const WindowBounds b = ReadSettings();
+  if (!CreateWindowOf(kMainWindowClass, kApplicationTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, b.left, b.top,
+                      b.width, b.height, nullptr))
     return false;
   FormCreate();
   return true;

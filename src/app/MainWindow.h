@@ -30,6 +30,7 @@
 #include "navigation/SavedSearchRunner.h"
 #include "navigation/SearchBox.h"
 #include "settings/NavPaneSettings.h"
+#include "settings/Settings.h"
 #include "tabsets/LiveRecord.h"
 #include "tabsets/SessionStore.h"
 #include "win/Handles.h"
@@ -188,6 +189,7 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   void OnCommand(unsigned id);
 
   // Settings and the registry monitor (MainWindowSettings.cpp).
+  WindowBounds ReadSettings();
   void LoadSettings();
   void SaveSettings();
   void ApplyToolbarState();
@@ -536,6 +538,8 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
 
   // "Max" was read: the window is first shown maximised.
   bool startMaximised_ = false;
+  // Read before the window is made; applied at creation.
+  std::optional<LoadedSettings> readSettings_;
   // Copies of the shell's navigation-pane options, read at creation.
   NavPaneSettings navPane_;
   std::shared_ptr<TRegMonitorThread> regMonitor_;

@@ -70,9 +70,18 @@ RestoredPlace RestoredPlaceOf(HWND hwnd) {
 }  // namespace
 
 // Runs while the window is built and still hidden: the start folder is Computer by now.
-void TEHostClientWin::LoadSettings() {
+// Read before the window is made, so that it is made where they put it: moved afterwards,
+// it went through a round of size and position messages.
+WindowBounds TEHostClientWin::ReadSettings() {
   Win32Registry registry;
-  LoadedSettings loaded = qel::LoadSettings(registry, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  readSettings_ = qel::LoadSettings(registry, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  return BoundsOnAMonitor(readSettings_->bounds);
+}
+
+void TEHostClientWin::LoadSettings() {
+  if (!readSettings_) ReadSettings();
+  const LoadedSettings loaded = std::move(*readSettings_);
+  readSettings_.reset();
   AppSettings() = loaded.settings;
   // From here on the glass object holds the Glass setting.
   aero_.SetGlassEnabled(loaded.settings.glass);
@@ -82,7 +91,10 @@ void TEHostClientWin::LoadSettings() {
     if (!App().startFolder) App().unparsedStartFolder = *loaded.setRoot;
   }
   WindowBounds b = BoundsOnAMonitor(loaded.bounds);
-  SetWindowPos(hwnd(), nullptr, b.left, b.top, b.width, b.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT now{};
+  GetWindowRect(hwnd(), &now);
+  if (now.left != b.left || now.top != b.top || now.right - now.left != b.width || now.bottom - now.top != b.height)
+    SetWindowPos(hwnd(), nullptr, b.left, b.top, b.width, b.height, SWP_NOZORDER | SWP_NOACTIVATE);
   // The bounds just set stay the normal ones; the window is shown maximised.
   startMaximised_ = loaded.maximised;
 }
