@@ -63,7 +63,7 @@ void TEHostClientWin::FormCreate() {
   // 3. Windows version (the keyboard-hook library starts once the window shows).
   app.isWin7OrLater = IsWin7OrLater();
   app.isWin8OrLater = IsWin8OrLater();
-  // 5. Language, flags, menus.
+  // 5. Language, flags, the menus' handles and the commands.
   app.englishUI = SystemLanguageIsEnglish();
   painted_ = closing_ = titleUpdates_ = breadcrumbUpdates_ = false;
   CreateMenuHandles();
@@ -81,7 +81,8 @@ void TEHostClientWin::FormCreate() {
   // 10. The button bar and the breadcrumb bar.
   CreateBars();
   SetUpBarGlass();
-  // 11. The history menu and the crumbs' menu (the address box comes after the first paint).
+  // 11. The navigation aids and the crumbs' menu (the history menu's items and the address
+  // box come after the first paint).
   SetUpNavigation();
   // 11a. The favourites menu is filled after the first paint, with the others.
   // 12. The sound of the user's scheme that navigations play.
