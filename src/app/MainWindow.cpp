@@ -201,7 +201,6 @@ void TEHostClientWin::CreateUnseenParts() {
   CreateAddressBox();
   CreateSearchBox();
   SetUpBarHints();
-  PlaceBreadcrumbBar();
 }
 
 void TEHostClientWin::ShowFirstCrumbs() {

@@ -150,8 +150,8 @@ void TEHostClientWin::CreateHost(int id) {
   host->CreateBrowser(folder.get(), NavigationOrigin::kQuiet);
 }
 
-// The system's image list is made by its first use, which takes long: the window shows
-// first, and the tabs and crumbs get their icons just before the first browsers.
+// The system's image list is made by its first use, which takes long: the first browser
+// makes it, and the tab, the crumbs and the menus take it at their first need after that.
 void TEHostClientWin::TakeSystemImages() {
   if (sysList_) return;
   sysList_ = SystemSmallImageList();

@@ -624,7 +624,6 @@ TQelComboHost::~TQelComboHost() {
   buttons_.clear();
   retired_.clear();
   spares_.clear();
-  if (measureDc_) DeleteDC(measureDc_);
 }
 
 HTHEME TQelComboHost::ButtonTheme() {
@@ -887,18 +886,13 @@ void TQelComboHost::RepaintAll() {
   if (hwnd()) RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
+// On the host's own context, which every button's caption is measured on: the screen's
+// context was taken and let go for each.
 int TQelComboHost::MeasureText(std::u16string_view text) const {
-  if (!measureDc_) {
-    measureDc_ = CreateCompatibleDC(nullptr);
-    if (!measureDc_) return 0;
-    measureOldFont_ = GetCurrentObject(measureDc_, OBJ_FONT);
-  }
-  SelectObject(measureDc_, Font());
+  HDC dc = buffer_.TextDc(Font());
+  if (!dc) return 0;
   SIZE size{};
-  GetTextExtentPoint32W(measureDc_, reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()),
-                        &size);
-  // The font goes back out: its owner may delete it once it is no longer the host's.
-  SelectObject(measureDc_, measureOldFont_);
+  GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()), &size);
   return size.cx;
 }
 

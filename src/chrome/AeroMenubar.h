@@ -333,12 +333,10 @@ class TQelComboHost final : public Window {
   POINT menuOpenCursor_{};
   unsigned long long hoverSentAt_ = 0;
   PaintBuffer buffer_;
-  // One theme and one measuring context for all the buttons: opened and made once, not
-  // for each of the crumbs every navigation makes.
+  // One theme for all the buttons: opened once, not for each of the crumbs every
+  // navigation makes.
   unique_htheme buttonTheme_;
   bool buttonThemeOpened_ = false;
-  mutable HDC measureDc_ = nullptr;
-  mutable HGDIOBJ measureOldFont_ = nullptr;  // the context's own
 };
 
 // A single-line edit whose painting stays opaque on glass: every paint goes through a

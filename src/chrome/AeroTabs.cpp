@@ -482,11 +482,12 @@ void TQelAeroTabHost::SetCompositionActiveQuery(std::function<bool()> query) {
 
 bool TQelAeroTabHost::GlassOn() const { return glassEnabled_ && compositionActive_ && compositionActive_(); }
 
+// Measured without making the strip's pixels, which only painting needs.
 int TQelAeroTabHost::TextWidth(std::u16string_view text) const {
   SIZE size{};
-  if (!buffer_.dc() || text.empty()) return 0;
-  GetTextExtentPoint32W(buffer_.dc(), reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()),
-                        &size);
+  HDC dc = buffer_.TextDc();
+  if (!dc || text.empty()) return 0;
+  GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()), &size);
   return size.cx;
 }
 

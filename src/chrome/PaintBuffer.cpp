@@ -64,11 +64,14 @@ ArgbCanvas PaintBuffer::Canvas() {
   return ArgbCanvas{bits_, width_, height_};
 }
 
-void PaintBuffer::UseFont(HFONT font) {
+void PaintBuffer::UseFont(HFONT font) { TextDc(font); }
+
+HDC PaintBuffer::TextDc(HFONT font) const {
   if (!dc_) dc_ = CreateCompatibleDC(nullptr);
-  if (!dc_ || !font) return;
+  if (!dc_ || !font) return dc_;
   HGDIOBJ previous = SelectObject(dc_, font);
   if (!oldFont_) oldFont_ = previous;
+  return dc_;
 }
 
 void PaintBuffer::CopyTo(HDC target, int x, int y) {

@@ -33,6 +33,9 @@ class PaintBuffer {
   // The pixels after pending GDI drawing has been flushed.
   ArgbCanvas Canvas();
   void UseFont(HFONT font);
+  // The context with `font` (or the font last used) selected, without making pixels: for
+  // measuring text. Null when it cannot be made.
+  HDC TextDc(HFONT font = nullptr) const;
   // Copies what was drawn since the last copy, then lets the pixels go. Copies nothing
   // when nothing was drawn.
   void CopyTo(HDC target, int x = 0, int y = 0);
@@ -46,7 +49,7 @@ class PaintBuffer {
   mutable unique_hbitmap bitmap_;
   mutable HGDIOBJ oldBitmap_ = nullptr;
   mutable uint32_t* bits_ = nullptr;
-  HGDIOBJ oldFont_ = nullptr;
+  mutable HGDIOBJ oldFont_ = nullptr;
   int width_ = 0;
   int height_ = 0;
 };
