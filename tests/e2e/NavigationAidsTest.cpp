@@ -127,8 +127,12 @@ class NavigationAids : public testing::Test {
   void TypeLocation(HWND main, const std::wstring& text) {
     Foreground(main);
     PressKey(VK_F4);
-    HWND box = AddressBox(main);
-    ASSERT_TRUE(WaitUntil([&] { return box && IsWindowVisible(box) && IsWindowEnabled(box); }, 5000));
+    // Looked for until it shows: a new window makes the box once its first folder painted.
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+      box = AddressBox(main);
+      return box && IsWindowVisible(box) && IsWindowEnabled(box);
+    }, 5000));
     ASSERT_TRUE(WaitUntil([&] { return !EditText(box).empty(); }, 5000));
     TypeText(text);
     ASSERT_TRUE(WaitUntil([&] { return EditText(box) == text; }, 5000)) << Narrow(EditText(box));

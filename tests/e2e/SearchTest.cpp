@@ -183,8 +183,12 @@ class Search : public testing::Test {
   static void TypeSearch(HWND main, const std::wstring& query, bool ctrl = false) {
     Foreground(main);
     PressKey(VK_F3);
-    HWND edit = SearchEditOf(main);
-    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(edit) && FocusOf(main) == edit; }, 5000)) << query;
+    // Looked for until it shows: a new window makes the box once its first folder painted.
+    HWND edit = nullptr;
+    EXPECT_TRUE(WaitUntil([&] {
+      edit = SearchEditOf(main);
+      return edit && IsWindowVisible(edit) && FocusOf(main) == edit;
+    }, 5000)) << query;
     TypeText(query);
     EXPECT_TRUE(WaitUntil([&] { return EditText(edit) == query; }, 5000)) << query;
     PressKey(VK_RETURN, ctrl);
@@ -334,8 +338,11 @@ TEST_F(Search, EscClosesTheBoxAndKeepsItsText) {
   HWND main = Start();
   Foreground(main);
   PressKey(VK_F3);
-  HWND edit = SearchEditOf(main);
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(edit) != 0; }, 3000));
+  HWND edit = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    edit = SearchEditOf(main);
+    return edit && IsWindowVisible(edit);
+  }, 3000));
   TypeText(L"draft");
   ASSERT_TRUE(WaitUntil([&] { return EditText(edit) == L"draft"; }, 3000));
   PressKey(VK_ESCAPE);
