@@ -1,5 +1,6 @@
 #include "settings/Win32Registry.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "win/Handles.h"
@@ -21,21 +22,24 @@ std::u16string StringFromData(const std::vector<uint8_t>& data) {
 
 class Win32Key final : public RegistryKey {
  public:
+  static constexpr size_t kFirstReadSize = 512;
+
   explicit Win32Key(unique_hkey key) : key_(std::move(key)) {}
 
   std::optional<RegistryValue> Read(std::u16string_view name) const override {
     std::wstring valueName = Wide(name);
-    std::vector<uint8_t> data;
+    // Most values fit this at once: one request to the registry rather than one for the
+    // size and one for the data. A longer value says its size, and can still grow before
+    // it is read again: then it is asked for again.
+    std::vector<uint8_t> data(kFirstReadSize);
     DWORD type = REG_NONE;
-    // The value can grow between asking its size and reading it: ask again then.
     for (int attempt = 0; attempt < 4; ++attempt) {
-      DWORD size = 0;
-      if (RegQueryValueExW(key_.get(), valueName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
-        return std::nullopt;
-      data.resize(size);
-      LONG result = RegQueryValueExW(key_.get(), valueName.c_str(), nullptr, &type, data.empty() ? nullptr : data.data(),
-                                     &size);
-      if (result == ERROR_MORE_DATA) continue;
+      DWORD size = static_cast<DWORD>(data.size());
+      LONG result = RegQueryValueExW(key_.get(), valueName.c_str(), nullptr, &type, data.data(), &size);
+      if (result == ERROR_MORE_DATA) {
+        data.resize(std::max<size_t>(size, data.size() * 2));
+        continue;
+      }
       if (result != ERROR_SUCCESS) return std::nullopt;
       data.resize(size);
       return ToValue(type, std::move(data));

@@ -43,6 +43,14 @@ TEST_F(Win32RegistryTest, TypedValuesRoundTripAndReportTheirType) {
   EXPECT_TRUE(key->WriteString(u"Empty", u""));
   EXPECT_TRUE(key->WriteBinary(u"B", bytes));
   EXPECT_TRUE(key->WriteBinary(u"NoBytes", {}));
+  // Longer than a first read takes, and exactly as long.
+  std::vector<uint8_t> large(5000);
+  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<uint8_t>(i * 7);
+  const std::vector<uint8_t> exact(512, 0x5A);
+  const std::u16string longText(3000, u'\u00e9');
+  EXPECT_TRUE(key->WriteBinary(u"Large", large));
+  EXPECT_TRUE(key->WriteBinary(u"Exact", exact));
+  EXPECT_TRUE(key->WriteString(u"Long", longText));
 
   auto reopened = registry_.OpenKey(kScratch);
   ASSERT_NE(reopened, nullptr);
@@ -52,6 +60,9 @@ TEST_F(Win32RegistryTest, TypedValuesRoundTripAndReportTheirType) {
   EXPECT_EQ(reopened->Read(u"B"), RegistryValue::Binary(bytes));
   EXPECT_EQ(reopened->Read(u"NoBytes"), RegistryValue::Binary({}));
   EXPECT_EQ(reopened->Read(u"Missing"), std::nullopt);
+  EXPECT_EQ(reopened->Read(u"Large"), RegistryValue::Binary(large));
+  EXPECT_EQ(reopened->Read(u"Exact"), RegistryValue::Binary(exact));
+  EXPECT_EQ(reopened->Read(u"Long"), RegistryValue::String(longText));
 
   // The stored type as the raw API sees it.
   DWORD type = 0, size = 0;
