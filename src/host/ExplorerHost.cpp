@@ -149,7 +149,7 @@ TExplorerHost::~TExplorerHost() {
 bool TExplorerHost::Create(HWND parent, const RECT& bounds, int tabId) {
   if (!RegisterWindowClass(kClassName, CS_DBLCLKS, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1))) return false;
   Tag = tabId;
-  name_ = L"EBHost" + std::to_wstring(tabId);
+  name_ = L"EBHost" + Decimal(tabId);
   return CreateWindowOf(kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, bounds.left,
                         bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent) != nullptr;
 }

@@ -234,7 +234,7 @@ void PasteLinksInto(const std::wstring& folder, const ClipboardFiles& files) {
       continue;
     std::wstring base = WithoutTrailingSlash(folder) + L"\\" + NameOf(WithoutTrailingSlash(path)) + L" - Shortcut";
     std::wstring name = base + L".lnk";
-    for (int n = 2; PathExists(name) && n < 100; ++n) name = base + L" (" + std::to_wstring(n) + L").lnk";
+    for (int n = 2; PathExists(name) && n < 100; ++n) name = base + L" (" + Decimal(n) + L").lnk";
     file->Save(name.c_str(), TRUE);
   }
 }

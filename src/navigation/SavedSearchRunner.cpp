@@ -62,7 +62,7 @@ class ShortcutMaker {
     std::wstring base = data.cFileName;
     std::wstring chosen = base;
     for (int number = 2; !used_.insert(Lower(chosen)).second; ++number)
-      chosen = base + L" (" + std::to_wstring(number) + L")";
+      chosen = base + L" (" + Decimal(number) + L")";
     std::wstring path = folder_ + L"\\" + chosen + L".lnk";
     ShortcutTarget link;
     link.path = ToU16(target);

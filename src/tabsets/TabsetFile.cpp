@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "win/Handles.h"
+#include "win/Text.h"
 
 namespace qel {
 namespace {
@@ -23,7 +24,7 @@ bool WriteAll(HANDLE file, const std::vector<uint8_t>& bytes) {
 bool ReplaceFileContents(const std::wstring& path, const std::vector<uint8_t>& bytes) {
   // Beside the target, so that the move is a rename on the same volume.
   std::wstring temporary =
-      path + L".~" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount()) + L".tmp";
+      path + L".~" + Decimal(GetCurrentProcessId()) + L"-" + Decimal(GetTickCount()) + L".tmp";
   bool complete = false;
   {
     unique_file file(

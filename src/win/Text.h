@@ -13,6 +13,13 @@ inline std::wstring ToWide(std::u16string_view s) { return std::wstring(reinterp
 inline std::u16string ToU16(std::wstring_view s) { return std::u16string(reinterpret_cast<const char16_t*>(s.data()), s.size()); }
 inline std::u16string ToU16(const wchar_t* s) { return s ? ToU16(std::wstring_view(s)) : std::u16string(); }
 
+// A number's decimal digits. std::to_wstring goes through the C library's wide printf,
+// which brings some 25 KB of formatting code into the program for this alone.
+inline std::wstring Decimal(long long number) {
+  const std::string digits = std::to_string(number);
+  return std::wstring(digits.begin(), digits.end());
+}
+
 // The ANSI code page is only spoken on the wires the program's peers use (the copy-data
 // text, DDE, the CF_TEXT tab drag text). Returns false when a character has no form in
 // the code page (CP_ACP: the system's, which may be UTF-8, 65001).
