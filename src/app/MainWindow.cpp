@@ -67,8 +67,7 @@ void TEHostClientWin::FormCreate() {
   app.englishUI = SystemLanguageIsEnglish();
   painted_ = closing_ = titleUpdates_ = breadcrumbUpdates_ = false;
   CreateMenuHandles();
-  // 6. The start folder is Computer until the settings say otherwise.
-  app.startFolder = PidlFromPath(L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}");
+  // 6. The start folder is parsed once the window shows (Run).
   app.quietNavigation = true;
   // 7. The settings, with the window's bounds.
   LoadSettings();
@@ -81,12 +80,11 @@ void TEHostClientWin::FormCreate() {
   // 10. The button bar and the breadcrumb bar.
   CreateBars();
   SetUpBarGlass();
-  // 11. The navigation aids and the crumbs' menu (the history menu's items and the address
-  // box come after the first paint).
-  SetUpNavigation();
+  // 11. The navigation aids and the crumbs' menu come once the window shows (Run); the
+  // history menu's items and the address box after the first paint.
   // 11a. The favourites menu is filled after the first paint, with the others.
-  // 12. The sound of the user's scheme that navigations play.
-  app.navigationSound = LoadNavigationSound();
+  // 12. The sound of the user's scheme that navigations play is loaded once the window
+  // shows, before its first tabs.
   SearchesFolder();
   // 13. The hooks that put the program's items into the shell's context menus.
   SetUpContextMenuHooks();
@@ -149,6 +147,11 @@ int TEHostClientWin::Run(int showCommand) {
   // tab shows.
   if (On64BitWindows()) StartHotkeyHook();
   dropTargetRegistered_ = SUCCEEDED(RegisterDragDrop(panel1_.hwnd(), &dropTarget_));
+  // What the first tabs need: the navigation aids, the start folder parsed and the
+  // navigation sound.
+  SetUpNavigation();
+  ResolveStartFolder();
+  App().navigationSound = LoadNavigationSound();
   OpenFirstTabs();
   FormShow();
   // Registering the DDE service tells every DDE program: done from the loop.
@@ -197,6 +200,7 @@ void TEHostClientWin::FormShow() {
 // items, the hidden address and search boxes and the bars' hints. The message loop has not
 // run yet, so no input finds them missing.
 void TEHostClientWin::CreateUnseenParts() {
+  buttonBar_.MakeButtonWindows();
   BuildMenus();
   CreateAddressBox();
   CreateSearchBox();

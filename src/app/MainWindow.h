@@ -191,6 +191,7 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   // Settings and the registry monitor (MainWindowSettings.cpp).
   WindowBounds ReadSettings();
   void LoadSettings();
+  void ResolveStartFolder();
   void SaveSettings();
   void ApplyToolbarState();
   void StartRegistryMonitor();
@@ -540,6 +541,8 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   bool startMaximised_ = false;
   // Read before the window is made; applied at creation.
   std::optional<LoadedSettings> readSettings_;
+  // The "SetRoot" text until the window shows and ResolveStartFolder parses it.
+  std::optional<std::u16string> startFolderText_;
   // Copies of the shell's navigation-pane options, read at creation.
   NavPaneSettings navPane_;
   std::shared_ptr<TRegMonitorThread> regMonitor_;

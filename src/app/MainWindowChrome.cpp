@@ -30,6 +30,8 @@ void TEHostClientWin::CreateBars() {
   buttonBar_.SetImages(pngImageList1_.get());
   buttonBar_.SetFont(App().interfaceFont.get());
   buttonBar_.SetMenuOwner(hwnd());
+  // The bar draws its buttons until the first folder has painted; their windows come then.
+  buttonBar_.DeferButtonWindows();
   buttonBar_.BeginUpdate();
   // Each button goes in at the front: the row reads Back, Forward, Up, History, "&Tabs",
   // "&Edit", "&View", "F&avorites", "&Help".

@@ -85,11 +85,8 @@ void TEHostClientWin::LoadSettings() {
   AppSettings() = loaded.settings;
   // From here on the glass object holds the Glass setting.
   aero_.SetGlassEnabled(loaded.settings.glass);
-  // A "SetRoot" that does not parse leaves no start folder: new tabs then show Computer.
-  if (loaded.setRoot) {
-    App().startFolder = PidlFromPath(ToWide(*loaded.setRoot));
-    if (!App().startFolder) App().unparsedStartFolder = *loaded.setRoot;
-  }
+  // Parsed once the window shows (ResolveStartFolder).
+  startFolderText_ = loaded.setRoot;
   WindowBounds b = BoundsOnAMonitor(loaded.bounds);
   RECT now{};
   GetWindowRect(hwnd(), &now);
@@ -97,6 +94,18 @@ void TEHostClientWin::LoadSettings() {
     SetWindowPos(hwnd(), nullptr, b.left, b.top, b.width, b.height, SWP_NOZORDER | SWP_NOACTIVATE);
   // The bounds just set stay the normal ones; the window is shown maximised.
   startMaximised_ = loaded.maximised;
+}
+
+// The start folder is Computer unless the settings name another. A "SetRoot" that does not
+// parse leaves no start folder: new tabs then show Computer, and the text is kept.
+void TEHostClientWin::ResolveStartFolder() {
+  if (startFolderText_) {
+    App().startFolder = PidlFromPath(ToWide(*startFolderText_));
+    if (!App().startFolder) App().unparsedStartFolder = *startFolderText_;
+  } else {
+    App().startFolder = PidlFromPath(L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}");
+  }
+  startFolderText_.reset();
 }
 
 void TEHostClientWin::SaveSettings() {

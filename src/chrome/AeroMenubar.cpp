@@ -264,7 +264,10 @@ void TQelComboButton::SetEnabled(bool enabled) {
 }
 
 void TQelComboButton::Repaint() {
-  if (hwnd()) RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  if (hwnd())
+    RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  else
+    host_.RepaintButtonArea(*this);
 }
 
 void TQelComboButton::Click() {
@@ -286,7 +289,15 @@ void TQelComboButton::OnPaint() {
 }
 
 bool TQelComboButton::Render() {
-  if (!FitBuffer(buffer_, hwnd())) return false;
+  const RECT client = ClientRectOf(hwnd());
+  return Render(client.right, client.bottom);
+}
+
+bool TQelComboButton::Render(int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  if (!buffer_.dc() || buffer_.width() != width || buffer_.height() != height) {
+    if (!buffer_.Resize(width, height)) return false;
+  }
   buffer_.UseFont(host_.Font());
   if (host_.Composition())
     RenderGlass();
@@ -677,9 +688,9 @@ TQelComboButton* TQelComboHost::AddButton(const std::wstring& caption, const std
   button->dropDownArrow_ = dropDownArrow;
   button->onClick_ = std::move(onClick);
   const int width = button->MeasureWidth();
-  if (!button->hwnd() && !button->Create(width)) return nullptr;
+  if (!button->hwnd() && !deferWindows_ && !button->Create(width)) return nullptr;
   const std::wstring& text = caption.empty() && !hint.empty() ? hint : caption;
-  if (reused || text != caption) SetWindowTextW(button->hwnd(), text.c_str());
+  if (button->hwnd() && (reused || text != caption)) SetWindowTextW(button->hwnd(), text.c_str());
   TQelComboButton* added = button.get();
   row_.AddButton(width);
   buttons_.insert(buttons_.begin(), std::move(button));
@@ -712,11 +723,28 @@ void TQelComboHost::DisposeRetired() {
   std::erase_if(retired_, [](const std::unique_ptr<TQelComboButton>& b) { return b->busy_ == 0; });
 }
 
+void TQelComboHost::MakeButtonWindows() {
+  deferWindows_ = false;
+  if (!hwnd()) return;
+  for (int i = 0; i < ButtonCount(); ++i) {
+    TQelComboButton& button = *buttons_[static_cast<size_t>(i)];
+    if (button.hwnd() || !button.Create(row_.At(i).width)) continue;
+    const std::wstring& text = button.caption_.empty() ? button.hint_ : button.caption_;
+    if (text != button.caption_) SetWindowTextW(button.hwnd(), text.c_str());
+    if (!button.enabled_) EnableWindow(button.hwnd(), FALSE);
+  }
+  SyncButtonWindows();
+}
+
 void TQelComboHost::SyncButtonWindows() {
+  bool windowless = false;
   for (int i = 0; i < ButtonCount(); ++i) {
     const RowButton& slot = row_.At(i);
     HWND button = buttons_[static_cast<size_t>(i)]->hwnd();
-    if (!button) continue;
+    if (!button) {
+      windowless = true;
+      continue;
+    }
     RECT bounds{};
     GetWindowRect(button, &bounds);
     MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&bounds), 2);
@@ -728,6 +756,8 @@ void TQelComboHost::SyncButtonWindows() {
     SetWindowPos(button, nullptr, slot.left, TQelComboButton::kTop, slot.width, TQelComboButton::kHeight,
                  SWP_NOZORDER | SWP_NOACTIVATE | (slot.visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
   }
+  // Buttons drawn by the host move with its next paint.
+  if (windowless && hwnd()) InvalidateRect(hwnd(), nullptr, FALSE);
   // The first button's arrow shows the chevron while buttons are hidden.
   if (auto first = row_.FirstShown()) buttons_[static_cast<size_t>(*first)]->Repaint();
 }
@@ -760,7 +790,10 @@ void TQelComboHost::HideAllButtons() {
 void TQelComboHost::SetButtonVisible(int index, bool visible) {
   if (!row_.IsValidIndex(index)) return;
   row_.SetVisible(index, visible);
-  if (HWND button = buttons_[static_cast<size_t>(index)]->hwnd()) ShowWindow(button, visible ? SW_SHOWNA : SW_HIDE);
+  if (HWND button = buttons_[static_cast<size_t>(index)]->hwnd())
+    ShowWindow(button, visible ? SW_SHOWNA : SW_HIDE);
+  else if (hwnd())
+    InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
 void TQelComboHost::SetButtonVisible(TQelComboButton* button, bool visible) {
@@ -882,6 +915,13 @@ HWND TQelComboHost::MenuOwner() const {
   return hwnd() ? GetAncestor(hwnd(), GA_ROOT) : nullptr;
 }
 
+void TQelComboHost::RepaintButtonArea(const TQelComboButton& button) {
+  const int index = IndexOf(&button);
+  if (!hwnd() || index < 0) return;
+  const RECT area = ButtonRect(index);
+  RedrawWindow(hwnd(), &area, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
 void TQelComboHost::RepaintAll() {
   if (hwnd()) RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
@@ -947,7 +987,19 @@ bool TQelComboHost::Render() {
   const bool translucent = GlassOn() && !editMode_ && !mouseIn_;
   FillArgb(buffer_, client, translucent ? kBarGlassArgb : kBarOpaqueArgb);
   FrameArgb(buffer_, client, kBarBorderArgb);
+  RenderWindowlessButtons();
   return true;
+}
+
+void TQelComboHost::RenderWindowlessButtons() {
+  for (int i = 0; i < ButtonCount(); ++i) {
+    TQelComboButton& button = *buttons_[static_cast<size_t>(i)];
+    const RowButton& slot = row_.At(i);
+    if (button.hwnd() || !slot.visible) continue;
+    // Copied over the bar as the button's window would cover it.
+    if (button.Render(slot.width, TQelComboButton::kHeight))
+      button.buffer_.CopyTo(buffer_.dc(), slot.left, TQelComboButton::kTop);
+  }
 }
 
 void TQelComboHost::PaintTo(HDC target) {

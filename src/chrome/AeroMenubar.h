@@ -124,6 +124,7 @@ class TQelComboButton final : public Window {
   void Repaint();
   // Paints the button into its buffer; false when there is no buffer to paint into.
   bool Render();
+  bool Render(int width, int height);
   void RenderGlass();
   void RenderPlain();
   void DrawIcon(bool pressed);
@@ -280,6 +281,16 @@ class TQelComboHost final : public Window {
   // Renders the host into its buffer and copies it to `target` (what WM_PRINTCLIENT does).
   void PaintTo(HDC target);
 
+  // ---- Windows made later ----
+  // Buttons added from now on get no window until MakeButtonWindows: the host draws them
+  // in their places meanwhile, the same pixels their windows will. A window shown with
+  // its bars then appears without waiting for a window per button; its input waits for
+  // its message loop anyway.
+  void DeferButtonWindows() { deferWindows_ = true; }
+  // Makes and shows the windows of the buttons that have none, and from then on makes
+  // each button's window with it.
+  void MakeButtonWindows();
+
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
@@ -302,6 +313,9 @@ class TQelComboHost final : public Window {
   void OnMouseMove();
   void RepaintAll();
   void DisposeRetired();
+  // The shown buttons that have no window yet, drawn into the host's buffer.
+  void RenderWindowlessButtons();
+  void RepaintButtonArea(const TQelComboButton& button);
 
   // The composition state and the glass query go through the loader.
   ThemeLibraries::User themeUser_;
@@ -313,6 +327,7 @@ class TQelComboHost final : public Window {
   std::vector<std::unique_ptr<TQelComboButton>> spares_;
 
   int updateRef_ = 0;
+  bool deferWindows_ = false;
   bool accelChars_ = false;
   HIMAGELIST images_ = nullptr;
   HFONT font_ = nullptr;

@@ -52,8 +52,6 @@ LRESULT TDropArrow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 
 TabDrag::~TabDrag() { End(); }
 
-bool TabDrag::Create(HWND panel) { return arrow_.Create(panel); }
-
 void TabDrag::MouseDown(TQelAeroTab& tab, TabMouseButton button, POINT tabPoint) {
   if (button != TabMouseButton::kLeft) return;
   if (state_ == State::kDragging) End();
@@ -130,7 +128,7 @@ void TabDrag::Over(POINT screen) {
   if (imageShown_) ImageList_DragMove(screen.x, screen.y);
   int target = TabIndexAt(screen);
   if (target < 0) {
-    ShowWindow(arrow_.hwnd(), SW_HIDE);
+    if (arrow_.hwnd()) ShowWindow(arrow_.hwnd(), SW_HIDE);
     SetCursor(LoadCursorW(nullptr, IDC_NO));
     return;
   }
@@ -163,9 +161,10 @@ void TabDrag::ShowDropArrow(int targetIndex) {
   RECT target = strip_.TabRect(targetIndex);
   std::optional<int> left = DropArrowLeft(strip_.SelectedIndex(), targetIndex, target.left, target.right);
   if (!left) {
-    ShowWindow(arrow_.hwnd(), SW_HIDE);
+    if (arrow_.hwnd()) ShowWindow(arrow_.hwnd(), SW_HIDE);
     return;
   }
+  if (!arrow_.hwnd() && !arrow_.Create(panel_)) return;
   // The tab's strip coordinates stand as they are in the panel, where the strip begins a
   // few pixels further right: the tip lands just right of the edge.
   RECT strip{};

@@ -39,8 +39,8 @@ class TabDrag {
   TabDrag(const TabDrag&) = delete;
   TabDrag& operator=(const TabDrag&) = delete;
 
-  // `panel` holds the strip; the arrow becomes its child, hidden.
-  bool Create(HWND panel);
+  // `panel` holds the strip; the arrow becomes its child when a drag first shows it.
+  void Create(HWND panel) { panel_ = panel; }
 
   // The strip's mouse events, wired by the owner.
   void MouseDown(TQelAeroTab& tab, TabMouseButton button, POINT tabPoint);
@@ -69,6 +69,7 @@ class TabDrag {
   void MakeDragImage(TQelAeroTab& tab);
 
   TQelAeroTabHost& strip_;
+  HWND panel_ = nullptr;
   TDropArrow arrow_;
   unique_himagelist image_;
   State state_ = State::kIdle;

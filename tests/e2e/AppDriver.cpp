@@ -310,6 +310,12 @@ HWND ShownBarButton(HWND main, const std::wstring& text) {
   return nullptr;
 }
 
+HWND WaitForBarButton(HWND main, const std::wstring& text, DWORD timeoutMs) {
+  HWND found = nullptr;
+  WaitUntil([&] { return (found = ShownBarButton(main, text)) != nullptr; }, timeoutMs);
+  return found;
+}
+
 std::vector<std::wstring> ChildTexts(HWND parent) {
   std::vector<std::wstring> texts;
   EnumChildWindows(

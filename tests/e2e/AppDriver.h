@@ -105,6 +105,9 @@ HWND DescendantWithText(HWND parent, const wchar_t* className, const std::wstrin
 // The shown bar button (a crumb or a button of the button bar) whose window text is `text`,
 // or none; a button without a caption has its hint as its text.
 HWND ShownBarButton(HWND main, const std::wstring& text);
+// The same, waited for: a new window's button bar has the buttons' windows only once its
+// first folder has painted (it draws them until then).
+HWND WaitForBarButton(HWND main, const std::wstring& text, DWORD timeoutMs = 15000);
 // The texts of all windows below `parent`.
 std::vector<std::wstring> ChildTexts(HWND parent);
 bool Contains(const std::vector<std::wstring>& texts, const std::wstring& text);

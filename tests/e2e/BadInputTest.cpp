@@ -391,15 +391,7 @@ TEST_F(BadInput, FavouritesCutShortListAndOpenWhatTheyHoldWhole) {
   std::optional<RunningProgram> program;
   HWND main = StartWithTwoTabs(program);
   ASSERT_NE(main, nullptr);
-  HWND button = nullptr;
-  EnumChildWindows(
-      main,
-      [](HWND w, LPARAM lp) -> BOOL {
-        if (ClassOf(w) == L"TQelComboButton" && (WindowText(w) == L"F&avorites" || WindowText(w) == L"Favorites"))
-          *reinterpret_cast<HWND*>(lp) = w;
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&button));
+  HWND button = WaitForBarButton(main, L"F&avorites");
   ASSERT_NE(button, nullptr);
   auto shownMenu = [&] {
     for (HWND w : TopLevelWindowsOf(program->id(), L"#32768"))

@@ -57,6 +57,9 @@ class ButtonBar : public testing::Test {
     ASSERT_NE(main, nullptr);
     std::vector<HWND> bars = Bars(main);
     ASSERT_EQ(bars.size(), 2u);
+    // The buttons' windows come once the first folder has painted; the bar draws them
+    // until then.
+    WaitUntil([&] { return ShownButtons(bars[0]) == expected; });
     EXPECT_EQ(ShownButtons(bars[0]), expected);
     // The breadcrumb bar starts 10 pixels right of the button bar, whose last button is "&Help".
     EXPECT_EQ(WindowRectOf(bars[1]).left, WindowRectOf(bars[0]).right + 10);
@@ -144,7 +147,8 @@ TEST_F(ButtonBar, AltShowsTheUnderlinesAndAltVOpensTheViewMenu) {
   HWND main = program.WaitForMainWindow();
   ASSERT_NE(main, nullptr);
   HWND bar = Bars(main)[0];
-  HWND tabs = ButtonWithText(bar, L"&Tabs");
+  HWND tabs = nullptr;
+  WaitUntil([&] { return (tabs = ButtonWithText(bar, L"&Tabs")) != nullptr; });
   ASSERT_NE(tabs, nullptr);
   FocusFolderView(main);
   std::vector<uint32_t> plain = Pixels(tabs);

@@ -49,9 +49,7 @@ class Favourites : public OnScratchRoot {
   // Opens the Favorites menu and chooses the item `downs` presses down: 1 Add This
   // Folder, 2 Add This Folder Group, 3 Edit Favorites, then the favourites.
   void Choose(HWND main, DWORD pid, int downs, bool ctrl = false) {
-    HWND button = nullptr;
-    for (HWND b : DescendantsOfClass(main, L"TQelComboButton"))
-      if (WindowText(b) == L"F&avorites" || WindowText(b) == L"Favorites") button = b;
+    HWND button = WaitForBarButton(main, L"F&avorites");
     ASSERT_NE(button, nullptr);
     Foreground(main);
     ClickWindow(button, 5, 5);
@@ -63,9 +61,7 @@ class Favourites : public OnScratchRoot {
 
   // Opens the Favorites menu and clicks its last item with Ctrl held.
   void ChooseLastWithCtrl(HWND main, DWORD pid) {
-    HWND button = nullptr;
-    for (HWND b : DescendantsOfClass(main, L"TQelComboButton"))
-      if (WindowText(b) == L"F&avorites" || WindowText(b) == L"Favorites") button = b;
+    HWND button = WaitForBarButton(main, L"F&avorites");
     ASSERT_NE(button, nullptr);
     Foreground(main);
     ClickWindow(button, 5, 5);
@@ -334,9 +330,7 @@ TEST_F(Favourites, ItemsShowTheirHintsAndANameWithAnAmpersandOpens) {
   HWND main = StartOn(program, Folder(L"Echo"), L"Echo");
   // The pointer away from the window: a control under it would have hints of its own.
   SetCursorPos(5, GetSystemMetrics(SM_CYSCREEN) - 5);
-  HWND button = nullptr;
-  for (HWND b : DescendantsOfClass(main, L"TQelComboButton"))
-    if (WindowText(b) == L"F&avorites" || WindowText(b) == L"Favorites") button = b;
+  HWND button = WaitForBarButton(main, L"F&avorites");
   ASSERT_NE(button, nullptr);
   Foreground(main);
   ClickWindow(button, 5, 5);

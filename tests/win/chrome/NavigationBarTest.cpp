@@ -212,9 +212,10 @@ class NavigationBarTest : public ::testing::Test {
   }
 
   // The button bar as the main window builds it.
-  void BuildButtonBar() {
+  void BuildButtonBar(bool deferWindows = false) {
     bar_ = std::make_unique<TQelComboHost>();
     ASSERT_TRUE(bar_->Create(frame_->hwnd(), RECT{1, 6, 201, 31}));
+    if (deferWindows) bar_->DeferButtonWindows();
     bar_->SetAccelChars(true);
     bar_->SetImages(images_);
     bar_->AddButton(L"&Help", L"", help_.get());
@@ -288,6 +289,52 @@ TEST_F(NavigationBarTest, TheButtonBarReadsLeftToRightInAddingOrderReversed) {
   EXPECT_EQ(bar_->ButtonAt(9), nullptr);
   EXPECT_EQ(bar_->ButtonAt(-1), nullptr);
   EXPECT_EQ(bar_->NextButton(bar_->ButtonAt(8)), nullptr);
+}
+
+TEST_F(NavigationBarTest, ABarWhoseButtonWindowsWaitDrawsTheButtonsAsTheirWindowsLaterDo) {
+  BuildButtonBar(/*deferWindows=*/true);
+  EXPECT_TRUE(ShownButtonsLeftToRight(bar_->hwnd()).empty());
+  // Changed while it has no window: drawn by the bar, disabled once it has one.
+  bar_->ButtonAt(1)->SetEnabled(false);
+  RECT client{};
+  GetClientRect(bar_->hwnd(), &client);
+  const Snapshot drawnByTheBar(bar_->hwnd());
+
+  bar_->MakeButtonWindows();
+  std::vector<HWND> shown = ShownButtonsLeftToRight(bar_->hwnd());
+  std::vector<std::wstring> texts;
+  for (HWND button : shown) texts.push_back(TextOf(button));
+  EXPECT_EQ(texts, (std::vector<std::wstring>{L"Back", L"Forward", L"Up", L"History", L"&Tabs", L"&Edit", L"&View",
+                                              L"F&avorites", L"&Help"}));
+  ASSERT_EQ(shown.size(), 9u);
+  EXPECT_FALSE(IsWindowEnabled(shown[1]));
+  EXPECT_TRUE(IsWindowEnabled(shown[0]));
+
+  // The bar and its button windows together: the same pixels.
+  const Snapshot withWindows(client.right, client.bottom, [&](HDC dc) {
+    SendMessageW(bar_->hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    for (HWND button : shown) {
+      RECT r{};
+      GetWindowRect(button, &r);
+      MapWindowPoints(nullptr, bar_->hwnd(), reinterpret_cast<POINT*>(&r), 2);
+      POINT old{};
+      SetViewportOrgEx(dc, r.left, r.top, &old);
+      SendMessageW(button, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+      SetViewportOrgEx(dc, old.x, old.y, nullptr);
+    }
+  });
+  int differing = 0;
+  for (int y = 0; y < client.bottom; ++y)
+    for (int x = 0; x < client.right; ++x) differing += drawnByTheBar.At(x, y) != withWindows.At(x, y);
+  EXPECT_EQ(differing, 0);
+  // Something was drawn in the buttons' places, not the bare bar.
+  const Snapshot bareBar(client.right, client.bottom, [&](HDC dc) {
+    SendMessageW(bar_->hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  });
+  int buttonPixels = 0;
+  for (int y = 0; y < client.bottom; ++y)
+    for (int x = 0; x < client.right; ++x) buttonPixels += drawnByTheBar.At(x, y) != bareBar.At(x, y);
+  EXPECT_GT(buttonPixels, 200);
 }
 
 TEST_F(NavigationBarTest, HiddenToolbarButtonsArePackedAway) {
