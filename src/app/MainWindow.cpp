@@ -67,7 +67,7 @@ void TEHostClientWin::FormCreate() {
   app.englishUI = SystemLanguageIsEnglish();
   painted_ = closing_ = titleUpdates_ = breadcrumbUpdates_ = false;
   CreateMenuHandles();
-  // 6. The start folder is parsed once the window shows (Run).
+  // 6. The start folder is parsed at its first use (ResolveStartFolder).
   app.quietNavigation = true;
   // 7. The settings, with the window's bounds.
   LoadSettings();
@@ -83,16 +83,14 @@ void TEHostClientWin::FormCreate() {
   // 11. The navigation aids and the crumbs' menu come once the window shows (Run); the
   // history menu's items and the address box after the first paint.
   // 11a. The favourites menu is filled after the first paint, with the others.
-  // 12. The sound of the user's scheme that navigations play is loaded once the window
-  // shows, before its first tabs.
-  SearchesFolder();
+  // 12. The sound of the user's scheme that navigations play is loaded after the first
+  // paint (the first tabs open quietly); where saved searches go once the window shows.
   // 13. The hooks that put the program's items into the shell's context menus.
   SetUpContextMenuHooks();
   // 14. The panel's drop target comes once the window shows.
   // 15-16. The first tabs open once the window shows (OpenFirstTabs).
-  // 18. The button bar's visibility, then the registry monitor.
+  // 18. The button bar's visibility; the registry monitor starts once the window shows.
   ApplyToolbarState();
-  StartRegistryMonitor();
 }
 
 // The bars' buttons hold the menus from their creation; the items come after the first
@@ -147,11 +145,12 @@ int TEHostClientWin::Run(int showCommand) {
   // tab shows.
   if (On64BitWindows()) StartHotkeyHook();
   dropTargetRegistered_ = SUCCEEDED(RegisterDragDrop(panel1_.hwnd(), &dropTarget_));
-  // What the first tabs need: the navigation aids, the start folder parsed and the
-  // navigation sound.
+  // What the first tabs need: the navigation aids (the start folder is parsed when a tab
+  // first opens on it) and where saved searches go.
   SetUpNavigation();
-  ResolveStartFolder();
-  App().navigationSound = LoadNavigationSound();
+  SearchesFolder();
+  // The shell's pane settings the first browsers open with, and their monitor.
+  StartRegistryMonitor();
   OpenFirstTabs();
   FormShow();
   // Registering the DDE service tells every DDE program: done from the loop.
@@ -201,6 +200,8 @@ void TEHostClientWin::FormShow() {
 // run yet, so no input finds them missing.
 void TEHostClientWin::CreateUnseenParts() {
   buttonBar_.MakeButtonWindows();
+  // Navigations until now were quiet: the first tabs open without the sound.
+  App().navigationSound = LoadNavigationSound();
   BuildMenus();
   CreateAddressBox();
   CreateSearchBox();

@@ -541,8 +541,9 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   bool startMaximised_ = false;
   // Read before the window is made; applied at creation.
   std::optional<LoadedSettings> readSettings_;
-  // The "SetRoot" text until the window shows and ResolveStartFolder parses it.
+  // The "SetRoot" text as read; ResolveStartFolder parses it at its first use.
   std::optional<std::u16string> startFolderText_;
+  bool startFolderResolved_ = false;
   // Copies of the shell's navigation-pane options, read at creation.
   NavPaneSettings navPane_;
   std::shared_ptr<TRegMonitorThread> regMonitor_;

@@ -60,6 +60,7 @@ void TEHostClientWin::FolderOptions1Click() {
 // included, as the Advanced page promises ("when you click OK"); Cancel leaves all as it
 // was. A missing verb installer is reported and skipped; the other choices still apply.
 void TEHostClientWin::Options1Click() {
+  ResolveStartFolder();
   TOptionsDlg::Input input;
   input.choices = ChoicesFromSettings(AppSettings(), aero_.GlassEnabled(), aero_.Active(), App().isWin7OrLater);
   input.startFolder = App().startFolder.get();

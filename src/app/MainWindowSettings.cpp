@@ -1,6 +1,8 @@
 // The main window's side of the settings: loading them with the window's bounds at
 // creation, saving them at closing and session end, and following the shell's
 // navigation-pane options through the registry monitor.
+#include <utility>
+
 #include "app/AppContext.h"
 #include "app/MainWindow.h"
 #include "host/ViewCommands.h"
@@ -97,8 +99,10 @@ void TEHostClientWin::LoadSettings() {
 }
 
 // The start folder is Computer unless the settings name another. A "SetRoot" that does not
-// parse leaves no start folder: new tabs then show Computer, and the text is kept.
+// parse leaves no start folder: new tabs then show Computer, and the text is kept. Parsed
+// at its first use: a window started on a folder of its own does not wait for it.
 void TEHostClientWin::ResolveStartFolder() {
+  if (std::exchange(startFolderResolved_, true)) return;
   if (startFolderText_) {
     App().startFolder = PidlFromPath(ToWide(*startFolderText_));
     if (!App().startFolder) App().unparsedStartFolder = *startFolderText_;
@@ -110,8 +114,11 @@ void TEHostClientWin::ResolveStartFolder() {
 
 void TEHostClientWin::SaveSettings() {
   Win32Registry registry;
+  // A start folder never used goes back as it was read, unparsed.
+  if (!startFolderText_) ResolveStartFolder();
   LPCITEMIDLIST startFolder = App().startFolder.get();
   std::u16string setRoot = startFolder ? ToU16(PathOrParsingName(startFolder)) : App().unparsedStartFolder;
+  if (!startFolderResolved_) setRoot = *startFolderText_;
   Settings settings = AppSettings();
   settings.glass = aero_.GlassEnabled();
   RestoredPlace place = RestoredPlaceOf(hwnd());

@@ -90,7 +90,10 @@ void TEHostClientWin::LayoutHosts() {
                  bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TEHostClientWin::NewTab() { OpenTab(App().startFolder.get(), L"", 0); }
+void TEHostClientWin::NewTab() {
+  ResolveStartFolder();
+  OpenTab(App().startFolder.get(), L"", 0);
+}
 
 TExplorerHost* TEHostClientWin::OpenTab(LPCITEMIDLIST folder, const std::wstring& selectName, int viewMode) {
   // The first tab of a window just shown has nothing to flicker over: the window keeps

@@ -167,7 +167,7 @@ TEST_F(OptionsDialog, OkChangesTheWindowAtOnceAndTheRegistryWhenItCloses) {
   ASSERT_TRUE(WaitForTabTexts(main, {L"OptsRoot"}));
   ASSERT_TRUE(WaitUntil([&] { return history->Read(u"10").has_value(); })) << "the start's visit was not recorded";
   const int iconWidth = WidthOf(TabWindows(main)[0]);
-  ASSERT_TRUE(ButtonShown(main, L"History"));
+  ASSERT_NE(WaitForBarButton(main, L"History"), nullptr);
 
   HWND dialog = OpenOptions(main);
   ASSERT_NE(dialog, nullptr);

@@ -167,6 +167,33 @@ TEST_F(SettingsEndToEnd, StartFolderThatIsAwayKeepsItsSettingUntilItIsBack) {
   EXPECT_EQ(_wcsicmp(ToWide(*stored).c_str(), away.c_str()), 0);
 }
 
+// A window started on a folder of its own never needs the start folder: it leaves the
+// setting exactly as stored. Its first new tab still opens there.
+TEST_F(SettingsEndToEnd, AStartFolderNeverUsedIsWrittenBackAsStoredAndANewTabOpensIt) {
+  ScratchFolder scratch(L"Start");
+  scratch.Make(L"Away");
+  const std::wstring other = scratch.Make(L"Other");
+  const std::wstring stored = scratch.path() + L"\\AWAY\\";
+  SetProgramString(L"SetRoot", stored);
+  {
+    RunningProgram program(Quoted(other));
+    HWND main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(WaitForTabTexts(main, {L"Other"}));
+    CloseAndWait(program, main);
+  }
+  EXPECT_EQ(registry_.OpenKey(kProgramKeyPath)->ReadString(u"SetRoot"), ToU16(stored));
+  {
+    RunningProgram program(Quoted(other));
+    HWND main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    Foreground(main);
+    PressKey('T', /*ctrl=*/true);
+    EXPECT_TRUE(WaitForTabTexts(main, {L"Other", L"Away"}));
+    CloseAndWait(program, main);
+  }
+}
+
 TEST_F(SettingsEndToEnd, EachWindowKeepsItsOwnSettingsAndTheOneClosedLastWins) {
   auto key = ProgramKey();
   key->WriteDword(u"DragHover", 400);
