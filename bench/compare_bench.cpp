@@ -404,12 +404,17 @@ bool MeasureMemory(int rounds) {
 
 // --- (b) start-up against the floor ---
 
+constexpr DWORD kSettleMs = 500;
+
 struct StartSample {
   double windowMs = 0, viewMs = 0;
   double privateMb = 0;
 };
 
 bool StartOnce(const Target& target, const std::wstring& arguments, const std::wstring& title, StartSample& sample) {
+  // Each start follows the other program's end, which keeps the wine server busy for a
+  // while: the next process then spent some 30 ms more in its loader, whichever it was.
+  Sleep(kSettleMs);
   Started started(target, arguments, /*timed=*/true);
   if (!started.ok() || !started.WaitForWindow()) return false;
   sample.windowMs = started.sinceStart();
