@@ -991,6 +991,19 @@ bool TQelComboHost::Render() {
   return true;
 }
 
+// A press made while the buttons were drawn by the host reached the host: it goes on to the
+// button whose window stands there now. Other presses never reach the host over a button.
+bool TQelComboHost::ForwardToButton(UINT msg, WPARAM wp, POINT point) {
+  for (int i = 0; i < ButtonCount(); ++i) {
+    HWND button = buttons_[static_cast<size_t>(i)]->hwnd();
+    const RECT bounds = ButtonRect(i);
+    if (!button || !row_.At(i).visible || !PtInRect(&bounds, point)) continue;
+    SendMessageW(button, msg, wp, MAKELPARAM(point.x - bounds.left, point.y - bounds.top));
+    return true;
+  }
+  return false;
+}
+
 void TQelComboHost::RenderWindowlessButtons() {
   for (int i = 0; i < ButtonCount(); ++i) {
     TQelComboButton& button = *buttons_[static_cast<size_t>(i)];
@@ -1083,12 +1096,14 @@ LRESULT TQelComboHost::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN: {
+      if (ForwardToButton(msg, wp, point)) return 0;
       if (msg == WM_LBUTTONDOWN) clickArmed_ = true;
       const UINT button = msg == WM_LBUTTONDOWN ? VK_LBUTTON : msg == WM_RBUTTONDOWN ? VK_RBUTTON : VK_MBUTTON;
       if (onMouseDown_) onMouseDown_(*this, {button, wp, point});
       return 0;
     }
     case WM_LBUTTONUP: {
+      if (ForwardToButton(msg, wp, point)) return 0;
       const RECT client = ClientRectOf(hwnd());
       const bool click = clickArmed_ && PtInRect(&client, point);
       clickArmed_ = false;

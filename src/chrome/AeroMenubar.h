@@ -315,6 +315,7 @@ class TQelComboHost final : public Window {
   void DisposeRetired();
   // The shown buttons that have no window yet, drawn into the host's buffer.
   void RenderWindowlessButtons();
+  bool ForwardToButton(UINT msg, WPARAM wp, POINT point);
   void RepaintButtonArea(const TQelComboButton& button);
 
   // The composition state and the glass query go through the loader.

@@ -484,10 +484,7 @@ TEST_F(NavigationAids, AFourthLocationWithMaxHistoryThreeLeavesExactlyThreeValue
 
 // Down once is Clear History, twice Show Paths; the visits follow the separator.
 void ChooseFromHistoryMenu(HWND main, DWORD processId, int downs) {
-  std::vector<HWND> buttons = DescendantsOfClass(main, L"TQelComboButton");
-  HWND history = nullptr;
-  for (HWND b : buttons)
-    if (WindowText(b) == L"History") history = b;
+  HWND history = WaitForBarButton(main, L"History");
   ASSERT_NE(history, nullptr);
   Foreground(main);
   ClickWindow(history, 5, 5);
@@ -623,10 +620,7 @@ TEST_F(NavigationAids, AVisitInTheHistoryMenuShowsItsPathAsAHint) {
   HWND main = Start();
   GoTo(main, root_.path() + L"\\Charlie");
   ASSERT_TRUE(WaitUntil([&] { return HistoryValues() && HistoryValues()->size() == 2; }, 5000));
-  std::vector<HWND> buttons = DescendantsOfClass(main, L"TQelComboButton");
-  HWND history = nullptr;
-  for (HWND b : buttons)
-    if (WindowText(b) == L"History") history = b;
+  HWND history = WaitForBarButton(main, L"History");
   ASSERT_NE(history, nullptr);
   Foreground(main);
   ClickWindow(history, 5, 5);

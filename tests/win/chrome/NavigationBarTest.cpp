@@ -337,6 +337,20 @@ TEST_F(NavigationBarTest, ABarWhoseButtonWindowsWaitDrawsTheButtonsAsTheirWindow
   EXPECT_GT(buttonPixels, 200);
 }
 
+// A click made on the drawn Up button before its window existed reached the bar; it is
+// handled once the windows are made, as a click on Up.
+TEST_F(NavigationBarTest, AClickQueuedBeforeTheButtonWindowsCameClicksTheButtonDrawnThere) {
+  BuildButtonBar(/*deferWindows=*/true);
+  const RECT up = bar_->ButtonRect(2);
+  const LPARAM at = MAKELPARAM((up.left + up.right) / 2, (up.top + up.bottom) / 2);
+  PostMessageW(bar_->hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(bar_->hwnd(), WM_LBUTTONUP, 0, at);
+  bar_->MakeButtonWindows();
+  EXPECT_TRUE(PumpUntil([&] { return upClicks_ == 1; }));
+  // Pressed and released: nothing stays pressed.
+  EXPECT_FALSE(bar_->ButtonAt(2)->IsPressed());
+}
+
 TEST_F(NavigationBarTest, HiddenToolbarButtonsArePackedAway) {
   BuildButtonBar();
   // ToolbarState 1, 0, 1, 0: Forward and History hidden.
