@@ -83,8 +83,8 @@ void TEHostClientWin::FormCreate() {
   // 11. The navigation aids and the crumbs' menu come once the window shows (Run); the
   // history menu's items and the address box after the first paint.
   // 11a. The favourites menu is filled after the first paint, with the others.
-  // 12. The sound of the user's scheme that navigations play is loaded after the first
-  // paint (the first tabs open quietly); where saved searches go once the window shows.
+  // 12. The sound of the user's scheme that navigations play, and where saved searches
+  // go, are read once the window shows.
   // 13. The hooks that put the program's items into the shell's context menus.
   SetUpContextMenuHooks();
   // 14. The panel's drop target comes once the window shows.
@@ -149,6 +149,8 @@ int TEHostClientWin::Run(int showCommand) {
   // first opens on it) and where saved searches go.
   SetUpNavigation();
   SearchesFolder();
+  // The sound the scheme names now is the one this window's navigations play.
+  App().navigationSound = LoadNavigationSound();
   // The shell's pane settings the first browsers open with, and their monitor.
   StartRegistryMonitor();
   OpenFirstTabs();
@@ -200,8 +202,6 @@ void TEHostClientWin::FormShow() {
 // run yet, so no input finds them missing.
 void TEHostClientWin::CreateUnseenParts() {
   buttonBar_.MakeButtonWindows();
-  // Navigations until now were quiet: the first tabs open without the sound.
-  App().navigationSound = LoadNavigationSound();
   BuildMenus();
   CreateAddressBox();
   CreateSearchBox();

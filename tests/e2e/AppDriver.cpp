@@ -313,6 +313,14 @@ HWND ShownBarButton(HWND main, const std::wstring& text) {
 HWND WaitForBarButton(HWND main, const std::wstring& text, DWORD timeoutMs) {
   HWND found = nullptr;
   WaitUntil([&] { return (found = ShownBarButton(main, text)) != nullptr; }, timeoutMs);
+  // The menus behind the buttons are filled right after: the program is ready for the
+  // click once it waits for input.
+  DWORD processId = 0;
+  GetWindowThreadProcessId(main, &processId);
+  if (HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId)) {
+    WaitForInputIdle(process, timeoutMs);
+    CloseHandle(process);
+  }
   return found;
 }
 
