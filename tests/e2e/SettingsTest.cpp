@@ -127,6 +127,11 @@ TEST_F(SettingsEndToEnd, MaxStartsMaximisedAndClosingLeavesViewRectAsItWas) {
   ASSERT_TRUE(WaitUntil([&] { return IsZoomed(main) != FALSE; }));
   PostMessageW(main, WM_SYSCOMMAND, SC_RESTORE, 0);
   EXPECT_TRUE(WaitUntil([&] { return !IsZoomed(main); }));
+  // Wine may report the style before the bounds it restores.
+  WaitUntil([&] {
+    RECT w = WindowRectOf(main);
+    return w.left == 120 && w.top == 80 && w.right == 820 && w.bottom == 580;
+  }, 5000);
   RECT r = WindowRectOf(main);
   EXPECT_EQ(r.left, 120);
   EXPECT_EQ(r.top, 80);
