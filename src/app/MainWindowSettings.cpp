@@ -71,9 +71,8 @@ RestoredPlace RestoredPlaceOf(HWND hwnd) {
 
 }  // namespace
 
-// Runs while the window is built and still hidden: the start folder is Computer by now.
-// Read before the window is made, so that it is made where they put it: moved afterwards,
-// it went through a round of size and position messages.
+// The settings are read before the window is made, so that it is made where they put it:
+// moved afterwards, it went through a round of size and position messages.
 WindowBounds TEHostClientWin::ReadSettings() {
   Win32Registry registry;
   readSettings_ = qel::LoadSettings(registry, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
@@ -87,7 +86,7 @@ void TEHostClientWin::LoadSettings() {
   AppSettings() = loaded.settings;
   // From here on the glass object holds the Glass setting.
   aero_.SetGlassEnabled(loaded.settings.glass);
-  // Parsed once the window shows (ResolveStartFolder).
+  // Parsed at its first use (ResolveStartFolder).
   startFolderText_ = loaded.setRoot;
   WindowBounds b = BoundsOnAMonitor(loaded.bounds);
   RECT now{};
@@ -107,7 +106,7 @@ void TEHostClientWin::ResolveStartFolder() {
     App().startFolder = PidlFromPath(ToWide(*startFolderText_));
     if (!App().startFolder) App().unparsedStartFolder = *startFolderText_;
   } else {
-    App().startFolder = PidlFromPath(L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}");
+    App().startFolder = PidlFromPath(ToWide(kComputerParsingName));
   }
   startFolderText_.reset();
 }
@@ -115,10 +114,14 @@ void TEHostClientWin::ResolveStartFolder() {
 void TEHostClientWin::SaveSettings() {
   Win32Registry registry;
   // A start folder never used goes back as it was read, unparsed.
-  if (!startFolderText_) ResolveStartFolder();
-  LPCITEMIDLIST startFolder = App().startFolder.get();
-  std::u16string setRoot = startFolder ? ToU16(PathOrParsingName(startFolder)) : App().unparsedStartFolder;
-  if (!startFolderResolved_) setRoot = *startFolderText_;
+  std::u16string setRoot;
+  if (!startFolderResolved_ && startFolderText_) {
+    setRoot = *startFolderText_;
+  } else {
+    ResolveStartFolder();
+    LPCITEMIDLIST startFolder = App().startFolder.get();
+    setRoot = startFolder ? ToU16(PathOrParsingName(startFolder)) : App().unparsedStartFolder;
+  }
   Settings settings = AppSettings();
   settings.glass = aero_.GlassEnabled();
   RestoredPlace place = RestoredPlaceOf(hwnd());

@@ -92,13 +92,18 @@ void FrameArgb(PaintBuffer& buffer, const RECT& rect, uint32_t argb) {
   if (rect.right - rect.left > 1) canvas.VerticalLine(rect.right - 1, rect.top + 1, rect.bottom - 1, argb);
 }
 
-// Makes the buffer the size of the control's client area when it is not already.
+// Makes the buffer `width` by `height` when it is not already.
+bool FitBuffer(PaintBuffer& buffer, int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  if (buffer.dc() && buffer.width() == width && buffer.height() == height) return true;
+  return buffer.Resize(width, height);
+}
+
+// The same, to the control's client area.
 bool FitBuffer(PaintBuffer& buffer, HWND hwnd) {
   RECT client{};
   GetClientRect(hwnd, &client);
-  if (client.right <= 0 || client.bottom <= 0) return false;
-  if (buffer.dc() && buffer.width() == client.right && buffer.height() == client.bottom) return true;
-  return buffer.Resize(client.right, client.bottom);
+  return FitBuffer(buffer, client.right, client.bottom);
 }
 
 bool HasClass(HWND hwnd, const wchar_t* className) {
@@ -294,10 +299,7 @@ bool TQelComboButton::Render() {
 }
 
 bool TQelComboButton::Render(int width, int height) {
-  if (width <= 0 || height <= 0) return false;
-  if (!buffer_.dc() || buffer_.width() != width || buffer_.height() != height) {
-    if (!buffer_.Resize(width, height)) return false;
-  }
+  if (!FitBuffer(buffer_, width, height)) return false;
   buffer_.UseFont(host_.Font());
   if (host_.Composition())
     RenderGlass();
