@@ -29,6 +29,13 @@ bool NavigationPanel::Create(HWND parent, int width) {
 
 LRESULT NavigationPanel::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_LBUTTONDOWN && OnPress) OnPress();
+  if (msg == WM_PAINT && OnPaint) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd(), &ps);
+    OnPaint(dc);
+    EndPaint(hwnd(), &ps);
+    return 0;
+  }
   return Default(msg, wp, lp);
 }
 
@@ -201,6 +208,8 @@ void TEHostClientWin::FormShow() {
 // items, the hidden address and search boxes and the bars' hints. The message loop has not
 // run yet, so no input finds them missing.
 void TEHostClientWin::CreateUnseenParts() {
+  buttonBar_.MakeWindow();
+  breadcrumbBar_.MakeWindow();
   buttonBar_.MakeButtonWindows();
   BuildMenus();
   CreateAddressBox();

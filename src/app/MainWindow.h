@@ -56,6 +56,8 @@ class NavigationPanel final : public Window {
   COLORREF Color() const { return color_; }
   // A left press on the panel's own background, between its bars and strip.
   std::function<void()> OnPress;
+  // Draws over the panel's background what stands on it without a window yet.
+  std::function<void(HDC)> OnPaint;
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;

@@ -25,12 +25,18 @@ void TEHostClientWin::CreateBars() {
   // Glass at creation puts the bars 2 pixels higher.
   bool glass = tabStrip_.GlassOn();
   int top = glass ? 4 : 6;
-  buttonBar_.Create(panel1_.hwnd(), RECT{1, top, 1, top});
+  // The bars' windows come once the first folder has painted (MakeBarWindows); the panel
+  // draws the bars in their places until then.
+  panel1_.OnPaint = [this](HDC dc) {
+    buttonBar_.PaintInParent(dc);
+    breadcrumbBar_.PaintInParent(dc);
+  };
+  buttonBar_.CreateLater(panel1_.hwnd(), RECT{1, top, 1, top});
   buttonBar_.SetAccelChars(true);
   buttonBar_.SetImages(pngImageList1_.get());
   buttonBar_.SetFont(App().interfaceFont.get());
   buttonBar_.SetMenuOwner(hwnd());
-  // The bar draws its buttons until the first folder has painted; their windows come then.
+  // The buttons' windows come after the bar's (the bar draws them until then).
   buttonBar_.DeferButtonWindows();
   buttonBar_.BeginUpdate();
   // Each button goes in at the front: the row reads Back, Forward, Up, History, "&Tabs",
@@ -55,10 +61,9 @@ void TEHostClientWin::CreateBars() {
   buttonBar_.AutoWidth();
   buttonBar_.EndUpdate();
 
-  RECT barRect{};
-  GetWindowRect(buttonBar_.hwnd(), &barRect);
+  const RECT barRect = buttonBar_.Bounds();
   int barHeight = barRect.bottom - barRect.top;
-  breadcrumbBar_.Create(panel1_.hwnd(), RECT{0, top, 0, top + barHeight});
+  breadcrumbBar_.CreateLater(panel1_.hwnd(), RECT{0, top, 0, top + barHeight});
   breadcrumbBar_.SetAutoHide(true);
   breadcrumbBar_.SetAccelChars(false);
   breadcrumbBar_.SetFont(App().interfaceFont.get());
@@ -69,21 +74,20 @@ void TEHostClientWin::CreateBars() {
 
 // 10 pixels right of the button bar, reaching to 1 pixel short of the client width.
 void TEHostClientWin::PlaceBreadcrumbBar() {
-  if (!buttonBar_.hwnd() || !breadcrumbBar_.hwnd()) return;
-  RECT bar{}, crumbs{}, client{};
-  GetWindowRect(buttonBar_.hwnd(), &bar);
-  MapWindowPoints(nullptr, panel1_.hwnd(), reinterpret_cast<POINT*>(&bar), 2);
-  GetWindowRect(breadcrumbBar_.hwnd(), &crumbs);
+  if (!buttonBar_.Exists() || !breadcrumbBar_.Exists()) return;
+  const RECT bar = buttonBar_.Bounds();
+  const RECT crumbs = breadcrumbBar_.Bounds();
+  RECT client{};
   GetClientRect(hwnd(), &client);
   int left = bar.right + kBreadcrumbGap;
   int width = std::max<LONG>(0, client.right - 1 - left);
-  MoveWindow(breadcrumbBar_.hwnd(), left, bar.top, width, crumbs.bottom - crumbs.top, TRUE);
+  breadcrumbBar_.SetBounds(RECT{left, bar.top, left + width, bar.top + (crumbs.bottom - crumbs.top)});
   if (searchBox_) searchBox_->Layout();
   PlaceAddressBox();
 }
 
 void TEHostClientWin::ApplyToolbarState() {
-  if (!buttonBar_.hwnd()) return;
+  if (!buttonBar_.Exists()) return;
   const auto& state = AppSettings().toolbarState;
   bool changed = false;
   for (size_t i = 0; i < 4; ++i) {

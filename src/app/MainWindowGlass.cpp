@@ -15,15 +15,6 @@ constexpr COLORREF kInactiveCaptionColor = RGB(67, 78, 84);
 constexpr COLORREF kPanelOnGlass = RGB(0, 0, 0);
 constexpr COLORREF kPanelPlain = RGB(255, 255, 255);
 
-// Keeps the window's left and size.
-void MoveToTop(HWND window, int top) {
-  if (!window) return;
-  RECT rect{};
-  GetWindowRect(window, &rect);
-  MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
-  SetWindowPos(window, nullptr, rect.left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 void Repaint(HWND window) {
   if (window) RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
@@ -57,7 +48,7 @@ void TEHostClientWin::SetUpGlass() {
 // Creation step 10, once the bars exist.
 void TEHostClientWin::SetUpBarGlass() {
   for (TQelComboHost* bar : {&buttonBar_, &breadcrumbBar_})
-    if (bar->hwnd()) bar->SetGlassQuery([this] { return aero_.GlassOn(); });
+    if (bar->Exists()) bar->SetGlassQuery([this] { return aero_.GlassOn(); });
 }
 
 void TEHostClientWin::SetUpBarHints() {
@@ -83,8 +74,11 @@ void TEHostClientWin::ApplyGlass(bool on) {
     aero_.RemoveGlass(hwnd());
   }
   const int top = on ? kBarTopOnGlass : kBarTopPlain;
-  MoveToTop(buttonBar_.hwnd(), top);
-  MoveToTop(breadcrumbBar_.hwnd(), top);
+  for (TQelComboHost* bar : {&buttonBar_, &breadcrumbBar_}) {
+    RECT bounds = bar->Bounds();
+    OffsetRect(&bounds, 0, top - bounds.top);
+    if (bar->Exists()) bar->SetBounds(bounds);
+  }
   Repaint(breadcrumbBar_.hwnd());
   Repaint(buttonBar_.hwnd());
   Repaint(tabStrip_.hwnd());

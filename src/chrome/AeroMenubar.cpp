@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <utility>
 
 #include "win/Text.h"
 
@@ -640,9 +641,10 @@ TQelComboHost::~TQelComboHost() {
 }
 
 HTHEME TQelComboHost::ButtonTheme() {
-  if (!buttonThemeOpened_ && hwnd()) {
+  const HWND anchor = hwnd() ? hwnd() : laterParent_;
+  if (!buttonThemeOpened_ && anchor) {
     buttonThemeOpened_ = true;
-    buttonTheme_.reset(glass::OpenTheme(GetAncestor(hwnd(), GA_ROOT), L"COMBOBOX"));
+    buttonTheme_.reset(glass::OpenTheme(GetAncestor(anchor, GA_ROOT), L"COMBOBOX"));
   }
   return buttonTheme_.get();
 }
@@ -652,15 +654,40 @@ void TQelComboHost::ForgetButtonTheme() {
   buttonThemeOpened_ = false;
 }
 
+namespace {
+// An empty rectangle gives the default size at its top-left corner.
+RECT HostRect(const RECT& rect) {
+  if (rect.right > rect.left && rect.bottom > rect.top) return rect;
+  return RECT{rect.left, rect.top, rect.left + TQelComboHost::kDefaultWidth, rect.top + TQelComboHost::kDefaultHeight};
+}
+}  // namespace
+
 bool TQelComboHost::Create(HWND parent, const RECT& rect) {
-  if (!RegisterWindowClass(kClassName, 0)) return false;
-  int width = rect.right - rect.left;
-  int height = rect.bottom - rect.top;
-  if (width <= 0 || height <= 0) {
-    width = kDefaultWidth;
-    height = kDefaultHeight;
-  }
   composition_ = glass::CompositionEnabled();
+  return MakeWindowAt(parent, HostRect(rect));
+}
+
+void TQelComboHost::CreateLater(HWND parent, const RECT& rect) {
+  composition_ = glass::CompositionEnabled();
+  laterParent_ = parent;
+  laterBounds_ = HostRect(rect);
+}
+
+bool TQelComboHost::MakeWindow() {
+  if (hwnd()) return true;
+  if (!laterParent_) return false;
+  const HWND parent = std::exchange(laterParent_, nullptr);
+  if (!MakeWindowAt(parent, laterBounds_)) return false;
+  // The buttons added meanwhile get their windows now, unless they are to wait further.
+  if (!deferWindows_) MakeButtonWindows();
+  SyncButtonWindows();
+  return true;
+}
+
+bool TQelComboHost::MakeWindowAt(HWND parent, const RECT& rect) {
+  if (!RegisterWindowClass(kClassName, 0)) return false;
+  const int width = rect.right - rect.left;
+  const int height = rect.bottom - rect.top;
   if (!CreateWindowOf(kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, rect.left,
                       rect.top, width, height, parent))
     return false;
@@ -670,11 +697,50 @@ bool TQelComboHost::Create(HWND parent, const RECT& rect) {
   return true;
 }
 
+RECT TQelComboHost::Bounds() const {
+  if (!hwnd()) return laterParent_ ? laterBounds_ : RECT{};
+  RECT bounds{};
+  GetWindowRect(hwnd(), &bounds);
+  MapWindowPoints(nullptr, GetParent(hwnd()), reinterpret_cast<POINT*>(&bounds), 2);
+  return bounds;
+}
+
+void TQelComboHost::SetBounds(const RECT& bounds) {
+  if (hwnd()) {
+    MoveWindow(hwnd(), bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, TRUE);
+    return;
+  }
+  if (!laterParent_ || EqualRect(&bounds, &laterBounds_)) return;
+  // Where the host stood and where it stands now are painted again by the parent.
+  InvalidateRect(laterParent_, &laterBounds_, TRUE);
+  laterBounds_ = bounds;
+  // Resized, as WM_SIZE would, before its buttons are fitted into the new width.
+  FitButtons();
+  InvalidateRect(laterParent_, &laterBounds_, TRUE);
+}
+
+int TQelComboHost::ClientWidth() const {
+  if (hwnd()) return ClientRectOf(hwnd()).right;
+  return laterParent_ ? laterBounds_.right - laterBounds_.left : 0;
+}
+
+void TQelComboHost::InvalidateHost() {
+  if (hwnd())
+    InvalidateRect(hwnd(), nullptr, FALSE);
+  else if (laterParent_)
+    InvalidateRect(laterParent_, &laterBounds_, FALSE);
+}
+
+void TQelComboHost::PaintInParent(HDC parentDc) {
+  if (hwnd() || !laterParent_ || updateRef_ > 0 || !Render()) return;
+  buffer_.CopyTo(parentDc, laterBounds_.left, laterBounds_.top);
+}
+
 // ---- The row ----
 
 TQelComboButton* TQelComboHost::AddButton(const std::wstring& caption, const std::wstring& hint, HMENU menu,
                                           int imageIndex, bool dropDownArrow, ButtonHandler onClick) {
-  if (!hwnd()) return nullptr;
+  if (!Exists()) return nullptr;
   std::unique_ptr<TQelComboButton> button;
   const bool reused = !spares_.empty();
   if (reused) {
@@ -690,7 +756,7 @@ TQelComboButton* TQelComboHost::AddButton(const std::wstring& caption, const std
   button->dropDownArrow_ = dropDownArrow;
   button->onClick_ = std::move(onClick);
   const int width = button->MeasureWidth();
-  if (!button->hwnd() && !deferWindows_ && !button->Create(width)) return nullptr;
+  if (!button->hwnd() && !deferWindows_ && hwnd() && !button->Create(width)) return nullptr;
   const std::wstring& text = caption.empty() && !hint.empty() ? hint : caption;
   if (button->hwnd() && (reused || text != caption)) SetWindowTextW(button->hwnd(), text.c_str());
   TQelComboButton* added = button.get();
@@ -701,7 +767,7 @@ TQelComboButton* TQelComboHost::AddButton(const std::wstring& caption, const std
   // EndUpdate (the breadcrumb is built whole at every navigation): fitting it button by
   // button would hide crumbs in the middle instead of those next to the root.
   if (updateRef_ > 0) return added;
-  row_.FitButtons(ClientRectOf(hwnd()).right);
+  row_.FitButtons(ClientWidth());
   SyncButtonWindows();
   return added;
 }
@@ -759,7 +825,7 @@ void TQelComboHost::SyncButtonWindows() {
                  SWP_NOZORDER | SWP_NOACTIVATE | (slot.visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
   }
   // Buttons drawn by the host move with its next paint.
-  if (windowless && hwnd()) InvalidateRect(hwnd(), nullptr, FALSE);
+  if (windowless) InvalidateHost();
   // The first button's arrow shows the chevron while buttons are hidden.
   if (auto first = row_.FirstShown()) buttons_[static_cast<size_t>(*first)]->Repaint();
 }
@@ -775,11 +841,15 @@ void TQelComboHost::PackButtons() {
 }
 
 void TQelComboHost::FitButtons() {
-  if (hwnd() && row_.FitButtons(ClientRectOf(hwnd()).right)) SyncButtonWindows();
+  if (Exists() && row_.FitButtons(ClientWidth())) SyncButtonWindows();
 }
 
 void TQelComboHost::AutoWidth() {
-  if (!hwnd()) return;
+  if (!hwnd()) {
+    if (laterParent_) SetBounds(RECT{laterBounds_.left, laterBounds_.top, laterBounds_.left + row_.AutoWidth(),
+                                     laterBounds_.bottom});
+    return;
+  }
   const RECT client = ClientRectOf(hwnd());
   SetWindowPos(hwnd(), nullptr, 0, 0, row_.AutoWidth(), client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -794,8 +864,8 @@ void TQelComboHost::SetButtonVisible(int index, bool visible) {
   row_.SetVisible(index, visible);
   if (HWND button = buttons_[static_cast<size_t>(index)]->hwnd())
     ShowWindow(button, visible ? SW_SHOWNA : SW_HIDE);
-  else if (hwnd())
-    InvalidateRect(hwnd(), nullptr, FALSE);
+  else
+    InvalidateHost();
 }
 
 void TQelComboHost::SetButtonVisible(TQelComboButton* button, bool visible) {
@@ -846,9 +916,9 @@ void TQelComboHost::BeginUpdate() { ++updateRef_; }
 
 void TQelComboHost::EndUpdate() {
   if (updateRef_ == 0) return;
-  if (--updateRef_ > 0 || !hwnd()) return;
+  if (--updateRef_ > 0 || !Exists()) return;
   spares_.clear();
-  row_.FitButtons(ClientRectOf(hwnd()).right);
+  row_.FitButtons(ClientWidth());
   SyncButtonWindows();
   RepaintAll();
 }
@@ -914,18 +984,26 @@ uint32_t TQelComboHost::ButtonBackgroundArgb() const {
 
 HWND TQelComboHost::MenuOwner() const {
   if (menuOwner_) return menuOwner_;
-  return hwnd() ? GetAncestor(hwnd(), GA_ROOT) : nullptr;
+  const HWND anchor = hwnd() ? hwnd() : laterParent_;
+  return anchor ? GetAncestor(anchor, GA_ROOT) : nullptr;
 }
 
 void TQelComboHost::RepaintButtonArea(const TQelComboButton& button) {
   const int index = IndexOf(&button);
-  if (!hwnd() || index < 0) return;
+  if (index < 0) return;
+  if (!hwnd()) {
+    InvalidateHost();
+    return;
+  }
   const RECT area = ButtonRect(index);
   RedrawWindow(hwnd(), &area, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
 void TQelComboHost::RepaintAll() {
-  if (hwnd()) RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  if (hwnd())
+    RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  else
+    InvalidateHost();
 }
 
 // On the host's own context, which every button's caption is measured on: the screen's
@@ -983,7 +1061,10 @@ bool TQelComboHost::PreTranslateMessage(const MSG& msg) {
 // ---- Painting and messages ----
 
 bool TQelComboHost::Render() {
-  if (!FitBuffer(buffer_, hwnd())) return false;
+  const bool fitted = hwnd() ? FitBuffer(buffer_, hwnd())
+                             : FitBuffer(buffer_, laterBounds_.right - laterBounds_.left,
+                                         laterBounds_.bottom - laterBounds_.top);
+  if (!fitted) return false;
   const RECT client{0, 0, buffer_.width(), buffer_.height()};
   FillPlain(buffer_, client, kBufferClearColor);
   const bool translucent = GlassOn() && !editMode_ && !mouseIn_;

@@ -190,6 +190,20 @@ class TQelComboHost final : public Window {
 
   // An empty rectangle gives the default size at its top-left corner.
   bool Create(HWND parent, const RECT& rect);
+  // As Create, but the window waits for MakeWindow: meanwhile the host keeps its place in
+  // `parent`, which draws it there (PaintInParent), the same pixels the window paints
+  // later. Buttons, fonts and places can be set before the window comes.
+  void CreateLater(HWND parent, const RECT& rect);
+  // Makes the window of a host created later, where the host stands now; true when the
+  // host has its window.
+  bool MakeWindow();
+  // Has its window, or waits for it.
+  bool Exists() const { return hwnd() != nullptr || laterParent_ != nullptr; }
+  // In the parent's coordinates, with or without the window.
+  RECT Bounds() const;
+  void SetBounds(const RECT& bounds);
+  // For the parent's paint: draws the host in its place while its window has not come.
+  void PaintInParent(HDC parentDc);
 
   // ---- The row ----
   // A new button at the front of the row (the button added last stands leftmost), then
@@ -317,6 +331,10 @@ class TQelComboHost final : public Window {
   void RenderWindowlessButtons();
   bool ForwardToButton(UINT msg, WPARAM wp, POINT point);
   void RepaintButtonArea(const TQelComboButton& button);
+  bool MakeWindowAt(HWND parent, const RECT& rect);
+  int ClientWidth() const;
+  // Has the host painted again, in its window or in its parent's place for it.
+  void InvalidateHost();
 
   // The composition state and the glass query go through the loader.
   ThemeLibraries::User themeUser_;
@@ -329,6 +347,9 @@ class TQelComboHost final : public Window {
 
   int updateRef_ = 0;
   bool deferWindows_ = false;
+  // A host created later: its parent and place until its window comes.
+  HWND laterParent_ = nullptr;
+  RECT laterBounds_{};
   bool accelChars_ = false;
   HIMAGELIST images_ = nullptr;
   HFONT font_ = nullptr;

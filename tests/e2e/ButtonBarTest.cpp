@@ -26,6 +26,14 @@ std::vector<HWND> Bars(HWND main) {
   return bars;
 }
 
+// The bars' windows come once the first folder has painted (the panel draws the bars
+// until then): both bars, or none after the wait.
+std::vector<HWND> WaitForBars(HWND main) {
+  std::vector<HWND> bars;
+  if (!WaitUntil([&] { return (bars = Bars(main)).size() == 2; })) return {};
+  return bars;
+}
+
 std::vector<std::wstring> ShownButtons(HWND bar) {
   std::vector<HWND> buttons = ChildrenOfClass(bar, L"TQelComboButton");
   std::erase_if(buttons, [](HWND b) { return !IsWindowVisible(b); });
@@ -55,7 +63,7 @@ class ButtonBar : public testing::Test {
     RunningProgram program;
     HWND main = program.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
-    std::vector<HWND> bars = Bars(main);
+    std::vector<HWND> bars = WaitForBars(main);
     ASSERT_EQ(bars.size(), 2u);
     // The buttons' windows come once the first folder has painted; the bar draws them
     // until then.
@@ -146,7 +154,9 @@ TEST_F(ButtonBar, AltShowsTheUnderlinesAndAltVOpensTheViewMenu) {
   RunningProgram program;
   HWND main = program.WaitForMainWindow();
   ASSERT_NE(main, nullptr);
-  HWND bar = Bars(main)[0];
+  const std::vector<HWND> bars = WaitForBars(main);
+  ASSERT_EQ(bars.size(), 2u);
+  HWND bar = bars[0];
   HWND tabs = nullptr;
   WaitUntil([&] { return (tabs = ButtonWithText(bar, L"&Tabs")) != nullptr; });
   ASSERT_NE(tabs, nullptr);
@@ -165,7 +175,9 @@ TEST_F(ButtonBar, WithOneMenuOpenRestingOnAnotherMenuButtonOpensItsMenu) {
   RunningProgram program;
   HWND main = program.WaitForMainWindow();
   ASSERT_NE(main, nullptr);
-  HWND bar = Bars(main)[0];
+  const std::vector<HWND> bars = WaitForBars(main);
+  ASSERT_EQ(bars.size(), 2u);
+  HWND bar = bars[0];
   FocusFolderView(main);
   PressKey('T', false, false, /*alt=*/true);
   ASSERT_TRUE(WaitUntil([&] { return ShownMenuHeight(program.id()) > 150; }));

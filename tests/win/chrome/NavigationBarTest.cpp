@@ -211,10 +211,13 @@ class NavigationBarTest : public ::testing::Test {
     ImageList_Destroy(images_);
   }
 
-  // The button bar as the main window builds it.
-  void BuildButtonBar(bool deferWindows = false) {
+  // The button bar as the main window builds it; `later`: its own window waits too.
+  void BuildButtonBar(bool deferWindows = false, bool later = false) {
     bar_ = std::make_unique<TQelComboHost>();
-    ASSERT_TRUE(bar_->Create(frame_->hwnd(), RECT{1, 6, 201, 31}));
+    if (later)
+      bar_->CreateLater(frame_->hwnd(), RECT{1, 6, 1, 6});
+    else
+      ASSERT_TRUE(bar_->Create(frame_->hwnd(), RECT{1, 6, 201, 31}));
     if (deferWindows) bar_->DeferButtonWindows();
     bar_->SetAccelChars(true);
     bar_->SetImages(images_);
@@ -335,6 +338,73 @@ TEST_F(NavigationBarTest, ABarWhoseButtonWindowsWaitDrawsTheButtonsAsTheirWindow
   for (int y = 0; y < client.bottom; ++y)
     for (int x = 0; x < client.right; ++x) buttonPixels += drawnByTheBar.At(x, y) != bareBar.At(x, y);
   EXPECT_GT(buttonPixels, 200);
+}
+
+// The main window shows before its bars have windows: the panel draws them, and their
+// windows paint the same pixels in the same places once they come.
+TEST_F(NavigationBarTest, ABarMadeLaterIsDrawnByItsParentAsItsWindowPaintsItThen) {
+  BuildButtonBar(/*deferWindows=*/true, /*later=*/true);
+  ASSERT_EQ(bar_->hwnd(), nullptr);
+  ASSERT_TRUE(bar_->Exists());
+  const RECT bounds = bar_->Bounds();
+  const int width = bounds.right - bounds.left;
+  const int height = bounds.bottom - bounds.top;
+  // Fitted to its nine buttons, at the default height.
+  EXPECT_EQ(width, bar_->Row().AutoWidth());
+  EXPECT_EQ(height, TQelComboHost::kDefaultHeight);
+  auto drawnInParent = [&] {
+    return Snapshot(width, height, [&](HDC dc) {
+      SetViewportOrgEx(dc, -bounds.left, -bounds.top, nullptr);
+      bar_->PaintInParent(dc);
+    });
+  };
+  const Snapshot byTheParent = drawnInParent();
+
+  ASSERT_TRUE(bar_->MakeWindow());
+  ASSERT_NE(bar_->hwnd(), nullptr);
+  const RECT made = bar_->Bounds();
+  EXPECT_TRUE(EqualRect(&bounds, &made));
+  EXPECT_TRUE(ShownButtonsLeftToRight(bar_->hwnd()).empty());
+  const Snapshot byItsWindow(bar_->hwnd());
+  ASSERT_EQ(byItsWindow.width(), width);
+  int differing = 0, drawn = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      differing += byTheParent.At(x, y) != byItsWindow.At(x, y);
+      drawn += byTheParent.At(x, y) != 0;
+    }
+  EXPECT_EQ(differing, 0);
+  // The parent drew the bar, not nothing (the bar leaves some pixels clear).
+  EXPECT_GT(drawn, width * height / 2);
+  // With its window the bar paints itself: the parent draws nothing more there.
+  const Snapshot afterwards = drawnInParent();
+  int left = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) left += afterwards.At(x, y) != 0;
+  EXPECT_EQ(left, 0);
+}
+
+// Placed and filled before its window came (the crumb bar follows the window's width):
+// the window comes where the bar was placed last, with a window for each button.
+TEST_F(NavigationBarTest, ABarMadeLaterComesWhereItWasPlacedLastWithItsButtons) {
+  crumbs_ = std::make_unique<TQelComboHost>();
+  crumbs_->CreateLater(frame_->hwnd(), RECT{10, 6, 110, 31});
+  crumbs_->AddButton(L"Parent", L"", nullptr, -1, true);
+  crumbs_->AddButton(L"Root", L"", nullptr, -1, true);
+  const RECT placed{40, 4, 640, 29};
+  crumbs_->SetBounds(placed);
+  const RECT kept = crumbs_->Bounds();
+  EXPECT_TRUE(EqualRect(&placed, &kept));
+  EXPECT_EQ(crumbs_->ButtonAt(0)->hwnd(), nullptr);
+
+  ASSERT_TRUE(crumbs_->MakeWindow());
+  RECT window{};
+  GetWindowRect(crumbs_->hwnd(), &window);
+  MapWindowPoints(nullptr, frame_->hwnd(), reinterpret_cast<POINT*>(&window), 2);
+  EXPECT_TRUE(EqualRect(&placed, &window));
+  std::vector<std::wstring> texts;
+  for (HWND button : ShownButtonsLeftToRight(crumbs_->hwnd())) texts.push_back(TextOf(button));
+  EXPECT_EQ(texts, (std::vector<std::wstring>{L"Root", L"Parent"}));
 }
 
 // A click made on the drawn Up button before its window existed reached the bar; it is
