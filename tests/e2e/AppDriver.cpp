@@ -149,7 +149,7 @@ bool WaitForTitle(HWND main, const std::wstring& expected, DWORD timeoutMs) {
 // program that activates itself at the same moment (one just started, say).
 bool Foreground(HWND main) {
   ULONGLONG lastAsked = 0;
-  return WaitUntil([&] {
+  const bool front = WaitUntil([&] {
     if (GetForegroundWindow() == main) return true;
     if (GetTickCount64() - lastAsked >= 250) {
       lastAsked = GetTickCount64();
@@ -158,6 +158,16 @@ bool Foreground(HWND main) {
     }
     return GetForegroundWindow() == main;
   }, 5000);
+  if (front) LetFocusArrive(main);
+  return front;
+}
+
+// Under Wine the system's focus reaches the window's thread a moment after the window
+// became the foreground one, through the X server; taking it, the thread drops the
+// modifier keys the X server does not hold down (a Shift sent meanwhile) and closes a menu
+// opened meanwhile. Each round trip has the thread take what has arrived by then.
+void LetFocusArrive(HWND window) {
+  for (int trip = 0; trip < 3; ++trip) RoundTrip(window);
 }
 
 void SendKey(WORD key, bool up) {

@@ -67,6 +67,9 @@ bool WaitForTitle(HWND main, const std::wstring& expected, DWORD timeoutMs = 150
 // Keyboard input as a user types it, into the foreground window's focused control.
 // Foreground brings `main` in front as a user's click would; false when it did not come.
 bool Foreground(HWND main);
+// Lets a window that just came to the front take the focus events that follow (Foreground
+// does it), before keys are sent to it.
+void LetFocusArrive(HWND window);
 void PressKey(WORD key, bool ctrl = false, bool shift = false, bool alt = false);
 void TypeText(const std::wstring& text);
 

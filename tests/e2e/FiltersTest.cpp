@@ -188,6 +188,7 @@ class Filters : public testing::Test {
     HWND dialog = WaitForFilterDialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == dialog; }, 5000));
+    LetFocusArrive(dialog);
     // The proposal is selected: what is typed replaces it.
     TypeText(typed);
     if (hide) {
