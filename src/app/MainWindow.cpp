@@ -204,7 +204,8 @@ void TEHostClientWin::FormShow() {
   PostMessageW(hwnd(), WM_SHOWCRUMBS, 0, 0);
 }
 
-// What the first paint does not show is made once the first folder has painted: the menus'
+// Made once the first folder has painted: the bars' windows and their buttons' (the panel
+// and the bar draw them until then), and what the first paint does not show: the menus'
 // items, the hidden address and search boxes and the bars' hints. The message loop has not
 // run yet, so no input finds them missing.
 void TEHostClientWin::CreateUnseenParts() {

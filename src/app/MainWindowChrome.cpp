@@ -25,8 +25,8 @@ void TEHostClientWin::CreateBars() {
   // Glass at creation puts the bars 2 pixels higher.
   bool glass = tabStrip_.GlassOn();
   int top = glass ? 4 : 6;
-  // The bars' windows come once the first folder has painted (MakeBarWindows); the panel
-  // draws the bars in their places until then.
+  // The bars' windows come once the first folder has painted (CreateUnseenParts); the
+  // panel draws the bars in their places until then.
   panel1_.OnPaint = [this](HDC dc) {
     buttonBar_.PaintInParent(dc);
     breadcrumbBar_.PaintInParent(dc);
