@@ -640,11 +640,15 @@ TQelComboHost::~TQelComboHost() {
   spares_.clear();
 }
 
-HTHEME TQelComboHost::ButtonTheme() {
+HWND TQelComboHost::RootWindow() const {
   const HWND anchor = hwnd() ? hwnd() : laterParent_;
-  if (!buttonThemeOpened_ && anchor) {
+  return anchor ? GetAncestor(anchor, GA_ROOT) : nullptr;
+}
+
+HTHEME TQelComboHost::ButtonTheme() {
+  if (!buttonThemeOpened_ && RootWindow()) {
     buttonThemeOpened_ = true;
-    buttonTheme_.reset(glass::OpenTheme(GetAncestor(anchor, GA_ROOT), L"COMBOBOX"));
+    buttonTheme_.reset(glass::OpenTheme(RootWindow(), L"COMBOBOX"));
   }
   return buttonTheme_.get();
 }
@@ -983,9 +987,7 @@ uint32_t TQelComboHost::ButtonBackgroundArgb() const {
 }
 
 HWND TQelComboHost::MenuOwner() const {
-  if (menuOwner_) return menuOwner_;
-  const HWND anchor = hwnd() ? hwnd() : laterParent_;
-  return anchor ? GetAncestor(anchor, GA_ROOT) : nullptr;
+  return menuOwner_ ? menuOwner_ : RootWindow();
 }
 
 void TQelComboHost::RepaintButtonArea(const TQelComboButton& button) {

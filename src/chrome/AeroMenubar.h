@@ -332,6 +332,8 @@ class TQelComboHost final : public Window {
   bool ForwardToButton(UINT msg, WPARAM wp, POINT point);
   void RepaintButtonArea(const TQelComboButton& button);
   bool MakeWindowAt(HWND parent, const RECT& rect);
+  // The top-level window the host is on, with or without its own window.
+  HWND RootWindow() const;
   int ClientWidth() const;
   // Has the host painted again, in its window or in its parent's place for it.
   void InvalidateHost();

@@ -221,6 +221,20 @@ void PressKey(WORD key, bool ctrl, bool shift, bool alt) {
   Settle(GetForegroundWindow(), 2 * events);
 }
 
+void TypeCharacters(const std::wstring& text) {
+  for (wchar_t c : text) {
+    INPUT keys[2] = {};
+    for (INPUT& key : keys) {
+      key.type = INPUT_KEYBOARD;
+      key.ki.wScan = c;
+      key.ki.dwFlags = KEYEVENTF_UNICODE;
+    }
+    keys[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
+    Settle(GetForegroundWindow(), 2);
+  }
+}
+
 void TypeText(const std::wstring& text) {
   for (wchar_t c : text) {
     SHORT vk = VkKeyScanW(c);

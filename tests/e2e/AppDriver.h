@@ -72,6 +72,9 @@ bool Foreground(HWND main);
 void LetFocusArrive(HWND window);
 void PressKey(WORD key, bool ctrl = false, bool shift = false, bool alt = false);
 void TypeText(const std::wstring& text);
+// Each character as its own input, as an on-screen keyboard or an input method sends it:
+// no Shift of its own for Wine to drop when it syncs the keyboard with the X server's.
+void TypeCharacters(const std::wstring& text);
 
 // Mouse buttons on a window's client point, as posted by the system.
 void ClickWindow(HWND hwnd, int x = 5, int y = 5);

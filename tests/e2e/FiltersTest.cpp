@@ -189,8 +189,10 @@ class Filters : public testing::Test {
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == dialog; }, 5000));
     LetFocusArrive(dialog);
-    // The proposal is selected: what is typed replaces it.
-    TypeText(typed);
+    // The proposal is selected: what is typed replaces it. A mask's "*" typed with Shift
+    // came as "8" in full runs now and then: Wine dropped the Shift sent just after the
+    // dialog took the focus.
+    TypeCharacters(typed);
     if (hide) {
       PressKey(VK_TAB);
       PressKey(VK_DOWN);
@@ -365,17 +367,26 @@ TEST_F(Filters, TheTabMenuClearsTheFilterOfItsTab) {
   Foreground(main);
   RECT tab{};
   GetClientRect(tabs[0], &tab);
-  // The press opens the menu; a release queued behind it could reach the menu's own loop
-  // and close it again, so none is sent.
-  PostMessageW(tabs[0], WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, tab.bottom / 2));
-  // The menu shows; "&Clear Filter" is its last item: End, Enter.
-  ASSERT_TRUE(WaitUntil([&] {
+  auto menuShown = [&] {
     for (HWND w : TopLevelWindowsOf(program_->id(), L"#32768"))
       if (IsWindowVisible(w)) return true;
     return false;
-  }, 5000));
-  PressKey(VK_END);
-  PressKey(VK_RETURN);
+  };
+  auto cleared = [&] { return ItemCount(main) == 5; };
+  // In full runs the keys now and then did not reach the menu (it closed as the window
+  // took the focus): the user opens it again. A menu whose item does nothing fails all.
+  for (int attempt = 0; attempt < 3 && !cleared(); ++attempt) {
+    Foreground(main);
+    // The press opens the menu; a release queued behind it could reach the menu's own
+    // loop and close it again, so none is sent.
+    PostMessageW(tabs[0], WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, tab.bottom / 2));
+    // The menu shows; "&Clear Filter" is its last item: End, Enter.
+    ASSERT_TRUE(WaitUntil(menuShown, 5000));
+    PressKey(VK_END);
+    PressKey(VK_RETURN);
+    WaitUntil([&] { return cleared() || !menuShown(); }, 3000);
+    WaitUntil(cleared, 2000);
+  }
   EXPECT_TRUE(WaitForItems(main, {L"a.txt", L"b.TXT", L"c.log", L"d.jpg", L"Sub"}));
   EXPECT_TRUE(WaitForTitle(main, L"Mixed - Qel Explorer"));
 }
