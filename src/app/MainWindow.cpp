@@ -148,10 +148,8 @@ int TEHostClientWin::Run(int showCommand) {
   // brings the first folder no later.
   ShowWindow(hwnd(), startMaximised_ ? SW_SHOWMAXIMIZED : showCommand);
   UpdateWindow(hwnd());
-  // Win+E opens its tab in this window, and the panel takes drops, from before the first
-  // tab shows.
+  // Win+E opens its tab in this window from before the first tab shows.
   if (On64BitWindows()) StartHotkeyHook();
-  dropTargetRegistered_ = SUCCEEDED(RegisterDragDrop(panel1_.hwnd(), &dropTarget_));
   // What the first tabs need: the navigation aids (the start folder is parsed when a tab
   // first opens on it) and where saved searches go.
   SetUpNavigation();
@@ -205,10 +203,12 @@ void TEHostClientWin::FormShow() {
 }
 
 // Made once the first folder has painted: the bars' windows and their buttons' (the panel
-// and the bar draw them until then), and what the first paint does not show: the menus'
-// items, the hidden address and search boxes and the bars' hints. The message loop has not
-// run yet, so no input finds them missing.
+// and the bar draw them until then), and what the first paint does not show: the panel's
+// drop target, the menus' items, the hidden address and search boxes and the bars' hints.
+// The message loop has not run yet, so no input, and no drop (which the loop delivers),
+// finds them missing.
 void TEHostClientWin::CreateUnseenParts() {
+  dropTargetRegistered_ = SUCCEEDED(RegisterDragDrop(panel1_.hwnd(), &dropTarget_));
   buttonBar_.MakeWindow();
   breadcrumbBar_.MakeWindow();
   buttonBar_.MakeButtonWindows();
