@@ -75,9 +75,10 @@ void TEHostClientWin::ApplyGlass(bool on) {
   }
   const int top = on ? kBarTopOnGlass : kBarTopPlain;
   for (TQelComboHost* bar : {&buttonBar_, &breadcrumbBar_}) {
+    if (!bar->Exists()) continue;
     RECT bounds = bar->Bounds();
     OffsetRect(&bounds, 0, top - bounds.top);
-    if (bar->Exists()) bar->SetBounds(bounds);
+    bar->SetBounds(bounds);
   }
   Repaint(breadcrumbBar_.hwnd());
   Repaint(buttonBar_.hwnd());

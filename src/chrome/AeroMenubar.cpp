@@ -683,8 +683,10 @@ bool TQelComboHost::MakeWindow() {
   const HWND parent = std::exchange(laterParent_, nullptr);
   if (!MakeWindowAt(parent, laterBounds_)) return false;
   // The buttons added meanwhile get their windows now, unless they are to wait further.
-  if (!deferWindows_) MakeButtonWindows();
-  SyncButtonWindows();
+  if (deferWindows_)
+    SyncButtonWindows();
+  else
+    MakeButtonWindows();
   return true;
 }
 
@@ -723,9 +725,10 @@ void TQelComboHost::SetBounds(const RECT& bounds) {
   InvalidateRect(laterParent_, &laterBounds_, TRUE);
 }
 
-int TQelComboHost::ClientWidth() const {
-  if (hwnd()) return ClientRectOf(hwnd()).right;
-  return laterParent_ ? laterBounds_.right - laterBounds_.left : 0;
+RECT TQelComboHost::ClientArea() const {
+  if (hwnd()) return ClientRectOf(hwnd());
+  if (!laterParent_) return RECT{};
+  return RECT{0, 0, laterBounds_.right - laterBounds_.left, laterBounds_.bottom - laterBounds_.top};
 }
 
 void TQelComboHost::InvalidateHost() {
@@ -771,7 +774,7 @@ TQelComboButton* TQelComboHost::AddButton(const std::wstring& caption, const std
   // EndUpdate (the breadcrumb is built whole at every navigation): fitting it button by
   // button would hide crumbs in the middle instead of those next to the root.
   if (updateRef_ > 0) return added;
-  row_.FitButtons(ClientWidth());
+  row_.FitButtons(ClientArea().right);
   SyncButtonWindows();
   return added;
 }
@@ -845,7 +848,7 @@ void TQelComboHost::PackButtons() {
 }
 
 void TQelComboHost::FitButtons() {
-  if (Exists() && row_.FitButtons(ClientWidth())) SyncButtonWindows();
+  if (Exists() && row_.FitButtons(ClientArea().right)) SyncButtonWindows();
 }
 
 void TQelComboHost::AutoWidth() {
@@ -922,7 +925,7 @@ void TQelComboHost::EndUpdate() {
   if (updateRef_ == 0) return;
   if (--updateRef_ > 0 || !Exists()) return;
   spares_.clear();
-  row_.FitButtons(ClientWidth());
+  row_.FitButtons(ClientArea().right);
   SyncButtonWindows();
   RepaintAll();
 }
@@ -1063,10 +1066,8 @@ bool TQelComboHost::PreTranslateMessage(const MSG& msg) {
 // ---- Painting and messages ----
 
 bool TQelComboHost::Render() {
-  const bool fitted = hwnd() ? FitBuffer(buffer_, hwnd())
-                             : FitBuffer(buffer_, laterBounds_.right - laterBounds_.left,
-                                         laterBounds_.bottom - laterBounds_.top);
-  if (!fitted) return false;
+  const RECT area = ClientArea();
+  if (!FitBuffer(buffer_, area.right, area.bottom)) return false;
   const RECT client{0, 0, buffer_.width(), buffer_.height()};
   FillPlain(buffer_, client, kBufferClearColor);
   const bool translucent = GlassOn() && !editMode_ && !mouseIn_;

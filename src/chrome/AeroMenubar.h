@@ -334,7 +334,8 @@ class TQelComboHost final : public Window {
   bool MakeWindowAt(HWND parent, const RECT& rect);
   // The top-level window the host is on, with or without its own window.
   HWND RootWindow() const;
-  int ClientWidth() const;
+  // (0, 0, width, height), with or without the window.
+  RECT ClientArea() const;
   // Has the host painted again, in its window or in its parent's place for it.
   void InvalidateHost();
 
