@@ -82,6 +82,12 @@ void TEHostClientWin::FormCreate() {
   RECT client{};
   GetClientRect(hwnd(), &client);
   panel1_.Create(hwnd(), client.right);
+  // The panel draws the tab strip and the bars in their places until their windows come.
+  panel1_.OnPaint = [this](HDC dc) {
+    tabStrip_.PaintInParent(dc);
+    buttonBar_.PaintInParent(dc);
+    breadcrumbBar_.PaintInParent(dc);
+  };
   CreateTabStrip();
   SetUpGlass();
   // 10. The button bar and the breadcrumb bar.
@@ -148,6 +154,8 @@ int TEHostClientWin::Run(int showCommand) {
   // brings the first folder no later.
   ShowWindow(hwnd(), startMaximised_ ? SW_SHOWMAXIMIZED : showCommand);
   UpdateWindow(hwnd());
+  // The first tabs go into the strip's window.
+  tabStrip_.MakeWindow();
   // Win+E opens its tab in this window from before the first tab shows.
   if (On64BitWindows()) StartHotkeyHook();
   // What the first tabs need: the navigation aids (the start folder is parsed when a tab
@@ -234,12 +242,10 @@ void TEHostClientWin::FormResize() {
   RECT client{};
   GetClientRect(hwnd(), &client);
   if (panel1_.hwnd()) MoveWindow(panel1_.hwnd(), 0, 0, client.right, NavigationPanel::kHeight, TRUE);
-  if (tabStrip_.hwnd()) {
-    RECT strip{};
-    GetWindowRect(tabStrip_.hwnd(), &strip);
-    MapWindowPoints(nullptr, panel1_.hwnd(), reinterpret_cast<POINT*>(&strip), 2);
-    MoveWindow(tabStrip_.hwnd(), strip.left, strip.top, std::max<LONG>(0, client.right - strip.left),
-               strip.bottom - strip.top, TRUE);
+  if (tabStrip_.Exists()) {
+    RECT strip = tabStrip_.Bounds();
+    strip.right = std::max(strip.left, client.right);
+    tabStrip_.SetBounds(strip);
   }
   PlaceBreadcrumbBar();
   LayoutHosts();

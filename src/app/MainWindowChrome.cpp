@@ -27,10 +27,6 @@ void TEHostClientWin::CreateBars() {
   int top = glass ? 4 : 6;
   // The bars' windows come once the first folder has painted (CreateUnseenParts); the
   // panel draws the bars in their places until then.
-  panel1_.OnPaint = [this](HDC dc) {
-    buttonBar_.PaintInParent(dc);
-    breadcrumbBar_.PaintInParent(dc);
-  };
   buttonBar_.CreateLater(panel1_.hwnd(), RECT{1, top, 1, top});
   buttonBar_.SetAccelChars(true);
   buttonBar_.SetImages(pngImageList1_.get());

@@ -62,7 +62,9 @@ void TEHostClientWin::CreateTabStrip() {
   RECT panel{};
   GetClientRect(panel1_.hwnd(), &panel);
   RECT strip{kTabStripLeft, panel.bottom - kTabStripHeight, panel.right, panel.bottom};
-  tabStrip_.Create(panel1_.hwnd(), strip);
+  // The strip's window comes once the window shows (Run); the panel draws the empty strip
+  // in its place until then.
+  tabStrip_.CreateLater(panel1_.hwnd(), strip);
   tabStrip_.SetFont(App().interfaceFont.get());
   tabStrip_.SetGlassEnabled(AppSettings().glass);
   tabStrip_.SetShowIcons(AppSettings().tabIcons);

@@ -352,22 +352,62 @@ TQelAeroTabHost::~TQelAeroTabHost() {
 }
 
 bool TQelAeroTabHost::Create(HWND parent, const RECT& rect, Composition composition) {
+  CreateLater(parent, rect, composition);
+  return MakeWindow();
+}
+
+void TQelAeroTabHost::CreateLater(HWND parent, const RECT& rect, Composition composition) {
   composition_ = composition == Composition::kOn ||
                  (composition == Composition::kAskSystem && glass::CompositionEnabled());
   WindowsVersion version = GetWindowsVersion();
   // Windows 10 and 11 report 10.0: everything from Windows 7 on has its look.
   win7Look_ = IsWin7OrLater(version);
+  laterParent_ = parent;
+  laterBounds_ = rect;
+  OnSize(rect.right - rect.left, rect.bottom - rect.top);
+}
+
+bool TQelAeroTabHost::MakeWindow() {
+  if (hwnd()) return true;
+  if (!laterParent_) return false;
   if (!RegisterWindowClass(L"TQelAeroTabHost", CS_DBLCLKS)) return false;
-  int width = rect.right - rect.left;
-  int height = rect.bottom - rect.top;
-  if (!CreateWindowOf(L"TQelAeroTabHost", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, rect.left, rect.top, width,
-                      height, parent))
+  const RECT& rect = laterBounds_;
+  if (!CreateWindowOf(L"TQelAeroTabHost", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, rect.left, rect.top,
+                      rect.right - rect.left, rect.bottom - rect.top, laterParent_))
     return false;
+  laterParent_ = nullptr;
   theme_.reset(glass::OpenTheme(hwnd(), L"TAB"));
   RECT client;
   GetClientRect(hwnd(), &client);
   OnSize(client.right, client.bottom);
   return true;
+}
+
+RECT TQelAeroTabHost::Bounds() const {
+  if (!hwnd()) return laterParent_ ? laterBounds_ : RECT{};
+  RECT bounds{};
+  GetWindowRect(hwnd(), &bounds);
+  MapWindowPoints(nullptr, GetParent(hwnd()), reinterpret_cast<POINT*>(&bounds), 2);
+  return bounds;
+}
+
+void TQelAeroTabHost::SetBounds(const RECT& bounds) {
+  if (hwnd()) {
+    MoveWindow(hwnd(), bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, TRUE);
+    return;
+  }
+  if (!laterParent_ || EqualRect(&bounds, &laterBounds_)) return;
+  // Where the strip stood and where it stands now are painted again by the parent.
+  InvalidateRect(laterParent_, &laterBounds_, TRUE);
+  laterBounds_ = bounds;
+  OnSize(bounds.right - bounds.left, bounds.bottom - bounds.top);
+  InvalidateRect(laterParent_, &laterBounds_, TRUE);
+}
+
+void TQelAeroTabHost::PaintInParent(HDC parentDc) {
+  if (hwnd() || !laterParent_ || model_.UpdateRef() > 0) return;
+  Paint();
+  buffer_.CopyTo(parentDc, laterBounds_.left, laterBounds_.top);
 }
 
 TQelAeroTab* TQelAeroTabHost::AddTab(std::u16string_view caption, int imageIndex, void* explorerHost) {
@@ -457,9 +497,12 @@ void TQelAeroTabHost::SetFont(HFONT font) {
   SyncTabs();
 }
 
+HWND TQelAeroTabHost::ParentWindow() const { return hwnd() ? GetParent(hwnd()) : laterParent_; }
+
 void TQelAeroTabHost::TakeParentFont() {
-  if (!parentFont_ || !hwnd()) return;
-  HFONT font = reinterpret_cast<HFONT>(SendMessageW(GetParent(hwnd()), WM_GETFONT, 0, 0));
+  const HWND parent = ParentWindow();
+  if (!parentFont_ || !parent) return;
+  HFONT font = reinterpret_cast<HFONT>(SendMessageW(parent, WM_GETFONT, 0, 0));
   if (!font) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   if (font == font_) return;
   font_ = font;

@@ -157,6 +157,18 @@ class TQelAeroTabHost final : public Window {
   // Creates the strip as a child of `parent`. The composition flag is read here, once,
   // unless the caller fixes it (tests render the glass way where there is no composition).
   bool Create(HWND parent, const RECT& rect, Composition composition = Composition::kAskSystem);
+  // As Create, but the window waits for MakeWindow: meanwhile the strip keeps its place in
+  // `parent`, which draws it there (PaintInParent), the same pixels the window paints
+  // then. Tabs are added once the window exists.
+  void CreateLater(HWND parent, const RECT& rect, Composition composition = Composition::kAskSystem);
+  // Makes the window where the strip stands last; true when it exists.
+  bool MakeWindow();
+  bool Exists() const { return hwnd() != nullptr || laterParent_ != nullptr; }
+  // In the parent's client coordinates, with or without the window.
+  RECT Bounds() const;
+  void SetBounds(const RECT& bounds);
+  // Draws the strip into its parent's paint while it has no window; nothing once it has.
+  void PaintInParent(HDC parentDc);
 
   // --- Tabs ---
   // Appends a tab, fits the captions, selects it and raises OnChange (before returning,
@@ -258,6 +270,7 @@ class TQelAeroTabHost final : public Window {
   void RaiseChange();
   void OnSize(int width, int height);
   void TakeParentFont();
+  HWND ParentWindow() const;
   void Paint();
   int TextWidth(std::u16string_view text) const;
 
@@ -278,6 +291,9 @@ class TQelAeroTabHost final : public Window {
   std::optional<ScopedRedraw> redrawSuspension_;
   std::function<bool()> compositionActive_;
   unique_htheme theme_;
+  // Set by CreateLater until MakeWindow.
+  HWND laterParent_ = nullptr;
+  RECT laterBounds_{};
 };
 
 }  // namespace qel

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,16 +44,22 @@ LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 // A 32-bit top-down DIB the strip renders into through WM_PRINTCLIENT.
 class Snapshot {
  public:
-  Snapshot(HWND strip, int width, int height) : width_(width) {
+  Snapshot(HWND strip, int width, int height)
+      : Snapshot(width, height, [strip](HDC dc) {
+          SendMessageW(strip, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_CHILDREN);
+        }) {}
+  // What `draw` leaves on pixels first set to 0xDEADBEEF.
+  Snapshot(int width, int height, const std::function<void(HDC)>& draw) : width_(width) {
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(info.bmiHeader), width, -height, 1, 32, BI_RGB};
     dc_ = CreateCompatibleDC(nullptr);
     bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
     old_ = SelectObject(dc_, bitmap_);
-    std::fill(bits_, bits_ + width * height, 0xDEADBEEFu);
-    SendMessageW(strip, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_), PRF_CLIENT | PRF_CHILDREN);
+    std::fill(bits_, bits_ + width * height, kUntouched);
+    draw(dc_);
     GdiFlush();
   }
+  static constexpr uint32_t kUntouched = 0xDEADBEEFu;
   ~Snapshot() {
     SelectObject(dc_, old_);
     DeleteObject(bitmap_);
@@ -170,6 +177,63 @@ TEST_F(AeroTabsTest, WindowsCarryTheirClassNamesAndTabTextsFollowCaptions) {
   EXPECT_EQ(RectInParent(tabs[1]).left, RectInParent(tabs[0]).right);
   EXPECT_EQ(RectInParent(tabs[1]).right - RectInParent(tabs[1]).left, FullWidth(L"Pictures"));
   EXPECT_EQ(RectInParent(tabs[1]).bottom, 24);
+}
+
+// The main window shows before its strip has a window: the panel draws the empty strip,
+// and the window paints the same pixels in the same place once it comes.
+TEST_F(AeroTabsTest, AStripMadeLaterIsDrawnByItsParentAsItsWindowPaintsItThen) {
+  for (Composition composition : {Composition::kOff, Composition::kOn}) {
+    SCOPED_TRACE(composition == Composition::kOn ? "glass way" : "plain way");
+    strip_ = std::make_unique<TQelAeroTabHost>();
+    TQelAeroTabHost& strip = *strip_;
+    strip.CreateLater(frame_, RECT{10, 30, 610, 54}, composition);
+    strip.SetCompositionActiveQuery([] { return true; });
+    strip.SetGlassEnabled(composition == Composition::kOn);
+    strip.SetFont(font_);
+    ASSERT_EQ(strip.hwnd(), nullptr);
+    ASSERT_TRUE(strip.Exists());
+    // Resized as the window's width changes before the strip has a window.
+    const RECT bounds{10, 40, 510, 64};
+    strip.SetBounds(bounds);
+    const RECT placed = strip.Bounds();
+    EXPECT_TRUE(EqualRect(&placed, &bounds));
+    auto drawnInParent = [&] {
+      return Snapshot(500, 24, [&](HDC dc) {
+        SetViewportOrgEx(dc, -bounds.left, -bounds.top, nullptr);
+        strip.PaintInParent(dc);
+      });
+    };
+    const Snapshot byTheParent = drawnInParent();
+
+    ASSERT_TRUE(strip.MakeWindow());
+    ASSERT_NE(strip.hwnd(), nullptr);
+    const RECT made = RectInParent(strip.hwnd());
+    EXPECT_TRUE(EqualRect(&made, &bounds));
+    const Snapshot byItsWindow(strip.hwnd(), 500, 24);
+    int differing = 0, untouched = 0;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 500; ++x) {
+        differing += byTheParent(x, y) != byItsWindow(x, y);
+        untouched += byTheParent(x, y) == Snapshot::kUntouched;
+      }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(untouched, 0);
+    // The plain way continues the row's bottom line across the empty strip; glass shows
+    // through the glass way's.
+    if (composition == Composition::kOff)
+      EXPECT_EQ(Rgb(byTheParent(250, 23)), RgbOf(strip.BorderColor()));
+    else
+      EXPECT_EQ(byTheParent(250, 23) >> 24, 0u);
+    // With its window the strip paints itself: the parent draws nothing more there.
+    const Snapshot afterwards = drawnInParent();
+    int drawn = 0;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 500; ++x) drawn += afterwards(x, y) != Snapshot::kUntouched;
+    EXPECT_EQ(drawn, 0);
+    // Tabs go into the window made.
+    strip.AddTab(u"Documents");
+    EXPECT_EQ(TabWindows(strip.hwnd()).size(), 1u);
+  }
 }
 
 TEST_F(AeroTabsTest, AddingATabRaisesOnChangeOnceBeforeTheOwnerLinksItsHost) {
