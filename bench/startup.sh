@@ -15,6 +15,10 @@ set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
 "$top/scripts/build.sh" windows
+# A program just linked has its pages dirty in the page cache until they are written back,
+# and a mapped dirty page counts as the process's own memory: measure the programs as they
+# are once installed.
+sync
 . "$top/scripts/wine-env.sh"
 qel_make_prefix
 qel_ensure_display
