@@ -202,7 +202,9 @@ int TEHostClientWin::Run(int showCommand) {
 void TEHostClientWin::FormShow() {
   shown_ = titleUpdates_ = breadcrumbUpdates_ = true;
   ShowSelectedTab();
-  SetForegroundWindow(hwnd());
+  // Started by another program the window may not have come to the front with its show;
+  // asking again when it has costs a round trip to the window manager.
+  if (GetForegroundWindow() != hwnd()) SetForegroundWindow(hwnd());
   MSG sent;
   PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
   UpdateWindow(hwnd());
