@@ -330,6 +330,10 @@ void TExplorerHost::LoadSearchInfo(const std::wstring& fileName) {
 }
 
 // The keyboard belongs to the folder view inside.
+bool TExplorerHost::KeyboardLost() const {
+  return !GetFocus() && IsWindowVisible(hwnd()) && GetActiveWindow() == GetAncestor(hwnd(), GA_ROOT);
+}
+
 void TExplorerHost::FocusView() {
   HWND view = nullptr;
   if (FShellView && SUCCEEDED(FShellView->GetWindow(&view)) && view) SetFocus(view);
@@ -608,8 +612,10 @@ IFACEMETHODIMP TExplorerHost::OnNavigationComplete(PCIDLIST_ABSOLUTE folder) {
     FMainWin.HostLocationChanged(*this);
     if (!state_.FSelectName.empty()) SetTimer(hwnd(), kTimer1, kTimerMilliseconds, nullptr);
     SetViewMode(state_.FViewMode);
-    // A tab shown before its view existed has the keyboard in the frame: the view takes it.
-    if (GetFocus() == hwnd()) FocusView();
+    // A tab shown before its view existed has the keyboard in the frame, and a navigation
+    // that took away the view holding it (a drag resting on a crumb) leaves it nowhere,
+    // where Esc no longer reaches the drag: the view takes it.
+    if (GetFocus() == hwnd() || KeyboardLost()) FocusView();
     FMainWin.HostVisited(*this, folder);
     std::wstring path = PathFromPidl(folder);
     if (HasExtension(path, u".search-ms")) {

@@ -211,6 +211,8 @@ class TExplorerHost final : public Window,
   // archives always show; files show as the filter says.
   bool ShowsItem(IShellView* view, PCUITEMID_CHILD item);
   void FrameResize();
+  // No window of the thread has the keyboard while this shown tab's window is active.
+  bool KeyboardLost() const;
   void FocusView();
   // OnDefaultCommand inside its exception boundary.
   HRESULT DefaultCommand();

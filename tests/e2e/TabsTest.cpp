@@ -334,7 +334,9 @@ INSTANTIATE_TEST_SUITE_P(
                               }}),
     [](const testing::TestParamInfo<OpenedTab>& info) { return std::to_string(info.index); });
 
-TEST_F(Tabs, CtrlBackspaceGoesUpInTheSameTab) {
+// Going up replaces the view that has the keyboard: the new view takes it, so the next
+// keys act on the folder shown.
+TEST_F(Tabs, CtrlBackspaceGoesUpInTheSameTabWhoseNewViewHasTheKeyboard) {
   HWND main = Start();
   EnterFolder(main, L"Alpha");
   Foreground(main);
@@ -343,6 +345,12 @@ TEST_F(Tabs, CtrlBackspaceGoesUpInTheSameTab) {
   // Finished handling the key: a message sent now is answered after it.
   SendMessageW(main, WM_NULL, 0, 0);
   EXPECT_EQ(TabTexts(main), (std::vector<std::wstring>{L"Root"}));
+  // Root holds only folders: Down and Enter open one of them.
+  PressKey(VK_DOWN);
+  PressKey(VK_RETURN);
+  EXPECT_TRUE(WaitUntil([&] { return TabTexts(main) != std::vector<std::wstring>{L"Root"}; }))
+      << "the keys after going up reached no view";
+  EXPECT_EQ(TabTexts(main).size(), 1u);
 }
 
 }  // namespace
