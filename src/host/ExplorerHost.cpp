@@ -539,7 +539,9 @@ HRESULT TExplorerHost::DefaultCommand() {
   return S_OK;
 }
 
-IFACEMETHODIMP TExplorerHost::OnStateChange(IShellView*, ULONG) {
+IFACEMETHODIMP TExplorerHost::OnStateChange(IShellView*, ULONG change) {
+  // The view gaining or losing the keyboard leaves the selection as it was.
+  if (change != CDBOSC_SELCHANGE) return S_OK;
   return ComBoundary(L"TExplorerHost::OnStateChange", [&] {
     if (unique_pidl focused = FocusedFolder()) FLastFolderItem = std::move(focused);
     return S_OK;
