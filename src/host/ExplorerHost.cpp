@@ -329,11 +329,11 @@ void TExplorerHost::LoadSearchInfo(const std::wstring& fileName) {
   }
 }
 
-// The keyboard belongs to the folder view inside.
 bool TExplorerHost::KeyboardLost() const {
   return !GetFocus() && IsWindowVisible(hwnd()) && GetActiveWindow() == GetAncestor(hwnd(), GA_ROOT);
 }
 
+// The keyboard belongs to the folder view inside.
 void TExplorerHost::FocusView() {
   HWND view = nullptr;
   if (FShellView && SUCCEEDED(FShellView->GetWindow(&view)) && view) SetFocus(view);
