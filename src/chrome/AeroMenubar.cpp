@@ -705,24 +705,16 @@ bool TQelComboHost::MakeWindowAt(HWND parent, const RECT& rect) {
 
 RECT TQelComboHost::Bounds() const {
   if (!hwnd()) return laterParent_ ? laterBounds_ : RECT{};
-  RECT bounds{};
-  GetWindowRect(hwnd(), &bounds);
-  MapWindowPoints(nullptr, GetParent(hwnd()), reinterpret_cast<POINT*>(&bounds), 2);
-  return bounds;
+  return BoundsInParent(hwnd());
 }
 
 void TQelComboHost::SetBounds(const RECT& bounds) {
   if (hwnd()) {
-    MoveWindow(hwnd(), bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, TRUE);
-    return;
+    MoveTo(hwnd(), bounds);
+  } else if (laterParent_ && MovePlaceInParent(laterParent_, laterBounds_, bounds)) {
+    // Resized, as WM_SIZE would: its buttons fitted into the new width.
+    FitButtons();
   }
-  if (!laterParent_ || EqualRect(&bounds, &laterBounds_)) return;
-  // Where the host stood and where it stands now are painted again by the parent.
-  InvalidateRect(laterParent_, &laterBounds_, TRUE);
-  laterBounds_ = bounds;
-  // Resized, as WM_SIZE would, before its buttons are fitted into the new width.
-  FitButtons();
-  InvalidateRect(laterParent_, &laterBounds_, TRUE);
 }
 
 RECT TQelComboHost::ClientArea() const {

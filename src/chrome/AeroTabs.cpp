@@ -385,23 +385,15 @@ bool TQelAeroTabHost::MakeWindow() {
 
 RECT TQelAeroTabHost::Bounds() const {
   if (!hwnd()) return laterParent_ ? laterBounds_ : RECT{};
-  RECT bounds{};
-  GetWindowRect(hwnd(), &bounds);
-  MapWindowPoints(nullptr, GetParent(hwnd()), reinterpret_cast<POINT*>(&bounds), 2);
-  return bounds;
+  return BoundsInParent(hwnd());
 }
 
 void TQelAeroTabHost::SetBounds(const RECT& bounds) {
   if (hwnd()) {
-    MoveWindow(hwnd(), bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, TRUE);
-    return;
+    MoveTo(hwnd(), bounds);
+  } else if (laterParent_ && MovePlaceInParent(laterParent_, laterBounds_, bounds)) {
+    OnSize(bounds.right - bounds.left, bounds.bottom - bounds.top);
   }
-  if (!laterParent_ || EqualRect(&bounds, &laterBounds_)) return;
-  // Where the strip stood and where it stands now are painted again by the parent.
-  InvalidateRect(laterParent_, &laterBounds_, TRUE);
-  laterBounds_ = bounds;
-  OnSize(bounds.right - bounds.left, bounds.bottom - bounds.top);
-  InvalidateRect(laterParent_, &laterBounds_, TRUE);
 }
 
 void TQelAeroTabHost::PaintInParent(HDC parentDc) {

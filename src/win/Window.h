@@ -12,6 +12,15 @@ namespace qel {
 // Handles every message waiting in this thread's queue, then returns.
 void ProcessPendingMessages();
 
+// `window`'s place in its parent's client area.
+RECT BoundsInParent(HWND window);
+// Puts `window` at `bounds` in its parent's client area and repaints it.
+void MoveTo(HWND window, const RECT& bounds);
+// A child that its parent draws at `place` until the child's window is made moves to
+// `bounds`: the parent paints where it stood and where it stands now. False when the
+// place stays as it was.
+bool MovePlaceInParent(HWND parent, RECT& place, const RECT& bounds);
+
 class Window {
  public:
   Window() = default;
