@@ -416,9 +416,14 @@ bool StartOnce(const Target& target, const std::wstring& arguments, const std::w
   // while: the next process then spent some 30 ms more in its loader, whichever it was.
   Sleep(kSettleMs);
   Started started(target, arguments, /*timed=*/true);
-  if (!started.ok() || !started.WaitForWindow()) return false;
+  auto failed = [&](const char* what) {
+    std::printf("  %ls: %s\n", target.exe, what);
+    return false;
+  };
+  if (!started.ok()) return failed("did not start");
+  if (!started.WaitForWindow()) return failed("no shown window within 30 s, or it ended");
   sample.windowMs = started.sinceStart();
-  if (!started.WaitForView(title)) return false;
+  if (!started.WaitForView(title)) return failed("no populated view within 30 s, or it ended");
   sample.viewMs = started.sinceStart();
   sample.privateMb = started.PrivateKbNow() / 1024.0;
   return true;
