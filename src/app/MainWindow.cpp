@@ -67,7 +67,7 @@ void TEHostClientWin::FormCreate() {
   if (!app.interfaceFont) app.interfaceFont = CreateInterfaceFont();
   SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(app.interfaceFont.get()), FALSE);
   // 2. Exceptions that reach the message loop are dropped (Run and every window procedure).
-  // 3. Windows version (the keyboard-hook library starts as the message loop begins).
+  // 3. Windows version (the keyboard-hook library starts once the window shows).
   app.isWin7OrLater = IsWin7OrLater();
   app.isWin8OrLater = IsWin8OrLater();
   // 5. Language, flags, the menus' handles and the commands.
@@ -156,6 +156,8 @@ int TEHostClientWin::Run(int showCommand) {
   UpdateWindow(hwnd());
   // The first tabs go into the strip's window.
   tabStrip_.MakeWindow();
+  // Win+E opens its tab in this window from before the first tab shows.
+  if (On64BitWindows()) StartHotkeyHook();
   // What the first tabs need: the navigation aids (the start folder is parsed when a tab
   // first opens on it) and where saved searches go.
   SetUpNavigation();
@@ -168,10 +170,6 @@ int TEHostClientWin::Run(int showCommand) {
   FormShow();
   // Registering the DDE service tells every DDE program: done from the loop.
   PostMessageW(hwnd(), WM_STARTDDE, 0, 0);
-  // The Win+E hook starts as the message loop begins. A low-level hook whose thread does
-  // not answer in time is dropped by the system for good (Windows 7 and later), and the
-  // first browser and the first paint keep this thread from answering for long.
-  if (On64BitWindows()) StartHotkeyHook();
   MSG msg;
   for (;;) {
     try {
