@@ -221,7 +221,11 @@ TEST_F(FolderWatchTest, FoldersAlreadyOpenAreWatchedAtOnce) {
   service_->Pause(first);
   EXPECT_EQ(service_->WatchedFolderCount(), 2u);
   service_->Watch(first, {PathOf(L"B"), root_, PathOf(L"A")});
-  EXPECT_EQ(service_->WatchedFolders(first), (std::vector<std::wstring>{root_, PathOf(L"A")}));
+  // The open folders at once; B comes with the worker, which may have opened it already.
+  const std::vector<std::wstring> atOnce = service_->WatchedFolders(first);
+  EXPECT_TRUE(atOnce == (std::vector<std::wstring>{root_, PathOf(L"A")}) ||
+              atOnce == (std::vector<std::wstring>{PathOf(L"B"), root_, PathOf(L"A")}))
+      << atOnce.size() << " folders watched";
   ASSERT_TRUE(service_->WaitArmed(first, 10000));
   EXPECT_EQ(service_->WatchedFolders(first), (std::vector<std::wstring>{PathOf(L"B"), root_, PathOf(L"A")}));
 }
