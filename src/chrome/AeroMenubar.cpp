@@ -542,9 +542,7 @@ void TQelComboButton::ShowMenu() {
   GetCursorPos(&host_.menuOpenCursor_);
   if (onMenuPopup_) onMenuPopup_(*this);
   if (menu_ && !retired_ && hwnd()) {
-    RECT bounds{};
-    GetWindowRect(hwnd(), &bounds);
-    MapWindowPoints(nullptr, host_.hwnd(), reinterpret_cast<POINT*>(&bounds), 2);
+    const RECT bounds = BoundsInParent(hwnd());
     POINT at{dropDownArrow_ ? bounds.right - 36 : bounds.left, bounds.bottom};
     ClientToScreen(host_.hwnd(), &at);
     TrackPopupMenu(menu_, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, host_.MenuOwner(),
@@ -812,9 +810,7 @@ void TQelComboHost::SyncButtonWindows() {
       windowless = true;
       continue;
     }
-    RECT bounds{};
-    GetWindowRect(button, &bounds);
-    MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&bounds), 2);
+    const RECT bounds = BoundsInParent(button);
     const bool placed = bounds.left == slot.left && bounds.top == TQelComboButton::kTop &&
                         bounds.right - bounds.left == slot.width &&
                         bounds.bottom - bounds.top == TQelComboButton::kHeight;

@@ -269,9 +269,7 @@ void TQelAeroTab::PaintTo(HDC target, int x, int y) {
   Paint();
   buffer_.CopyTo(target, x, y);
   if (closeBtn_.hwnd() && (GetWindowLongW(closeBtn_.hwnd(), GWL_STYLE) & WS_VISIBLE)) {
-    RECT button;
-    GetWindowRect(closeBtn_.hwnd(), &button);
-    MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&button), 2);
+    const RECT button = BoundsInParent(closeBtn_.hwnd());
     closeBtn_.PaintTo(target, x + button.left, y + button.top);
   }
 }
