@@ -67,4 +67,61 @@ void StopHotkeyHook() {
   module = HotkeyModule{};
 }
 
+bool HotkeyHookThread::Start() {
+  if (thread_) return true;
+  ready_.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  if (!ready_) return false;
+  started_ = false;
+  thread_.reset(CreateThread(nullptr, 0, &HotkeyHookThread::Main, this, 0, &threadId_));
+  return static_cast<bool>(thread_);
+}
+
+bool HotkeyHookThread::WaitStarted() {
+  if (!thread_) return false;
+  // The thread sets the event once it has tried; a thread that ended without (it cannot,
+  // short of being killed) does not keep the caller waiting.
+  HANDLE handles[] = {ready_.get(), thread_.get()};
+  WaitForMultipleObjects(2, handles, FALSE, INFINITE);
+  return WaitForSingleObject(ready_.get(), 0) == WAIT_OBJECT_0 && started_;
+}
+
+void HotkeyHookThread::Stop() {
+  if (!thread_) return;
+  WaitStarted();
+  // The queue exists before the event is set: the quit cannot be lost.
+  PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+  // A Win+E being handed to the window waits for this thread to answer: messages sent
+  // meanwhile are answered. A thread stuck in the library is left behind.
+  ULONGLONG end = GetTickCount64() + 5000;
+  for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
+    HANDLE thread = thread_.get();
+    if (MsgWaitForMultipleObjects(1, &thread, FALSE, static_cast<DWORD>(end - now), QS_SENDMESSAGE) != WAIT_OBJECT_0 + 1)
+      break;
+    MSG sent;
+    PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+  thread_.reset();
+  ready_.reset();
+  threadId_ = 0;
+}
+
+DWORD WINAPI HotkeyHookThread::Main(void* self) {
+  auto* hook = static_cast<HotkeyHookThread*>(self);
+  MSG msg;
+  PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the queue Stop's message goes to
+  hook->started_ = StartHotkeyHook();
+  SetEvent(hook->ready_.get());
+  if (!hook->started_) {
+    StopHotkeyHook();  // a library without a hook record still goes
+    return 0;
+  }
+  // The hook is called between these messages; the library's window gets the chord.
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  StopHotkeyHook();
+  return 0;
+}
+
 }  // namespace qel
