@@ -145,7 +145,8 @@ bool TQelAeroTab::Create(HWND stripWindow, int height) {
     return false;
   buffer_.Resize(20, height);
   buffer_.UseFont(strip_.Font());
-  return closeBtn_.Create(hwnd());
+  // The close button's window comes when it first shows: a lone tab has none.
+  return true;
 }
 
 const TabStripTab* TQelAeroTab::Data() const { return strip_.model_.TabAt(Index()); }
@@ -176,10 +177,11 @@ TabPaintState TQelAeroTab::PaintState() const {
 }
 
 void TQelAeroTab::PlaceCloseButton(bool selected) {
-  if (!closeBtn_.hwnd() || !hwnd()) return;
+  if (!hwnd()) return;
+  bool show = showCloseButton_ && strip_.TabCount() > 1;
+  if (!closeBtn_.hwnd() && (!show || !closeBtn_.Create(hwnd()))) return;
   RECT client;
   GetClientRect(hwnd(), &client);
-  bool show = showCloseButton_ && strip_.TabCount() > 1;
   SetWindowPos(closeBtn_.hwnd(), nullptr, client.right - 14, selected ? 8 : 10, TQelCloseBtn::kSize,
                TQelCloseBtn::kSize, SWP_NOZORDER | SWP_NOACTIVATE | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
   closeBtn_.UpdateRestImage();

@@ -310,18 +310,14 @@ TEST_F(AeroTabsTest, ClickSelectsMiddleButtonAndCloseButtonRequestCloseDoubleCli
 TEST_F(AeroTabsTest, CloseButtonCyclesItsImagesAndLetsTheOwnerCloseTheTab) {
   TQelAeroTabHost& strip = MakeStrip(600);
   TQelAeroTab* first = strip.AddTab(u"One");
-  // One tab: no close button, and presses on it are ignored.
-  TQelCloseBtn& onlyButton = first->CloseButton();
-  EXPECT_FALSE(Visible(onlyButton.hwnd()));
+  // One tab: no close button; its window comes when a second tab shows it.
+  EXPECT_EQ(first->CloseButton().hwnd(), nullptr);
+  EXPECT_EQ(GetWindow(first->hwnd(), GW_CHILD), nullptr);
   int requests = 0;
   strip.OnCloseRequest = [&](TQelAeroTab& tab, CloseRequestSource) {
     ++requests;
     strip.DeleteTab(strip.IndexOfTab(&tab));  // closes the tab from inside its button's click
   };
-  SendMessageW(onlyButton.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, At(4, 4));
-  SendMessageW(onlyButton.hwnd(), WM_LBUTTONUP, 0, At(4, 4));
-  EXPECT_EQ(requests, 0);
-  EXPECT_EQ(onlyButton.ImageIndex(), 1);  // rest on the selected tab
 
   TQelAeroTab* second = strip.AddTab(u"Two");
   EXPECT_TRUE(Visible(first->CloseButton().hwnd()));
@@ -337,7 +333,15 @@ TEST_F(AeroTabsTest, CloseButtonCyclesItsImagesAndLetsTheOwnerCloseTheTab) {
   EXPECT_FALSE(IsWindow(buttonWindow));
   ASSERT_EQ(strip.TabCount(), 1);
   EXPECT_EQ(strip.SelectedTab(), first);
-  EXPECT_FALSE(Visible(first->CloseButton().hwnd()));
+  // The lone tab's button hides, and a press that still reaches it is ignored.
+  TQelCloseBtn& onlyButton = first->CloseButton();
+  ASSERT_TRUE(onlyButton.hwnd());
+  EXPECT_FALSE(Visible(onlyButton.hwnd()));
+  EXPECT_EQ(onlyButton.ImageIndex(), 1);  // rest on the selected tab
+  SendMessageW(onlyButton.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, At(4, 4));
+  SendMessageW(onlyButton.hwnd(), WM_LBUTTONUP, 0, At(4, 4));
+  EXPECT_EQ(requests, 1);
+  EXPECT_EQ(strip.TabCount(), 1);
 }
 
 TEST_F(AeroTabsTest, HidingIconsAndCloseButtonsNarrowsTabs) {
