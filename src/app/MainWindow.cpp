@@ -152,12 +152,12 @@ int TEHostClientWin::Run(int showCommand) {
   // The window and its chrome appear first, the area of the views as an empty white
   // view; the first browsers are made after that, which shows the window sooner and
   // brings the first folder no later.
-  // The keyboard hook starts on its own thread meanwhile.
-  if (On64BitWindows()) hotkeyHook_.Start();
   ShowWindow(hwnd(), startMaximised_ ? SW_SHOWMAXIMIZED : showCommand);
   UpdateWindow(hwnd());
   // The first tabs go into the strip's window.
   tabStrip_.MakeWindow();
+  // Win+E opens its tab in this window from before the first tab shows.
+  if (On64BitWindows()) StartHotkeyHook();
   // What the first tabs need: the navigation aids (the start folder is parsed when a tab
   // first opens on it) and where saved searches go.
   SetUpNavigation();
@@ -166,8 +166,6 @@ int TEHostClientWin::Run(int showCommand) {
   App().navigationSound = LoadNavigationSound();
   // The shell's pane settings the first browsers open with, and their monitor.
   StartRegistryMonitor();
-  // Win+E opens its tab in this window from before the first tab shows.
-  hotkeyHook_.WaitStarted();
   OpenFirstTabs();
   FormShow();
   // Registering the DDE service tells every DDE program: done from the loop.
@@ -290,7 +288,7 @@ void TEHostClientWin::FormClose() {
       dropTargetRegistered_ = false;
     });
     step([&] {
-      hotkeyHook_.Stop();
+      if (On64BitWindows()) StopHotkeyHook();
     });
     // The tabs go with the strip; their browsers end with the process just below.
     step([&] { tabStrip_.ClearTabs(); });

@@ -18,7 +18,6 @@
 #include "app/KeyboardMap.h"
 #include "app/Messages.h"
 #include "app/RequestRules.h"
-#include "app/x64Hotkeys.h"
 #include "chrome/AeroMenubar.h"
 #include "chrome/AeroTabs.h"
 #include "chrome/Glass.h"
@@ -550,7 +549,6 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   // Copies of the shell's navigation-pane options, read at creation.
   NavPaneSettings navPane_;
   std::shared_ptr<TRegMonitorThread> regMonitor_;
-  HotkeyHookThread hotkeyHook_;
   // Made with the bars; the runner's worker runs only while searches are queued.
   std::unique_ptr<SearchBox> searchBox_;
   std::unique_ptr<SavedSearchRunner> searchRunner_;

@@ -27,8 +27,6 @@ class HotkeyHook : public testing::Test {
     starts_ = Export<LONG (*)()>(pinned_, "TestStarts");
     stops_ = Export<LONG (*)()>(pinned_, "TestStops");
     record_ = static_cast<uint32_t*>(Export<void* (*)()>(pinned_, "TestRecord")());
-    startThread_ = Export<DWORD (*)()>(pinned_, "TestStartThread");
-    stopThread_ = Export<DWORD (*)()>(pinned_, "TestStopThread");
   }
   void TearDown() override { FreeLibrary(pinned_); }
 
@@ -36,8 +34,6 @@ class HotkeyHook : public testing::Test {
   LONG (*starts_)() = nullptr;
   LONG (*stops_)() = nullptr;
   uint32_t* record_ = nullptr;
-  DWORD (*startThread_)() = nullptr;
-  DWORD (*stopThread_)() = nullptr;
 };
 
 TEST_F(HotkeyHook, StartsWithAClearedRecordAndStopsARunningHook) {
@@ -76,34 +72,6 @@ TEST_F(HotkeyHook, AHookThatEndedOnItsOwnIsNotStoppedAgain) {
   record_[0] = 0;
   StopHotkeyHook();
   EXPECT_EQ(stops_(), stops);
-}
-
-// The main window runs the hook on a thread of its own, which answers it whatever the GUI
-// thread is doing: the library starts and stops on that thread, and the window's wait
-// for the start tells whether the hook runs.
-TEST_F(HotkeyHook, TheHookThreadStartsAndStopsTheHookOnItsOwnThread) {
-  LONG starts = starts_(), stops = stops_();
-  HotkeyHookThread thread;
-  thread.Stop();  // never started: nothing happens
-  EXPECT_EQ(stops_(), stops);
-  ASSERT_TRUE(thread.Start());
-  ASSERT_TRUE(thread.WaitStarted());
-  EXPECT_EQ(starts_(), starts + 1);
-  EXPECT_NE(record_[0], 0u);
-  DWORD hookThread = startThread_();
-  EXPECT_NE(hookThread, GetCurrentThreadId());
-  thread.Stop();
-  EXPECT_EQ(stops_(), stops + 1);
-  EXPECT_EQ(stopThread_(), hookThread);
-  EXPECT_EQ(record_[0], 0u);
-  // The thread has ended: its id is no longer a running thread's.
-  HANDLE ended = OpenThread(SYNCHRONIZE, FALSE, hookThread);
-  if (ended) {
-    EXPECT_EQ(WaitForSingleObject(ended, 0), WAIT_OBJECT_0);
-    CloseHandle(ended);
-  }
-  thread.Stop();  // stopped already: nothing happens
-  EXPECT_EQ(stops_(), stops + 1);
 }
 
 }  // namespace

@@ -15,8 +15,6 @@ struct HookRecord {
 HookRecord g_record = {7, 7, 0xC0FFEE};
 LONG g_starts = 0;
 LONG g_stops = 0;
-DWORD g_startThread = 0;  // the threads the last start and stop came on
-DWORD g_stopThread = 0;
 
 void CountInRegistry(const wchar_t* name) {
   HKEY key = nullptr;
@@ -35,19 +33,15 @@ extern "C" {
 __declspec(dllexport) void* GetHookRecPointer() { return &g_record; }
 __declspec(dllexport) void StartHook() {
   ++g_starts;
-  g_startThread = GetCurrentThreadId();
   g_record.running = 1;
   CountInRegistry(L"Starts");
 }
 __declspec(dllexport) void StopHook() {
   ++g_stops;
-  g_stopThread = GetCurrentThreadId();
   g_record.running = 0;
   CountInRegistry(L"Stops");
 }
 __declspec(dllexport) LONG TestStarts() { return g_starts; }
 __declspec(dllexport) LONG TestStops() { return g_stops; }
 __declspec(dllexport) void* TestRecord() { return &g_record; }
-__declspec(dllexport) DWORD TestStartThread() { return g_startThread; }
-__declspec(dllexport) DWORD TestStopThread() { return g_stopThread; }
 }
