@@ -159,9 +159,8 @@ int TEHostClientWin::Run(int showCommand) {
   // Win+E opens its tab in this window from before the first tab shows.
   if (On64BitWindows()) StartHotkeyHook();
   // What the first tabs need: the navigation aids (the start folder is parsed when a tab
-  // first opens on it) and where saved searches go.
+  // first opens on it). Where saved searches go is first asked once the first view shows.
   SetUpNavigation();
-  SearchesFolder();
   // The sound the scheme names now is the one this window's navigations play.
   App().navigationSound = LoadNavigationSound();
   // The shell's pane settings the first browsers open with, and their monitor.

@@ -472,6 +472,9 @@ LRESULT TExplorerHost::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case kShellNotifyMessage:
       OnShellNotify(wp, lp);
       return 0;
+    case kArrivedMessage:
+      if (arrivalPending_) FinishArrival();
+      return 0;
     case kRebuildMessage: {
       std::wstring savedSearch = std::exchange(failedSavedSearch_, std::wstring());
       if (!savedSearch.empty() && FMainWin.ShowSavedSearchResults(*this, savedSearch)) return 0;
@@ -590,6 +593,7 @@ IFACEMETHODIMP TExplorerHost::OnNavigationPending(PCIDLIST_ABSOLUTE folder) {
       return E_NOTIMPL;  // cancels the navigation in this tab
     }
     DisableMonitor();
+    arrivalPending_ = false;  // the folder being left is watched no more
     if (origin != NavigationOrigin::kQuiet) FMainWin.PlayNavigationSound();
     return S_OK;
   }, S_OK);
@@ -619,17 +623,23 @@ IFACEMETHODIMP TExplorerHost::OnNavigationComplete(PCIDLIST_ABSOLUTE folder) {
     // where Esc no longer reaches the drag: the view takes it.
     if (GetFocus() == hwnd() || KeyboardLost()) FocusView();
     FMainWin.HostVisited(*this, folder);
-    std::wstring path = PathFromPidl(folder);
-    if (HasExtension(path, u".search-ms")) {
-      LoadSearchInfo(path);
-    } else if (std::wstring savedSearch = SavedSearchOfResults(path); !savedSearch.empty()) {
-      // The results the window found itself stand for the saved search.
-      LoadSearchInfo(savedSearch);
-    }
-    if (!path.empty()) EnableMonitor(path);
+    if (!std::exchange(arrivalPending_, true)) PostMessageW(hwnd(), kArrivedMessage, 0, 0);
     SetTimer(hwnd(), kTreeTimer, kTimerMilliseconds, nullptr);
     return S_OK;
   }, S_OK);
+}
+
+// A navigation that left meanwhile has paused the watch; the folder shown now is served.
+void TExplorerHost::FinishArrival() {
+  arrivalPending_ = false;
+  std::wstring path = PathFromPidl(FolderPidl());
+  if (HasExtension(path, u".search-ms")) {
+    LoadSearchInfo(path);
+  } else if (std::wstring savedSearch = SavedSearchOfResults(path); !savedSearch.empty()) {
+    // The results the window found itself stand for the saved search.
+    LoadSearchInfo(savedSearch);
+  }
+  if (!path.empty()) EnableMonitor(path);
 }
 
 // The browser that failed is still calling: it is rebuilt once the call has returned,

@@ -203,6 +203,11 @@ class TExplorerHost final : public Window,
   static constexpr UINT kFolderWatchMessage = WM_APP + 1;
   static constexpr UINT kShellNotifyMessage = WM_APP + 2;
   static constexpr UINT kRebuildMessage = WM_APP + 3;
+  // What an arrival starts that the new view need not wait for: the folder's watch and
+  // the record of a saved search it shows. Posted, so it runs from the loop before any
+  // input that follows; the first view of a window paints without it.
+  static constexpr UINT kArrivedMessage = WM_APP + 4;
+  void FinishArrival();
 
   void TeardownBrowser();
   // The browser's text for an empty view: it says when a filter hides everything.
@@ -252,6 +257,8 @@ class TExplorerHost final : public Window,
   ULONG shellNotifyId_ = 0;
   // A saved search the browser failed to open, until the owner has been asked about it.
   std::wstring failedSavedSearch_;
+  // kArrivedMessage is on its way: it serves the folder shown when it comes.
+  bool arrivalPending_ = false;
 };
 
 }  // namespace qel
