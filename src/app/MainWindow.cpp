@@ -156,8 +156,6 @@ int TEHostClientWin::Run(int showCommand) {
   UpdateWindow(hwnd());
   // The first tabs go into the strip's window.
   tabStrip_.MakeWindow();
-  // Win+E opens its tab in this window from before the first tab shows.
-  if (On64BitWindows()) StartHotkeyHook();
   // What the first tabs need: the navigation aids (the start folder is parsed when a tab
   // first opens on it). Where saved searches go is first asked once the first view shows.
   SetUpNavigation();
@@ -167,6 +165,9 @@ int TEHostClientWin::Run(int showCommand) {
   StartRegistryMonitor();
   OpenFirstTabs();
   FormShow();
+  // Win+E opens its tab in this window from the moment the first view shows (the hook
+  // costs the first view some 3 ms, loading its library and setting it).
+  if (On64BitWindows()) StartHotkeyHook();
   // Registering the DDE service tells every DDE program: done from the loop.
   PostMessageW(hwnd(), WM_STARTDDE, 0, 0);
   MSG msg;

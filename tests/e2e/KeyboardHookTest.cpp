@@ -42,6 +42,9 @@ TEST(KeyboardHook, WinEOpensComputerInANewTabAndThenSelectsIt) {
   HWND main = program.WaitForMainWindow();
   ASSERT_NE(main, nullptr);
   ASSERT_TRUE(WaitForTabTexts(main, {L"Hooked"}));
+  // Pressed as soon as the window shows its folder whole: the crumbs come right after the
+  // first view paints (a tab's caption is there, unseen, before anything paints).
+  ASSERT_NE(WaitForBarButton(main, L"Hooked"), nullptr);
   std::wstring computer = DisplayNameOf(PidlFromPath(kComputer).get());
   ASSERT_FALSE(computer.empty());
   Foreground(main);
