@@ -372,6 +372,11 @@ bool TQelAeroTabHost::MakeWindow() {
   if (!laterParent_) return false;
   if (!RegisterWindowClass(L"TQelAeroTabHost", CS_DBLCLKS)) return false;
   const RECT& rect = laterBounds_;
+  // A shown parent with nothing left to paint in the strip's place has drawn the empty
+  // strip there: those are the window's own pixels, which need not be painted again.
+  RECT pending{}, overlap{};
+  const bool drawnByParent = tabs_.empty() && IsWindowVisible(laterParent_) &&
+                             (!GetUpdateRect(laterParent_, &pending, FALSE) || !IntersectRect(&overlap, &pending, &rect));
   if (!CreateWindowOf(L"TQelAeroTabHost", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, rect.left, rect.top,
                       rect.right - rect.left, rect.bottom - rect.top, laterParent_))
     return false;
@@ -379,7 +384,12 @@ bool TQelAeroTabHost::MakeWindow() {
   theme_.reset(glass::OpenTheme(hwnd(), L"TAB"));
   RECT client;
   GetClientRect(hwnd(), &client);
-  OnSize(client.right, client.bottom);
+  if (drawnByParent) {
+    FitTo(client.right, client.bottom);
+    ValidateRect(hwnd(), nullptr);
+  } else {
+    OnSize(client.right, client.bottom);
+  }
   return true;
 }
 
@@ -592,11 +602,15 @@ void TQelAeroTabHost::RaiseChange() {
 
 void TQelAeroTabHost::OnSize(int width, int height) {
   BeginUpdate();
+  FitTo(width, height);
+  EndUpdate();
+}
+
+void TQelAeroTabHost::FitTo(int width, int height) {
   TakeParentFont();
   buffer_.Resize(width, height);
   model_.SetClientWidth(width);
   SyncTabs();
-  EndUpdate();
 }
 
 void TQelAeroTabHost::Paint() {

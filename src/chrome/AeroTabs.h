@@ -269,6 +269,8 @@ class TQelAeroTabHost final : public Window {
   void SyncTabs();
   void RaiseChange();
   void OnSize(int width, int height);
+  // OnSize's work without its repaint.
+  void FitTo(int width, int height);
   void TakeParentFont();
   HWND ParentWindow() const;
   void Paint();

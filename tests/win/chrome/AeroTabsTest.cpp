@@ -99,7 +99,18 @@ uint32_t RgbOf(COLORREF c) { return GetRValue(c) << 16 | GetGValue(c) << 8 | Get
 
 class AeroTabsTest : public ::testing::Test {
  protected:
+  // The frame draws the strip in its place until the strip has a window, as the program's
+  // panel does.
+  static inline TQelAeroTabHost* stripDrawnByFrame_ = nullptr;
   static LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_PAINT && stripDrawnByFrame_) {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+      stripDrawnByFrame_->PaintInParent(dc);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
     return DefWindowProcW(hwnd, msg, wp, lp);
   }
 
@@ -117,6 +128,7 @@ class AeroTabsTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    stripDrawnByFrame_ = nullptr;
     strip_.reset();
     if (frame_) DestroyWindow(frame_);
     if (font_) DeleteObject(font_);
@@ -233,6 +245,41 @@ TEST_F(AeroTabsTest, AStripMadeLaterIsDrawnByItsParentAsItsWindowPaintsItThen) {
     // Tabs go into the window made.
     strip.AddTab(u"Documents");
     EXPECT_EQ(TabWindows(strip.hwnd()).size(), 1u);
+  }
+}
+
+// What the screen shows in the strip's place once its window is made over a shown parent:
+// the strip, whether the parent had drawn it there already (the window then starts valid)
+// or had not painted yet (the window paints itself).
+TEST_F(AeroTabsTest, AStripMadeOverAShownParentShowsOnTheScreenWhetherTheParentHadDrawnIt) {
+  const RECT bounds{10, 30, 510, 54};
+  for (bool parentPainted : {true, false}) {
+    SCOPED_TRACE(parentPainted ? "parent painted" : "parent not painted yet");
+    strip_ = std::make_unique<TQelAeroTabHost>();
+    TQelAeroTabHost& strip = *strip_;
+    strip.CreateLater(frame_, bounds, Composition::kOff);
+    strip.SetFont(font_);
+    stripDrawnByFrame_ = &strip;
+    ShowWindow(frame_, SW_SHOWNA);
+    RedrawWindow(frame_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | (parentPainted ? RDW_UPDATENOW : 0));
+    RECT pending{};
+    ASSERT_EQ(GetUpdateRect(frame_, &pending, FALSE) != FALSE, !parentPainted);
+
+    ASSERT_TRUE(strip.MakeWindow());
+    UpdateWindow(frame_);
+    const Snapshot itsPixels(strip.hwnd(), 500, 24);
+    const Snapshot onTheScreen(500, 24, [&](HDC dc) {
+      HDC window = GetDC(frame_);
+      BitBlt(dc, 0, 0, 500, 24, window, bounds.left, bounds.top, SRCCOPY);
+      ReleaseDC(frame_, window);
+    });
+    int differing = 0;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 500; ++x) differing += Rgb(onTheScreen(x, y)) != Rgb(itsPixels(x, y));
+    EXPECT_EQ(differing, 0);
+    EXPECT_FALSE(GetUpdateRect(strip.hwnd(), &pending, FALSE));
+    stripDrawnByFrame_ = nullptr;
+    ShowWindow(frame_, SW_HIDE);
   }
 }
 
