@@ -66,6 +66,10 @@ bool TryReuseRunningWindow(const std::vector<std::wstring>& args) {
   std::vector<std::u16string> portableArgs;
   for (const auto& a : args) portableArgs.push_back(ToU16(a));
   if (!QualifiesForReuse(portableArgs)) return false;
+  // Without a running window there is nothing to ask about (and the switch, read from the
+  // registry, is not needed on the way to this process's own window).
+  HWND running = FindWindowW(kMainWindowClass, nullptr);
+  if (!running) return false;
   if (!ReuseEnabled(ReadReuseSwitch())) return false;
 
   // The running window reads the text in the ANSI code page. A name that code page
@@ -73,9 +77,6 @@ bool TryReuseRunningWindow(const std::vector<std::wstring>& args) {
   // this process opens its own window instead.
   std::string ansi;
   if (!WideToAnsi(args[0], ansi)) return false;
-
-  HWND running = FindWindowW(kMainWindowClass, nullptr);
-  if (!running) return false;
 
   switch (AskUser()) {
     case ReuseChoice::OpenNewWindow: return false;
