@@ -243,10 +243,14 @@ class Started {
     return PollUntil([&] { return window_ != nullptr; });
   }
   // A populated view, and when `title` is given, a window title that begins with it (the
-  // program's first tab may show another folder first).
+  // program's first tab may show another folder first). The view is asked first, as soon
+  // as one shows: the question then waits in the process's queue and is answered the
+  // first moment the process answers any, as it is for the bare host, whose view shows
+  // from its creation. Asked only once the title had changed, it could come just after
+  // that moment and wait for the whole first paint of the view (some 150 ms here).
   bool WaitForView(const std::wstring& title = {}) {
     return PollUntil([&] {
-      return window_ && (title.empty() || WindowTitle(window_).rfind(title, 0) == 0) && ShownViewItems() > 0;
+      return window_ && ShownViewItems() > 0 && (title.empty() || WindowTitle(window_).rfind(title, 0) == 0);
     });
   }
 
