@@ -9,7 +9,6 @@
 #include "app/ReuseRunningWindow.h"
 #include "app/ViewMenus.h"
 #include "app/x64Hotkeys.h"
-#include "navigation/SavedSearches.h"
 #include "settings/Settings.h"
 #include "shell/Helpers.h"
 #include "win/Trace.h"

@@ -629,7 +629,7 @@ IFACEMETHODIMP TExplorerHost::OnNavigationComplete(PCIDLIST_ABSOLUTE folder) {
   }, S_OK);
 }
 
-// A navigation that left meanwhile has paused the watch; the folder shown now is served.
+// Runs for the folder the tab shows now; a navigation that began since cancelled it.
 void TExplorerHost::FinishArrival() {
   arrivalPending_ = false;
   std::wstring path = PathFromPidl(FolderPidl());
