@@ -330,7 +330,7 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_OPENQUEUEDREQUESTS: OpenQueuedRequests(); return 0;
     case WM_STARTDDE: StartDdeServer(); return 0;
     case WM_SHOWCRUMBS: ShowFirstCrumbs(); return 0;
-    case kSearchProgressMessage: OnSearchProgress(); return 0;
+    case WM_SEARCHPROGRESS: OnSearchProgress(); return 0;
     case QM_GETSHELLVIEW:
     case QM_GETFOLDERPATHATOM:
     case QM_NAVIGATEPTR:
@@ -342,24 +342,24 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     // Dispatched by a modal loop: the rebuild stays pending and asks again a little later,
     // until the window's own loop takes it.
     case WM_REBUILDTABS:
-      SetTimer(hwnd(), kRebuildRetryTimer, 200, nullptr);
+      SetTimer(hwnd(), TimerId(WindowTimer::kRebuildRetry), 200, nullptr);
       return 0;
     case WM_TIMER:
-      if (wp == kWindowIconTimer) {
+      if (wp == TimerId(WindowTimer::kWindowIcon)) {
         UpdateWindowIcon();
         return 0;
       }
       if (OnTabDragTimer(wp)) return 0;
-      if (wp == kContextTimer) {
+      if (wp == TimerId(WindowTimer::kContext)) {
         ContextTimerTimer();
         return 0;
       }
-      if (wp == kLiveRecordTimer) {
+      if (wp == TimerId(WindowTimer::kLiveRecord)) {
         WriteLiveRecord();
         return 0;
       }
-      if (wp != kRebuildRetryTimer) return Default(msg, wp, lp);
-      KillTimer(hwnd(), kRebuildRetryTimer);
+      if (wp != TimerId(WindowTimer::kRebuildRetry)) return Default(msg, wp, lp);
+      KillTimer(hwnd(), TimerId(WindowTimer::kRebuildRetry));
       if (rebuildPending_) PostMessageW(hwnd(), WM_REBUILDTABS, 0, 0);
       return 0;
     case WM_APPCOMMAND: return OnAppCommand(wp, lp);

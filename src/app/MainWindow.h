@@ -16,7 +16,7 @@
 #include "app/DdeServer.h"
 #include "app/DropTarget.h"
 #include "app/KeyboardMap.h"
-#include "app/Messages.h"
+#include "app/WindowIds.h"
 #include "app/RequestRules.h"
 #include "chrome/AeroMenubar.h"
 #include "chrome/AeroTabs.h"
@@ -225,9 +225,6 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   void HoverNavigateCrumb(int index);
   void KeepDragSourceView(TExplorerHost& host);
   void KeptViewsTimerTimer();
-  static constexpr UINT_PTR kHoverTimer = 0x0BE1;
-  static constexpr UINT_PTR kDragTabTimer = 0x0BE2;
-  static constexpr UINT_PTR kKeptViewsTimer = 0x0BE3;
   // The program's items in the shell's context menus (MainWindowContextMenu.cpp).
   void SetUpContextMenuHooks();
   ContextMenuInput ContextMenuState() override;
@@ -235,7 +232,6 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   void ContextTimerTimer();
   // Adds a folder to the favourites (the context menus' "&Add to Favorites...").
   void AddFolderToFavorites(LPCITEMIDLIST folder);
-  static constexpr UINT_PTR kContextTimer = 0x0BE0;
   // The button bar and the breadcrumb bar (MainWindowChrome.cpp).
   void CreateBars();
   void PlaceBreadcrumbBar();
@@ -288,7 +284,6 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   FolderWatchService& FolderWatcher() override { return folderWatcher_; }
 
   // Search (MainWindowSearch.cpp).
-  static constexpr UINT kSearchProgressMessage = 0x0BD4;
   void CreateSearchRunner();
   void CreateSearchBox();
   void OpenSearchBox();
@@ -325,7 +320,6 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   void ScheduleLiveRecord();
   void WriteLiveRecord();
   void RemoveLiveRecord();
-  static constexpr UINT_PTR kLiveRecordTimer = 0x0BB8;
 
   // The options (MainWindowOptions.cpp).
   void Options1Click();
@@ -449,7 +443,7 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
     std::wstring hint;
     bool group = false;
   };
-  // The favourites the menu shows, by item id from kFavouriteFirstId.
+  // The favourites the menu shows, by item id from kFavouriteItemIds.first.
   std::vector<FavouriteItem> favouriteItems_;
 
   // DropSink
@@ -528,9 +522,7 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   bool painted_ = false;
   // A settings change waits for the message loop to rebuild every tab.
   bool rebuildPending_ = false;
-  static constexpr UINT_PTR kRebuildRetryTimer = 0x0BB6;
   // The window's icon follows the selected folder once the views have painted.
-  static constexpr UINT_PTR kWindowIconTimer = 0x0BB7;
   // The window has been shown: the selected tab's host takes the keyboard from now on.
   bool shown_ = false;
   bool closing_ = false;

@@ -30,11 +30,11 @@ ContextMenuInput TEHostClientWin::ContextMenuState() {
 
 void TEHostClientWin::StartContextCommand(unsigned id) {
   contextTimerTag_ = id;
-  SetTimer(hwnd(), kContextTimer, 50, nullptr);
+  SetTimer(hwnd(), TimerId(WindowTimer::kContext), 50, nullptr);
 }
 
 void TEHostClientWin::ContextTimerTimer() {
-  KillTimer(hwnd(), kContextTimer);
+  KillTimer(hwnd(), TimerId(WindowTimer::kContext));
   unsigned id = std::exchange(contextTimerTag_, 0u);
   TExplorerHost* host = ActiveHost();
   switch (id) {

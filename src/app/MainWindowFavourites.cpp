@@ -66,8 +66,8 @@ void TEHostClientWin::RebuildFavoritesMenu() {
   favouriteItems_.clear();
   Win32Registry registry;
   for (const FavouriteEntry& entry : ListFavourites(registry, LocaleLess)) {
-    unsigned id = kFavouriteFirstId + static_cast<unsigned>(favouriteItems_.size());
-    if (id > kFavouriteLastId) break;
+    unsigned id = kFavouriteItemIds.first + static_cast<unsigned>(favouriteItems_.size());
+    if (id > kFavouriteItemIds.last) break;
     FavouriteItem item;
     item.name = ToWide(entry.name);
     item.caption = ToWide(EscapeAmpersands(entry.name));
@@ -98,8 +98,8 @@ void TEHostClientWin::FavoritesPopupPopup() {
 }
 
 bool TEHostClientWin::OnFavouriteCommand(unsigned id) {
-  if (id < kFavouriteFirstId || id > kFavouriteLastId) return false;
-  size_t index = id - kFavouriteFirstId;
+  if (id < kFavouriteItemIds.first || id > kFavouriteItemIds.last) return false;
+  size_t index = id - kFavouriteItemIds.first;
   if (index >= favouriteItems_.size()) return true;
   // Ctrl as it is at the moment of the click.
   bool ctrl = CtrlHeld();
@@ -110,8 +110,8 @@ bool TEHostClientWin::OnFavouriteCommand(unsigned id) {
 }
 
 void TEHostClientWin::FavouriteMenuSelect(unsigned id) {
-  if (!nav_ || id < kFavouriteFirstId || id > kFavouriteLastId) return;
-  size_t index = id - kFavouriteFirstId;
+  if (!nav_ || id < kFavouriteItemIds.first || id > kFavouriteItemIds.last) return;
+  size_t index = id - kFavouriteItemIds.first;
   if (index >= favouriteItems_.size() || favouriteItems_[index].hint.empty()) return;
   nav_->hintItem = true;
   nav_->hintText = favouriteItems_[index].hint;

@@ -52,8 +52,8 @@ void TEHostClientWin::HistoryPopupPopup() {
                                                            return NetworkIconOf(entry);
                                                          });
     for (const HistoryMenuItem& item : items) {
-      unsigned id = kHistoryFirstId + static_cast<unsigned>(nav_->historyItems.size());
-      if (id > kHistoryLastId) break;
+      unsigned id = kHistoryItemIds.first + static_cast<unsigned>(nav_->historyItems.size());
+      if (id > kHistoryItemIds.last) break;
       nav_->historyItems.push_back({ToWide(item.entry), ToWide(item.caption)});
       // -1 and -2 are the network placeholders, which the warm-up replaces.
       bool network = IsNetworkEntry(item.entry);
@@ -67,7 +67,7 @@ void TEHostClientWin::HistoryPopupPopup() {
 
 // Entries that name files open as they are: the file rule is not applied here.
 void TEHostClientWin::OpenHistoryEntry(unsigned id) {
-  size_t index = id - kHistoryFirstId;
+  size_t index = id - kHistoryItemIds.first;
   if (index >= nav_->historyItems.size()) return;
   unique_pidl location = PidlFromPath(nav_->historyItems[index].entry);
   if (location) NavigateToLocation(location.get());
@@ -114,8 +114,8 @@ void TEHostClientWin::OnMenuSelect(WPARAM wp, LPARAM lp) {
     return;
   }
   if (menu != historyPopup_.get() || AppSettings().historyPaths || (flags & MF_POPUP)) return;
-  if (id < kHistoryFirstId || id > kHistoryLastId) return;
-  size_t index = id - kHistoryFirstId;
+  if (id < kHistoryItemIds.first || id > kHistoryItemIds.last) return;
+  size_t index = id - kHistoryItemIds.first;
   if (index >= nav_->historyItems.size() || nav_->historyItems[index].entry.empty()) return;
   nav_->hintItem = true;
   nav_->hintText = nav_->historyItems[index].entry;
@@ -127,12 +127,12 @@ void TEHostClientWin::StartMenuItemHint() {
   // Both count from the selection: the hint shows after the hint pause and goes ten
   // pauses later.
   UINT pause = GetDoubleClickTime();
-  SetTimer(hwnd(), kMenuHintShowTimer, pause, nullptr);
-  SetTimer(hwnd(), kMenuHintHideTimer, pause * 10, nullptr);
+  SetTimer(hwnd(), TimerId(WindowTimer::kMenuHintShow), pause, nullptr);
+  SetTimer(hwnd(), TimerId(WindowTimer::kMenuHintHide), pause * 10, nullptr);
 }
 
 void TEHostClientWin::MenuItemHintShow() {
-  KillTimer(hwnd(), kMenuHintShowTimer);
+  KillTimer(hwnd(), TimerId(WindowTimer::kMenuHintShow));
   if (!nav_->hintItem || !hintWindow_) return;
   std::wstring text = ToWide(MenuHintText(ToU16(nav_->hintText), ToU16(nav_->hintCaption)));
   HDC dc = GetDC(hwnd());
@@ -150,8 +150,8 @@ void TEHostClientWin::MenuItemHintShow() {
 }
 
 void TEHostClientWin::MenuItemHintHide() {
-  KillTimer(hwnd(), kMenuHintShowTimer);
-  KillTimer(hwnd(), kMenuHintHideTimer);
+  KillTimer(hwnd(), TimerId(WindowTimer::kMenuHintShow));
+  KillTimer(hwnd(), TimerId(WindowTimer::kMenuHintHide));
   if (hintWindow_) hintWindow_->HideNativeTip();
 }
 

@@ -73,8 +73,8 @@ int ItemIcon(HMENU menu, int position) {
 
 // The items of the navigation menus whose icon column the window draws.
 bool HasDrawnIcon(UINT id) {
-  return (id >= kHistoryFirstId && id <= kCrumbMenuLastId) || id == kCmdClearHistory || id == kCmdShowFullPaths ||
-         (id >= kFavouriteFirstId && id <= kFavouriteLastId) || id == kCmdAddThisFolder ||
+  return (id >= kHistoryItemIds.first && id <= kCrumbMenuItemIds.last) || id == kCmdClearHistory || id == kCmdShowFullPaths ||
+         (id >= kFavouriteItemIds.first && id <= kFavouriteItemIds.last) || id == kCmdAddThisFolder ||
          id == kCmdAddThisFolderGroup || id == kCmdEditFavorites;
 }
 
@@ -239,9 +239,9 @@ std::optional<LRESULT> TEHostClientWin::HandleNavigationMessage(UINT msg, WPARAM
   if (!nav_) return std::nullopt;
   switch (msg) {
     case WM_TIMER:
-      if (wp == kEdLocationTimer) EdLocationTimerTimer();
-      else if (wp == kMenuHintShowTimer) MenuItemHintShow();
-      else if (wp == kMenuHintHideTimer) MenuItemHintHide();
+      if (wp == TimerId(WindowTimer::kEdLocation)) EdLocationTimerTimer();
+      else if (wp == TimerId(WindowTimer::kMenuHintShow)) MenuItemHintShow();
+      else if (wp == TimerId(WindowTimer::kMenuHintHide)) MenuItemHintHide();
       else return std::nullopt;
       return 0;
     case WM_NETWORKICONS: OnNetworkIcons(); return 0;
@@ -282,12 +282,12 @@ std::optional<LRESULT> TEHostClientWin::HandleNavigationMessage(UINT msg, WPARAM
 
 bool TEHostClientWin::OnNavigationCommand(unsigned id) {
   if (!nav_) return false;
-  if (id >= kHistoryFirstId && id <= kHistoryLastId) {
+  if (id >= kHistoryItemIds.first && id <= kHistoryItemIds.last) {
     OpenHistoryEntry(id);
     return true;
   }
-  if (id >= kCrumbMenuFirstId && id <= kCrumbMenuLastId) {
-    size_t index = id - kCrumbMenuFirstId;
+  if (id >= kCrumbMenuItemIds.first && id <= kCrumbMenuItemIds.last) {
+    size_t index = id - kCrumbMenuItemIds.first;
     if (index < nav_->crumbMenuItems.size())
       if (unique_pidl location = PidlOf(nav_->crumbMenuItems[index])) NavigateToLocation(location.get());
     return true;
@@ -452,8 +452,8 @@ void TEHostClientWin::CrumbDropDown(TQelComboButton& crumb) {
         icon = subfolderIcons[static_cast<size_t>(item.index)];
         break;
     }
-    unsigned id = kCrumbMenuFirstId + static_cast<unsigned>(nav_->crumbMenuItems.size());
-    if (id > kCrumbMenuLastId) break;
+    unsigned id = kCrumbMenuItemIds.first + static_cast<unsigned>(nav_->crumbMenuItems.size());
+    if (id > kCrumbMenuItemIds.last) break;
     nav_->crumbMenuItems.push_back(std::move(target));
     AppendIconItem(menu, id, item.caption, icon >= 0 ? icon : kNoIcon);
     if (item.isDefault) SetMenuDefaultItem(menu, id, FALSE);
@@ -521,7 +521,7 @@ void TEHostClientWin::OpenAddressBox() {
 void TEHostClientWin::CloseNavigationEdits() {
   if (!nav_ || nav_->closingEdits) return;
   nav_->closingEdits = true;
-  KillTimer(hwnd(), kEdLocationTimer);
+  KillTimer(hwnd(), TimerId(WindowTimer::kEdLocation));
   HWND edit = nav_->edLocation.hwnd();
   HWND focus = GetFocus();
   bool hadFocus = focus == edit || (focus && focus == SearchEdit());
@@ -560,12 +560,12 @@ std::optional<LRESULT> TEHostClientWin::edLocationMessage(UINT msg, WPARAM wp, L
       if (wp == VK_RETURN && std::exchange(nav_->swallowReturnChar, false)) return 0;
       return std::nullopt;
     case WM_SETFOCUS:
-      SetTimer(hwnd(), kEdLocationTimer, 50, nullptr);
+      SetTimer(hwnd(), TimerId(WindowTimer::kEdLocation), 50, nullptr);
       return std::nullopt;
     case WM_KILLFOCUS:
       // edLocationExit: the box closes as soon as the keys go elsewhere, once the edit
       // has let them go.
-      if (AddressBoxOpen()) PostMessageW(hwnd(), WM_TIMER, kEdLocationTimer, 0);
+      if (AddressBoxOpen()) PostMessageW(hwnd(), WM_TIMER, TimerId(WindowTimer::kEdLocation), 0);
       return std::nullopt;
     default: return std::nullopt;
   }

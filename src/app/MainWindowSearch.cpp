@@ -42,7 +42,7 @@ bool StartsWithIgnoringCase(const std::wstring& text, const std::wstring& prefix
 // A saved search restored with the first tabs needs the runner; the box shows only when asked
 // for, and is made after the first paint.
 void TEHostClientWin::CreateSearchRunner() {
-  searchRunner_ = std::make_unique<SavedSearchRunner>(hwnd(), kSearchProgressMessage);
+  searchRunner_ = std::make_unique<SavedSearchRunner>(hwnd(), WM_SEARCHPROGRESS);
 }
 
 void TEHostClientWin::CreateSearchBox() {

@@ -45,25 +45,25 @@ void TEHostClientWin::DragTabOut(TQelAeroTab& tab) {
   TabDragText text{ToU16(PathOrParsingName(host->FolderPidl())), state->FFilter, state->FFilterHide};
   bool dropped = RunTextDrag(ToWide(FormatTabDragText(text)));
   SetCursor(LoadCursorW(nullptr, IDC_ARROW));
-  if (dropped) SetTimer(hwnd(), kDragTabTimer, 100, nullptr);
+  if (dropped) SetTimer(hwnd(), TimerId(WindowTimer::kDragTab), 100, nullptr);
 }
 
 void TEHostClientWin::DragTabTimerTimer() {
-  KillTimer(hwnd(), kDragTabTimer);
+  KillTimer(hwnd(), TimerId(WindowTimer::kDragTab));
   tabDrag_->Cancel();
   SetCursor(LoadCursorW(nullptr, IDC_ARROW));
 }
 
 bool TEHostClientWin::OnTabDragTimer(WPARAM id) {
-  if (id == kHoverTimer) {
+  if (id == TimerId(WindowTimer::kHover)) {
     HoverTimerTimer();
     return true;
   }
-  if (id == kKeptViewsTimer) {
+  if (id == TimerId(WindowTimer::kKeptViews)) {
     KeptViewsTimerTimer();
     return true;
   }
-  if (id == kDragTabTimer) {
+  if (id == TimerId(WindowTimer::kDragTab)) {
     DragTabTimerTimer();
     return true;
   }
@@ -72,10 +72,10 @@ bool TEHostClientWin::OnTabDragTimer(WPARAM id) {
 
 void TEHostClientWin::StartHoverSwitching() {
   hover_.Reset();
-  SetTimer(hwnd(), kHoverTimer, HoverSwitch::kTickMs, nullptr);
+  SetTimer(hwnd(), TimerId(WindowTimer::kHover), HoverSwitch::kTickMs, nullptr);
 }
 
-void TEHostClientWin::StopHoverSwitching() { KillTimer(hwnd(), kHoverTimer); }
+void TEHostClientWin::StopHoverSwitching() { KillTimer(hwnd(), TimerId(WindowTimer::kHover)); }
 
 void TEHostClientWin::HoverTimerTimer() {
   POINT pointer{};
@@ -139,14 +139,14 @@ void TEHostClientWin::KeepDragSourceView(TExplorerHost& host) {
   if (!host.ShellView()) return;
   keptViews_.emplace_back(host.ShellView());
   keptViewsIdleTicks_ = 0;
-  SetTimer(hwnd(), kKeptViewsTimer, 250, nullptr);
+  SetTimer(hwnd(), TimerId(WindowTimer::kKeptViews), 250, nullptr);
 }
 
 void TEHostClientWin::KeptViewsTimerTimer() {
   bool buttonHeld = GetAsyncKeyState(VK_LBUTTON) < 0 || GetAsyncKeyState(VK_RBUTTON) < 0;
   keptViewsIdleTicks_ = buttonHeld ? 0 : keptViewsIdleTicks_ + 1;
   if (keptViewsIdleTicks_ < 2) return;
-  KillTimer(hwnd(), kKeptViewsTimer);
+  KillTimer(hwnd(), TimerId(WindowTimer::kKeptViews));
   keptViews_.clear();
 }
 

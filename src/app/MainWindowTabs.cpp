@@ -331,11 +331,11 @@ void TEHostClientWin::UpdateTitle(TExplorerHost* host) {
   SetWindowTextW(hwnd(), caption.c_str());
   // A timer comes after painting: the folder's icon (looked up, drawn and handed to the
   // window manager) waits until the view has shown its items.
-  SetTimer(hwnd(), kWindowIconTimer, 0, nullptr);
+  SetTimer(hwnd(), TimerId(WindowTimer::kWindowIcon), 0, nullptr);
 }
 
 void TEHostClientWin::UpdateWindowIcon() {
-  KillTimer(hwnd(), kWindowIconTimer);
+  KillTimer(hwnd(), TimerId(WindowTimer::kWindowIcon));
   TExplorerHost* host = ActiveHost();
   if (!host || !host->FolderPidl()) return;
   HICON icon = nullptr;

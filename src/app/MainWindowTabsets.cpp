@@ -385,16 +385,16 @@ void TEHostClientWin::StartLiveRecord() {
 }
 
 void TEHostClientWin::ScheduleLiveRecord() {
-  if (liveRecord_) SetTimer(hwnd(), kLiveRecordTimer, 300, nullptr);
+  if (liveRecord_) SetTimer(hwnd(), TimerId(WindowTimer::kLiveRecord), 300, nullptr);
 }
 
 void TEHostClientWin::WriteLiveRecord() {
-  KillTimer(hwnd(), kLiveRecordTimer);
+  KillTimer(hwnd(), TimerId(WindowTimer::kLiveRecord));
   if (liveRecord_) liveRecord_->Update(CurrentSession(WithBounds::kYes));
 }
 
 void TEHostClientWin::RemoveLiveRecord() {
-  KillTimer(hwnd(), kLiveRecordTimer);
+  KillTimer(hwnd(), TimerId(WindowTimer::kLiveRecord));
   if (liveRecord_) liveRecord_->Remove();
 }
 

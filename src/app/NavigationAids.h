@@ -20,19 +20,6 @@
 namespace qel {
 namespace nav {
 
-constexpr UINT_PTR kEdLocationTimer = 0x0BD0;
-constexpr UINT_PTR kMenuHintShowTimer = 0x0BD1;
-constexpr UINT_PTR kMenuHintHideTimer = 0x0BD2;
-// The network icon warm-up is done.
-constexpr UINT WM_NETWORKICONS = 0x0BD3;
-// Menu items of the visits and of a crumb's menu, numbered from these.
-constexpr unsigned kHistoryFirstId = 0x6000;
-constexpr unsigned kHistoryLastId = 0x60FF;
-constexpr unsigned kCrumbMenuFirstId = 0x6100;
-constexpr unsigned kCrumbMenuLastId = 0x6FFF;
-// The favourites menu's favourites.
-constexpr unsigned kFavouriteFirstId = 0x7000;
-constexpr unsigned kFavouriteLastId = 0x77FF;
 // The history menu's fixed items: Clear History, Show Paths and a separator.
 constexpr int kHistoryFixedItems = 3;
 // An item that draws no icon.
@@ -84,13 +71,13 @@ struct NavigationAids {
   TNetworkIconThread networkIcons;
   bool networkIconsStarted = false;
 
-  // The visits the history menu shows, by item id from kHistoryFirstId.
+  // The visits the history menu shows, by item id from kHistoryItemIds.first.
   struct HistoryItem {
     std::wstring entry;  // the item's hint
     std::wstring caption;
   };
   std::vector<HistoryItem> historyItems;
-  // A crumb menu's items, by id from kCrumbMenuFirstId.
+  // A crumb menu's items, by id from kCrumbMenuItemIds.first.
   std::vector<nav::CrumbLocation> crumbMenuItems;
 
   // What the shell said of the levels of the breadcrumb built last, by item ID list:

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Messages.h"
+#include "app/WindowIds.h"
 #include "app/QelCtlRules.h"
 #include "app/RequestRules.h"
 #include "app/ReuseRunningWindow.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../../support/TestEnvironment.h"
-#include "app/Messages.h"
+#include "app/WindowIds.h"
 #include "host/FolderWatchService.h"
 
 namespace qel {
