@@ -29,6 +29,65 @@ enum class MenuId : uint8_t {
 // the browser's own from Windows 7 and the details pane can be asked for from Windows 8.
 enum class Availability : uint8_t { kAlways, kWin7OrLater, kBeforeWin7, kWin8OrLater, kWithPaneItems };
 
+// What a command runs. Rows with the same handler run the same code; every handler has
+// its case in the main window's dispatch, which the compiler checks.
+enum class CommandHandler : uint8_t {
+  kNone,  // separators and submenus
+  kNewTab,
+  kDuplicateTab,
+  kDuplicateMenuTab,
+  kCloseTab,
+  kCloseMenuTab,
+  kUndoCloseTab,
+  kCloseOtherTabs,
+  kCloseOtherTabsThanMenuTab,
+  kCloseAllTabs,
+  kPreviousTab,
+  kNextTab,
+  kExit,
+  kHelpTopics,
+  kAbout,
+  kUndo,
+  kRedo,
+  kCut,
+  kCopy,
+  kPaste,
+  kPasteShortcut,
+  kDelete,
+  kRename,
+  kProperties,
+  kFolderProperties,
+  kSelectAll,
+  kInvertSelection,
+  kViewMode,
+  kRefresh,
+  kBack,
+  kForward,
+  kUp,
+  kPreviewPane,
+  kDetailsPane,
+  kMenuTabPreviewPane,
+  kMenuTabDetailsPane,
+  kToggleSearch,
+  kCustomFilter,
+  kFilterShowSelection,
+  kFilterHideSelection,
+  kClearFilter,
+  kClearMenuTabFilter,
+  kAddressBar,
+  kClearHistory,
+  kShowFullPaths,
+  kOpenTabset,
+  kSaveTabset,
+  kSaveActiveTab,
+  kExitAndSaveSession,
+  kOptions,
+  kFolderOptions,
+  kAddThisFolder,
+  kAddThisFolderGroup,
+  kEditFavorites,
+};
+
 enum class RowKind : uint8_t { kCommand, kSeparator, kRadio, kSubmenu };
 
 struct CommandRow {
@@ -38,8 +97,7 @@ struct CommandRow {
   std::u16string_view component;
   std::u16string_view caption;
   KeyChord shortcut;  // key 0: none
-  // The form's handler the command runs; rows with the same handler run the same code.
-  std::u16string_view handler;
+  CommandHandler handler = CommandHandler::kNone;
   Availability availability = Availability::kAlways;
   // For kSubmenu: the menu it opens.
   MenuId submenu = MenuId::kHidden;

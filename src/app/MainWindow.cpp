@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/AppContext.h"
+#include "app/CommandTable.h"
 #include "app/Commands.h"
 #include "app/ReuseRunningWindow.h"
 #include "app/ViewMenus.h"
@@ -71,7 +72,6 @@ void TEHostClientWin::FormCreate() {
   app.isWin8OrLater = IsWin8OrLater();
   // 5. Language, flags, the menus' handles and the commands.
   app.englishUI = SystemLanguageIsEnglish();
-  painted_ = closing_ = titleUpdates_ = breadcrumbUpdates_ = false;
   CreateMenuHandles();
   // 6. The start folder is parsed at its first use (ResolveStartFolder).
   app.quietNavigation = true;
@@ -106,13 +106,12 @@ void TEHostClientWin::FormCreate() {
 }
 
 // The bars' buttons hold the menus from their creation; the items come after the first
-// paint (BuildMenus). The commands are bound at once: another program may send one as soon
-// as the window shows.
+// paint (BuildMenus). The commands run from the first message: another program may send
+// one as soon as the window shows.
 void TEHostClientWin::CreateMenuHandles() {
   for (unique_hmenu* menu : {&tabsPopup_, &tabPopup_, &helpPopup_, &editPopup_, &viewPopup_, &hiddenPopup_,
                              &favoritesPopup_, &historyPopup_})
     menu->reset(CreatePopupMenu());
-  BindCommands();
 }
 
 // Every menu comes from the command table; so do the handlers their items run. Filled before
@@ -199,7 +198,7 @@ int TEHostClientWin::Run(int showCommand) {
 // The first view paints before the crumbs are built (the folder's icons take the shell
 // long to find the first time), and after what other programs are waiting for.
 void TEHostClientWin::FormShow() {
-  shown_ = titleUpdates_ = breadcrumbUpdates_ = true;
+  phase_ = Phase::kShown;
   ShowSelectedTab();
   // Started by another program the window may not have come to the front with its show;
   // asking again when it has costs a round trip to the window manager.
@@ -228,8 +227,8 @@ void TEHostClientWin::CreateUnseenParts() {
 }
 
 void TEHostClientWin::ShowFirstCrumbs() {
-  if (!firstCrumbsPending_) return;
-  firstCrumbsPending_ = false;
+  if (phase_ != Phase::kShown) return;
+  phase_ = Phase::kComplete;
   RebuildBreadcrumb(ActiveHost());
 }
 
@@ -263,8 +262,8 @@ void TEHostClientWin::FormResize() {
 }
 
 void TEHostClientWin::FormClose() {
-  if (!closing_) {
-    closing_ = true;
+  if (phase_ != Phase::kClosing) {
+    phase_ = Phase::kClosing;
     // A step that fails is dropped and the next one still runs: whatever happens, the
     // process ends below and never lingers without its window.
     auto step = [](auto&& action) {
@@ -375,8 +374,9 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 
 void TEHostClientWin::OnCommand(unsigned id) {
   if (OnNavigationCommand(id) || OnFavouriteCommand(id)) return;
-  auto found = commands_.find(id);
-  if (found != commands_.end()) found->second();
+  // Ctrl+Enter in the view has no menu item.
+  if (id == kCmdOpenInNewTab) return OpenInNewTab1Click();
+  if (const CommandRow* row = FindCommand(id)) RunCommand(row->handler, id);
 }
 
 LRESULT TEHostClientWin::OnSysCommand(WPARAM wp, LPARAM lp) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandTable.h"
 #include "app/DdeServer.h"
 #include "app/DropTarget.h"
 #include "app/KeyboardMap.h"
@@ -77,7 +78,13 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   // Shows the window and runs the message loop until the process ends.
   int Run(int showCommand);
 
-  bool closing() const { return closing_; }
+  // The window's life, in order. Creating: built, hidden or showing its first paint.
+  // Shown: the first tabs are open and the selected one has the keyboard; titles follow
+  // the tabs. Complete: the first view has painted and the crumbs are built. Closing: the
+  // process ends once closing is done.
+  enum class Phase { kCreating, kShown, kComplete, kClosing };
+  Phase phase() const { return phase_; }
+  bool closing() const { return phase_ == Phase::kClosing; }
 
   // --- Tabs (MainWindowTabs.cpp) ---
   // A new tab on the start folder with the `ViewMode` setting.
@@ -206,8 +213,8 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
 
   void CreateMenuHandles();
   void BuildMenus();
-  // Binds every command of the command table to its handler.
-  void BindCommands();
+  // Runs a command of the command table.
+  void RunCommand(CommandHandler handler, unsigned id);
 
   // Tabs: creation, layout and the tab commands (MainWindowTabs.cpp).
   void CreateTabStrip();
@@ -426,7 +433,6 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   // Favourites (MainWindowFavourites.cpp): the favourites menu, read from the registry
   // each time it opens, and the commands that add, open and edit favourites.
   void SetUpFavourites();
-  void BindFavouriteCommands();
   void RebuildFavoritesMenu();
   void FavoritesPopupPopup();
   // The click on a favourite's item; false for any other id.
@@ -468,7 +474,6 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   unique_hmenu hiddenPopup_;
   // The view modes' radio items at the top of the View menu (Content only from Windows 7).
   int viewModeItems_ = 0;
-  std::map<unsigned, std::function<void()>> commands_;
 
   // Before the controls that ask it at each paint.
   TryAeroObject aero_;
@@ -519,17 +524,16 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   // While the window runs: its tabs as a crash would leave them (MainWindowTabsets.cpp).
   std::unique_ptr<LiveRecord> liveRecord_;
 
+  Phase phase_ = Phase::kCreating;
+  // The first paint ends the quiet start (a window started minimised paints later).
   bool painted_ = false;
   // A settings change waits for the message loop to rebuild every tab.
   bool rebuildPending_ = false;
   // The window's icon follows the selected folder once the views have painted.
-  // The window has been shown: the selected tab's host takes the keyboard from now on.
-  bool shown_ = false;
-  bool closing_ = false;
-  bool titleUpdates_ = false;
-  bool breadcrumbUpdates_ = false;
-  // Until the first view has painted.
-  bool firstCrumbsPending_ = true;
+  // Set while many tabs are replaced or appended at once: the title and the breadcrumb
+  // follow only the outcome.
+  bool titleUpdates_ = true;
+  bool breadcrumbUpdates_ = true;
 
   // "Max" was read: the window is first shown maximised.
   bool startMaximised_ = false;

@@ -4,7 +4,6 @@
 // active tab's frame, except the tab menu's, which act on the tab whose menu was opened.
 #include <windows.h>
 
-#include <map>
 #include <optional>
 #include <string>
 
@@ -33,71 +32,68 @@ bool IsTextBoxClass(const std::wstring& className) {
 
 }  // namespace
 
-void TEHostClientWin::BindCommands() {
-  // The form's handlers by name; a handler gets the id of the item that ran it.
-  using Handler = std::function<void(unsigned)>;
-  auto run = [this](void (TEHostClientWin::*method)()) -> Handler { return [this, method](unsigned) { (this->*method)(); }; };
-  const std::map<std::u16string_view, Handler> handlers = {
-      {u"NewTab1Click", run(&TEHostClientWin::NewTab1Click)},
-      {u"DuplicateTab1Click", [this](unsigned) { DuplicateTab(tabStrip_.SelectedTab()); }},
-      {u"DuplicateTab2Click", [this](unsigned) { DuplicateTab(TabFromMenuTag()); }},
-      {u"CloseTab1Click", run(&TEHostClientWin::CloseTab1Click)},
-      {u"CloseTab2Click", [this](unsigned) { if (TQelAeroTab* t = TabFromMenuTag()) CloseTab(*t); }},
-      {u"UndoCloseTab1Click", run(&TEHostClientWin::UndoCloseTab1Click)},
-      {u"CloseOtherTabs1Click", [this](unsigned) { CloseOtherTabs(tabStrip_.SelectedTab()); }},
-      {u"CloseOtherTabs2Click", [this](unsigned) { CloseOtherTabs(TabFromMenuTag()); }},
-      {u"CloseAllTabs1Click", run(&TEHostClientWin::CloseAllTabs1Click)},
-      {u"PreviousTab1Click", run(&TEHostClientWin::PreviousTab1Click)},
-      {u"NextTab1Click", run(&TEHostClientWin::NextTab1Click)},
-      {u"Close1Click", run(&TEHostClientWin::Close1Click)},
-      {u"HelpTopics1Click", run(&TEHostClientWin::HelpTopics1Click)},
-      {u"About1Click", run(&TEHostClientWin::About1Click)},
-      {u"Undo1Click", run(&TEHostClientWin::Undo1Click)},
-      {u"redo1Click", run(&TEHostClientWin::redo1Click)},
-      {u"Cut1Click", run(&TEHostClientWin::Cut1Click)},
-      {u"Copy1Click", run(&TEHostClientWin::Copy1Click)},
-      {u"Paste1Click", run(&TEHostClientWin::Paste1Click)},
-      {u"PasteShortcut1Click", run(&TEHostClientWin::PasteShortcut1Click)},
-      {u"Delete1Click", run(&TEHostClientWin::Delete1Click)},
-      {u"Rename1Click", run(&TEHostClientWin::Rename1Click)},
-      {u"properties1Click", run(&TEHostClientWin::properties1Click)},
-      {u"FolderProperties1Click", run(&TEHostClientWin::FolderProperties1Click)},
-      {u"SelectAll1Click", run(&TEHostClientWin::SelectAll1Click)},
-      {u"InvertSelection1Click", run(&TEHostClientWin::InvertSelection1Click)},
-      {u"Auto1Click", [this](unsigned id) { Auto1Click(ViewModeOfCommand(id)); }},
-      {u"Refresh1Click", run(&TEHostClientWin::Refresh1Click)},
-      {u"Back1Click", run(&TEHostClientWin::Back1Click)},
-      {u"Forward1Click", run(&TEHostClientWin::Forward1Click)},
-      {u"Up1Click", run(&TEHostClientWin::Up1Click)},
-      {u"PreviewPane1Click", run(&TEHostClientWin::PreviewPane1Click)},
-      {u"DetailsPane1Click", run(&TEHostClientWin::DetailsPane1Click)},
-      {u"PreviewPane3Click", run(&TEHostClientWin::PreviewPane3Click)},
-      {u"DetailsPane3Click", run(&TEHostClientWin::DetailsPane3Click)},
-      {u"togglesearch1Click", run(&TEHostClientWin::togglesearch1Click)},
-      {u"CustomFilter1Click", run(&TEHostClientWin::CustomFilter1Click)},
-      {u"FilterShowSelection1Click", run(&TEHostClientWin::FilterShowSelection1Click)},
-      {u"FilterHideSelection1Click", run(&TEHostClientWin::FilterHideSelection1Click)},
-      {u"ClearFilter1Click", run(&TEHostClientWin::ClearFilter1Click)},
-      {u"ClearFilter3Click", run(&TEHostClientWin::ClearFilter3Click)},
-      {u"LocationBar1Click", run(&TEHostClientWin::LocationBar1Click)},
-      {u"ClearHistory1Click", run(&TEHostClientWin::ClearHistory1Click)},
-      {u"ShowFullPaths1Click", run(&TEHostClientWin::ShowFullPaths1Click)},
-      {u"OpenTabset1Click", run(&TEHostClientWin::OpenTabset1Click)},
-      {u"SaveTabset1Click", run(&TEHostClientWin::SaveTabset1Click)},
-      {u"SaveActiveTab1Click", run(&TEHostClientWin::SaveActiveTab1Click)},
-      {u"ExitandSaveSession1Click", run(&TEHostClientWin::ExitandSaveSession1Click)},
-      {u"Options1Click", run(&TEHostClientWin::Options1Click)},
-      {u"FolderOptions1Click", run(&TEHostClientWin::FolderOptions1Click)},
-  };
-  commands_.clear();
-  for (const CommandRow& row : CommandTable()) {
-    auto handler = handlers.find(row.handler);
-    if (row.id == 0 || handler == handlers.end()) continue;
-    commands_[row.id] = [run = handler->second, id = row.id] { run(id); };
+// Every handler has its case: a handler added to the command table without one does not
+// build. `id` is the item that ran it (the view modes share one handler).
+void TEHostClientWin::RunCommand(CommandHandler handler, unsigned id) {
+  using H = CommandHandler;
+  switch (handler) {
+    case H::kNone: return;
+    case H::kNewTab: NewTab1Click(); return;
+    case H::kDuplicateTab: DuplicateTab(tabStrip_.SelectedTab()); return;
+    case H::kDuplicateMenuTab: DuplicateTab(TabFromMenuTag()); return;
+    case H::kCloseTab: CloseTab1Click(); return;
+    case H::kCloseMenuTab:
+      if (TQelAeroTab* tab = TabFromMenuTag()) CloseTab(*tab);
+      return;
+    case H::kUndoCloseTab: UndoCloseTab1Click(); return;
+    case H::kCloseOtherTabs: CloseOtherTabs(tabStrip_.SelectedTab()); return;
+    case H::kCloseOtherTabsThanMenuTab: CloseOtherTabs(TabFromMenuTag()); return;
+    case H::kCloseAllTabs: CloseAllTabs1Click(); return;
+    case H::kPreviousTab: PreviousTab1Click(); return;
+    case H::kNextTab: NextTab1Click(); return;
+    case H::kOpenTabset: OpenTabset1Click(); return;
+    case H::kSaveTabset: SaveTabset1Click(); return;
+    case H::kSaveActiveTab: SaveActiveTab1Click(); return;
+    case H::kFolderOptions: FolderOptions1Click(); return;
+    case H::kOptions: Options1Click(); return;
+    case H::kExitAndSaveSession: ExitandSaveSession1Click(); return;
+    case H::kExit: Close1Click(); return;
+    case H::kMenuTabPreviewPane: PreviewPane3Click(); return;
+    case H::kMenuTabDetailsPane: DetailsPane3Click(); return;
+    case H::kClearMenuTabFilter: ClearFilter3Click(); return;
+    case H::kUndo: Undo1Click(); return;
+    case H::kRedo: redo1Click(); return;
+    case H::kCut: Cut1Click(); return;
+    case H::kCopy: Copy1Click(); return;
+    case H::kPaste: Paste1Click(); return;
+    case H::kPasteShortcut: PasteShortcut1Click(); return;
+    case H::kDelete: Delete1Click(); return;
+    case H::kRename: Rename1Click(); return;
+    case H::kProperties: properties1Click(); return;
+    case H::kFolderProperties: FolderProperties1Click(); return;
+    case H::kSelectAll: SelectAll1Click(); return;
+    case H::kInvertSelection: InvertSelection1Click(); return;
+    case H::kViewMode: Auto1Click(ViewModeOfCommand(id)); return;
+    case H::kRefresh: Refresh1Click(); return;
+    case H::kPreviewPane: PreviewPane1Click(); return;
+    case H::kDetailsPane: DetailsPane1Click(); return;
+    case H::kCustomFilter: CustomFilter1Click(); return;
+    case H::kFilterShowSelection: FilterShowSelection1Click(); return;
+    case H::kFilterHideSelection: FilterHideSelection1Click(); return;
+    case H::kClearFilter: ClearFilter1Click(); return;
+    case H::kBack: Back1Click(); return;
+    case H::kForward: Forward1Click(); return;
+    case H::kUp: Up1Click(); return;
+    case H::kToggleSearch: togglesearch1Click(); return;
+    case H::kAddressBar: LocationBar1Click(); return;
+    case H::kClearHistory: ClearHistory1Click(); return;
+    case H::kShowFullPaths: ShowFullPaths1Click(); return;
+    case H::kAddThisFolder: AddThisFolder1Click(); return;
+    case H::kAddThisFolderGroup: AddThisFolderGroup1Click(); return;
+    case H::kEditFavorites: EditFavorites1Click(); return;
+    case H::kHelpTopics: HelpTopics1Click(); return;
+    case H::kAbout: About1Click(); return;
   }
-  // Ctrl+Enter in the view has no menu item.
-  commands_[kCmdOpenInNewTab] = [this] { OpenInNewTab1Click(); };
-  BindFavouriteCommands();
 }
 
 void TEHostClientWin::OnInitMenuPopup(HMENU menu) {

@@ -53,12 +53,6 @@ void TEHostClientWin::SetUpFavourites() {
   RebuildFavoritesMenu();
 }
 
-void TEHostClientWin::BindFavouriteCommands() {
-  commands_[kCmdAddThisFolder] = [this] { AddThisFolder1Click(); };
-  commands_[kCmdAddThisFolderGroup] = [this] { AddThisFolderGroup1Click(); };
-  commands_[kCmdEditFavorites] = [this] { EditFavorites1Click(); };
-}
-
 void TEHostClientWin::RebuildFavoritesMenu() {
   HMENU menu = favoritesPopup_.get();
   if (!menu) return;

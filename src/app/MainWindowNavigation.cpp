@@ -299,7 +299,7 @@ bool TEHostClientWin::OnNavigationCommand(unsigned id) {
 
 void TEHostClientWin::RebuildBreadcrumb(TExplorerHost* host) {
   UpdateTitle(host);
-  if (!breadcrumbUpdates_ || firstCrumbsPending_ || !host || !host->FolderPidl() || !nav_ || !breadcrumbBar_.hwnd())
+  if (!breadcrumbUpdates_ || phase_ < Phase::kComplete || !host || !host->FolderPidl() || !nav_ || !breadcrumbBar_.hwnd())
     return;
   // The crumbs come back when the address box closes.
   if (AddressBoxOpen()) return;

@@ -195,7 +195,7 @@ void TEHostClientWin::ShowSelectedTab() {
   for (const auto& [id, other] : hosts_)
     if (other.get() != host && other->hwnd()) ShowWindow(other->hwnd(), SW_HIDE);
   // Not IsWindowVisible: a window whose drawing is suspended counts as hidden.
-  if (shown_) SetFocus(host->hwnd());
+  if (phase_ >= Phase::kShown) SetFocus(host->hwnd());
   RebuildBreadcrumb(host);
 }
 
@@ -324,7 +324,7 @@ void TEHostClientWin::ShowTabPopup(TQelAeroTab& tab, POINT screenPoint) {
 }
 
 void TEHostClientWin::UpdateTitle(TExplorerHost* host) {
-  if (!titleUpdates_ || !host || !host->FolderPidl()) return;
+  if (phase_ < Phase::kShown || !titleUpdates_ || !host || !host->FolderPidl()) return;
   std::wstring name = DisplayNameOf(host->FolderPidl());
   // The task bar shows the window's caption, so it carries the filtered mark as well.
   std::wstring caption = name + (host->State().FFilter.empty() ? L" - " : L" (Filtered) - ") + kApplicationTitle;

@@ -259,7 +259,7 @@ void TEHostClientWin::SaveExitSession() {
   Win32Registry registry;
   WriteSession(registry, kExitSessionKey, CurrentSession(WithBounds::kNo), WithBounds::kNo);
   ProcessPendingMessages();
-  if (!closing_) PostMessageW(hwnd(), WM_CLOSE, 0, 0);
+  if (!closing()) PostMessageW(hwnd(), WM_CLOSE, 0, 0);
 }
 
 void TEHostClientWin::RestoreExitSession() {
@@ -378,7 +378,7 @@ bool TEHostClientWin::RestoreCrashedWindows() {
 }
 
 void TEHostClientWin::StartLiveRecord() {
-  if (liveRecord_ || closing_) return;
+  if (liveRecord_ || closing()) return;
   // Its writes ride on the folder watch's thread, which the window has anyway.
   liveRecord_ = std::make_unique<LiveRecord>(&folderWatcher_);
   WriteLiveRecord();

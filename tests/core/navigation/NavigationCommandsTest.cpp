@@ -26,13 +26,13 @@ TEST(NavigationCommands, TheGoMenuEndsWithTheSearchBarOnF3AndTheAddressBarOnF4) 
   EXPECT_EQ(HiddenShortcutCommand({vk::kF4, 0}), kCmdAddressBar);
   const CommandRow* row = FindCommand(kCmdAddressBar);
   ASSERT_NE(row, nullptr);
-  EXPECT_EQ(row->handler, u"LocationBar1Click");
+  EXPECT_EQ(row->handler, CommandHandler::kAddressBar);
 }
 
 TEST(NavigationCommands, TheHistoryMenuBeginsWithItsThreeFixedItems) {
   EXPECT_EQ(Captions(MenuId::kHistory), "Clear History | Show Paths | -");
-  EXPECT_EQ(FindCommand(kCmdClearHistory)->handler, u"ClearHistory1Click");
-  EXPECT_EQ(FindCommand(kCmdShowFullPaths)->handler, u"ShowFullPaths1Click");
+  EXPECT_EQ(FindCommand(kCmdClearHistory)->handler, CommandHandler::kClearHistory);
+  EXPECT_EQ(FindCommand(kCmdShowFullPaths)->handler, CommandHandler::kShowFullPaths);
 }
 
 }  // namespace
