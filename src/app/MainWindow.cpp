@@ -87,7 +87,8 @@ void TEHostClientWin::FormCreate() {
     buttonBar_.PaintInParent(dc);
     breadcrumbBar_.PaintInParent(dc);
   };
-  CreateTabStrip();
+  windowTabs_.CreateStrip(panel1_.hwnd());
+  SetUpTabDrag();
   SetUpGlass();
   // 10. The button bar and the breadcrumb bar.
   CreateBars();
@@ -126,8 +127,8 @@ void TEHostClientWin::BuildMenus() {
   BuildHiddenMenu(hiddenPopup_.get(), system);
   BuildHistoryMenu();
   SetUpFavourites();
-  UpdateCloseItems();
-  UpdateUndoItem();
+  windowTabs_.UpdateCloseItems();
+  windowTabs_.UpdateUndoItem();
 }
 
 // "/dde" waits for a DDE request and opens nothing. Otherwise a window that still has no
@@ -248,7 +249,7 @@ void TEHostClientWin::FormResize() {
     tabStrip_.SetBounds(strip);
   }
   PlaceBreadcrumbBar();
-  LayoutHosts();
+  windowTabs_.LayoutHosts();
   ScheduleLiveRecord();
   // Long folder lists scroll inside three quarters of the window's height.
   RECT window{};

@@ -19,6 +19,7 @@
 #include "app/KeyboardMap.h"
 #include "app/WindowIds.h"
 #include "app/RequestRules.h"
+#include "app/WindowTabs.h"
 #include "chrome/AeroMenubar.h"
 #include "chrome/AeroTabs.h"
 #include "chrome/Glass.h"
@@ -68,7 +69,11 @@ class NavigationPanel final : public Window {
   unique_hbrush brush_;
 };
 
-class TEHostClientWin final : public Window, private DropSink, private HostOwner, private ContextMenuSite {
+class TEHostClientWin final : public Window,
+                              private DropSink,
+                              private HostOwner,
+                              private ContextMenuSite,
+                              private WindowTabs::Site {
  public:
   TEHostClientWin();
   ~TEHostClientWin() override;
@@ -88,20 +93,17 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
 
   // --- Tabs (MainWindowTabs.cpp) ---
   // A new tab on the start folder with the `ViewMode` setting.
-  void NewTab();
   // Appends a tab showing `folder` (none: Computer), selects it and returns its host.
   // The caller keeps `folder`; view mode 0 means the `ViewMode` setting.
   TExplorerHost* OpenTab(LPCITEMIDLIST folder, const std::wstring& selectName, int viewMode) override;
-  // The host of the selected tab; none without tabs or while a new tab has no host yet.
-  TExplorerHost* ActiveHost() const;
-  TExplorerHost* HostOfTab(const TQelAeroTab* tab) const;
-  // Brings the active host to the front, hides the others, focuses it and updates the title.
-  void ShowSelectedTab();
-  // Closes one tab; the last tab of the window is never closed.
-  void CloseTab(TQelAeroTab& tab);
-  // Closes every tab, the most recently shown first (remembered for Undo Close Tab when
-  // `remember`); the caller opens tabs right after.
-  void DiscardAllTabs(bool remember);
+  void NewTab() { windowTabs_.NewTab(); }
+  TExplorerHost* ActiveHost() const { return windowTabs_.ActiveHost(); }
+  TExplorerHost* HostOfTab(const TQelAeroTab* tab) const { return windowTabs_.HostOfTab(tab); }
+  void ShowSelectedTab() { windowTabs_.ShowSelectedTab(); }
+  TExplorerHost* HostOf(int id) const { return windowTabs_.HostOf(id); }
+  TQelAeroTab* TabFromMenuTag() const { return windowTabs_.MenuTab(); }
+  void CloseAllTabs1Click();
+  void OpenInNewTab1Click() { windowTabs_.OpenSelectionInNewTab(); }
   void UpdateTitle(TExplorerHost* host);
   void UpdateWindowIcon();
 
@@ -216,8 +218,6 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   // Runs a command of the command table.
   void RunCommand(CommandHandler handler, unsigned id);
 
-  // Tabs: creation, layout and the tab commands (MainWindowTabs.cpp).
-  void CreateTabStrip();
   // Dragging tabs and hover switching (MainWindowTabDrag.cpp).
   void SetUpTabDrag();
   void DragTabOut(TQelAeroTab& tab);
@@ -245,30 +245,8 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   // For the message loop: Alt and Alt+letter reach the button bar first.
   bool PreTranslateBars(const MSG& msg);
   void OnApplicationDeactivated();
-  RECT HostBounds() const;
-  void LayoutHosts();
-  // The strip and the hosts follow every change of the tab set.
-  void OnTabSetChange(const TabSetChange& change);
-  void OnStripSelection();
-  void CreateHost(int id);
+  RECT HostBounds() const override;
   void TakeSystemImages();
-  TExplorerHost* HostOf(int id) const;
-  int TabIdOf(const TQelAeroTab* tab) const;
-  void UpdateCloseItems();
-  void UpdateUndoItem();
-  TQelAeroTab* TabFromMenuTag() const;
-  void NewTab1Click();
-  void DuplicateTab(TQelAeroTab* tab);
-  void CloseTab1Click();
-  void UndoCloseTab1Click();
-  void CloseOtherTabs(TQelAeroTab* keep);
-  void CloseAllTabs1Click();
-  void PreviousTab1Click();
-  void NextTab1Click();
-  void OpenInNewTab1Click();
-  void TabDblClick();
-  void BackgroundDblClick();
-  void ShowTabPopup(TQelAeroTab& tab, POINT screenPoint);
   LRESULT OnAppCommand(WPARAM wp, LPARAM lp);
   void OpenDroppedItem(const DroppedItem& item);
   // The file rule: a file (or a zip archive) becomes its folder, the file to be selected.
@@ -280,6 +258,19 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   // Opens a location in a new tab as requests do (the file rule, the tab brought forward).
   void OpenRequestedTab(LPCITEMIDLIST folder, const std::wstring& selectName);
   void StartDdeServer();
+
+  // WindowTabs::Site
+  HWND Window() const override { return hwnd(); }
+  HostOwner& Hosts() override { return *this; }
+  bool Shown() const override { return phase_ >= Phase::kShown; }
+  LPCITEMIDLIST StartFolder() override;
+  void SelectedTabShown(TExplorerHost* host) override { RebuildBreadcrumb(host); }
+  void TabsChanged() override { ScheduleLiveRecord(); }
+  void SuspendFollowing(bool suspend) override;
+  void FollowActiveTab(TExplorerHost* host) override { UpdateTitle(host); }
+  HMENU TabsMenu() const override { return tabsPopup_.get(); }
+  HMENU TabMenu() const override { return tabPopup_.get(); }
+  void RunMenuCommand(unsigned id) override { OnCommand(id); }
 
   // HostOwner
   void HostCaptionChanged(TExplorerHost& host, const std::wstring& caption, int imageIndex) override;
@@ -318,6 +309,7 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   SessionRecord CurrentSession(WithBounds withBounds) const;
   // Opens a saved session's tabs in place of the window's, with its place when asked.
   void BulkRestore(const std::optional<SessionRecord>& record, WithBounds withBounds);
+  void RestorePlace(const SessionRecord& record);
   // A start without arguments: the windows of ended processes come back, the first one
   // in this window. True when this window got tabs.
   bool RestoreCrashedWindows();
@@ -477,10 +469,17 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
 
   // Before the controls that ask it at each paint.
   TryAeroObject aero_;
+  // One watch thread for all tabs, which the registry monitor shares; declared before
+  // the hosts and the monitor, which it outlives.
+  FolderWatchService folderWatcher_;
+  // The tabs, their strip and their hosts. The strip asks the glass at each paint.
+  WindowTabs windowTabs_{*this};
+  // Short names for the tab set and the strip, which the window's parts share.
+  TabSetModel& tabs_ = windowTabs_.Set();
+  TQelAeroTabHost& tabStrip_ = windowTabs_.Strip();
   // The button bar's images: declared before the bar, which borrows them, so that they
   // outlive it.
   unique_himagelist pngImageList1_;
-  TQelAeroTabHost tabStrip_;
   TQelComboHost buttonBar_;
   TQelComboHost breadcrumbBar_;
   // The button bar's Back, Forward, Up and History buttons, in the order of ToolbarState.
@@ -495,15 +494,6 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   std::vector<ScopedHintSource> hintSources_;
   // The system's shared small image list: the system owns it, it is never destroyed.
   HIMAGELIST sysList_ = nullptr;
-  // One watch thread for all tabs, which the registry monitor shares; declared before
-  // the hosts and the monitor, which it outlives.
-  FolderWatchService folderWatcher_;
-  // The window's tabs; the strip shows them and each tab id has one host. Declared
-  // before the hosts, which keep references to the tabs' states.
-  TabSetModel tabs_;
-  std::map<int, std::unique_ptr<TExplorerHost>> hosts_;
-  // Set while the strip is brought in line with the tab set: its events are echoes.
-  bool mirroring_ = false;
   std::unique_ptr<TabDrag> tabDrag_;
   HoverSwitch hover_;
   // Views a crumb navigated away from during a drag, which the drag may have started
@@ -514,8 +504,6 @@ class TEHostClientWin final : public Window, private DropSink, private HostOwner
   // The command ContextTimer runs.
   unsigned contextTimerTag_ = 0;
   unique_hmenu tabPopup_;
-  // The index of the tab whose menu is open; the menu's items act on that tab.
-  int tabMenuTag_ = -1;
   // The window's icon while it follows the active folder.
   unique_hicon folderIcon_;
 

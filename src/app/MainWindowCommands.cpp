@@ -38,19 +38,19 @@ void TEHostClientWin::RunCommand(CommandHandler handler, unsigned id) {
   using H = CommandHandler;
   switch (handler) {
     case H::kNone: return;
-    case H::kNewTab: NewTab1Click(); return;
-    case H::kDuplicateTab: DuplicateTab(tabStrip_.SelectedTab()); return;
-    case H::kDuplicateMenuTab: DuplicateTab(TabFromMenuTag()); return;
-    case H::kCloseTab: CloseTab1Click(); return;
+    case H::kNewTab: windowTabs_.NewTab(); return;
+    case H::kDuplicateTab: windowTabs_.DuplicateTab(tabStrip_.SelectedTab()); return;
+    case H::kDuplicateMenuTab: windowTabs_.DuplicateTab(windowTabs_.MenuTab()); return;
+    case H::kCloseTab: windowTabs_.CloseSelectedTab(); return;
     case H::kCloseMenuTab:
-      if (TQelAeroTab* tab = TabFromMenuTag()) CloseTab(*tab);
+      if (TQelAeroTab* tab = windowTabs_.MenuTab()) windowTabs_.CloseTab(*tab);
       return;
-    case H::kUndoCloseTab: UndoCloseTab1Click(); return;
-    case H::kCloseOtherTabs: CloseOtherTabs(tabStrip_.SelectedTab()); return;
-    case H::kCloseOtherTabsThanMenuTab: CloseOtherTabs(TabFromMenuTag()); return;
+    case H::kUndoCloseTab: windowTabs_.UndoCloseTab(); return;
+    case H::kCloseOtherTabs: windowTabs_.CloseOtherTabs(tabStrip_.SelectedTab()); return;
+    case H::kCloseOtherTabsThanMenuTab: windowTabs_.CloseOtherTabs(windowTabs_.MenuTab()); return;
     case H::kCloseAllTabs: CloseAllTabs1Click(); return;
-    case H::kPreviousTab: PreviousTab1Click(); return;
-    case H::kNextTab: NextTab1Click(); return;
+    case H::kPreviousTab: windowTabs_.SelectPrevious(); return;
+    case H::kNextTab: windowTabs_.SelectNext(); return;
     case H::kOpenTabset: OpenTabset1Click(); return;
     case H::kSaveTabset: SaveTabset1Click(); return;
     case H::kSaveActiveTab: SaveActiveTab1Click(); return;
@@ -105,7 +105,7 @@ void TEHostClientWin::OnInitMenuPopup(HMENU menu) {
   } else if (menu == viewPopup_.get()) {
     ViewPopupPopup();
   } else if (menu == tabPopup_.get()) {
-    TExplorerHost* host = HostOfTab(TabFromMenuTag());
+    TExplorerHost* host = HostOfTab(windowTabs_.MenuTab());
     UpdateTabMenuPaneItems(menu, host && host->State().FPreviewPane, host && host->State().FDetailsPane);
     UpdateTabMenuFilterItem(menu, host && host->IsFiltered());
   }
@@ -148,7 +148,7 @@ FocusPlace TEHostClientWin::FocusPlaceNow() const {
   HWND focus = GetFocus();
   if (!focus || (focus != hwnd() && !IsChild(hwnd(), focus))) return FocusPlace::Elsewhere;
   // A name being edited inside a view is IsEditingName's.
-  for (const auto& [id, host] : hosts_)
+  for (const auto& [id, host] : windowTabs_.AllHosts())
     if (host->hwnd() && IsChild(host->hwnd(), focus)) return FocusPlace::Elsewhere;
   if (focus == SearchEdit()) return FocusPlace::SearchBox;
   if (IsAddressBox(focus)) return FocusPlace::AddressBox;
@@ -265,11 +265,11 @@ void TEHostClientWin::DetailsPane1Click() {
 }
 
 void TEHostClientWin::PreviewPane3Click() {
-  if (TExplorerHost* host = HostOfTab(TabFromMenuTag())) ToggleViewPane(*host, ViewPane::Preview);
+  if (TExplorerHost* host = HostOfTab(windowTabs_.MenuTab())) ToggleViewPane(*host, ViewPane::Preview);
 }
 
 void TEHostClientWin::DetailsPane3Click() {
-  if (TExplorerHost* host = HostOfTab(TabFromMenuTag())) ToggleViewPane(*host, ViewPane::Details);
+  if (TExplorerHost* host = HostOfTab(windowTabs_.MenuTab())) ToggleViewPane(*host, ViewPane::Details);
 }
 
 }  // namespace qel

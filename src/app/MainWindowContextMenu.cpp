@@ -49,7 +49,7 @@ void TEHostClientWin::ContextTimerTimer() {
       return;
     }
     case kCmCloseTab:
-      CloseTab1Click();
+      windowTabs_.CloseSelectedTab();
       return;
     case kCmOpenInNewWindow:
       if (!host) return;

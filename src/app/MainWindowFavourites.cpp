@@ -164,45 +164,16 @@ void TEHostClientWin::OpenFolderFavourite(const std::wstring& name, bool newTab)
 
 void TEHostClientWin::OpenFolderGroup(const std::wstring& name, bool replace) {
   Win32Registry registry;
-  {
-    // Only binary values open; what is read of them is read before any tab closes.
-    std::optional<FolderGroup> group = ReadGroup(registry, ToU16(name));
-    if (!group) return;
-    BarUpdate<TQelComboHost> breadcrumb(&breadcrumbBar_);
-    BarUpdate<TQelAeroTabHost> strip(&tabStrip_);
-    ScopedRedraw frozen(hwnd());
-    ScopedFlag noTitle(titleUpdates_, false);
-    ScopedFlag noBreadcrumb(breadcrumbUpdates_, false);
-    tabStrip_.SetLayoutSuspended(true);
-    HourglassCursor hourglass;
-    try {
-      if (replace) {
-        DiscardAllTabs(true);
-        ProcessPendingMessages();
-      }
-      int32_t selected = SelectedIndexAfterOpen(group->selectedIndex, tabs_.Count(), replace);
-      // A group cut inside a record opens the records before the cut.
-      for (const TabEntry& record : group->records) {
-        unique_pidl folder = BytesToPidl(std::string(record.folder.begin(), record.folder.end()));
-        if (!folder) continue;
-        std::wstring path = PathOrParsingName(folder.get());
-        if (!IsUsableMember(ToU16(path), [](std::u16string_view p) { return IsExistingFolder(ToWide(p)); })) continue;
-        OpenTab(folder.get(), L"", record.viewMode);
-        ProcessPendingMessages();
-      }
-      if (selected >= 0 && selected < tabs_.Count()) tabs_.Select(tabs_.IdAt(selected));
-    } catch (...) {
-      // The window finishes as below whatever went wrong.
-    }
-  }
-  ShowSelectedTab();
-  RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE);
-  UpdateTitle(ActiveHost());
-  if (TExplorerHost* host = ActiveHost(); host && host->ShellView()) host->ShellView()->Refresh();
-  tabStrip_.SetLayoutSuspended(false);
-  tabStrip_.FitCaptions();
-  UpdateCloseItems();
-  UpdateUndoItem();
+  // Only binary values open; what is read of them is read before any tab closes.
+  std::optional<FolderGroup> group = ReadGroup(registry, ToU16(name));
+  if (!group) return;
+  TabsToOpen request;
+  request.mode = replace ? TabsToOpen::Mode::kReplace : TabsToOpen::Mode::kAppend;
+  // A group cut inside a record opens the records before the cut.
+  for (const TabEntry& record : group->records)
+    request.snapshot.tabs.push_back({std::string(record.folder.begin(), record.folder.end()), {}, record.viewMode});
+  request.snapshot.selectedIndex = group->selectedIndex;
+  windowTabs_.OpenTabs(request);
 }
 
 void TEHostClientWin::EditFavorites1Click() {

@@ -40,7 +40,7 @@ void TEHostClientWin::SetUpTabDrag() {
 // The tab's folder, filter and filter direction go as text; the tab itself stays.
 void TEHostClientWin::DragTabOut(TQelAeroTab& tab) {
   TExplorerHost* host = HostOfTab(&tab);
-  const TabState* state = tabs_.StateOf(TabIdOf(&tab));
+  const TabState* state = tabs_.StateOf(windowTabs_.TabIdOf(&tab));
   if (!host || !state || !host->FolderPidl()) return;
   TabDragText text{ToU16(PathOrParsingName(host->FolderPidl())), state->FFilter, state->FFilterHide};
   bool dropped = RunTextDrag(ToWide(FormatTabDragText(text)));

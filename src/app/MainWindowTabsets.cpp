@@ -167,7 +167,7 @@ void TEHostClientWin::SaveTabsetFile(const std::wstring& path) {
   for (int i = 0; i < tabs_.Count(); ++i) {
     int id = tabs_.IdAt(i);
     const TabState* state = tabs_.StateOf(id);
-    if (state && HostOf(id)) entries.push_back({state->FViewMode, FolderBytes(*state)});
+    if (state && windowTabs_.HostOf(id)) entries.push_back({state->FViewMode, FolderBytes(*state)});
   }
   ReplaceFileContents(path, EncodeTabset(entries, tabs_.SelectedIndex()));
   tabsetFileName_ = path;
@@ -190,48 +190,18 @@ void TEHostClientWin::OpenTabsetFile(const std::wstring& path, bool replace, boo
     ShowWarning(hwnd(), L"File Doesn't Exist!", L"The file \"" + FileNameOnly(path) + L"\" does not exist!");
     return;
   }
-  {
-    BarUpdate<TQelComboHost> breadcrumb(quiet ? nullptr : &breadcrumbBar_);
-    BarUpdate<TQelAeroTabHost> strip(quiet ? nullptr : &tabStrip_);
-    ScopedRedraw frozen(quiet ? nullptr : hwnd());
-    ScopedFlag noTitle(titleUpdates_, false);
-    ScopedFlag noBreadcrumb(breadcrumbUpdates_, false);
-    tabStrip_.SetLayoutSuspended(true);
-    HourglassCursor hourglass;
-    try {
-      if (replace) {
-        DiscardAllTabs(true);
-        ProcessPendingMessages();
-      }
-      std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path);
-      std::optional<TabsetContents> contents = bytes ? DecodeTabset(*bytes) : std::nullopt;
-      if (bytes && !contents) ShowWarning(hwnd(), L"Invalid File", L"This is not a valid tabset file.");
-      if (contents) {
-        int32_t selected = SelectedIndexAfterOpen(contents->selectedIndex, tabs_.Count(), replace);
-        for (const TabEntry& entry : contents->entries) {
-          unique_pidl folder = BytesToPidl(std::string(entry.folder.begin(), entry.folder.end()));
-          if (!folder) continue;
-          std::wstring name = PathOrParsingName(folder.get());
-          // A folder deleted since, an absent drive or the inside of an archive is passed
-          // over; shell folders without a path (parsing names) always open.
-          if (name.empty() || name[0] == L':' || IsExistingFolder(name)) {
-            OpenTab(folder.get(), L"", entry.viewMode);
-            ProcessPendingMessages();
-          }
-        }
-        if (selected >= 0 && selected < tabs_.Count()) tabs_.Select(tabs_.IdAt(selected));
-      }
-    } catch (...) {
-      // The window finishes as below whatever went wrong while reading.
-    }
+  TabsToOpen request;
+  request.mode = replace ? TabsToOpen::Mode::kReplace : TabsToOpen::Mode::kAppend;
+  request.quiet = quiet;
+  std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path);
+  std::optional<TabsetContents> contents = bytes ? DecodeTabset(*bytes) : std::nullopt;
+  if (bytes && !contents) ShowWarning(hwnd(), L"Invalid File", L"This is not a valid tabset file.");
+  if (contents) {
+    for (const TabEntry& entry : contents->entries)
+      request.snapshot.tabs.push_back({std::string(entry.folder.begin(), entry.folder.end()), {}, entry.viewMode});
+    request.snapshot.selectedIndex = contents->selectedIndex;
   }
-  ShowSelectedTab();
-  UpdateTitle(ActiveHost());
-  if (TExplorerHost* host = ActiveHost(); host && host->ShellView()) host->ShellView()->Refresh();
-  tabStrip_.SetLayoutSuspended(false);
-  tabStrip_.FitCaptions();
-  UpdateCloseItems();
-  UpdateUndoItem();
+  windowTabs_.OpenTabs(request);
   tabsetFileName_ = path;
 }
 
@@ -242,7 +212,7 @@ SessionRecord TEHostClientWin::CurrentSession(WithBounds withBounds) const {
   for (int i = 0; i < tabs_.Count(); ++i) {
     int id = tabs_.IdAt(i);
     const TabState* state = tabs_.StateOf(id);
-    if (!state || !HostOf(id)) continue;
+    if (!state || !windowTabs_.HostOf(id)) continue;
     if (i == tabs_.SelectedIndex()) record.index = static_cast<uint32_t>(record.folders.size());
     record.folders.push_back(state->FFolderName.empty() ? std::u16string(kComputerParsingName) : state->FFolderName);
   }
@@ -300,50 +270,28 @@ void TEHostClientWin::RestoreSavedWindow(const std::wstring& name) {
 }
 
 void TEHostClientWin::BulkRestore(const std::optional<SessionRecord>& record, WithBounds withBounds) {
-  int selected = -1;
-  {
-    BarUpdate<TQelComboHost> breadcrumb(&breadcrumbBar_);
-    BarUpdate<TQelAeroTabHost> strip(&tabStrip_);
-    ScopedRedraw frozen(hwnd());
-    ScopedFlag noTitle(titleUpdates_, false);
-    ScopedFlag noBreadcrumb(breadcrumbUpdates_, false);
-    tabStrip_.SetLayoutSuspended(true);
-    HourglassCursor hourglass;
-    try {
-      DiscardAllTabs(false);
-      ProcessPendingMessages();
-      if (record) {
-        if (record->index) selected = static_cast<int>(*record->index);
-        for (const std::u16string& folder : record->folders) {
-          // A folder that no longer parses is passed over; the others still open.
-          if (unique_pidl pidl = PidlFromPath(ToWide(folder))) OpenTab(pidl.get(), L"", 0);
-        }
-        if (withBounds == WithBounds::kYes) {
-          RECT rect{};
-          GetWindowRect(hwnd(), &rect);
-          int width = rect.right - rect.left, height = rect.bottom - rect.top;
-          WindowBounds bounds{(GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
-                              width, height};
-          if (record->bounds) bounds = *record->bounds;
-          if (IsZoomed(hwnd())) ShowWindow(hwnd(), SW_RESTORE);
-          SetWindowPos(hwnd(), nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
-                       SWP_NOZORDER | SWP_NOACTIVATE);
-          startMaximised_ = record->maximised;
-          if (record->maximised && IsWindowVisible(hwnd())) ShowWindow(hwnd(), SW_MAXIMIZE);
-        }
-      }
-    } catch (...) {
-      // The window still finishes with a tab.
-    }
-    if (tabs_.Count() == 0) NewTab();
+  TabsToOpen request;
+  request.mode = TabsToOpen::Mode::kRestore;
+  if (record) {
+    for (const std::u16string& folder : record->folders) request.snapshot.tabs.push_back({{}, folder, 0});
+    if (record->index) request.snapshot.selectedIndex = static_cast<int>(*record->index);
+    if (withBounds == WithBounds::kYes) RestorePlace(*record);
   }
-  ShowSelectedTab();
-  UpdateTitle(ActiveHost());
-  tabStrip_.SetLayoutSuspended(false);
-  tabStrip_.FitCaptions();
-  if (selected >= 0 && selected < tabs_.Count()) tabs_.Select(tabs_.IdAt(selected));
-  UpdateCloseItems();
-  UpdateUndoItem();
+  windowTabs_.OpenTabs(request);
+}
+
+// The window comes back where the session left it, else in the middle of the screen.
+void TEHostClientWin::RestorePlace(const SessionRecord& record) {
+  RECT rect{};
+  GetWindowRect(hwnd(), &rect);
+  int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  WindowBounds bounds{(GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
+                      width, height};
+  if (record.bounds) bounds = *record.bounds;
+  if (IsZoomed(hwnd())) ShowWindow(hwnd(), SW_RESTORE);
+  SetWindowPos(hwnd(), nullptr, bounds.left, bounds.top, bounds.width, bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  startMaximised_ = record.maximised;
+  if (record.maximised && IsWindowVisible(hwnd())) ShowWindow(hwnd(), SW_MAXIMIZE);
 }
 
 // --- Tabs that survive a crash ---

@@ -1,0 +1,357 @@
+#include "app/WindowTabs.h"
+
+#include <shlobj.h>
+
+#include "app/AppContext.h"
+#include "app/Commands.h"
+#include "favourites/FavouriteStore.h"
+#include "settings/Settings.h"
+#include "shell/Helpers.h"
+#include "tabsets/TabsetFormat.h"
+#include "win/Scoped.h"
+#include "win/Text.h"
+#include "win/Trace.h"
+
+namespace qel {
+namespace {
+
+constexpr int kTabStripLeft = 4;
+constexpr int kTabStripHeight = 24;
+
+// Drawing of the window and the strip is suspended for one operation and always resumed,
+// also when the operation fails part way. A window not shown yet is left alone.
+class DrawingSuspension {
+ public:
+  DrawingSuspension(HWND window, TQelAeroTabHost& strip) : strip_(strip), window_(window) { strip_.BeginUpdate(); }
+  ~DrawingSuspension() { strip_.EndUpdate(); }
+  DrawingSuspension(const DrawingSuspension&) = delete;
+  DrawingSuspension& operator=(const DrawingSuspension&) = delete;
+
+ private:
+  TQelAeroTabHost& strip_;
+  ScopedRedraw window_;
+};
+
+// While many tabs open at once: the window and the strip do not draw (unless quiet), the
+// strip does not fit its captions, the title and the breadcrumb wait for the outcome.
+class ReplacingTabs {
+ public:
+  ReplacingTabs(WindowTabs::Site& site, TQelAeroTabHost& strip, bool quiet)
+      : site_(site), strip_(quiet ? nullptr : &strip), window_(quiet ? nullptr : site.Window()) {
+    site_.SuspendFollowing(true);
+    strip.SetLayoutSuspended(true);
+  }
+  ~ReplacingTabs() { site_.SuspendFollowing(false); }
+  ReplacingTabs(const ReplacingTabs&) = delete;
+  ReplacingTabs& operator=(const ReplacingTabs&) = delete;
+
+ private:
+  WindowTabs::Site& site_;
+  BarUpdate<TQelAeroTabHost> strip_;
+  ScopedRedraw window_;
+  HourglassCursor hourglass_;
+};
+
+unique_pidl FolderOf(const TabSetSnapshot::Entry& entry) {
+  if (!entry.folder.empty()) return BytesToPidl(entry.folder);
+  return PidlFromPath(ToWide(entry.folderName));
+}
+
+}  // namespace
+
+void WindowTabs::CreateStrip(HWND panel) {
+  RECT bounds{};
+  GetClientRect(panel, &bounds);
+  RECT strip{kTabStripLeft, bounds.bottom - kTabStripHeight, bounds.right, bounds.bottom};
+  // The strip's window comes once the window shows; the panel draws the empty strip in
+  // its place until then.
+  strip_.CreateLater(panel, strip);
+  strip_.SetFont(App().interfaceFont.get());
+  strip_.SetGlassEnabled(AppSettings().glass);
+  strip_.SetShowIcons(AppSettings().tabIcons);
+  strip_.SetShowCloseButtons(AppSettings().tabCloseButtons);
+  strip_.OnChange = [this](TQelAeroTab&) { OnStripSelection(); };
+  set_.SetListener([this](const TabSetChange& change) { OnSetChange(change); });
+  strip_.OnCloseRequest = [this](TQelAeroTab& tab, CloseRequestSource) { CloseTab(tab); };
+  strip_.OnTabDblClick = [this](TQelAeroTab&) { TabDoubleClicked(); };
+  strip_.OnBackgroundDblClick = [this] { BackgroundDoubleClicked(); };
+  strip_.OnContextPopup = [this](TQelAeroTab& tab, POINT screenPoint) { ShowTabMenu(tab, screenPoint); };
+}
+
+void WindowTabs::LayoutHosts() {
+  RECT bounds = site_.HostBounds();
+  for (const auto& [id, host] : hosts_)
+    SetWindowPos(host->hwnd(), nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
+                 bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void WindowTabs::NewTab() { OpenTab(site_.StartFolder(), L"", 0); }
+
+TExplorerHost* WindowTabs::OpenTab(LPCITEMIDLIST folder, const std::wstring& selectName, int viewMode) {
+  // The first tab of a window just shown has nothing to flicker over: the window keeps
+  // drawing (suspended drawing would count it as hidden while its first browser is made).
+  DrawingSuspension drawing(set_.Count() > 0 ? site_.Window() : nullptr, strip_);
+  TabState state;
+  state.FFolderPidl = PidlBytes(folder);
+  state.FFolderName = ToU16(PathOrParsingName(folder));
+  state.FViewMode = viewMode != 0 ? viewMode : AppSettings().viewMode;
+  state.FSelectName = ToU16(selectName);
+  int id = set_.Open(std::move(state));
+  return HostOf(id);
+}
+
+// The strip and the hosts follow the tab set: the strip shows its order index for index,
+// and each tab id has one host.
+void WindowTabs::OnSetChange(const TabSetChange& change) {
+  ScopedFlag mirroring(mirroring_);
+  switch (change.kind) {
+    case TabSetChange::Kind::kOpened:
+      strip_.AddTab(u"");
+      CreateHost(change.tabId);
+      ShowSelectedTab();
+      break;
+    case TabSetChange::Kind::kClosed:
+      hosts_.erase(change.tabId);
+      strip_.DeleteTab(change.index);
+      break;
+    case TabSetChange::Kind::kSelected:
+      strip_.SetSelectedIndex(change.index);
+      ShowSelectedTab();
+      break;
+    case TabSetChange::Kind::kMoved:
+      // The strip moves only its selected tab.
+      strip_.SetSelectedIndex(change.fromIndex);
+      strip_.MoveSelectedTab(change.index);
+      strip_.SetSelectedIndex(change.selectedIndex);
+      break;
+  }
+  UpdateCloseItems();
+  UpdateUndoItem();
+  site_.TabsChanged();
+}
+
+// A navigation during creation usually completes inside CreateBrowser: the host is in
+// the map by then, so its caption lands on its tab.
+void WindowTabs::CreateHost(int id) {
+  TabState* state = set_.StateOf(id);
+  if (!state) return;
+  ScopedFlag quiet(App().quietNavigation, true);
+  auto owned = std::make_unique<TExplorerHost>(site_.Hosts(), *state);
+  TExplorerHost* host = owned.get();
+  hosts_[id] = std::move(owned);
+  if (!host->Create(site_.Window(), site_.HostBounds(), id)) return;
+  SetWindowPos(host->hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  unique_pidl folder = ClonePidl(host->FolderPidl());
+  host->CreateBrowser(folder.get(), NavigationOrigin::kQuiet);
+}
+
+TExplorerHost* WindowTabs::HostOf(int id) const {
+  auto found = hosts_.find(id);
+  return found == hosts_.end() ? nullptr : found->second.get();
+}
+
+TExplorerHost* WindowTabs::ActiveHost() const { return HostOf(set_.SelectedId()); }
+
+TExplorerHost* WindowTabs::HostOfTab(const TQelAeroTab* tab) const { return HostOf(TabIdOf(tab)); }
+
+int WindowTabs::TabIdOf(const TQelAeroTab* tab) const { return set_.IdAt(strip_.IndexOfTab(tab)); }
+
+std::vector<TExplorerHost*> WindowTabs::HostsInTabOrder() const {
+  std::vector<TExplorerHost*> hosts;
+  for (int i = 0; i < set_.Count(); ++i)
+    if (TExplorerHost* host = HostOf(set_.IdAt(i))) hosts.push_back(host);
+  return hosts;
+}
+
+// The strip's own selection (a click on a tab) goes to the tab set first.
+void WindowTabs::OnStripSelection() {
+  if (mirroring_) return;
+  int id = set_.IdAt(strip_.SelectedIndex());
+  if (id >= 0) set_.Select(id);
+}
+
+void WindowTabs::ShowSelectedTab() {
+  TExplorerHost* host = ActiveHost();
+  if (!host || !host->hwnd()) return;
+  SetWindowPos(host->hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  // The other hosts lie below it; hiding them keeps their views from painting unseen and
+  // from taking keys meant for the tab in front.
+  for (const auto& [id, other] : hosts_)
+    if (other.get() != host && other->hwnd()) ShowWindow(other->hwnd(), SW_HIDE);
+  // Not IsWindowVisible: a window whose drawing is suspended counts as hidden.
+  if (site_.Shown()) SetFocus(host->hwnd());
+  site_.SelectedTabShown(host);
+}
+
+void WindowTabs::SetTabCaption(TExplorerHost& host, const std::u16string& caption, int imageIndex) {
+  TabState& state = host.State();
+  state.caption = caption;
+  state.imageIndex = imageIndex;
+  TQelAeroTab* tab = strip_.TabAt(set_.IndexOf(host.Tag));
+  if (!tab) return;
+  // The icon first: fitting the captions counts it.
+  tab->SetImageIndex(imageIndex);
+  tab->SetCaption(state.caption);
+}
+
+void WindowTabs::SetTabFiltered(TExplorerHost& host) {
+  if (TQelAeroTab* tab = strip_.TabAt(set_.IndexOf(host.Tag))) tab->SetFiltered(host.IsFiltered());
+}
+
+bool WindowTabs::CanOpenFolder(LPCITEMIDLIST folder) {
+  if (!folder) return false;
+  std::u16string name = ToU16(PathOrParsingName(folder));
+  return IsUsableMember(name, [](std::u16string_view path) { return IsExistingFolder(ToWide(path)); });
+}
+
+void WindowTabs::OpenTabs(const TabsToOpen& request) {
+  const bool replace = request.mode != TabsToOpen::Mode::kAppend;
+  // Files and groups are opened by the user, who sees each tab come; a session comes
+  // back before anything else is answered.
+  const bool pumpEachTab = request.mode != TabsToOpen::Mode::kRestore;
+  {
+    ReplacingTabs replacing(site_, strip_, request.quiet);
+    try {
+      if (replace) {
+        DiscardAllTabs(request.mode == TabsToOpen::Mode::kReplace);
+        ProcessPendingMessages();
+      }
+      int32_t selected = SelectedIndexAfterOpen(request.snapshot.selectedIndex, set_.Count(), replace);
+      for (const TabSetSnapshot::Entry& entry : request.snapshot.tabs) {
+        unique_pidl folder = FolderOf(entry);
+        if (!CanOpenFolder(folder.get())) continue;
+        OpenTab(folder.get(), L"", entry.viewMode);
+        if (pumpEachTab) ProcessPendingMessages();
+      }
+      if (selected >= 0 && selected < set_.Count()) set_.Select(set_.IdAt(selected));
+    } catch (...) {
+      Trace(L"WindowTabs::OpenTabs", CurrentExceptionResult());
+    }
+    if (set_.Count() == 0) NewTab();
+  }
+  ShowSelectedTab();
+  site_.FollowActiveTab(ActiveHost());
+  if (request.mode != TabsToOpen::Mode::kRestore)
+    if (TExplorerHost* host = ActiveHost(); host && host->ShellView()) host->ShellView()->Refresh();
+  strip_.SetLayoutSuspended(false);
+  strip_.FitCaptions();
+  UpdateCloseItems();
+  UpdateUndoItem();
+}
+
+void WindowTabs::CloseTab(TQelAeroTab& tab) {
+  int id = TabIdOf(&tab);
+  if (id < 0 || set_.Count() < 2) return;
+  {
+    DrawingSuspension drawing(site_.Window(), strip_);
+    set_.Close(id);
+  }
+  strip_.FitCaptions();
+}
+
+void WindowTabs::CloseSelectedTab() {
+  if (TQelAeroTab* tab = strip_.SelectedTab()) CloseTab(*tab);
+}
+
+void WindowTabs::DiscardAllTabs(bool remember) {
+  if (remember)
+    set_.CloseAll();
+  else
+    set_.Restore({}, 0);
+  UpdateCloseItems();
+  UpdateUndoItem();
+}
+
+void WindowTabs::UpdateCloseItems() {
+  UINT state = set_.Count() > 1 ? MF_ENABLED : MF_GRAYED;
+  EnableMenuItem(site_.TabsMenu(), kCmdCloseTab, MF_BYCOMMAND | state);
+  EnableMenuItem(site_.TabsMenu(), kCmdCloseOtherTabs, MF_BYCOMMAND | state);
+}
+
+void WindowTabs::UpdateUndoItem() {
+  EnableMenuItem(site_.TabsMenu(), kCmdUndoCloseTab,
+                 MF_BYCOMMAND | (set_.ClosedTabs().empty() ? MF_GRAYED : MF_ENABLED));
+}
+
+void WindowTabs::DuplicateTab(TQelAeroTab* tab) {
+  TExplorerHost* host = HostOfTab(tab);
+  if (host && host->FolderPidl()) {
+    unique_pidl folder = ClonePidl(host->FolderPidl());
+    OpenTab(folder.get(), L"", 0);
+  }
+}
+
+void WindowTabs::UndoCloseTab() {
+  if (auto entry = set_.TakeClosedTab()) {
+    if (unique_pidl folder = PidlFromPath(ToWide(*entry))) {
+      OpenTab(folder.get(), L"", 0);
+    } else {
+      ShowWarning(site_.Window(), L"Path Not Found", L"The path \"" + ToWide(*entry) + L"\" could not be found.");
+    }
+  }
+  UpdateUndoItem();
+}
+
+void WindowTabs::CloseOtherTabs(TQelAeroTab* keep) {
+  int id = TabIdOf(keep);
+  if (id < 0 || set_.Count() < 2) return;
+  {
+    DrawingSuspension drawing(site_.Window(), strip_);
+    set_.CloseOthers(id);
+  }
+  strip_.FitCaptions();
+}
+
+void WindowTabs::CloseAllTabs() {
+  DrawingSuspension drawing(site_.Window(), strip_);
+  DiscardAllTabs(true);
+  NewTab();
+}
+
+void WindowTabs::OpenSelectionInNewTab() {
+  TExplorerHost* host = ActiveHost();
+  if (!host) return;
+  if (unique_pidl folder = host->GetSelectedFolder(true)) OpenTab(folder.get(), L"", 0);
+}
+
+void WindowTabs::TabDoubleClicked() {
+  switch (AppSettings().tabDblClk) {
+    case 0: CloseSelectedTab(); break;
+    case 1: DuplicateTab(strip_.SelectedTab()); break;
+    case 2: NewTab(); break;
+    default: break;
+  }
+}
+
+void WindowTabs::BackgroundDoubleClicked() {
+  TExplorerHost* host = ActiveHost();
+  if (AppSettings().hostBGSel && host) {
+    if (unique_pidl folder = host->GetSelectedFolder(true)) {
+      OpenTab(folder.get(), L"", 0);
+      return;
+    }
+  }
+  NewTab();
+}
+
+void WindowTabs::ShowTabMenu(TQelAeroTab& tab, POINT screenPoint) {
+  int index = strip_.IndexOfTab(&tab);
+  if (index < 0) return;
+  menuTab_ = index;
+  HMENU menu = site_.TabMenu();
+  UINT closeState = set_.Count() > 1 ? MF_ENABLED : MF_GRAYED;
+  EnableMenuItem(menu, kCmdCloseTab2, MF_BYCOMMAND | closeState);
+  EnableMenuItem(menu, kCmdCloseOtherTabs2, MF_BYCOMMAND | closeState);
+  // The item a double-click on a tab would run is the bold default.
+  switch (AppSettings().tabDblClk) {
+    case 0: SetMenuDefaultItem(menu, kCmdCloseTab2, FALSE); break;
+    case 1: SetMenuDefaultItem(menu, kCmdDuplicateTab2, FALSE); break;
+    case 2: SetMenuDefaultItem(menu, kCmdNewTab2, FALSE); break;
+    default: SetMenuDefaultItem(menu, static_cast<UINT>(-1), FALSE); break;
+  }
+  UINT chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screenPoint.x, screenPoint.y, 0,
+                                                 site_.Window(), nullptr));
+  if (chosen) site_.RunMenuCommand(chosen);
+}
+
+}  // namespace qel

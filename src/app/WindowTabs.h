@@ -1,0 +1,148 @@
+#pragma once
+// The tabs of one main window: the tab set (the one owner of every tab's state), the strip
+// that shows it index for index, one explorer host per tab id, and the tab commands
+// (open, duplicate, close, close others and all, undo close, previous and next, the tab
+// menu and the double-click actions). Opening or replacing many tabs at once (tabsets,
+// folder groups, sessions, crash restore) is one operation, OpenTabs. GUI thread only.
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chrome/AeroTabs.h"
+#include "chrome/TabSetModel.h"
+#include "host/ExplorerHost.h"
+#include "win/Handles.h"
+
+namespace qel {
+
+// What OpenTabs opens: the snapshot's entries in order (an entry's folder is its item ID
+// list bytes, else its parsing name), then its selected index, stored as the entries
+// count it (an entry that cannot be opened still counts).
+struct TabsToOpen {
+  enum class Mode {
+    kAppend,   // after the open tabs
+    kReplace,  // in place of the open tabs, which Undo Close Tab remembers
+    kRestore,  // in place of the open tabs, which are forgotten (a session coming back)
+  };
+  TabSetSnapshot snapshot;
+  Mode mode = Mode::kAppend;
+  // Leaves the window's drawing alone (a tabset opened as the window is made).
+  bool quiet = false;
+};
+
+class WindowTabs {
+ public:
+  class Site {
+   public:
+    virtual HWND Window() const = 0;
+    // The owner every host reports to.
+    virtual HostOwner& Hosts() = 0;
+    // Where the views go in the window.
+    virtual RECT HostBounds() const = 0;
+    // The window has shown: the selected tab's host takes the keyboard.
+    virtual bool Shown() const = 0;
+    // The start folder of new tabs, parsed at its first use; none: Computer.
+    virtual LPCITEMIDLIST StartFolder() = 0;
+    // A tab came to the front: the breadcrumb and the title follow it.
+    virtual void SelectedTabShown(TExplorerHost* host) = 0;
+    // The tabs, their folders or the selection changed: the live record follows.
+    virtual void TabsChanged() = 0;
+    // While many tabs open at once the title and the breadcrumb follow only the outcome;
+    // `host` is the active host once they follow again.
+    virtual void SuspendFollowing(bool suspend) = 0;
+    virtual void FollowActiveTab(TExplorerHost* host) = 0;
+    // The "&Tabs" menu and a tab's menu, whose items the tabs keep enabled, and a command
+    // chosen in the tab's menu.
+    virtual HMENU TabsMenu() const = 0;
+    virtual HMENU TabMenu() const = 0;
+    virtual void RunMenuCommand(unsigned id) = 0;
+
+   protected:
+    ~Site() = default;
+  };
+
+  explicit WindowTabs(Site& site) : site_(site) {}
+  WindowTabs(const WindowTabs&) = delete;
+  WindowTabs& operator=(const WindowTabs&) = delete;
+
+  // The strip in the panel at its creation; its window comes with MakeWindow.
+  void CreateStrip(HWND panel);
+  TQelAeroTabHost& Strip() { return strip_; }
+  const TQelAeroTabHost& Strip() const { return strip_; }
+  TabSetModel& Set() { return set_; }
+  const TabSetModel& Set() const { return set_; }
+
+  // --- Tabs and their hosts ---
+  // A new tab on the start folder with the `ViewMode` setting.
+  void NewTab();
+  // Appends a tab showing `folder` (none: Computer), selects it and returns its host.
+  // The caller keeps `folder`; view mode 0 means the `ViewMode` setting.
+  TExplorerHost* OpenTab(LPCITEMIDLIST folder, const std::wstring& selectName, int viewMode);
+  // The host of the selected tab; none without tabs or while a new tab has no host yet.
+  TExplorerHost* ActiveHost() const;
+  TExplorerHost* HostOf(int id) const;
+  TExplorerHost* HostOfTab(const TQelAeroTab* tab) const;
+  int TabIdOf(const TQelAeroTab* tab) const;
+  std::vector<TExplorerHost*> HostsInTabOrder() const;
+  const std::map<int, std::unique_ptr<TExplorerHost>>& AllHosts() const { return hosts_; }
+  // Brings the active host to the front, hides the others and gives it the keyboard.
+  void ShowSelectedTab();
+  void LayoutHosts();
+  // A host's navigation gave its tab a caption and an icon.
+  void SetTabCaption(TExplorerHost& host, const std::u16string& caption, int imageIndex);
+  void SetTabFiltered(TExplorerHost& host);
+
+  // --- Many tabs at once ---
+  // Opens the entries that can be opened (see CanOpenFolder), selects the stored
+  // selection, and leaves the window with at least one tab. Each failure is traced; the
+  // window finishes the operation whatever failed.
+  void OpenTabs(const TabsToOpen& request);
+  // Whether a folder of a tabset, group or session opens: a shell folder without a path
+  // (a parsing name), or an existing directory. A deleted folder, an absent drive or the
+  // inside of an archive is passed over.
+  static bool CanOpenFolder(LPCITEMIDLIST folder);
+
+  // --- Tab commands ---
+  // Closes one tab; the last tab of the window is never closed.
+  void CloseTab(TQelAeroTab& tab);
+  void CloseSelectedTab();
+  void CloseOtherTabs(TQelAeroTab* keep);
+  // Closes every tab, then opens a new tab on the start folder.
+  void CloseAllTabs();
+  void DuplicateTab(TQelAeroTab* tab);
+  void UndoCloseTab();
+  void SelectPrevious() { set_.SelectPrevious(); }
+  void SelectNext() { set_.SelectNext(); }
+  // Ctrl+Enter in the view: the selected folder in a new tab.
+  void OpenSelectionInNewTab();
+  void ShowTabMenu(TQelAeroTab& tab, POINT screenPoint);
+  // The tab whose menu was opened last; its items act on it.
+  TQelAeroTab* MenuTab() const { return strip_.TabAt(menuTab_); }
+  void UpdateCloseItems();
+  void UpdateUndoItem();
+
+ private:
+  void OnSetChange(const TabSetChange& change);
+  void OnStripSelection();
+  void CreateHost(int id);
+  // Closes every tab, the most recently shown first (remembered for Undo Close Tab when
+  // `remember`); the caller opens tabs right after.
+  void DiscardAllTabs(bool remember);
+  void TabDoubleClicked();
+  void BackgroundDoubleClicked();
+
+  Site& site_;
+  TQelAeroTabHost strip_;
+  // Declared before the hosts, which keep references to the tabs' states.
+  TabSetModel set_;
+  std::map<int, std::unique_ptr<TExplorerHost>> hosts_;
+  // Set while the strip is brought in line with the tab set: its events are echoes.
+  bool mirroring_ = false;
+  // The index of the tab whose menu is open.
+  int menuTab_ = -1;
+};
+
+}  // namespace qel
