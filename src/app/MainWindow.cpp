@@ -138,10 +138,10 @@ void TEHostClientWin::BuildMenus() {
 void TEHostClientWin::OpenFirstTabs() {
   bool dde = HandleCommandLine();
   bool plainStart = args_.empty() || args_[0] == L"/logonrestore";
-  if (!dde && tabs_.Count() == 0 && plainStart) RestoreCrashedWindows();
-  if (!dde && tabs_.Count() == 0) RestoreExitSession();
+  if (!dde && tabs_.Count() == 0 && plainStart) sessions_.RestoreCrashedWindows();
+  if (!dde && tabs_.Count() == 0) sessions_.RestoreExitSession();
   if (!dde && tabs_.Count() == 0) NewTab();
-  StartLiveRecord();
+  sessions_.StartLiveRecord();
   // Taken after the first browser, which fills the system's image list as the bare browser
   // does; taken first, the list's start-up came on top of the browser's own.
   TakeSystemImages();
@@ -277,7 +277,7 @@ void TEHostClientWin::FormClose() {
       if (AppSettings().saveSession) SaveExitSession();
     });
     // A window that closed is no crash to come back from.
-    step([&] { RemoveLiveRecord(); });
+    step([&] { sessions_.RemoveLiveRecord(); });
     step([&] { FinishHistory(); });
     step([&] { SaveSettings(); });
     step([&] { DeleteSearches(); });
@@ -355,7 +355,7 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
       }
       if (wp == TimerId(WindowTimer::kLiveRecord)) {
-        WriteLiveRecord();
+        sessions_.WriteLiveRecord();
         return 0;
       }
       if (wp != TimerId(WindowTimer::kRebuildRetry)) return Default(msg, wp, lp);
@@ -414,10 +414,10 @@ LRESULT TEHostClientWin::OnQueryEndSession() {
 LRESULT TEHostClientWin::OnEndSession(WPARAM wp) {
   if (wp == 0) return 0;
   try {
-    if (AppSettings().logonRestore) SaveLogonSession();
+    if (AppSettings().logonRestore) sessions_.SaveLogonSession();
   } catch (...) {
   }
-  RemoveLiveRecord();
+  sessions_.RemoveLiveRecord();
   try {
     FinishHistory();
   } catch (...) {

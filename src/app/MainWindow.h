@@ -19,6 +19,7 @@
 #include "app/KeyboardMap.h"
 #include "app/WindowIds.h"
 #include "app/RequestRules.h"
+#include "app/WindowSessions.h"
 #include "app/WindowTabs.h"
 #include "chrome/AeroMenubar.h"
 #include "chrome/AeroTabs.h"
@@ -73,7 +74,8 @@ class TEHostClientWin final : public Window,
                               private DropSink,
                               private HostOwner,
                               private ContextMenuSite,
-                              private WindowTabs::Site {
+                              private WindowTabs::Site,
+                              private WindowSessions::Site {
  public:
   TEHostClientWin();
   ~TEHostClientWin() override;
@@ -125,24 +127,11 @@ class TEHostClientWin final : public Window,
   // window and opens the location by the command line's location rule.
   void OpenInNewWindow(const std::wstring& location);
 
-  // --- Tabsets and sessions (MainWindowTabsets.cpp) ---
-  // Every tab of the window, left to right, with the selected one's index.
-  void SaveTabsetFile(const std::wstring& path);
-  // The selected tab alone; its index is the one that selects nothing.
-  void SaveActiveTabFile(const std::wstring& path);
-  // Replace closes the existing tabs first (remembered for Undo Close Tab); quiet leaves
-  // the window's drawing alone.
-  void OpenTabsetFile(const std::wstring& path, bool replace, bool quiet);
-  // Writes the exit session, then closes the window unless it is closing already.
-  void SaveExitSession();
-  // Restores the exit session once and deletes it.
-  void RestoreExitSession();
-  // At the end of the Windows session: this window's logon session and the RunOnce entry.
-  void SaveLogonSession();
-  // The first logon session into this window, one further process per further one.
-  void RestoreLogonSessions();
-  // One logon session (a "{GUID}" key name) into this window; deleted afterwards.
-  void RestoreSavedWindow(const std::wstring& name);
+  // --- Tabsets and sessions (WindowSessions) ---
+  void OpenTabsetFile(const std::wstring& path, bool replace, bool quiet) { sessions_.OpenTabsetFile(path, replace, quiet); }
+  void SaveExitSession() { sessions_.SaveExitSession(); }
+  void RestoreLogonSessions() { sessions_.RestoreLogonSessions(); }
+  void RestoreSavedWindow(const std::wstring& name) { sessions_.RestoreSavedWindow(name); }
 
   // --- Shell view commands (MainWindowCommands.cpp) ---
   // The Edit and View menus bring their items up to date on WM_INITMENUPOPUP: show them
@@ -272,6 +261,10 @@ class TEHostClientWin final : public Window,
   HMENU TabMenu() const override { return tabPopup_.get(); }
   void RunMenuCommand(unsigned id) override { OnCommand(id); }
 
+  // WindowSessions::Site
+  bool Closing() const override { return closing(); }
+  void SetStartMaximised(bool maximised) override { startMaximised_ = maximised; }
+
   // HostOwner
   void HostCaptionChanged(TExplorerHost& host, const std::wstring& caption, int imageIndex) override;
   void HostLocationChanged(TExplorerHost& host) override;
@@ -296,29 +289,7 @@ class TEHostClientWin final : public Window,
   // At closing and at the end of the Windows session.
   void DeleteSearches();
 
-  // Tabsets and sessions (MainWindowTabsets.cpp).
-  void OpenTabset1Click();
-  void SaveTabset1Click();
-  void SaveActiveTab1Click();
-  void ExitandSaveSession1Click();
-  // A ".xtabs" file dropped on the window or given by a dropped shortcut.
-  void OpenDroppedTabset(const std::wstring& path);
-  // "Add New Tabs?": 100 add, 101 replace, 102 nothing.
-  int AskAddOrReplace();
-  void OpenTabsetAsAnswered(const std::wstring& path, int answer);
-  SessionRecord CurrentSession(WithBounds withBounds) const;
-  // Opens a saved session's tabs in place of the window's, with its place when asked.
-  void BulkRestore(const std::optional<SessionRecord>& record, WithBounds withBounds);
-  void RestorePlace(const SessionRecord& record);
-  // A start without arguments: the windows of ended processes come back, the first one
-  // in this window. True when this window got tabs.
-  bool RestoreCrashedWindows();
-  void StartLiveRecord();
-  // The live record is rewritten shortly after a change of the tabs, folders, selection
-  // or place.
-  void ScheduleLiveRecord();
-  void WriteLiveRecord();
-  void RemoveLiveRecord();
+  void ScheduleLiveRecord() { sessions_.ScheduleLiveRecord(); }
 
   // The options (MainWindowOptions.cpp).
   void Options1Click();
@@ -507,10 +478,7 @@ class TEHostClientWin final : public Window,
   // The window's icon while it follows the active folder.
   unique_hicon folderIcon_;
 
-  // The last tabset opened or saved in this window; Close All Tabs clears it.
-  std::wstring tabsetFileName_;
-  // While the window runs: its tabs as a crash would leave them (MainWindowTabsets.cpp).
-  std::unique_ptr<LiveRecord> liveRecord_;
+  WindowSessions sessions_{*this, windowTabs_};
 
   Phase phase_ = Phase::kCreating;
   // The first paint ends the quiet start (a window started minimised paints later).

@@ -51,12 +51,12 @@ void TEHostClientWin::RunCommand(CommandHandler handler, unsigned id) {
     case H::kCloseAllTabs: CloseAllTabs1Click(); return;
     case H::kPreviousTab: windowTabs_.SelectPrevious(); return;
     case H::kNextTab: windowTabs_.SelectNext(); return;
-    case H::kOpenTabset: OpenTabset1Click(); return;
-    case H::kSaveTabset: SaveTabset1Click(); return;
-    case H::kSaveActiveTab: SaveActiveTab1Click(); return;
+    case H::kOpenTabset: sessions_.OpenTabset1Click(); return;
+    case H::kSaveTabset: sessions_.SaveTabset1Click(); return;
+    case H::kSaveActiveTab: sessions_.SaveActiveTab1Click(); return;
     case H::kFolderOptions: FolderOptions1Click(); return;
     case H::kOptions: Options1Click(); return;
-    case H::kExitAndSaveSession: ExitandSaveSession1Click(); return;
+    case H::kExitAndSaveSession: sessions_.ExitandSaveSession1Click(); return;
     case H::kExit: Close1Click(); return;
     case H::kMenuTabPreviewPane: PreviewPane3Click(); return;
     case H::kMenuTabDetailsPane: DetailsPane3Click(); return;

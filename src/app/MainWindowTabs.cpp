@@ -60,7 +60,7 @@ LPCITEMIDLIST TEHostClientWin::StartFolder() {
 // Close All Tabs also forgets the tabset last opened or saved.
 void TEHostClientWin::CloseAllTabs1Click() {
   windowTabs_.CloseAllTabs();
-  tabsetFileName_.clear();
+  sessions_.ForgetTabsetFile();
 }
 
 void TEHostClientWin::SuspendFollowing(bool suspend) { titleUpdates_ = breadcrumbUpdates_ = !suspend; }
@@ -164,7 +164,7 @@ void TEHostClientWin::OpenDroppedItem(const DroppedItem& item) {
   // A tabset, or a shortcut to one, opens its tabs.
   std::wstring target = PathOrParsingName(pidl.get());
   if (EqualsIgnoringAsciiCase(ExtractFileExt(ToU16(target)), u".xtabs")) {
-    OpenDroppedTabset(target);
+    sessions_.OpenDroppedTabset(target);
     return;
   }
   std::wstring selectName;

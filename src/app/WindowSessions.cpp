@@ -1,13 +1,11 @@
-// Tabsets and sessions of the main window: ".xtabs" files saved and opened (also dropped
-// on the window or given on the command line), the exit session, the logon sessions and
-// the live record that brings windows back after their process ended without closing.
 #include <windows.h>
 #include <shellapi.h>
 
 #include <algorithm>
 
 #include "app/AppContext.h"
-#include "app/MainWindow.h"
+#include "app/WindowSessions.h"
+#include "app/WindowIds.h"
 #include "app/Commands.h"
 #include "settings/Settings.h"
 #include "settings/Win32Registry.h"
@@ -89,9 +87,9 @@ void StartRestoringProcess(HWND owner, const std::u16string& keyName) {
 
 // --- Commands ---
 
-void TEHostClientWin::OpenTabset1Click() {
+void WindowSessions::OpenTabset1Click() {
   TVistaOpenDialog& dialog = OpenDialog();
-  dialog.owner = hwnd();
+  dialog.owner = site_.Window();
   dialog.title = L"Open Tabset";
   dialog.filter = kTabsetFilter;
   dialog.defaultExt.clear();
@@ -110,9 +108,9 @@ void TEHostClientWin::OpenTabset1Click() {
   OpenTabsetAsAnswered(file, count >= 2 ? AskAddOrReplace() : 100);
 }
 
-void TEHostClientWin::SaveTabset1Click() {
+void WindowSessions::SaveTabset1Click() {
   TVistaSaveDialog& dialog = SaveDialog();
-  dialog.owner = hwnd();
+  dialog.owner = site_.Window();
   dialog.title = L"Save Tabset";
   dialog.filter = kTabsetFilter;
   dialog.defaultExt = L"xtabs";
@@ -122,34 +120,32 @@ void TEHostClientWin::SaveTabset1Click() {
   if (dialog.Execute()) SaveTabsetFile(dialog.fileName);
 }
 
-void TEHostClientWin::SaveActiveTab1Click() {
+void WindowSessions::SaveActiveTab1Click() {
   TVistaSaveDialog& dialog = SaveDialog();
-  dialog.owner = hwnd();
+  dialog.owner = site_.Window();
   dialog.title = L"Save Tab";
   dialog.filter = kTabsetFilter;
   dialog.defaultExt = L"xtabs";
   dialog.overwritePrompt = true;
   dialog.fileMustExist = false;
-  const TabState* state = tabs_.StateOf(tabs_.SelectedId());
+  const TabState* state = tabs_.Set().StateOf(tabs_.Set().SelectedId());
   dialog.fileName = (state ? ToWide(state->caption) : std::wstring()) + L".xtabs";
   if (dialog.Execute()) SaveActiveTabFile(dialog.fileName);
 }
 
-void TEHostClientWin::ExitandSaveSession1Click() { SaveExitSession(); }
-
-int TEHostClientWin::AskAddOrReplace() {
+int WindowSessions::AskAddOrReplace() {
   return AskWithCommandLinks(
-      hwnd(), L"Add New Tabs?", L"Do you want to add the new tabs without closing the existing tabs?",
+      site_.Window(), L"Add New Tabs?", L"Do you want to add the new tabs without closing the existing tabs?",
       DialogIcon::Warning,
       {{100, L"&Yes, add the new tabs"}, {101, L"&No, close the existing tabs"}, {102, L"&Cancel"}}, 100);
 }
 
-void TEHostClientWin::OpenTabsetAsAnswered(const std::wstring& path, int answer) {
+void WindowSessions::OpenTabsetAsAnswered(const std::wstring& path, int answer) {
   if (answer == 102) return;
   OpenTabsetFile(path, answer == 101, false);
 }
 
-void TEHostClientWin::OpenDroppedTabset(const std::wstring& path) {
+void WindowSessions::OpenDroppedTabset(const std::wstring& path) {
   int32_t count = 0;
   try {
     count = ReadLongAtOffset4(path);
@@ -161,22 +157,22 @@ void TEHostClientWin::OpenDroppedTabset(const std::wstring& path) {
 
 // --- Tabset files ---
 
-void TEHostClientWin::SaveTabsetFile(const std::wstring& path) {
+void WindowSessions::SaveTabsetFile(const std::wstring& path) {
   HourglassCursor hourglass;
   std::vector<TabEntry> entries;
-  for (int i = 0; i < tabs_.Count(); ++i) {
-    int id = tabs_.IdAt(i);
-    const TabState* state = tabs_.StateOf(id);
-    if (state && windowTabs_.HostOf(id)) entries.push_back({state->FViewMode, FolderBytes(*state)});
+  for (int i = 0; i < tabs_.Set().Count(); ++i) {
+    int id = tabs_.Set().IdAt(i);
+    const TabState* state = tabs_.Set().StateOf(id);
+    if (state && tabs_.HostOf(id)) entries.push_back({state->FViewMode, FolderBytes(*state)});
   }
-  ReplaceFileContents(path, EncodeTabset(entries, tabs_.SelectedIndex()));
+  ReplaceFileContents(path, EncodeTabset(entries, tabs_.Set().SelectedIndex()));
   tabsetFileName_ = path;
 }
 
-void TEHostClientWin::SaveActiveTabFile(const std::wstring& path) {
+void WindowSessions::SaveActiveTabFile(const std::wstring& path) {
   std::vector<TabEntry> entries;
-  if (ActiveHost())
-    if (const TabState* state = tabs_.StateOf(tabs_.SelectedId()))
+  if (tabs_.ActiveHost())
+    if (const TabState* state = tabs_.Set().StateOf(tabs_.Set().SelectedId()))
       entries.push_back({state->FViewMode, FolderBytes(*state)});
   // The count says 1 even for a window without an active host, as the format has it.
   std::vector<uint8_t> bytes = EncodeTabset(entries, kActiveTabOnly);
@@ -185,9 +181,9 @@ void TEHostClientWin::SaveActiveTabFile(const std::wstring& path) {
   tabsetFileName_ = path;
 }
 
-void TEHostClientWin::OpenTabsetFile(const std::wstring& path, bool replace, bool quiet) {
+void WindowSessions::OpenTabsetFile(const std::wstring& path, bool replace, bool quiet) {
   if (!PathExists(path)) {
-    ShowWarning(hwnd(), L"File Doesn't Exist!", L"The file \"" + FileNameOnly(path) + L"\" does not exist!");
+    ShowWarning(site_.Window(), L"File Doesn't Exist!", L"The file \"" + FileNameOnly(path) + L"\" does not exist!");
     return;
   }
   TabsToOpen request;
@@ -195,44 +191,44 @@ void TEHostClientWin::OpenTabsetFile(const std::wstring& path, bool replace, boo
   request.quiet = quiet;
   std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path);
   std::optional<TabsetContents> contents = bytes ? DecodeTabset(*bytes) : std::nullopt;
-  if (bytes && !contents) ShowWarning(hwnd(), L"Invalid File", L"This is not a valid tabset file.");
+  if (bytes && !contents) ShowWarning(site_.Window(), L"Invalid File", L"This is not a valid tabset file.");
   if (contents) {
     for (const TabEntry& entry : contents->entries)
       request.snapshot.tabs.push_back({std::string(entry.folder.begin(), entry.folder.end()), {}, entry.viewMode});
     request.snapshot.selectedIndex = contents->selectedIndex;
   }
-  windowTabs_.OpenTabs(request);
+  tabs_.OpenTabs(request);
   tabsetFileName_ = path;
 }
 
 // --- Sessions ---
 
-SessionRecord TEHostClientWin::CurrentSession(WithBounds withBounds) const {
+SessionRecord WindowSessions::CurrentSession(WithBounds withBounds) const {
   SessionRecord record;
-  for (int i = 0; i < tabs_.Count(); ++i) {
-    int id = tabs_.IdAt(i);
-    const TabState* state = tabs_.StateOf(id);
-    if (!state || !windowTabs_.HostOf(id)) continue;
-    if (i == tabs_.SelectedIndex()) record.index = static_cast<uint32_t>(record.folders.size());
+  for (int i = 0; i < tabs_.Set().Count(); ++i) {
+    int id = tabs_.Set().IdAt(i);
+    const TabState* state = tabs_.Set().StateOf(id);
+    if (!state || !tabs_.HostOf(id)) continue;
+    if (i == tabs_.Set().SelectedIndex()) record.index = static_cast<uint32_t>(record.folders.size());
     record.folders.push_back(state->FFolderName.empty() ? std::u16string(kComputerParsingName) : state->FFolderName);
   }
   if (withBounds == WithBounds::kYes) {
-    WindowPlace place = PlaceOf(hwnd());
+    WindowPlace place = PlaceOf(site_.Window());
     record.bounds = place.bounds;
     record.maximised = place.maximised;
   }
   return record;
 }
 
-void TEHostClientWin::SaveExitSession() {
-  if (tabs_.Count() == 0) return;
+void WindowSessions::SaveExitSession() {
+  if (tabs_.Set().Count() == 0) return;
   Win32Registry registry;
   WriteSession(registry, kExitSessionKey, CurrentSession(WithBounds::kNo), WithBounds::kNo);
   ProcessPendingMessages();
-  if (!closing()) PostMessageW(hwnd(), WM_CLOSE, 0, 0);
+  if (!site_.Closing()) PostMessageW(site_.Window(), WM_CLOSE, 0, 0);
 }
 
-void TEHostClientWin::RestoreExitSession() {
+void WindowSessions::RestoreExitSession() {
   Win32Registry registry;
   std::optional<SessionRecord> record = ReadSession(registry, kExitSessionKey, WithBounds::kNo);
   if (!record) return;
@@ -240,8 +236,8 @@ void TEHostClientWin::RestoreExitSession() {
   registry.DeleteTree(kExitSessionKey);
 }
 
-void TEHostClientWin::SaveLogonSession() {
-  if (tabs_.Count() == 0) return;
+void WindowSessions::SaveLogonSession() {
+  if (tabs_.Set().Count() == 0) return;
   std::u16string name = NewGuidKeyName();
   if (name.empty()) return;
   Win32Registry registry;
@@ -250,26 +246,26 @@ void TEHostClientWin::SaveLogonSession() {
     runOnce->WriteString(kRunOnceValue, LogonRestoreCommand(ToU16(ExecutablePath())));
 }
 
-void TEHostClientWin::RestoreLogonSessions() {
+void WindowSessions::RestoreLogonSessions() {
   Win32Registry registry;
   std::vector<std::u16string> names = LogonSessionNames(registry);
   if (names.empty()) return;
   RestoreSavedWindow(ToWide(names.front()));
   ProcessPendingMessages();
   for (size_t i = 1; i < names.size(); ++i) {
-    StartRestoringProcess(hwnd(), names[i]);
+    StartRestoringProcess(site_.Window(), names[i]);
     ProcessPendingMessages();
   }
 }
 
-void TEHostClientWin::RestoreSavedWindow(const std::wstring& name) {
+void WindowSessions::RestoreSavedWindow(const std::wstring& name) {
   Win32Registry registry;
   std::u16string path = LogonSessionPath(ToU16(name));
   BulkRestore(ReadSession(registry, path, WithBounds::kYes), WithBounds::kYes);
   registry.DeleteTree(path);
 }
 
-void TEHostClientWin::BulkRestore(const std::optional<SessionRecord>& record, WithBounds withBounds) {
+void WindowSessions::BulkRestore(const std::optional<SessionRecord>& record, WithBounds withBounds) {
   TabsToOpen request;
   request.mode = TabsToOpen::Mode::kRestore;
   if (record) {
@@ -277,26 +273,26 @@ void TEHostClientWin::BulkRestore(const std::optional<SessionRecord>& record, Wi
     if (record->index) request.snapshot.selectedIndex = static_cast<int>(*record->index);
     if (withBounds == WithBounds::kYes) RestorePlace(*record);
   }
-  windowTabs_.OpenTabs(request);
+  tabs_.OpenTabs(request);
 }
 
 // The window comes back where the session left it, else in the middle of the screen.
-void TEHostClientWin::RestorePlace(const SessionRecord& record) {
+void WindowSessions::RestorePlace(const SessionRecord& record) {
   RECT rect{};
-  GetWindowRect(hwnd(), &rect);
+  GetWindowRect(site_.Window(), &rect);
   int width = rect.right - rect.left, height = rect.bottom - rect.top;
   WindowBounds bounds{(GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
                       width, height};
   if (record.bounds) bounds = *record.bounds;
-  if (IsZoomed(hwnd())) ShowWindow(hwnd(), SW_RESTORE);
-  SetWindowPos(hwnd(), nullptr, bounds.left, bounds.top, bounds.width, bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
-  startMaximised_ = record.maximised;
-  if (record.maximised && IsWindowVisible(hwnd())) ShowWindow(hwnd(), SW_MAXIMIZE);
+  if (IsZoomed(site_.Window())) ShowWindow(site_.Window(), SW_RESTORE);
+  SetWindowPos(site_.Window(), nullptr, bounds.left, bounds.top, bounds.width, bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  site_.SetStartMaximised(record.maximised);
+  if (record.maximised && IsWindowVisible(site_.Window())) ShowWindow(site_.Window(), SW_MAXIMIZE);
 }
 
 // --- Tabs that survive a crash ---
 
-bool TEHostClientWin::RestoreCrashedWindows() {
+bool WindowSessions::RestoreCrashedWindows() {
   Win32Registry registry;
   bool restoredHere = false;
   for (const std::u16string& name : LiveRecordNames(registry)) {
@@ -319,30 +315,30 @@ bool TEHostClientWin::RestoreCrashedWindows() {
     std::u16string session = NewGuidKeyName();
     if (session.empty() || !WriteSession(registry, LogonSessionPath(session), *record, WithBounds::kYes)) continue;
     registry.DeleteTree(path);
-    StartRestoringProcess(hwnd(), session);
+    StartRestoringProcess(site_.Window(), session);
     ProcessPendingMessages();
   }
   return restoredHere;
 }
 
-void TEHostClientWin::StartLiveRecord() {
-  if (liveRecord_ || closing()) return;
+void WindowSessions::StartLiveRecord() {
+  if (liveRecord_ || site_.Closing()) return;
   // Its writes ride on the folder watch's thread, which the window has anyway.
-  liveRecord_ = std::make_unique<LiveRecord>(&folderWatcher_);
+  liveRecord_ = std::make_unique<LiveRecord>(&site_.FolderWatcher());
   WriteLiveRecord();
 }
 
-void TEHostClientWin::ScheduleLiveRecord() {
-  if (liveRecord_) SetTimer(hwnd(), TimerId(WindowTimer::kLiveRecord), 300, nullptr);
+void WindowSessions::ScheduleLiveRecord() {
+  if (liveRecord_) SetTimer(site_.Window(), TimerId(WindowTimer::kLiveRecord), 300, nullptr);
 }
 
-void TEHostClientWin::WriteLiveRecord() {
-  KillTimer(hwnd(), TimerId(WindowTimer::kLiveRecord));
+void WindowSessions::WriteLiveRecord() {
+  KillTimer(site_.Window(), TimerId(WindowTimer::kLiveRecord));
   if (liveRecord_) liveRecord_->Update(CurrentSession(WithBounds::kYes));
 }
 
-void TEHostClientWin::RemoveLiveRecord() {
-  KillTimer(hwnd(), TimerId(WindowTimer::kLiveRecord));
+void WindowSessions::RemoveLiveRecord() {
+  KillTimer(site_.Window(), TimerId(WindowTimer::kLiveRecord));
   if (liveRecord_) liveRecord_->Remove();
 }
 
