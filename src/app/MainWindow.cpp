@@ -376,7 +376,7 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 void TEHostClientWin::OnCommand(unsigned id) {
   if (OnNavigationCommand(id) || OnFavouriteCommand(id)) return;
   // Ctrl+Enter in the view has no menu item.
-  if (id == kCmdOpenInNewTab) return OpenInNewTab1Click();
+  if (id == kCmdOpenInNewTab) return windowTabs_.OpenSelectionInNewTab();
   if (const CommandRow* row = FindCommand(id)) RunCommand(row->handler, id);
 }
 

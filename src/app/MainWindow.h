@@ -105,7 +105,6 @@ class TEHostClientWin final : public Window,
   TExplorerHost* HostOf(int id) const { return windowTabs_.HostOf(id); }
   TQelAeroTab* TabFromMenuTag() const { return windowTabs_.MenuTab(); }
   void CloseAllTabs1Click();
-  void OpenInNewTab1Click() { windowTabs_.OpenSelectionInNewTab(); }
   void UpdateTitle(TExplorerHost* host);
   void UpdateWindowIcon();
 
@@ -310,28 +309,6 @@ class TEHostClientWin final : public Window,
   FocusPlace FocusPlaceNow() const;
   void HideUnderlines();
   void OnActiveHost(void (*command)(TExplorerHost&));
-  void Back1Click();
-  void Forward1Click();
-  void Up1Click();
-  void Cut1Click();
-  void Copy1Click();
-  void Paste1Click();
-  void PasteShortcut1Click();
-  void Delete1Click();
-  void Rename1Click();
-  void Undo1Click();
-  void redo1Click();
-  void properties1Click();
-  void FolderProperties1Click();
-  void Refresh1Click();
-  void SelectAll1Click();
-  void InvertSelection1Click();
-  // All six view modes; `mode` is the item's view mode code.
-  void Auto1Click(int mode);
-  void PreviewPane1Click();
-  void DetailsPane1Click();
-  void PreviewPane3Click();
-  void DetailsPane3Click();
 
   // View filters (MainWindowFilters.cpp). Each refreshes the title of the tab it changed
   // when that tab is the active one.

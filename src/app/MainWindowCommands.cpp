@@ -58,32 +58,50 @@ void TEHostClientWin::RunCommand(CommandHandler handler, unsigned id) {
     case H::kOptions: Options1Click(); return;
     case H::kExitAndSaveSession: sessions_.ExitandSaveSession1Click(); return;
     case H::kExit: Close1Click(); return;
-    case H::kMenuTabPreviewPane: PreviewPane3Click(); return;
-    case H::kMenuTabDetailsPane: DetailsPane3Click(); return;
+    case H::kMenuTabPreviewPane:
+      if (TExplorerHost* host = HostOfTab(windowTabs_.MenuTab())) ToggleViewPane(*host, ViewPane::Preview);
+      return;
+    case H::kMenuTabDetailsPane:
+      if (TExplorerHost* host = HostOfTab(windowTabs_.MenuTab())) ToggleViewPane(*host, ViewPane::Details);
+      return;
     case H::kClearMenuTabFilter: ClearFilter3Click(); return;
-    case H::kUndo: Undo1Click(); return;
-    case H::kRedo: redo1Click(); return;
-    case H::kCut: Cut1Click(); return;
-    case H::kCopy: Copy1Click(); return;
-    case H::kPaste: Paste1Click(); return;
-    case H::kPasteShortcut: PasteShortcut1Click(); return;
-    case H::kDelete: Delete1Click(); return;
-    case H::kRename: Rename1Click(); return;
-    case H::kProperties: properties1Click(); return;
-    case H::kFolderProperties: FolderProperties1Click(); return;
-    case H::kSelectAll: SelectAll1Click(); return;
-    case H::kInvertSelection: InvertSelection1Click(); return;
-    case H::kViewMode: Auto1Click(ViewModeOfCommand(id)); return;
-    case H::kRefresh: Refresh1Click(); return;
-    case H::kPreviewPane: PreviewPane1Click(); return;
-    case H::kDetailsPane: DetailsPane1Click(); return;
+    case H::kUndo: return OnActiveHost(UndoLast);
+    case H::kRedo: return OnActiveHost(RedoLast);
+    case H::kCut: return OnActiveHost([](TExplorerHost& host) { InvokeVerb(host, "cut"); });
+    case H::kCopy: return OnActiveHost([](TExplorerHost& host) { InvokeVerb(host, "copy"); });
+    case H::kPaste: return OnActiveHost([](TExplorerHost& host) { InvokeVerb(host, "paste"); });
+    case H::kPasteShortcut: return OnActiveHost([](TExplorerHost& host) { InvokeVerb(host, "pastelink"); });
+    case H::kDelete: return OnActiveHost([](TExplorerHost& host) { InvokeVerb(host, "delete"); });
+    case H::kRename: return OnActiveHost(RenameSelection);
+    case H::kProperties: return OnActiveHost([](TExplorerHost& host) { InvokeVerb(host, "properties"); });
+    case H::kFolderProperties:
+      HideUnderlines();
+      return OnActiveHost(ShowFolderProperties);
+    case H::kSelectAll: return OnActiveHost(SelectAllItems);
+    case H::kInvertSelection: return OnActiveHost(InvertSelection);
+    case H::kViewMode:
+      if (TExplorerHost* host = ActiveHost()) host->SetViewMode(ViewModeOfCommand(id));
+      return;
+    case H::kRefresh: return OnActiveHost(RefreshView);
+    case H::kPreviewPane:
+      HideUnderlines();
+      return OnActiveHost([](TExplorerHost& host) { ToggleViewPane(host, ViewPane::Preview); });
+    case H::kDetailsPane:
+      HideUnderlines();
+      return OnActiveHost([](TExplorerHost& host) { ToggleViewPane(host, ViewPane::Details); });
     case H::kCustomFilter: CustomFilter1Click(); return;
     case H::kFilterShowSelection: FilterShowSelection1Click(); return;
     case H::kFilterHideSelection: FilterHideSelection1Click(); return;
     case H::kClearFilter: ClearFilter1Click(); return;
-    case H::kBack: Back1Click(); return;
-    case H::kForward: Forward1Click(); return;
-    case H::kUp: Up1Click(); return;
+    case H::kBack:
+      HideUnderlines();
+      return OnActiveHost(GoBack);
+    case H::kForward:
+      HideUnderlines();
+      return OnActiveHost(GoForward);
+    case H::kUp:
+      HideUnderlines();
+      return OnActiveHost(GoUp);
     case H::kToggleSearch: togglesearch1Click(); return;
     case H::kAddressBar: LocationBar1Click(); return;
     case H::kClearHistory: ClearHistory1Click(); return;
@@ -165,20 +183,20 @@ bool TEHostClientWin::FormShortCut(KeyChord chord) {
   switch (decision.action) {
     case ShortcutAction::None: break;
     case ShortcutAction::HelpTopics: HelpTopics1Click(); break;
-    case ShortcutAction::Back: Back1Click(); break;
-    case ShortcutAction::Delete: Delete1Click(); break;
+    case ShortcutAction::Back: RunCommand(CommandHandler::kBack, kCmdBack); break;
+    case ShortcutAction::Delete: RunCommand(CommandHandler::kDelete, kCmdDelete); break;
     case ShortcutAction::OpenAddressInNewTab: SubmitTypedLocationInNewTab(); break;
     case ShortcutAction::RunSearchInNewTab: RunSearchInNewTabFromBox(); break;
-    case ShortcutAction::OpenInNewTab: OpenInNewTab1Click(); break;
-    case ShortcutAction::Copy: Copy1Click(); break;
-    case ShortcutAction::Cut: Cut1Click(); break;
-    case ShortcutAction::Paste: Paste1Click(); break;
-    case ShortcutAction::Undo: Undo1Click(); break;
+    case ShortcutAction::OpenInNewTab: windowTabs_.OpenSelectionInNewTab(); break;
+    case ShortcutAction::Copy: RunCommand(CommandHandler::kCopy, kCmdCopy); break;
+    case ShortcutAction::Cut: RunCommand(CommandHandler::kCut, kCmdCut); break;
+    case ShortcutAction::Paste: RunCommand(CommandHandler::kPaste, kCmdPaste); break;
+    case ShortcutAction::Undo: RunCommand(CommandHandler::kUndo, kCmdUndo); break;
     case ShortcutAction::HideUnderlines: HideUnderlines(); break;
-    case ShortcutAction::FolderProperties: FolderProperties1Click(); break;
+    case ShortcutAction::FolderProperties: RunCommand(CommandHandler::kFolderProperties, kCmdFolderProperties); break;
     case ShortcutAction::Properties:
       HideUnderlines();
-      properties1Click();
+      RunCommand(CommandHandler::kProperties, kCmdProperties);
       break;
     case ShortcutAction::ForwardToFocus:
       // Straight to the list or tree, so that nothing on the way takes the arrows.
@@ -196,80 +214,6 @@ void TEHostClientWin::HideUnderlines() {
 
 void TEHostClientWin::OnActiveHost(void (*command)(TExplorerHost&)) {
   if (TExplorerHost* host = ActiveHost()) command(*host);
-}
-
-void TEHostClientWin::Back1Click() {
-  HideUnderlines();
-  OnActiveHost(GoBack);
-}
-
-void TEHostClientWin::Forward1Click() {
-  HideUnderlines();
-  OnActiveHost(GoForward);
-}
-
-void TEHostClientWin::Up1Click() {
-  HideUnderlines();
-  OnActiveHost(GoUp);
-}
-
-void TEHostClientWin::Cut1Click() {
-  if (TExplorerHost* host = ActiveHost()) InvokeVerb(*host, "cut");
-}
-
-void TEHostClientWin::Copy1Click() {
-  if (TExplorerHost* host = ActiveHost()) InvokeVerb(*host, "copy");
-}
-
-void TEHostClientWin::Paste1Click() {
-  if (TExplorerHost* host = ActiveHost()) InvokeVerb(*host, "paste");
-}
-
-void TEHostClientWin::PasteShortcut1Click() {
-  if (TExplorerHost* host = ActiveHost()) InvokeVerb(*host, "pastelink");
-}
-
-void TEHostClientWin::Delete1Click() {
-  if (TExplorerHost* host = ActiveHost()) InvokeVerb(*host, "delete");
-}
-
-void TEHostClientWin::properties1Click() {
-  if (TExplorerHost* host = ActiveHost()) InvokeVerb(*host, "properties");
-}
-
-void TEHostClientWin::Rename1Click() { OnActiveHost(RenameSelection); }
-void TEHostClientWin::Undo1Click() { OnActiveHost(UndoLast); }
-void TEHostClientWin::redo1Click() { OnActiveHost(RedoLast); }
-
-void TEHostClientWin::FolderProperties1Click() {
-  HideUnderlines();
-  OnActiveHost(ShowFolderProperties);
-}
-
-void TEHostClientWin::Refresh1Click() { OnActiveHost(RefreshView); }
-void TEHostClientWin::SelectAll1Click() { OnActiveHost(SelectAllItems); }
-void TEHostClientWin::InvertSelection1Click() { OnActiveHost(InvertSelection); }
-
-void TEHostClientWin::Auto1Click(int mode) {
-  if (TExplorerHost* host = ActiveHost()) host->SetViewMode(mode);
-}
-
-void TEHostClientWin::PreviewPane1Click() {
-  HideUnderlines();
-  if (TExplorerHost* host = ActiveHost()) ToggleViewPane(*host, ViewPane::Preview);
-}
-
-void TEHostClientWin::DetailsPane1Click() {
-  HideUnderlines();
-  if (TExplorerHost* host = ActiveHost()) ToggleViewPane(*host, ViewPane::Details);
-}
-
-void TEHostClientWin::PreviewPane3Click() {
-  if (TExplorerHost* host = HostOfTab(windowTabs_.MenuTab())) ToggleViewPane(*host, ViewPane::Preview);
-}
-
-void TEHostClientWin::DetailsPane3Click() {
-  if (TExplorerHost* host = HostOfTab(windowTabs_.MenuTab())) ToggleViewPane(*host, ViewPane::Details);
 }
 
 }  // namespace qel
