@@ -88,7 +88,7 @@ void TEHostClientWin::FormCreate() {
     breadcrumbBar_.PaintInParent(dc);
   };
   windowTabs_.CreateStrip(panel1_.hwnd());
-  SetUpTabDrag();
+  tabDrag_.SetUp(panel1_.hwnd());
   SetUpGlass();
   // 10. The button bar and the breadcrumb bar.
   CreateBars();
@@ -349,7 +349,7 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         UpdateWindowIcon();
         return 0;
       }
-      if (OnTabDragTimer(wp)) return 0;
+      if (tabDrag_.OnTimer(wp)) return 0;
       if (wp == TimerId(WindowTimer::kContext)) {
         ContextTimerTimer();
         return 0;
@@ -433,11 +433,11 @@ void TEHostClientWin::About1Click() {
 
 void TEHostClientWin::HelpTopics1Click() { ShowHelpTopic(L"Explorer"); }
 
-void TEHostClientWin::OnDragEnter() { StartHoverSwitching(); }
-void TEHostClientWin::OnDragLeave() { StopHoverSwitching(); }
+void TEHostClientWin::OnDragEnter() { tabDrag_.StartHoverSwitching(); }
+void TEHostClientWin::OnDragLeave() { tabDrag_.StopHoverSwitching(); }
 
 void TEHostClientWin::OnDrop(const DroppedItem& item) {
-  StopHoverSwitching();
+  tabDrag_.StopHoverSwitching();
   SetForegroundWindow(hwnd());
   OpenDroppedItem(item);
 }

@@ -20,6 +20,7 @@
 #include "app/WindowIds.h"
 #include "app/RequestRules.h"
 #include "app/WindowSessions.h"
+#include "app/WindowTabDrag.h"
 #include "app/WindowTabs.h"
 #include "chrome/AeroMenubar.h"
 #include "chrome/AeroTabs.h"
@@ -75,7 +76,8 @@ class TEHostClientWin final : public Window,
                               private HostOwner,
                               private ContextMenuSite,
                               private WindowTabs::Site,
-                              private WindowSessions::Site {
+                              private WindowSessions::Site,
+                              private WindowTabDrag::Site {
  public:
   TEHostClientWin();
   ~TEHostClientWin() override;
@@ -206,20 +208,6 @@ class TEHostClientWin final : public Window,
   // Runs a command of the command table.
   void RunCommand(CommandHandler handler, unsigned id);
 
-  // Dragging tabs and hover switching (MainWindowTabDrag.cpp).
-  void SetUpTabDrag();
-  void DragTabOut(TQelAeroTab& tab);
-  void DragTabTimerTimer();
-  // HoverTimer and DragTabTimer; false for any other timer.
-  bool OnTabDragTimer(WPARAM id);
-  // From the panel's drop target: hover switching runs while an outside drag is over it.
-  void StartHoverSwitching();
-  void StopHoverSwitching();
-  void HoverTimerTimer();
-  void HoverSelectTab(int index);
-  void HoverNavigateCrumb(int index);
-  void KeepDragSourceView(TExplorerHost& host);
-  void KeptViewsTimerTimer();
   // The program's items in the shell's context menus (MainWindowContextMenu.cpp).
   void SetUpContextMenuHooks();
   ContextMenuInput ContextMenuState() override;
@@ -263,6 +251,9 @@ class TEHostClientWin final : public Window,
   // WindowSessions::Site
   bool Closing() const override { return closing(); }
   void SetStartMaximised(bool maximised) override { startMaximised_ = maximised; }
+
+  // WindowTabDrag::Site
+  TQelComboHost& Crumbs() override { return breadcrumbBar_; }
 
   // HostOwner
   void HostCaptionChanged(TExplorerHost& host, const std::wstring& caption, int imageIndex) override;
@@ -350,7 +341,7 @@ class TEHostClientWin final : public Window,
   // Ctrl+Enter in the address box.
   void SubmitTypedLocationInNewTab();
   void NavigateToLocation(LPCITEMIDLIST location);
-  void CrumbClick(TQelComboButton& crumb);
+  void CrumbClick(TQelComboButton& crumb) override;
   void CrumbDropDown(TQelComboButton& crumb);
   void BCHostMouseDown();
   // A press on the panel, a button of the button bar or the tab strip.
@@ -442,12 +433,6 @@ class TEHostClientWin final : public Window,
   std::vector<ScopedHintSource> hintSources_;
   // The system's shared small image list: the system owns it, it is never destroyed.
   HIMAGELIST sysList_ = nullptr;
-  std::unique_ptr<TabDrag> tabDrag_;
-  HoverSwitch hover_;
-  // Views a crumb navigated away from during a drag, which the drag may have started
-  // from; kept until the mouse buttons have been up for a while (KeepDragSourceView).
-  std::vector<Microsoft::WRL::ComPtr<IShellView>> keptViews_;
-  int keptViewsIdleTicks_ = 0;
   std::unique_ptr<ContextMenuHooks> contextMenuHooks_;
   // The command ContextTimer runs.
   unsigned contextTimerTag_ = 0;
@@ -456,6 +441,7 @@ class TEHostClientWin final : public Window,
   unique_hicon folderIcon_;
 
   WindowSessions sessions_{*this, windowTabs_};
+  WindowTabDrag tabDrag_{*this, windowTabs_};
 
   Phase phase_ = Phase::kCreating;
   // The first paint ends the quiet start (a window started minimised paints later).
