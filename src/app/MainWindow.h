@@ -20,6 +20,7 @@
 #include "app/WindowIds.h"
 #include "app/RequestRules.h"
 #include "app/WindowSessions.h"
+#include "app/WindowFilters.h"
 #include "app/WindowTabDrag.h"
 #include "app/WindowTabs.h"
 #include "chrome/AeroMenubar.h"
@@ -77,7 +78,8 @@ class TEHostClientWin final : public Window,
                               private ContextMenuSite,
                               private WindowTabs::Site,
                               private WindowSessions::Site,
-                              private WindowTabDrag::Site {
+                              private WindowTabDrag::Site,
+                              private WindowFilters::Site {
  public:
   TEHostClientWin();
   ~TEHostClientWin() override;
@@ -301,23 +303,13 @@ class TEHostClientWin final : public Window,
   void HideUnderlines();
   void OnActiveHost(void (*command)(TExplorerHost&));
 
-  // View filters (MainWindowFilters.cpp). Each refreshes the title of the tab it changed
-  // when that tab is the active one.
-  void CustomFilter1Click();
-  void FilterShowSelection1Click();
-  void FilterHideSelection1Click();
-  void ClearFilter1Click();
-  void ClearFilter3Click();
-  // Sets a host's filter (an empty text clears it) and refreshes the title.
-  void ApplyFilter(TExplorerHost* host, const std::u16string& text, bool hide);
-  void HostFilterChanged(TExplorerHost& host) override;
-  // "/filter F" and "/filters D P": the active tab (or a new one) goes to the folder and
-  // takes the filter.
-  void OpenFilteredFile(const std::wstring& file);
-  void OpenFilteredFolder(const std::wstring& folder, const std::u16string& pattern);
-  // Navigates the active tab to `folder` with `selectName` to select, or opens a new tab
-  // there when there is none; the tab's host, or none.
-  TExplorerHost* ShowInActiveTab(LPCITEMIDLIST folder, const std::wstring& selectName);
+  // View filters (WindowFilters).
+  void ApplyFilter(TExplorerHost* host, const std::u16string& text, bool hide) { filters_.Apply(host, text, hide); }
+  void HostFilterChanged(TExplorerHost& host) override { filters_.Changed(host); }
+  void OpenFilteredFile(const std::wstring& file) { filters_.OpenFilteredFile(file); }
+  void OpenFilteredFolder(const std::wstring& folder, const std::u16string& pattern) {
+    filters_.OpenFilteredFolder(folder, pattern);
+  }
   // Navigation aids (MainWindowNavigation.cpp): the breadcrumb and its menus, the
   // address box, the folder history with its menu and hints, the network icons.
   void SetUpNavigation();
@@ -442,6 +434,7 @@ class TEHostClientWin final : public Window,
 
   WindowSessions sessions_{*this, windowTabs_};
   WindowTabDrag tabDrag_{*this, windowTabs_};
+  WindowFilters filters_{*this, windowTabs_};
 
   Phase phase_ = Phase::kCreating;
   // The first paint ends the quiet start (a window started minimised paints later).

@@ -64,7 +64,7 @@ void TEHostClientWin::RunCommand(CommandHandler handler, unsigned id) {
     case H::kMenuTabDetailsPane:
       if (TExplorerHost* host = HostOfTab(windowTabs_.MenuTab())) ToggleViewPane(*host, ViewPane::Details);
       return;
-    case H::kClearMenuTabFilter: ClearFilter3Click(); return;
+    case H::kClearMenuTabFilter: return filters_.ClearFilter3Click();
     case H::kUndo: return OnActiveHost(UndoLast);
     case H::kRedo: return OnActiveHost(RedoLast);
     case H::kCut: return OnActiveHost([](TExplorerHost& host) { InvokeVerb(host, "cut"); });
@@ -89,10 +89,10 @@ void TEHostClientWin::RunCommand(CommandHandler handler, unsigned id) {
     case H::kDetailsPane:
       HideUnderlines();
       return OnActiveHost([](TExplorerHost& host) { ToggleViewPane(host, ViewPane::Details); });
-    case H::kCustomFilter: CustomFilter1Click(); return;
-    case H::kFilterShowSelection: FilterShowSelection1Click(); return;
-    case H::kFilterHideSelection: FilterHideSelection1Click(); return;
-    case H::kClearFilter: ClearFilter1Click(); return;
+    case H::kCustomFilter: return filters_.CustomFilter1Click();
+    case H::kFilterShowSelection: return filters_.FilterSelection(false);
+    case H::kFilterHideSelection: return filters_.FilterSelection(true);
+    case H::kClearFilter: return filters_.ClearFilter1Click();
     case H::kBack:
       HideUnderlines();
       return OnActiveHost(GoBack);
