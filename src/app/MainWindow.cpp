@@ -41,9 +41,7 @@ LRESULT NavigationPanel::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 
 TEHostClientWin::TEHostClientWin() = default;
 
-TEHostClientWin::~TEHostClientWin() {
-  StopRegistryMonitor();
-}
+TEHostClientWin::~TEHostClientWin() = default;
 
 bool TEHostClientWin::Create(const std::vector<std::wstring>& args) {
   args_ = args;
@@ -53,7 +51,7 @@ bool TEHostClientWin::Create(const std::vector<std::wstring>& args) {
                                                  GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
   if (!RegisterWindowClass(kMainWindowClass, CS_DBLCLKS, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), icon, smallIcon))
     return false;
-  const WindowBounds b = ReadSettings();
+  const WindowBounds b = settings_.Read();
   if (!CreateWindowOf(kMainWindowClass, kApplicationTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, b.left, b.top,
                       b.width, b.height, nullptr))
     return false;
@@ -76,7 +74,7 @@ void TEHostClientWin::FormCreate() {
   // 6. The start folder is parsed at its first use (ResolveStartFolder).
   app.quietNavigation = true;
   // 7. The settings, with the window's bounds.
-  LoadSettings();
+  settings_.Load();
   // 9. The navigation panel.
   RECT client{};
   GetClientRect(hwnd(), &client);
@@ -151,7 +149,7 @@ int TEHostClientWin::Run(int showCommand) {
   // The window and its chrome appear first, the area of the views as an empty white
   // view; the first browsers are made after that, which shows the window sooner and
   // brings the first folder no later.
-  ShowWindow(hwnd(), startMaximised_ ? SW_SHOWMAXIMIZED : showCommand);
+  ShowWindow(hwnd(), settings_.StartMaximised() ? SW_SHOWMAXIMIZED : showCommand);
   UpdateWindow(hwnd());
   // The first tabs go into the strip's window.
   tabStrip_.MakeWindow();
@@ -161,7 +159,7 @@ int TEHostClientWin::Run(int showCommand) {
   // The sound the scheme names now is the one this window's navigations play.
   App().navigationSound = LoadNavigationSound();
   // The shell's pane settings the first browsers open with, and their monitor.
-  StartRegistryMonitor();
+  settings_.StartRegistryMonitor();
   OpenFirstTabs();
   FormShow();
   // Win+E opens its tab in this window from the moment the first view shows (the hook
@@ -177,7 +175,7 @@ int TEHostClientWin::Run(int showCommand) {
       // Taken here, not by the window procedure: only this loop knows that no menu,
       // drag or other modal loop is running.
       if (msg.message == WM_REBUILDTABS && msg.hwnd == hwnd()) {
-        RebuildPendingTabs();
+        settings_.RebuildPendingTabs();
         continue;
       }
       // A context menu opens and closes inside the handling of the input that asks for it.
@@ -187,7 +185,7 @@ int TEHostClientWin::Run(int showCommand) {
         DispatchMessageW(&msg);
       }
       // A rebuild put off by a name being edited runs once the edit is over.
-      if (rebuildPending_) RebuildPendingTabs();
+      if (settings_.RebuildPending()) settings_.RebuildPendingTabs();
     } catch (...) {
       // Every exception that reaches the loop is dropped without a message.
       Trace(L"TEHostClientWin::Run", CurrentExceptionResult());
@@ -279,7 +277,7 @@ void TEHostClientWin::FormClose() {
     // A window that closed is no crash to come back from.
     step([&] { sessions_.RemoveLiveRecord(); });
     step([&] { FinishHistory(); });
-    step([&] { SaveSettings(); });
+    step([&] { settings_.Save(); });
     step([&] { DeleteSearches(); });
     step([&] { App().startFolder.reset(); });
     step([&] {
@@ -325,7 +323,7 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_POWERBROADCAST: return OnPowerBroadcast(wp, lp);
     case WM_QUERYENDSESSION: return OnQueryEndSession();
     case WM_ENDSESSION: return OnEndSession(wp);
-    case WM_REGCHANGED: return OnRegChanged(wp, lp);
+    case WM_REGCHANGED: return settings_.OnRegChanged();
     case WM_COPYDATA: return OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lp));
     case WM_OPENQUEUEDREQUESTS: OpenQueuedRequests(); return 0;
     case WM_STARTDDE: StartDdeServer(); return 0;
@@ -338,7 +336,7 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case QM_OPENTABATOM:
     case QM_GOUP:
       return OnRequestMessage(msg, wp, lp);
-    case WM_SETTINGCHANGE: OnSettingChange(); return 0;
+    case WM_SETTINGCHANGE: settings_.OnSettingChange(); return 0;
     // Dispatched by a modal loop: the rebuild stays pending and asks again a little later,
     // until the window's own loop takes it.
     case WM_REBUILDTABS:
@@ -360,7 +358,7 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       }
       if (wp != TimerId(WindowTimer::kRebuildRetry)) return Default(msg, wp, lp);
       KillTimer(hwnd(), TimerId(WindowTimer::kRebuildRetry));
-      if (rebuildPending_) PostMessageW(hwnd(), WM_REBUILDTABS, 0, 0);
+      if (settings_.RebuildPending()) PostMessageW(hwnd(), WM_REBUILDTABS, 0, 0);
       return 0;
     case WM_APPCOMMAND: return OnAppCommand(wp, lp);
     case WM_INITMENUPOPUP:
@@ -400,7 +398,7 @@ LRESULT TEHostClientWin::OnSysCommand(WPARAM wp, LPARAM lp) {
 }
 
 LRESULT TEHostClientWin::OnQueryEndSession() {
-  SaveSettings();
+  settings_.Save();
   try {
     DeleteSearches();
   } catch (...) {

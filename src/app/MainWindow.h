@@ -21,6 +21,7 @@
 #include "app/RequestRules.h"
 #include "app/WindowSessions.h"
 #include "app/WindowFilters.h"
+#include "app/WindowSettings.h"
 #include "app/WindowTabDrag.h"
 #include "app/WindowTabs.h"
 #include "chrome/AeroMenubar.h"
@@ -79,7 +80,8 @@ class TEHostClientWin final : public Window,
                               private WindowTabs::Site,
                               private WindowSessions::Site,
                               private WindowTabDrag::Site,
-                              private WindowFilters::Site {
+                              private WindowFilters::Site,
+                              private WindowSettings::Site {
  public:
   TEHostClientWin();
   ~TEHostClientWin() override;
@@ -191,19 +193,8 @@ class TEHostClientWin final : public Window,
   LRESULT OnEndSession(WPARAM wp);
   void OnCommand(unsigned id);
 
-  // Settings and the registry monitor (MainWindowSettings.cpp).
-  WindowBounds ReadSettings();
-  void LoadSettings();
-  void ResolveStartFolder();
-  void SaveSettings();
+  void ResolveStartFolder() { settings_.ResolveStartFolder(); }
   void ApplyToolbarState();
-  void StartRegistryMonitor();
-  void StopRegistryMonitor();
-  LRESULT OnRegChanged(WPARAM wp, LPARAM lp);
-  // The WM_SETTINGCHANGE handling: every tab's browser is to be rebuilt at its folder,
-  // from the message loop (RebuildPendingTabs).
-  void OnSettingChange();
-  void RebuildPendingTabs();
 
   void CreateMenuHandles();
   void BuildMenus();
@@ -252,7 +243,10 @@ class TEHostClientWin final : public Window,
 
   // WindowSessions::Site
   bool Closing() const override { return closing(); }
-  void SetStartMaximised(bool maximised) override { startMaximised_ = maximised; }
+  void SetStartMaximised(bool maximised) override { settings_.SetStartMaximised(maximised); }
+
+  // WindowSettings::Site
+  TryAeroObject& Glass() override { return aero_; }
 
   // WindowTabDrag::Site
   TQelComboHost& Crumbs() override { return breadcrumbBar_; }
@@ -435,28 +429,17 @@ class TEHostClientWin final : public Window,
   WindowSessions sessions_{*this, windowTabs_};
   WindowTabDrag tabDrag_{*this, windowTabs_};
   WindowFilters filters_{*this, windowTabs_};
+  WindowSettings settings_{*this, windowTabs_};
 
   Phase phase_ = Phase::kCreating;
   // The first paint ends the quiet start (a window started minimised paints later).
   bool painted_ = false;
-  // A settings change waits for the message loop to rebuild every tab.
-  bool rebuildPending_ = false;
   // The window's icon follows the selected folder once the views have painted.
   // Set while many tabs are replaced or appended at once: the title and the breadcrumb
   // follow only the outcome.
   bool titleUpdates_ = true;
   bool breadcrumbUpdates_ = true;
 
-  // "Max" was read: the window is first shown maximised.
-  bool startMaximised_ = false;
-  // Read before the window is made; applied at creation.
-  std::optional<LoadedSettings> readSettings_;
-  // The "SetRoot" text as read; ResolveStartFolder parses it at its first use.
-  std::optional<std::u16string> startFolderText_;
-  bool startFolderResolved_ = false;
-  // Copies of the shell's navigation-pane options, read at creation.
-  NavPaneSettings navPane_;
-  std::shared_ptr<TRegMonitorThread> regMonitor_;
   // Made with the bars; the runner's worker runs only while searches are queued.
   std::unique_ptr<SearchBox> searchBox_;
   std::unique_ptr<SavedSearchRunner> searchRunner_;

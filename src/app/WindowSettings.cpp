@@ -1,10 +1,8 @@
-// The main window's side of the settings: loading them with the window's bounds at
-// creation, saving them at closing and session end, and following the shell's
-// navigation-pane options through the registry monitor.
 #include <utility>
 
 #include "app/AppContext.h"
-#include "app/MainWindow.h"
+#include "app/WindowSettings.h"
+#include "app/WindowIds.h"
 #include "host/ViewCommands.h"
 #include "settings/RegMonitorThread.h"
 #include "settings/Settings.h"
@@ -73,26 +71,26 @@ RestoredPlace RestoredPlaceOf(HWND hwnd) {
 
 // The settings are read before the window is made, so that it is made where they put it:
 // moved afterwards, it went through a round of size and position messages.
-WindowBounds TEHostClientWin::ReadSettings() {
+WindowBounds WindowSettings::Read() {
   Win32Registry registry;
   readSettings_ = qel::LoadSettings(registry, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   return BoundsOnAMonitor(readSettings_->bounds);
 }
 
-void TEHostClientWin::LoadSettings() {
-  if (!readSettings_) ReadSettings();
+void WindowSettings::Load() {
+  if (!readSettings_) Read();
   const LoadedSettings loaded = std::move(*readSettings_);
   readSettings_.reset();
   AppSettings() = loaded.settings;
   // From here on the glass object holds the Glass setting.
-  aero_.SetGlassEnabled(loaded.settings.glass);
+  site_.Glass().SetGlassEnabled(loaded.settings.glass);
   // Parsed at its first use (ResolveStartFolder).
   startFolderText_ = loaded.setRoot;
   WindowBounds b = BoundsOnAMonitor(loaded.bounds);
   RECT now{};
-  GetWindowRect(hwnd(), &now);
+  GetWindowRect(site_.Window(), &now);
   if (now.left != b.left || now.top != b.top || now.right - now.left != b.width || now.bottom - now.top != b.height)
-    SetWindowPos(hwnd(), nullptr, b.left, b.top, b.width, b.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(site_.Window(), nullptr, b.left, b.top, b.width, b.height, SWP_NOZORDER | SWP_NOACTIVATE);
   // The bounds just set stay the normal ones; the window is shown maximised.
   startMaximised_ = loaded.maximised;
 }
@@ -100,7 +98,7 @@ void TEHostClientWin::LoadSettings() {
 // The start folder is Computer unless the settings name another. A "SetRoot" that does not
 // parse leaves no start folder: new tabs then show Computer, and the text is kept. Parsed
 // at its first use: a window started on a folder of its own does not wait for it.
-void TEHostClientWin::ResolveStartFolder() {
+void WindowSettings::ResolveStartFolder() {
   if (std::exchange(startFolderResolved_, true)) return;
   if (startFolderText_) {
     App().startFolder = PidlFromPath(ToWide(*startFolderText_));
@@ -111,7 +109,7 @@ void TEHostClientWin::ResolveStartFolder() {
   startFolderText_.reset();
 }
 
-void TEHostClientWin::SaveSettings() {
+void WindowSettings::Save() {
   Win32Registry registry;
   // A start folder never used goes back as it was read, unparsed.
   std::u16string setRoot;
@@ -123,27 +121,29 @@ void TEHostClientWin::SaveSettings() {
     setRoot = startFolder ? ToU16(PathOrParsingName(startFolder)) : App().unparsedStartFolder;
   }
   Settings settings = AppSettings();
-  settings.glass = aero_.GlassEnabled();
-  RestoredPlace place = RestoredPlaceOf(hwnd());
+  settings.glass = site_.Glass().GlassEnabled();
+  RestoredPlace place = RestoredPlaceOf(site_.Window());
   qel::SaveSettings(registry, settings, place.bounds, place.maximised, setRoot);
 }
 
 
-void TEHostClientWin::StartRegistryMonitor() {
+void WindowSettings::StartRegistryMonitor() {
   Win32Registry registry;
   RefreshNavPaneSettings(registry, navPane_);
   // On the folder watch's thread, which the first tab needs anyway: one thread less.
-  regMonitor_ = TRegMonitorThread::StartOn(folderWatcher_, hwnd(), WM_REGCHANGED, HKEY_CURRENT_USER,
+  regMonitor_ = TRegMonitorThread::StartOn(site_.FolderWatcher(), site_.Window(), WM_REGCHANGED, HKEY_CURRENT_USER,
                                            ToWide(kExplorerAdvancedKey));
 }
 
-void TEHostClientWin::StopRegistryMonitor() {
+WindowSettings::~WindowSettings() { StopRegistryMonitor(); }
+
+void WindowSettings::StopRegistryMonitor() {
   if (regMonitor_) regMonitor_->Terminate();
   regMonitor_.reset();
 }
 
 // Any change below the shell's key arrives here; only the navigation-pane options matter.
-LRESULT TEHostClientWin::OnRegChanged(WPARAM, LPARAM) {
+LRESULT WindowSettings::OnRegChanged() {
   Win32Registry registry;
   if (RefreshNavPaneSettings(registry, navPane_)) OnSettingChange();
   return 0;
@@ -152,23 +152,23 @@ LRESULT TEHostClientWin::OnRegChanged(WPARAM, LPARAM) {
 // The rebuild waits for the message loop: a system settings change may come while a
 // shell context menu, a drag or a rename of the view is on the stack, and the browser
 // must not go from under it.
-void TEHostClientWin::OnSettingChange() {
+void WindowSettings::OnSettingChange() {
   rebuildPending_ = true;
-  PostMessageW(hwnd(), WM_REBUILDTABS, 0, 0);
+  PostMessageW(site_.Window(), WM_REBUILDTABS, 0, 0);
 }
 
-void TEHostClientWin::RebuildPendingTabs() {
+void WindowSettings::RebuildPendingTabs() {
   if (!rebuildPending_) return;
   // A name being edited keeps its view until the edit ends.
-  for (TExplorerHost* host : HostsInTabOrder())
+  for (TExplorerHost* host : tabs_.HostsInTabOrder())
     if (IsEditingName(*host)) return;
   rebuildPending_ = false;
   ScopedFlag quiet(App().quietNavigation);
   // Every tab's browser is rebuilt at its folder: the active tab's first, then the others
   // from left to right.
-  TExplorerHost* active = ActiveHost();
+  TExplorerHost* active = tabs_.ActiveHost();
   if (active) active->RebuildKeepingSelection();
-  for (TExplorerHost* host : HostsInTabOrder())
+  for (TExplorerHost* host : tabs_.HostsInTabOrder())
     if (host != active) host->RebuildKeepingSelection();
 }
 
