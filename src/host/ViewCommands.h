@@ -4,7 +4,8 @@
 // the Edit menu and the keyboard map need. Each command hands a verb or a window command
 // to the shell and reports nothing; each does nothing when the frame has no browser or
 // view. Where Wine's shell takes a call and does not do its work, a fallback finishes
-// it (said at each function); the real call is always made first. GUI thread only.
+// it (said at each function, made in ViewCommandFallbacks.cpp); the real call is always
+// made first. GUI thread only.
 #include <windows.h>
 
 #include <optional>
