@@ -4,7 +4,6 @@
 #include <shellapi.h>
 #include <shlguid.h>
 
-#include <limits>
 #include <optional>
 
 #include "host/SearchInfo.h"
@@ -97,29 +96,6 @@ bool IsFolderLike(IShellFolder* parent, LPCITEMIDLIST item) {
   return SUCCEEDED(parent->GetAttributesOf(1, items, &attributes)) && (attributes & SFGAO_FOLDER);
 }
 
-// True only when the file system says `path` is not there. A file shown as a folder (an
-// archive, a saved search) is there; a share that does not answer may come back.
-bool IsGone(const std::wstring& path) {
-  if (path.empty() || GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
-  DWORD error = GetLastError();
-  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
-
-// The nearest existing folder at or above `path`, or none when not even its root exists.
-unique_pidl NearestExistingPidl(const std::wstring& path) {
-  std::wstring nearest = NearestExistingFolder(path);
-  return nearest.empty() ? unique_pidl() : PidlFromPath(nearest);
-}
-
-unique_pidl DesktopPidl() {
-  unique_pidl desktop = PidlFromPath(L"");
-  if (desktop && desktop.get()->mkid.cb == 0) return desktop;
-  // The desktop's list is the empty one; Wine's desktop parses an empty name as Computer.
-  auto* empty = static_cast<LPITEMIDLIST>(CoTaskMemAlloc(sizeof(USHORT)));
-  if (empty) empty->mkid.cb = 0;
-  return unique_pidl(empty);
-}
-
 
 }  // namespace
 
@@ -128,7 +104,8 @@ TExplorerHost::TExplorerHost(HostOwner& owner, TabState& state)
       state_(state),
       filter_(state.FFilter, state.FFilterHide),
       win7OrLater_(IsWin7OrLater()),
-      win8OrLater_(IsWin8OrLater()) {}
+      win8OrLater_(IsWin8OrLater()),
+      FMonitor(*this, owner, {kFolderWatchMessage, kShellNotifyMessage, kMissingFolderTimer}) {}
 
 LPCITEMIDLIST TExplorerHost::FolderPidl() const {
   if (state_.FFolderPidl.empty()) return nullptr;
@@ -136,13 +113,12 @@ LPCITEMIDLIST TExplorerHost::FolderPidl() const {
 }
 
 TExplorerHost::~TExplorerHost() {
-  DisableMonitor();
+  FMonitor.Disable();
   TeardownBrowser();
   FShellView.Reset();
   if (hwnd()) {
     KillTimer(hwnd(), kTimer1);
     KillTimer(hwnd(), kTreeTimer);
-    KillTimer(hwnd(), kMissingFolderTimer);
   }
 }
 
@@ -362,92 +338,6 @@ void TExplorerHost::TreeTimerTimer() {
   if (caret) SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(caret));
 }
 
-// --- Folder changes ---
-
-void TExplorerHost::EnableMonitor(const std::wstring& shownPath) {
-  DisableMonitor();
-  std::vector<std::wstring> watched;
-  for (const std::u16string& folder : qel::WatchedFolders(ToU16(shownPath), std::numeric_limits<size_t>::max()))
-    watched.push_back(ToWide(folder));
-  if (watched.empty()) return;
-  // The folders are opened on the window's watch thread, which also checks that the shown
-  // folder did not go while the tab was on its way there (nothing would ever report it).
-  // Folders another tab watches are watched at once; new ones usually within a frame.
-  FMonitor.Begin(FMainWin.FolderWatcher(), hwnd(), kFolderWatchMessage);
-  FMonitor.Watch(watched, shownPath);
-  FMonitor.WaitArmed(kWatchArmWaitMs);
-  // The folder watch sees renames and deletions (from any process); drives and media
-  // come from the shell.
-  if (unique_pidl pidl = PidlFromPath(watched.front())) {
-    SHChangeNotifyEntry entry{pidl.get(), FALSE};
-    shellNotifyId_ = SHChangeNotifyRegister(hwnd(), SHCNRF_ShellLevel | SHCNRF_InterruptLevel | SHCNRF_NewDelivery,
-                                            SHCNE_DRIVEREMOVED | SHCNE_MEDIAREMOVED, kShellNotifyMessage, 1, &entry);
-  }
-}
-
-void TExplorerHost::DisableMonitor() {
-  FMonitor.Pause();
-  if (shellNotifyId_) SHChangeNotifyDeregister(std::exchange(shellNotifyId_, 0));
-}
-
-// A folder's own watch may say nothing when the folder goes, and a change can be lost in
-// an overflow: whatever the events, the tab then checks that its folder is still there.
-void TExplorerHost::OnFolderWatchEvents() {
-  bool moved = false;
-  for (const FolderChangeEvent& change : FMonitor.TakeEvents()) moved = FMonitorChange(change) || moved;
-  // A tab sent on by a change is on its way: its last folder is expected to be gone.
-  // Otherwise a folder found gone is looked at again a little later (see the timer).
-  if (!moved && IsGone(PathFromPidl(FolderPidl())))
-    SetTimer(hwnd(), kMissingFolderTimer, kMissingFolderMilliseconds, nullptr);
-}
-
-void TExplorerHost::LeaveMissingFolder() {
-  std::wstring path = PathFromPidl(FolderPidl());
-  if (!IsGone(path)) return;
-  if (unique_pidl destination = NearestExistingPidl(path)) BrowseTo(destination.get(), 0);
-}
-
-void TExplorerHost::OnShellNotify(WPARAM wp, LPARAM lp) {
-  PIDLIST_ABSOLUTE* pidls = nullptr;
-  LONG event = 0;
-  HANDLE lock = SHChangeNotification_Lock(reinterpret_cast<HANDLE>(wp), static_cast<DWORD>(lp), &pidls, &event);
-  if (!lock) return;
-  std::wstring path = pidls && pidls[0] ? PathFromPidl(pidls[0]) : std::wstring();
-  SHChangeNotification_Unlock(lock);
-  if (path.empty() || !shellNotifyId_) return;
-  if (event & SHCNE_DRIVEREMOVED) FMonitorChange({FolderChange::DriveRemoved, ToU16(path), {}});
-  else if (event & SHCNE_MEDIAREMOVED) FMonitorChange({FolderChange::MediaRemoved, ToU16(path), {}});
-}
-
-bool TExplorerHost::FMonitorChange(const FolderChangeEvent& change) {
-  bool movedThis = false;
-  for (TExplorerHost* host : FMainWin.HostsInTabOrder()) {
-    if (!host) continue;
-    TabTarget target = TargetForTab(change, ToU16(PathFromPidl(host->FolderPidl())));
-    unique_pidl destination;
-    switch (target.move) {
-      case TabMove::Stay:
-        continue;
-      case TabMove::ToPath:
-        destination = PidlFromPath(ToWide(target.path));
-        // Renamed and then deleted below before the tab could follow: it goes as far
-        // down the new path as still exists.
-        if (!destination) destination = NearestExistingPidl(ToWide(target.path));
-        break;
-      case TabMove::ToNearestExisting:
-        destination = NearestExistingPidl(ToWide(target.path));
-        break;
-      case TabMove::ToDesktop:
-        destination = DesktopPidl();
-        break;
-    }
-    if (!destination) continue;
-    host->BrowseTo(destination.get(), 0);
-    movedThis = movedThis || host == this;
-  }
-  return movedThis;
-}
-
 // --- Window ---
 
 LRESULT TExplorerHost::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
@@ -458,19 +348,16 @@ LRESULT TExplorerHost::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_TIMER:
       if (wp == kTimer1) Timer1Timer();
       else if (wp == kTreeTimer) TreeTimerTimer();
-      else if (wp == kMissingFolderTimer) {
-        KillTimer(hwnd(), kMissingFolderTimer);
-        LeaveMissingFolder();
-      }
+      else if (wp == kMissingFolderTimer) FMonitor.OnMissingFolderTimer();
       return 0;
     case WM_SETFOCUS:
       FocusView();
       return 0;
     case kFolderWatchMessage:
-      OnFolderWatchEvents();
+      FMonitor.OnWatchEvents();
       return 0;
     case kShellNotifyMessage:
-      OnShellNotify(wp, lp);
+      FMonitor.OnShellNotify(wp, lp);
       return 0;
     case kArrivedMessage:
       if (arrivalPending_) FinishArrival();
@@ -592,7 +479,7 @@ IFACEMETHODIMP TExplorerHost::OnNavigationPending(PCIDLIST_ABSOLUTE folder) {
       FMainWin.OpenTab(folder, L"", 0);
       return E_NOTIMPL;  // cancels the navigation in this tab
     }
-    DisableMonitor();
+    FMonitor.Disable();
     arrivalPending_ = false;  // the folder being left is watched no more
     if (origin != NavigationOrigin::kQuiet) FMainWin.PlayNavigationSound();
     return S_OK;
@@ -639,7 +526,7 @@ void TExplorerHost::FinishArrival() {
     // The results the window found itself stand for the saved search.
     LoadSearchInfo(savedSearch);
   }
-  if (!path.empty()) EnableMonitor(path);
+  if (!path.empty()) FMonitor.Enable(path);
 }
 
 // The browser that failed is still calling: it is rebuilt once the call has returned,

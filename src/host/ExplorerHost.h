@@ -2,9 +2,9 @@
 // TExplorerHost: the frame of one tab. It owns the tab's shell Explorer Browser, answers
 // the browser's callbacks and keeps the tab's own state (folder, view mode, filter, pane
 // wishes, the item to select after the next navigation, the saved-search scope). It
-// relays every completed navigation to its owner and follows the shown folder when it
-// or any folder above it is renamed or deleted, or its drive goes away. GUI thread only
-// (an OLE STA).
+// relays every completed navigation to its owner, and its FolderFollower keeps the tab at
+// the shown folder when it or any folder above it is renamed or deleted, or its drive
+// goes away. GUI thread only (an OLE STA).
 //
 // The browser holds COM references to the frame, but they never free it: the frame
 // belongs to its C++ owner (the main window), which deletes it when the tab closes.
@@ -19,6 +19,7 @@
 #include "chrome/TabSetModel.h"
 #include "host/FilterRules.h"
 #include "host/FolderChangeRules.h"
+#include "host/FolderFollower.h"
 #include "host/FolderWatchService.h"
 #include "win/Handles.h"
 #include "win/Window.h"
@@ -81,14 +82,12 @@ class TExplorerHost final : public Window,
                             public IExplorerBrowserEvents {
  public:
   static constexpr const wchar_t* kClassName = L"TExplorerHost";
-  // The one-shot timers: Timer1 selects FSelectName, TreeTimer scrolls the tree.
+  // The one-shot timers: Timer1 selects FSelectName, TreeTimer scrolls the tree, and
+  // the folder follower's looks at a folder found gone once more (FolderFollower.h).
   static constexpr UINT_PTR kTimer1 = 1;
   static constexpr UINT_PTR kTreeTimer = 2;
-  // A folder found gone while the watch had no whole change to tell is looked at again
-  // after this: the two halves of a rename may come apart, and the tab then follows the
-  // rename instead of leaving for a parent.
   static constexpr UINT_PTR kMissingFolderTimer = 3;
-  static constexpr UINT kMissingFolderMilliseconds = 400;
+  static constexpr UINT kMissingFolderMilliseconds = FolderFollower::kMissingFolderMilliseconds;
   static constexpr UINT kTimerMilliseconds = 200;
 
   // `state` is the tab's, kept by the window's tab set for as long as the frame lives;
@@ -224,18 +223,6 @@ class TExplorerHost final : public Window,
   void Timer1Timer();
   void TreeTimerTimer();
 
-  // FMonitor: the folder watch plus the shell's notifications for drives and media.
-  // The longest a navigation waits for the watch of new folders to be in place: a frame.
-  static constexpr DWORD kWatchArmWaitMs = 16;
-  void EnableMonitor(const std::wstring& shownPath);
-  void DisableMonitor();
-  void OnFolderWatchEvents();
-  void OnShellNotify(WPARAM wp, LPARAM lp);
-  // Moves every tab of the window that `change` concerns; true when it moved this one.
-  bool FMonitorChange(const FolderChangeEvent& change);
-  // Sends the tab to the nearest existing folder above its own when that is gone.
-  void LeaveMissingFolder();
-
   HostOwner& FMainWin;
   TabState& state_;
   // The state's filter, compiled whenever it is set.
@@ -252,9 +239,8 @@ class TExplorerHost final : public Window,
   Microsoft::WRL::ComPtr<IShellView> FShellView;
   unique_pidl FLastFolderItem;
 
-  // The frame's subscription to the window's folder watch, made at the first watch.
-  FolderWatchSubscription FMonitor;
-  ULONG shellNotifyId_ = 0;
+  // Off from a pending navigation until the next arrival at a file-system folder.
+  FolderFollower FMonitor;
   // A saved search the browser failed to open, until the owner has been asked about it.
   std::wstring failedSavedSearch_;
   // kArrivedMessage is on its way: it serves the folder shown when it comes.
