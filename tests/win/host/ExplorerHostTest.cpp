@@ -376,6 +376,26 @@ TEST_F(ExplorerHostTest, TheShownFolderAndItsParentDeletedTogetherSendTheTabAbov
   }
 }
 
+TEST_F(ExplorerHostTest, AFolderGoneBeforeItsWatchIsInPlaceIsLeftForItsNearestExistingParent) {
+  MakeFolder(L"Start");
+  std::wstring gone = MakeFolder(L"Away\\Gone");
+  TExplorerHost& host = AddHost(PathOf(L"Start"));
+  ASSERT_TRUE(WaitForFolder(host, PathOf(L"Start")));
+
+  // Deleted as the tab arrives, before its watch of Away is in place: no watch sees it
+  // go (the tab's other folders see only their own subfolders), the tab finds it gone.
+  bool removed = false;
+  onVisited_ = [&](const std::wstring& folder) {
+    if (!removed && CompareStringOrdinal(folder.c_str(), -1, gone.c_str(), -1, TRUE) == CSTR_EQUAL)
+      removed = RemoveDirectoryW(gone.c_str()) != FALSE;
+  };
+  unique_pidl to = PidlFromPath(gone);
+  ASSERT_TRUE(to);
+  host.BrowseTo(to.get());
+  EXPECT_TRUE(WaitForFolder(host, PathOf(L"Away"))) << "still at " << Narrow(FolderOf(host));
+  EXPECT_TRUE(removed);
+}
+
 // Every tab watches its own chain of folders, but all of them through the window's one
 // watch thread, and the folders they have in common are opened once.
 TEST_F(ExplorerHostTest, FiftyTabsInFiftyFoldersShareOneWatchThreadAndTheirCommonFolders) {

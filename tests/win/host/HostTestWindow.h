@@ -161,7 +161,10 @@ class HostTestWindow : public ::testing::Test, public HostOwner {
     captions_.push_back({&host, caption, imageIndex});
   }
   void HostLocationChanged(TExplorerHost& host) override { locations_.push_back(FolderOf(host)); }
-  void HostVisited(TExplorerHost&, LPCITEMIDLIST folder) override { visited_.push_back(PathOrParsingName(folder)); }
+  void HostVisited(TExplorerHost&, LPCITEMIDLIST folder) override {
+    visited_.push_back(PathOrParsingName(folder));
+    if (onVisited_) onVisited_(visited_.back());
+  }
   void SetSearchText(const std::wstring& text) override { searchTexts_.push_back(text); }
   std::vector<TExplorerHost*> HostsInTabOrder() override {
     std::vector<TExplorerHost*> hosts;
@@ -184,6 +187,8 @@ class HostTestWindow : public ::testing::Test, public HostOwner {
   std::vector<Caption> captions_;
   std::vector<std::wstring> locations_;
   std::vector<std::wstring> visited_;
+  // Runs inside the host's handling of a completed navigation, before its arrival's work.
+  std::function<void(const std::wstring& folder)> onVisited_;
   std::vector<std::wstring> searchTexts_;
   std::vector<std::wstring> openedTabs_;
   std::vector<std::wstring> openedSelectNames_;
