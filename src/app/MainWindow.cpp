@@ -61,21 +61,21 @@ bool TEHostClientWin::Create(const std::vector<std::wstring>& args) {
 
 void TEHostClientWin::FormCreate() {
   AppContext& app = App();
-  // 1. The interface font.
+  // The interface font.
   if (!app.interfaceFont) app.interfaceFont = CreateInterfaceFont();
   SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(app.interfaceFont.get()), FALSE);
-  // 2. Exceptions that reach the message loop are dropped (Run and every window procedure).
-  // 3. Windows version (the keyboard-hook library starts once the window shows).
+  // Exceptions that reach the message loop are dropped (Run and every window procedure).
+  // Windows version (the keyboard-hook library starts once the window shows).
   app.isWin7OrLater = IsWin7OrLater();
   app.isWin8OrLater = IsWin8OrLater();
-  // 5. Language, flags, the menus' handles and the commands.
+  // Language, flags, the menus' handles and the commands.
   app.englishUI = SystemLanguageIsEnglish();
   CreateMenuHandles();
-  // 6. The start folder is parsed at its first use (ResolveStartFolder).
+  // The start folder is parsed at its first use (ResolveStartFolder).
   app.quietNavigation = true;
-  // 7. The settings, with the window's bounds.
+  // The settings, with the window's bounds.
   settings_.Load();
-  // 9. The navigation panel.
+  // The navigation panel.
   RECT client{};
   GetClientRect(hwnd(), &client);
   panel1_.Create(hwnd(), client.right);
@@ -88,19 +88,19 @@ void TEHostClientWin::FormCreate() {
   windowTabs_.CreateStrip(panel1_.hwnd());
   tabDrag_.SetUp(panel1_.hwnd());
   SetUpGlass();
-  // 10. The button bar and the breadcrumb bar.
+  // The button bar and the breadcrumb bar.
   CreateBars();
   SetUpBarGlass();
-  // 11. The navigation aids and the crumbs' menu come once the window shows (Run); the
+  // The navigation aids and the crumbs' menu come once the window shows (Run); the
   // history menu's items and the address box after the first paint.
-  // 11a. The favourites menu is filled after the first paint, with the others.
-  // 12. The sound of the user's scheme that navigations play, and where saved searches
+  // The favourites menu is filled after the first paint, with the others.
+  // The sound of the user's scheme that navigations play, and where saved searches
   // go, are read once the window shows.
-  // 13. The hooks that put the program's items into the shell's context menus.
+  // The hooks that put the program's items into the shell's context menus.
   SetUpContextMenuHooks();
-  // 14. The panel's drop target comes once the window shows.
-  // 15-16. The first tabs open once the window shows (OpenFirstTabs).
-  // 18. The button bar's visibility; the registry monitor starts once the window shows.
+  // The panel's drop target comes once the window shows.
+  // The first tabs open once the window shows (OpenFirstTabs).
+  // The button bar's visibility; the registry monitor starts once the window shows.
   ApplyToolbarState();
 }
 

@@ -37,15 +37,15 @@ void NavigationPanel::SetColor(COLORREF color) {
   RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
 }
 
-// Creation step 9, right after the tab strip: the strip asks the glass object, and the
-// panel goes on glass when composition is on and glass is enabled.
+// Right after the tab strip is made: the strip asks the glass object, and the panel goes
+// on glass when composition is on and glass is enabled.
 void TEHostClientWin::SetUpGlass() {
   tabStrip_.SetCompositionActiveQuery([this] { return aero_.Active(); });
   tabStrip_.SetGlassEnabled(aero_.GlassEnabled());
   ExtendPanelGlass();
 }
 
-// Creation step 10, once the bars exist.
+// Once the bars exist.
 void TEHostClientWin::SetUpBarGlass() {
   for (TQelComboHost* bar : {&buttonBar_, &breadcrumbBar_})
     if (bar->Exists()) bar->SetGlassQuery([this] { return aero_.GlassOn(); });
