@@ -639,8 +639,8 @@ TQelComboHost::~TQelComboHost() {
 }
 
 HWND TQelComboHost::RootWindow() const {
-  const HWND anchor = hwnd() ? hwnd() : laterParent_;
-  return anchor ? GetAncestor(anchor, GA_ROOT) : nullptr;
+  const HWND parent = deferred_.Parent();
+  return parent ? GetAncestor(parent, GA_ROOT) : nullptr;
 }
 
 HTHEME TQelComboHost::ButtonTheme() {
@@ -671,15 +671,13 @@ bool TQelComboHost::Create(HWND parent, const RECT& rect) {
 
 void TQelComboHost::CreateLater(HWND parent, const RECT& rect) {
   composition_ = glass::CompositionEnabled();
-  laterParent_ = parent;
-  laterBounds_ = HostRect(rect);
+  deferred_.Defer(parent, HostRect(rect));
 }
 
 bool TQelComboHost::MakeWindow() {
   if (hwnd()) return true;
-  if (!laterParent_) return false;
-  const HWND parent = std::exchange(laterParent_, nullptr);
-  if (!MakeWindowAt(parent, laterBounds_)) return false;
+  if (!deferred_.Waiting() || !MakeWindowAt(deferred_.Parent(), deferred_.Bounds())) return false;
+  deferred_.WindowMade();
   // The buttons added meanwhile get their windows now, unless they are to wait further.
   if (deferWindows_)
     SyncButtonWindows();
@@ -701,36 +699,16 @@ bool TQelComboHost::MakeWindowAt(HWND parent, const RECT& rect) {
   return true;
 }
 
-RECT TQelComboHost::Bounds() const {
-  if (!hwnd()) return laterParent_ ? laterBounds_ : RECT{};
-  return BoundsInParent(hwnd());
-}
-
 void TQelComboHost::SetBounds(const RECT& bounds) {
-  if (hwnd()) {
-    MoveTo(hwnd(), bounds);
-  } else if (laterParent_ && MovePlaceInParent(laterParent_, laterBounds_, bounds)) {
-    // Resized, as WM_SIZE would: its buttons fitted into the new width.
-    FitButtons();
-  }
-}
-
-RECT TQelComboHost::ClientArea() const {
-  if (hwnd()) return ClientRectOf(hwnd());
-  if (!laterParent_) return RECT{};
-  return RECT{0, 0, laterBounds_.right - laterBounds_.left, laterBounds_.bottom - laterBounds_.top};
-}
-
-void TQelComboHost::InvalidateHost() {
-  if (hwnd())
-    InvalidateRect(hwnd(), nullptr, FALSE);
-  else if (laterParent_)
-    InvalidateRect(laterParent_, &laterBounds_, FALSE);
+  // Resized, as WM_SIZE would: its buttons fitted into the new width.
+  if (deferred_.SetBounds(bounds)) FitButtons();
 }
 
 void TQelComboHost::PaintInParent(HDC parentDc) {
-  if (hwnd() || !laterParent_ || updateRef_ > 0 || !Render()) return;
-  buffer_.CopyTo(parentDc, laterBounds_.left, laterBounds_.top);
+  if (updateRef_ > 0) return;
+  deferred_.PaintInParent(parentDc, [this](HDC dc, int x, int y) {
+    if (Render()) buffer_.CopyTo(dc, x, y);
+  });
 }
 
 // ---- The row ----
@@ -820,7 +798,7 @@ void TQelComboHost::SyncButtonWindows() {
                  SWP_NOZORDER | SWP_NOACTIVATE | (slot.visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
   }
   // Buttons drawn by the host move with its next paint.
-  if (windowless) InvalidateHost();
+  if (windowless) deferred_.Invalidate();
   // The first button's arrow shows the chevron while buttons are hidden.
   if (auto first = row_.FirstShown()) buttons_[static_cast<size_t>(*first)]->Repaint();
 }
@@ -841,8 +819,9 @@ void TQelComboHost::FitButtons() {
 
 void TQelComboHost::AutoWidth() {
   if (!hwnd()) {
-    if (laterParent_) SetBounds(RECT{laterBounds_.left, laterBounds_.top, laterBounds_.left + row_.AutoWidth(),
-                                     laterBounds_.bottom});
+    RECT place = deferred_.Bounds();
+    place.right = place.left + row_.AutoWidth();
+    if (deferred_.Waiting()) SetBounds(place);
     return;
   }
   const RECT client = ClientRectOf(hwnd());
@@ -860,7 +839,7 @@ void TQelComboHost::SetButtonVisible(int index, bool visible) {
   if (HWND button = buttons_[static_cast<size_t>(index)]->hwnd())
     ShowWindow(button, visible ? SW_SHOWNA : SW_HIDE);
   else
-    InvalidateHost();
+    deferred_.Invalidate();
 }
 
 void TQelComboHost::SetButtonVisible(TQelComboButton* button, bool visible) {
@@ -985,7 +964,7 @@ void TQelComboHost::RepaintButtonArea(const TQelComboButton& button) {
   const int index = IndexOf(&button);
   if (index < 0) return;
   if (!hwnd()) {
-    InvalidateHost();
+    deferred_.Invalidate();
     return;
   }
   const RECT area = ButtonRect(index);
@@ -996,7 +975,7 @@ void TQelComboHost::RepaintAll() {
   if (hwnd())
     RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   else
-    InvalidateHost();
+    deferred_.Invalidate();
 }
 
 // On the host's own context, which every button's caption is measured on: the screen's

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "chrome/ButtonRowModel.h"
+#include "chrome/DeferredChild.h"
 #include "chrome/PaintBuffer.h"
 #include "win/Handles.h"
 #include "win/ThemeApi.h"
@@ -198,9 +199,9 @@ class TQelComboHost final : public Window {
   // host has its window.
   bool MakeWindow();
   // Has its window, or waits for it.
-  bool Exists() const { return hwnd() != nullptr || laterParent_ != nullptr; }
+  bool Exists() const { return deferred_.Exists(); }
   // In the parent's coordinates, with or without the window.
-  RECT Bounds() const;
+  RECT Bounds() const { return deferred_.Bounds(); }
   void SetBounds(const RECT& bounds);
   // For the parent's paint: draws the host in its place while its window has not come.
   void PaintInParent(HDC parentDc);
@@ -335,9 +336,7 @@ class TQelComboHost final : public Window {
   // The top-level window the host is on, with or without its own window.
   HWND RootWindow() const;
   // (0, 0, width, height), with or without the window.
-  RECT ClientArea() const;
-  // Has the host painted again, in its window or in its parent's place for it.
-  void InvalidateHost();
+  RECT ClientArea() const { return deferred_.ClientArea(); }
 
   // The composition state and the glass query go through the loader.
   ThemeLibraries::User themeUser_;
@@ -351,8 +350,7 @@ class TQelComboHost final : public Window {
   int updateRef_ = 0;
   bool deferWindows_ = false;
   // A host created later: its parent and place until its window comes.
-  HWND laterParent_ = nullptr;
-  RECT laterBounds_{};
+  DeferredChild deferred_{*this};
   bool accelChars_ = false;
   HIMAGELIST images_ = nullptr;
   HFONT font_ = nullptr;

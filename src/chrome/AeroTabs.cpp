@@ -362,25 +362,21 @@ void TQelAeroTabHost::CreateLater(HWND parent, const RECT& rect, Composition com
   WindowsVersion version = GetWindowsVersion();
   // Windows 10 and 11 report 10.0: everything from Windows 7 on has its look.
   win7Look_ = IsWin7OrLater(version);
-  laterParent_ = parent;
-  laterBounds_ = rect;
+  deferred_.Defer(parent, rect);
   OnSize(rect.right - rect.left, rect.bottom - rect.top);
 }
 
 bool TQelAeroTabHost::MakeWindow() {
   if (hwnd()) return true;
-  if (!laterParent_) return false;
+  if (!deferred_.Waiting()) return false;
   if (!RegisterWindowClass(L"TQelAeroTabHost", CS_DBLCLKS)) return false;
-  const RECT& rect = laterBounds_;
-  // A shown parent with nothing left to paint in the strip's place has drawn the empty
-  // strip there: those are the window's own pixels, which need not be painted again.
-  RECT pending{}, overlap{};
-  const bool drawnByParent = tabs_.empty() && IsWindowVisible(laterParent_) &&
-                             (!GetUpdateRect(laterParent_, &pending, FALSE) || !IntersectRect(&overlap, &pending, &rect));
+  const RECT rect = deferred_.Bounds();
+  // The parent's pixels of the empty strip are the window's own.
+  const bool drawnByParent = tabs_.empty() && deferred_.DrawnByParent();
   if (!CreateWindowOf(L"TQelAeroTabHost", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, rect.left, rect.top,
-                      rect.right - rect.left, rect.bottom - rect.top, laterParent_))
+                      rect.right - rect.left, rect.bottom - rect.top, deferred_.Parent()))
     return false;
-  laterParent_ = nullptr;
+  deferred_.WindowMade();
   theme_.reset(glass::OpenTheme(hwnd(), L"TAB"));
   RECT client;
   GetClientRect(hwnd(), &client);
@@ -393,23 +389,16 @@ bool TQelAeroTabHost::MakeWindow() {
   return true;
 }
 
-RECT TQelAeroTabHost::Bounds() const {
-  if (!hwnd()) return laterParent_ ? laterBounds_ : RECT{};
-  return BoundsInParent(hwnd());
-}
-
 void TQelAeroTabHost::SetBounds(const RECT& bounds) {
-  if (hwnd()) {
-    MoveTo(hwnd(), bounds);
-  } else if (laterParent_ && MovePlaceInParent(laterParent_, laterBounds_, bounds)) {
-    OnSize(bounds.right - bounds.left, bounds.bottom - bounds.top);
-  }
+  if (deferred_.SetBounds(bounds)) OnSize(bounds.right - bounds.left, bounds.bottom - bounds.top);
 }
 
 void TQelAeroTabHost::PaintInParent(HDC parentDc) {
-  if (hwnd() || !laterParent_ || model_.UpdateRef() > 0) return;
-  Paint();
-  buffer_.CopyTo(parentDc, laterBounds_.left, laterBounds_.top);
+  if (model_.UpdateRef() > 0) return;
+  deferred_.PaintInParent(parentDc, [this](HDC dc, int x, int y) {
+    Paint();
+    buffer_.CopyTo(dc, x, y);
+  });
 }
 
 TQelAeroTab* TQelAeroTabHost::AddTab(std::u16string_view caption, int imageIndex, void* explorerHost) {
@@ -499,7 +488,7 @@ void TQelAeroTabHost::SetFont(HFONT font) {
   SyncTabs();
 }
 
-HWND TQelAeroTabHost::ParentWindow() const { return hwnd() ? GetParent(hwnd()) : laterParent_; }
+HWND TQelAeroTabHost::ParentWindow() const { return deferred_.Parent(); }
 
 void TQelAeroTabHost::TakeParentFont() {
   const HWND parent = ParentWindow();

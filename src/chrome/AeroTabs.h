@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "chrome/DeferredChild.h"
 #include "chrome/PaintBuffer.h"
 #include "chrome/TabStripModel.h"
 #include "win/Scoped.h"
@@ -163,9 +164,9 @@ class TQelAeroTabHost final : public Window {
   void CreateLater(HWND parent, const RECT& rect, Composition composition = Composition::kAskSystem);
   // Makes the window where the strip stands last; true when it exists.
   bool MakeWindow();
-  bool Exists() const { return hwnd() != nullptr || laterParent_ != nullptr; }
+  bool Exists() const { return deferred_.Exists(); }
   // In the parent's client coordinates, with or without the window.
-  RECT Bounds() const;
+  RECT Bounds() const { return deferred_.Bounds(); }
   void SetBounds(const RECT& bounds);
   // Draws the strip into its parent's paint while it has no window; nothing once it has.
   void PaintInParent(HDC parentDc);
@@ -293,9 +294,8 @@ class TQelAeroTabHost final : public Window {
   std::optional<ScopedRedraw> redrawSuspension_;
   std::function<bool()> compositionActive_;
   unique_htheme theme_;
-  // Set by CreateLater until MakeWindow.
-  HWND laterParent_ = nullptr;
-  RECT laterBounds_{};
+  // The strip's place in its parent while its window waits (CreateLater until MakeWindow).
+  DeferredChild deferred_{*this};
 };
 
 }  // namespace qel

@@ -80,14 +80,6 @@ void MoveTo(HWND window, const RECT& bounds) {
   MoveWindow(window, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, TRUE);
 }
 
-bool MovePlaceInParent(HWND parent, RECT& place, const RECT& bounds) {
-  if (EqualRect(&bounds, &place)) return false;
-  InvalidateRect(parent, &place, TRUE);
-  place = bounds;
-  InvalidateRect(parent, &place, TRUE);
-  return true;
-}
-
 Window::~Window() {
   if (hwnd_) {
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);

@@ -16,10 +16,6 @@ void ProcessPendingMessages();
 RECT BoundsInParent(HWND window);
 // Puts `window` at `bounds` in its parent's client area and repaints it.
 void MoveTo(HWND window, const RECT& bounds);
-// A child that its parent draws at `place` until the child's window is made moves to
-// `bounds`: the parent paints where it stood and where it stands now. False when the
-// place stays as it was.
-bool MovePlaceInParent(HWND parent, RECT& place, const RECT& bounds);
 
 class Window {
  public:
