@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "chrome/AeroMenubar.h"
+#include "chrome/AeroEdit.h"
 #include "navigation/BreadcrumbPlan.h"
 #include "navigation/HistoryThread.h"
 #include "navigation/NetworkIcons.h"

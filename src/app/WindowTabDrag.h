@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/WindowTabs.h"
-#include "chrome/AeroMenubar.h"
+#include "chrome/ComboHost.h"
 #include "chrome/HoverSwitch.h"
 #include "chrome/TabDrag.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "chrome/AeroMenubar.h"
+#include "chrome/ComboHost.h"
 #include "win/Handles.h"
 #include "win/Scoped.h"
 #include "win/Text.h"

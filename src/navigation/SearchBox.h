@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "chrome/AeroMenubar.h"
+#include "chrome/AeroEdit.h"
 #include "win/Window.h"
 
 namespace qel {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "../../support/Pump.h"
-#include "chrome/AeroMenubar.h"
+#include "chrome/ComboHost.h"
 #include "chrome/NativeHintWindow.h"
 
 namespace qel {

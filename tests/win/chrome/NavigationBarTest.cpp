@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "../../support/Pump.h"
-#include "chrome/AeroMenubar.h"
+#include "chrome/AeroEdit.h"
+#include "chrome/ComboHost.h"
 #include "win/Handles.h"
 
 namespace qel {

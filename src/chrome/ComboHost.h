@@ -1,32 +1,32 @@
 #pragma once
-// The navigation bars of the main window: TQelComboHost, a self-drawn row of
+// TQelComboHost, the navigation bars of the main window: a self-drawn row of
 // TQelComboButton buttons (the button bar with its menu buttons, and the breadcrumb bar
-// with its split crumbs), and TQelAeroEdit, the edit laid over the breadcrumb bar that
-// stays opaque on glass.
+// with its split crumbs).
 //
 // The host owns a ButtonRowModel and its button windows in the same order; every change
 // of the row goes through the host so that the two never disagree. Each control paints
 // into its own 32-bit buffer and copies it to the screen in one block (also for
-// WM_PRINTCLIENT). Which way the buttons paint (glass or plain) follows the composition
-// state read when the host is created; whether they paint translucently is asked at each
-// paint ("glass is on").
+// WM_PRINTCLIENT); how is in ComboPaint. Which way the buttons paint (glass or plain)
+// follows the composition state read when the host is created; whether they paint
+// translucently is asked at each paint ("glass is on").
 //
 // Menus show through TrackPopupMenu, owned by the host's menu owner (the top-level window
 // by default), which receives WM_INITMENUPOPUP and the WM_COMMAND of the chosen item.
+// The edits laid over a bar (TQelAeroEdit) get their colours from the host.
 // GUI thread only.
 #include <windows.h>
 #include <commctrl.h>
 #include <uxtheme.h>
 
-#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chrome/ButtonRowModel.h"
+#include "chrome/ComboButton.h"
 #include "chrome/DeferredChild.h"
 #include "chrome/PaintBuffer.h"
 #include "win/Handles.h"
@@ -35,144 +35,12 @@
 
 namespace qel {
 
-// Between a host and its buttons.
-inline constexpr UINT CB_MENUHOVER = 0x045E;
-// wParam: the new show-underlines value; lParam: the button that sent it, or 0.
-inline constexpr UINT CB_UNDERLINES = 0x0460;
-
 // Colours of the bars, as ARGB.
 inline constexpr uint32_t kBarGlassArgb = 0xA0FFFFFF;   // translucent white over glass
 inline constexpr uint32_t kBarOpaqueArgb = 0xFFE9F0F8;  // RGB(233, 240, 248)
 inline constexpr uint32_t kBarBorderArgb = 0xFF3C7FB1;
 // The plain fill every buffer starts from: RGB(5, 0, 0) with alpha 0 lets glass through.
 inline constexpr COLORREF kBufferClearColor = RGB(5, 0, 0);
-
-class TQelComboHost;
-
-// Which mouse button, which keys and where, for OnMouseDown.
-struct ComboMouseDown {
-  UINT button = VK_LBUTTON;  // VK_LBUTTON, VK_RBUTTON or VK_MBUTTON
-  WPARAM keys = 0;           // MK_CONTROL, MK_SHIFT...
-  POINT point{};             // client coordinates of the control; 0, 0 for menu presses
-};
-
-class TQelComboButton final : public Window {
- public:
-  static constexpr wchar_t kClassName[] = L"TQelComboButton";
-  static constexpr int kHeight = 23;
-  static constexpr int kTop = 1;
-  static constexpr int kArrowPartWidth = 15;
-
-  using Handler = std::function<void(TQelComboButton&)>;
-  using MouseDownHandler = std::function<void(TQelComboButton&, const ComboMouseDown&)>;
-
-  ~TQelComboButton() override;
-
-  TQelComboHost& Host() const { return host_; }
-
-  // The caption is also the window text. Setting it, the image, the arrow or the menu
-  // sizes the button and lays the row out again.
-  const std::wstring& Caption() const { return caption_; }
-  void SetCaption(const std::wstring& caption);
-  int ImageIndex() const { return imageIndex_; }
-  void SetImageIndex(int index);
-  bool DropDownArrow() const { return dropDownArrow_; }
-  void SetDropDownArrow(bool arrow);
-  // Not owned; none for a plain button.
-  HMENU PopupMenu() const { return menu_; }
-  void SetPopupMenu(HMENU menu);
-
-  const std::wstring& Hint() const { return hint_; }
-  // A button without a caption (the icon buttons) takes its hint as its window text, so
-  // that other programs and screen readers can name it.
-  void SetHint(std::wstring hint);
-  bool ShowHint() const { return showHint_; }
-  void SetShowHint(bool show) { showHint_ = show; }
-
-  bool Enabled() const { return enabled_; }
-  void SetEnabled(bool enabled);
-  bool Visible() const;
-
-  // Whatever the owner keeps with the button (a crumb's location).
-  std::any& Data() { return data_; }
-
-  void SetOnClick(Handler handler) { onClick_ = std::move(handler); }
-  void SetOnMouseDown(MouseDownHandler handler) { onMouseDown_ = std::move(handler); }
-  // Raised just before the menu shows, so that its owner can fill it.
-  void SetOnMenuPopup(Handler handler) { onMenuPopup_ = std::move(handler); }
-
-  // Shows the menu below the button and returns when it closes.
-  void ShowMenu();
-  void Click();
-
-  bool IsHot() const { return hot_; }
-  bool IsPressed() const { return pressed_; }
-  bool IsArrowHot() const { return arrowHot_; }
-  bool IsMenuOpen() const { return menuOpen_; }
-  bool ShowsUnderlines() const { return showUnderlines_; }
-  ButtonFlags Flags() const;
-
- protected:
-  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
-
- private:
-  friend class TQelComboHost;
-  TQelComboButton(TQelComboHost& host, std::wstring caption);
-  bool Create(int width);
-  // Every setting and state back to a new button's, with `caption`; the window stays.
-  void Reuse(std::wstring caption);
-
-  void Repaint();
-  // Paints the button into its buffer; false when there is no buffer to paint into.
-  bool Render();
-  bool Render(int width, int height);
-  void RenderGlass();
-  void RenderPlain();
-  void DrawIcon(bool pressed);
-  void DrawArrowGlyph(const RECT& arrowPart);
-  void OnPaint();
-  int MeasureWidth() const;
-  void Resize();
-
-  bool OverArrowPart(int x) const;
-  void OnMouseMove(int x);
-  void OnMouseLeave();
-  void OnLeftButtonDown(const ComboMouseDown& press);
-  void OnLeftButtonUp(POINT point);
-  void PressFromKeyboard();
-  bool OnMenuHover();
-  void RequeuePendingMouseMessages();
-  void TrackLeave();
-  void RaiseMouseDown(const ComboMouseDown& press);
-
-  TQelComboHost& host_;
-  std::wstring caption_;
-  std::wstring hint_;
-  bool showHint_ = false;
-  int imageIndex_ = -1;
-  bool dropDownArrow_ = false;
-  HMENU menu_ = nullptr;
-  bool enabled_ = true;
-  std::any data_;
-
-  Handler onClick_;
-  MouseDownHandler onMouseDown_;
-  Handler onMenuPopup_;
-
-  PaintBuffer buffer_;
-
-  bool hot_ = false;
-  bool pressed_ = false;
-  bool menuPress_ = false;
-  bool arrowHot_ = false;
-  bool menuOpen_ = false;
-  bool showUnderlines_ = false;
-  bool hoverPress_ = false;
-  // Depth of the handlers and menus running on this button; a button taken out of the
-  // row meanwhile is retired and destroyed by its host once the depth is 0 again.
-  int busy_ = 0;
-  bool retired_ = false;
-};
 
 class TQelComboHost final : public Window {
  public:
@@ -322,14 +190,17 @@ class TQelComboHost final : public Window {
   // themes.
   HTHEME ButtonTheme();
   void ForgetButtonTheme();
-  bool Render();
+  // The one way the host paints, into `target` with its top-left corner at (x, y): the
+  // bar and the shown buttons that have no window yet, drawn where their windows will
+  // stand. WM_PAINT, WM_PRINTCLIENT and the parent's paint while the window waits.
+  void PaintAt(HDC target, int x, int y);
   void OnPaint();
   void OnMenuHoverTimer();
   void OnMouseMove();
   void RepaintAll();
   void DisposeRetired();
-  // The shown buttons that have no window yet, drawn into the host's buffer.
-  void RenderWindowlessButtons();
+  // The pointer rests on a bar or one of its buttons (of any bar of this process).
+  static bool PointerOverComboWindow();
   bool ForwardToButton(UINT msg, WPARAM wp, POINT point);
   void RepaintButtonArea(const TQelComboButton& button);
   bool MakeWindowAt(HWND parent, const RECT& rect);
@@ -375,45 +246,6 @@ class TQelComboHost final : public Window {
   // navigation makes.
   unique_htheme buttonTheme_;
   bool buttonThemeOpened_ = false;
-};
-
-// A single-line edit whose painting stays opaque on glass: every paint goes through a
-// buffered paint whose alpha is forced to 255. Its window class is the edit class's
-// superclass "TQelAeroEdit". The parent (a TQelComboHost) answers its colour requests
-// with the edit's background colour.
-class TQelAeroEdit final : public Window {
- public:
-  static constexpr wchar_t kClassName[] = L"TQelAeroEdit";
-  // Gets every message first; a value answers it, none passes it on to the edit.
-  using MessageFilter = std::function<std::optional<LRESULT>(UINT, WPARAM, LPARAM)>;
-
-  TQelAeroEdit();
-  ~TQelAeroEdit() override;
-
-  bool Create(HWND parent, const RECT& rect, DWORD style = WS_CHILD | ES_AUTOHSCROLL, UINT id = 0);
-  static TQelAeroEdit* FromHandle(HWND hwnd);
-
-  void SetBackgroundColor(COLORREF color);
-  COLORREF BackgroundColor() const { return background_; }
-  void SetMessageFilter(MessageFilter filter) { filter_ = std::move(filter); }
-
-  // What WM_PAINT does, onto any device context: the edit's background and client area
-  // drawn through a buffered paint of `area` with every alpha byte set to 255.
-  void PaintTo(HDC target, const RECT& area);
-  // The answer to the parent's WM_CTLCOLOREDIT / WM_CTLCOLORSTATIC.
-  HBRUSH OnCtlColor(HDC dc);
-
- protected:
-  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
-
- private:
-  void RepaintWhole();
-
-  COLORREF background_;
-  unique_hbrush brush_;
-  MessageFilter filter_;
-  // Made with the window; buffered painting is had while it is ready.
-  std::optional<BufferedPaintSession> bufferedPaint_;
 };
 
 }  // namespace qel

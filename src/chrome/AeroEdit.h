@@ -1,0 +1,52 @@
+#pragma once
+// A single-line edit whose painting stays opaque on glass: every paint goes through a
+// buffered paint whose alpha is forced to 255. Its window class is the edit class's
+// superclass "TQelAeroEdit". The parent (a TQelComboHost) answers its colour requests
+// with the edit's background colour. GUI thread only.
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+
+#include "win/Handles.h"
+#include "win/ThemeApi.h"
+#include "win/Window.h"
+
+namespace qel {
+
+class TQelAeroEdit final : public Window {
+ public:
+  static constexpr wchar_t kClassName[] = L"TQelAeroEdit";
+  // Gets every message first; a value answers it, none passes it on to the edit.
+  using MessageFilter = std::function<std::optional<LRESULT>(UINT, WPARAM, LPARAM)>;
+
+  TQelAeroEdit();
+  ~TQelAeroEdit() override;
+
+  bool Create(HWND parent, const RECT& rect, DWORD style = WS_CHILD | ES_AUTOHSCROLL, UINT id = 0);
+  static TQelAeroEdit* FromHandle(HWND hwnd);
+
+  void SetBackgroundColor(COLORREF color);
+  COLORREF BackgroundColor() const { return background_; }
+  void SetMessageFilter(MessageFilter filter) { filter_ = std::move(filter); }
+
+  // What WM_PAINT does, onto any device context: the edit's background and client area
+  // drawn through a buffered paint of `area` with every alpha byte set to 255.
+  void PaintTo(HDC target, const RECT& area);
+  // The answer to the parent's WM_CTLCOLOREDIT / WM_CTLCOLORSTATIC.
+  HBRUSH OnCtlColor(HDC dc);
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+ private:
+  void RepaintWhole();
+
+  COLORREF background_;
+  unique_hbrush brush_;
+  MessageFilter filter_;
+  // Made with the window; buffered painting is had while it is ready.
+  std::optional<BufferedPaintSession> bufferedPaint_;
+};
+
+}  // namespace qel

@@ -1,0 +1,234 @@
+#include "chrome/ComboPaint.h"
+
+#include <vssym32.h>
+
+#include <algorithm>
+#include <string>
+
+namespace qel {
+
+namespace {
+
+// Theme parts of the "COMBOBOX" class the buttons draw with.
+constexpr int kPartDropDownButton = CP_DROPDOWNBUTTON;  // 1
+constexpr int kPartBorder = CP_BORDER;                  // 4: the caption's text part
+constexpr int kPartReadOnly = CP_READONLY;              // 5: the button face
+
+constexpr uint32_t kGlyphArgb = 0xFF000000;
+// A plain button at rest, the same light blue as an opaque bar.
+constexpr COLORREF kPlainRestColor = RGB(233, 240, 248);
+constexpr int kIconLeft = 3;
+constexpr int kIconRoom = 19;
+
+// The caption as drawn. Without underlines the "&" marks are taken out here rather than
+// left to DT_HIDEPREFIX, which some text drawing (Wine's among it) ignores.
+std::wstring ShownCaption(const std::wstring& caption, bool accelChars, bool underlines, UINT& format) {
+  if (!accelChars) {
+    format |= DT_NOPREFIX;
+    return caption;
+  }
+  if (underlines) return caption;
+  format |= DT_NOPREFIX;
+  std::wstring shown;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == L'&' && i + 1 < caption.size()) ++i;
+    shown.push_back(caption[i]);
+  }
+  return shown;
+}
+
+uint32_t OpaqueArgb(COLORREF color) {
+  return 0xFF000000u | (uint32_t{GetRValue(color)} << 16) | (uint32_t{GetGValue(color)} << 8) | GetBValue(color);
+}
+
+enum class Glyph { kArrow, kChevron, kArrowDown };
+
+void PutPixel(ArgbCanvas& canvas, int x, int y, uint32_t argb) {
+  if (x >= 0 && y >= 0 && x < canvas.width && y < canvas.height) canvas.pixels[y * canvas.width + x] = argb;
+}
+
+// The three glyphs: any black shapes of the sizes the bars expect will do.
+void DrawGlyph(PaintBuffer& buffer, Glyph glyph, int x, int y) {
+  ArgbCanvas canvas = buffer.Canvas();
+  switch (glyph) {
+    case Glyph::kArrow:  // a triangle pointing right, 4 wide and 7 high
+      for (int r = 0; r < 7; ++r)
+        for (int c = 0; c <= std::min(r, 6 - r); ++c) PutPixel(canvas, x + c, y + r, kGlyphArgb);
+      break;
+    case Glyph::kChevron:  // a double chevron pointing left, 8 wide and 5 high
+      for (int r = 0; r < 5; ++r) {
+        const int d = r < 2 ? 2 - r : r - 2;
+        for (int c : {d, d + 1, d + 4, d + 5}) PutPixel(canvas, x + c, y + r, kGlyphArgb);
+      }
+      break;
+    case Glyph::kArrowDown:  // a triangle pointing down, 7 wide and 4 high
+      for (int r = 0; r < 4; ++r)
+        for (int c = r; c <= 6 - r; ++c) PutPixel(canvas, x + c, y + r, kGlyphArgb);
+      break;
+  }
+}
+
+// A GDI fill: the alpha bytes become 0.
+void FillPlain(PaintBuffer& buffer, const RECT& rect, COLORREF color) {
+  unique_hbrush brush(CreateSolidBrush(color));
+  FillRect(buffer.dc(), &rect, brush.get());
+}
+
+// Source-over of a straight ARGB colour, as a GDI+ solid brush does on the buffer.
+void FillArgb(PaintBuffer& buffer, const RECT& rect, uint32_t argb) {
+  buffer.Canvas().Fill(rect.left, rect.top, rect.right, rect.bottom, argb);
+}
+
+// A 1-pixel frame whose four edges do not overlap, so a translucent colour blends once.
+void FrameArgb(PaintBuffer& buffer, const RECT& rect, uint32_t argb) {
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+  ArgbCanvas canvas = buffer.Canvas();
+  canvas.HorizontalLine(rect.left, rect.right, rect.top, argb);
+  if (rect.bottom - rect.top > 1) canvas.HorizontalLine(rect.left, rect.right, rect.bottom - 1, argb);
+  canvas.VerticalLine(rect.left, rect.top + 1, rect.bottom - 1, argb);
+  if (rect.right - rect.left > 1) canvas.VerticalLine(rect.right - 1, rect.top + 1, rect.bottom - 1, argb);
+}
+
+// Where a button's parts lie in its buffer. Both parts reach 2 pixels above and below the
+// button, so that the top and bottom borders of the theme's faces are cut off.
+struct ButtonParts {
+  RECT main;   // the caption's part, the whole button without an arrow
+  RECT face;   // the main part's fill, which leaves a line before the arrow part
+  RECT arrow;  // the drop-down arrow's part, of a split button
+};
+
+ButtonParts PartsOf(const PaintBuffer& buffer, bool split) {
+  const int w = buffer.width();
+  const int h = buffer.height();
+  ButtonParts parts{};
+  parts.main = RECT{0, -2, split ? w - 14 : w, h + 2};
+  parts.face = parts.main;
+  if (split) parts.face.right -= 1;
+  parts.arrow = RECT{w - TQelComboButton::kArrowPartWidth, -2, w, h + 2};
+  return parts;
+}
+
+// The icon, then the caption centred in the main part, right of the icon and a pixel lower
+// while pressed. With a theme the caption is composited text (right on glass); without,
+// ordinary text.
+void DrawContent(PaintBuffer& buffer, const TQelComboButton& button, const RECT& main, HTHEME theme, int textState,
+                 COLORREF color) {
+  const TQelComboHost& host = button.Host();
+  HDC dc = buffer.dc();
+  const bool icon = button.ImageIndex() >= 0 && host.Images();
+  if (icon)
+    ImageList_Draw(host.Images(), button.ImageIndex(), dc, kIconLeft, button.IsPressed() ? 5 : 4, ILD_TRANSPARENT);
+  if (button.Caption().empty()) return;
+  RECT text{0, 0, main.right, buffer.height()};
+  if (icon) text.left += kIconRoom;
+  if (button.IsPressed()) OffsetRect(&text, 0, 1);
+  UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+  const std::wstring shown = ShownCaption(button.Caption(), host.AccelChars(), button.ShowsUnderlines(), format);
+  if (glass::DrawCompositedText(theme, dc, kPartBorder, textState, shown.c_str(), -1, format, text, color)) return;
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, color);
+  DrawTextW(dc, shown.c_str(), -1, &text, format);
+}
+
+// The arrow part's glyph at rest or hot: the first button shows the chevron while buttons
+// are hidden.
+void DrawRestGlyph(PaintBuffer& buffer, const TQelComboButton& button, const RECT& arrow) {
+  const TQelComboHost& host = button.Host();
+  if (host.Row().ShowsChevron(host.IndexOf(&button)))
+    DrawGlyph(buffer, Glyph::kChevron, arrow.left + 4, arrow.top + 11);
+  else
+    DrawGlyph(buffer, Glyph::kArrow, arrow.left + 6, arrow.top + 11);
+}
+
+void PaintGlassButton(PaintBuffer& buffer, const TQelComboButton& button, HTHEME theme) {
+  const TQelComboHost& host = button.Host();
+  const ButtonParts parts = PartsOf(buffer, button.DropDownArrow());
+  const PaintStates states = GlassPaintStates(button.Flags());
+  const uint32_t background = host.ButtonBackgroundArgb();
+  auto drawFace = [&](int part, int state, const RECT& rect) {
+    if (theme) {
+      glass::DrawBackground(theme, buffer.dc(), part, state, rect);
+    } else {
+      FillArgb(buffer, rect, OpaqueArgb(GetSysColor(COLOR_BTNFACE)));
+      FrameArgb(buffer, rect, OpaqueArgb(GetSysColor(COLOR_BTNSHADOW)));
+    }
+  };
+
+  if (states.main == kStateNormal)
+    FillArgb(buffer, parts.face, background);
+  else
+    drawFace(kPartReadOnly, states.main, parts.main);
+  const COLORREF color = button.Enabled() ? host.FontColor() : GetSysColor(COLOR_GRAYTEXT);
+  DrawContent(buffer, button, parts.main, theme, states.button, color);
+
+  if (!button.DropDownArrow() || states.arrow == kStateDisabled) return;
+  switch (states.arrow) {
+    case kStateNormal:
+      FillArgb(buffer, parts.arrow, background);
+      DrawRestGlyph(buffer, button, parts.arrow);
+      break;
+    case kStateHot:
+      drawFace(kPartReadOnly, kStateHot, parts.arrow);
+      DrawRestGlyph(buffer, button, parts.arrow);
+      break;
+    case kStatePressed:
+      if (button.Flags().menuPress) {
+        drawFace(kPartDropDownButton, kStatePressed, parts.arrow);
+      } else {
+        drawFace(kPartReadOnly, kStatePressed, parts.arrow);
+        DrawGlyph(buffer, Glyph::kArrow, parts.arrow.left + 6, parts.arrow.top + 12);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void PaintPlainButton(PaintBuffer& buffer, const TQelComboButton& button) {
+  HDC dc = buffer.dc();
+  const ButtonParts parts = PartsOf(buffer, button.DropDownArrow());
+  const PaintStates states = PlainPaintStates(button.Flags());
+  const bool lit = button.IsHot() || button.IsPressed();
+  const COLORREF background = lit ? GetSysColor(COLOR_BTNFACE) : kPlainRestColor;
+
+  FillPlain(buffer, parts.face, background);
+  if (lit) FrameRect(dc, &parts.main, GetSysColorBrush(COLOR_BTNSHADOW));
+  DrawContent(buffer, button, parts.main, nullptr, 0, RGB(0, 0, 0));
+
+  // A disabled button draws no arrow part.
+  if (!button.DropDownArrow() || !button.Enabled()) return;
+  FillPlain(buffer, parts.arrow, background);
+  if (lit) FrameRect(dc, &parts.arrow, GetSysColorBrush(COLOR_BTNSHADOW));
+  if (states.arrow == kStatePressed && button.Flags().menuPress)
+    DrawGlyph(buffer, Glyph::kArrowDown, parts.arrow.left + 4, parts.arrow.top + 13);
+  else if (states.arrow == kStatePressed)
+    DrawGlyph(buffer, Glyph::kArrow, parts.arrow.left + 6, parts.arrow.top + 12);
+  else
+    DrawRestGlyph(buffer, button, parts.arrow);
+}
+
+}  // namespace
+
+bool FitBuffer(PaintBuffer& buffer, int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  if (buffer.dc() && buffer.width() == width && buffer.height() == height) return true;
+  return buffer.Resize(width, height);
+}
+
+void PaintComboHost(PaintBuffer& buffer, const TQelComboHost& host) {
+  const RECT client{0, 0, buffer.width(), buffer.height()};
+  FillPlain(buffer, client, kBufferClearColor);
+  const bool translucent = host.GlassOn() && !host.EditMode() && !host.MouseIn();
+  FillArgb(buffer, client, translucent ? kBarGlassArgb : kBarOpaqueArgb);
+  FrameArgb(buffer, client, kBarBorderArgb);
+}
+
+void PaintComboButton(PaintBuffer& buffer, const TQelComboButton& button, HTHEME theme) {
+  FillPlain(buffer, RECT{0, 0, buffer.width(), buffer.height()}, kBufferClearColor);
+  if (button.Host().Composition())
+    PaintGlassButton(buffer, button, theme);
+  else
+    PaintPlainButton(buffer, button);
+}
+
+}  // namespace qel
