@@ -109,8 +109,9 @@ void TEHostClientWin::FormCreate() {
 // one as soon as the window shows.
 void TEHostClientWin::CreateMenuHandles() {
   for (unique_hmenu* menu : {&tabsPopup_, &tabPopup_, &helpPopup_, &editPopup_, &viewPopup_, &hiddenPopup_,
-                             &favoritesPopup_, &historyPopup_})
+                             &historyPopup_})
     menu->reset(CreatePopupMenu());
+  favourites_.CreateMenu();
 }
 
 // Every menu comes from the command table; so do the handlers their items run. Filled before
@@ -124,7 +125,7 @@ void TEHostClientWin::BuildMenus() {
   viewModeItems_ = BuildViewMenu(viewPopup_.get(), system);
   BuildHiddenMenu(hiddenPopup_.get(), system);
   BuildHistoryMenu();
-  SetUpFavourites();
+  favourites_.SetUp();
   windowTabs_.UpdateCloseItems();
   windowTabs_.UpdateUndoItem();
 }
@@ -372,7 +373,7 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void TEHostClientWin::OnCommand(unsigned id) {
-  if (OnNavigationCommand(id) || OnFavouriteCommand(id)) return;
+  if (OnNavigationCommand(id) || favourites_.OnCommand(id)) return;
   // Ctrl+Enter in the view has no menu item.
   if (id == kCmdOpenInNewTab) return windowTabs_.OpenSelectionInNewTab();
   if (const CommandRow* row = FindCommand(id)) RunCommand(row->handler, id);

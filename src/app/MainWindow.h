@@ -16,6 +16,7 @@
 #include "app/CommandTable.h"
 #include "app/DdeServer.h"
 #include "app/DropTarget.h"
+#include "app/FavouritesMenu.h"
 #include "app/KeyboardMap.h"
 #include "app/WindowIds.h"
 #include "app/RequestRules.h"
@@ -81,7 +82,8 @@ class TEHostClientWin final : public Window,
                               private WindowSessions::Site,
                               private WindowTabDrag::Site,
                               private WindowFilters::Site,
-                              private WindowSettings::Site {
+                              private WindowSettings::Site,
+                              private FavouritesMenu::Site {
  public:
   TEHostClientWin();
   ~TEHostClientWin() override;
@@ -105,10 +107,10 @@ class TEHostClientWin final : public Window,
   // The caller keeps `folder`; view mode 0 means the `ViewMode` setting.
   TExplorerHost* OpenTab(LPCITEMIDLIST folder, const std::wstring& selectName, int viewMode) override;
   void NewTab() { windowTabs_.NewTab(); }
-  TExplorerHost* ActiveHost() const { return windowTabs_.ActiveHost(); }
+  TExplorerHost* ActiveHost() const override { return windowTabs_.ActiveHost(); }
   TExplorerHost* HostOfTab(const TQelAeroTab* tab) const { return windowTabs_.HostOfTab(tab); }
   void ShowSelectedTab() { windowTabs_.ShowSelectedTab(); }
-  TExplorerHost* HostOf(int id) const { return windowTabs_.HostOf(id); }
+  TExplorerHost* HostOf(int id) const override { return windowTabs_.HostOf(id); }
   TQelAeroTab* TabFromMenuTag() const { return windowTabs_.MenuTab(); }
   void CloseAllTabs1Click();
   void UpdateTitle(TExplorerHost* host);
@@ -206,8 +208,6 @@ class TEHostClientWin final : public Window,
   ContextMenuInput ContextMenuState() override;
   void StartContextCommand(unsigned id) override;
   void ContextTimerTimer();
-  // Adds a folder to the favourites (the context menus' "&Add to Favorites...").
-  void AddFolderToFavorites(LPCITEMIDLIST folder);
   // The button bar and the breadcrumb bar (MainWindowChrome.cpp).
   void CreateBars();
   void PlaceBreadcrumbBar();
@@ -250,6 +250,12 @@ class TEHostClientWin final : public Window,
 
   // WindowTabDrag::Site
   TQelComboHost& Crumbs() override { return breadcrumbBar_; }
+
+  // FavouritesMenu::Site; the rest of it is the window's own methods.
+  const TabSetModel& Tabs() const override { return windowTabs_.Set(); }
+  void OpenTabs(const TabsToOpen& request) override { windowTabs_.OpenTabs(request); }
+  // MainWindowHistory.cpp.
+  void ShowMenuItemHint(const std::wstring& caption, const std::wstring& text) override;
 
   // HostOwner
   void HostCaptionChanged(TExplorerHost& host, const std::wstring& caption, int imageIndex) override;
@@ -340,34 +346,12 @@ class TEHostClientWin final : public Window,
   // history when the user wants it cleared on exit.
   void FinishHistory();
   void OnNetworkIcons();
-  void EnsureNetworkIcons();
+  void EnsureNetworkIcons() override;
   void OnMenuSelect(WPARAM wp, LPARAM lp);
   void MenuItemHintShow();
   void MenuItemHintHide();
   // Starts the pause after which the pending menu item hint shows.
   void StartMenuItemHint();
-
-  // Favourites (MainWindowFavourites.cpp): the favourites menu, read from the registry
-  // each time it opens, and the commands that add, open and edit favourites.
-  void SetUpFavourites();
-  void RebuildFavoritesMenu();
-  void FavoritesPopupPopup();
-  // The click on a favourite's item; false for any other id.
-  bool OnFavouriteCommand(unsigned id);
-  void FavouriteMenuSelect(unsigned id);
-  void AddThisFolder1Click();
-  void AddThisFolderGroup1Click();
-  void EditFavorites1Click();
-  void OpenFolderFavourite(const std::wstring& name, bool newTab);
-  void OpenFolderGroup(const std::wstring& name, bool replace);
-  struct FavouriteItem {
-    std::wstring name;
-    std::wstring caption;
-    std::wstring hint;
-    bool group = false;
-  };
-  // The favourites the menu shows, by item id from kFavouriteItemIds.first.
-  std::vector<FavouriteItem> favouriteItems_;
 
   // DropSink
   void OnDragEnter() override;
@@ -409,7 +393,8 @@ class TEHostClientWin final : public Window,
   TQelComboHost breadcrumbBar_;
   // The button bar's Back, Forward, Up and History buttons, in the order of ToolbarState.
   TQelComboButton* toolbarButtons_[4] = {};
-  unique_hmenu favoritesPopup_;
+  // The "F&avorites" button's menu.
+  FavouritesMenu favourites_{*this};
   unique_hmenu historyPopup_;
   // The breadcrumb's folder menu (BCPopup); none until the breadcrumb has crumbs.
   unique_hmenu breadcrumbPopup_;

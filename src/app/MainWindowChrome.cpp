@@ -38,7 +38,7 @@ void TEHostClientWin::CreateBars() {
   // Each button goes in at the front: the row reads Back, Forward, Up, History, "&Tabs",
   // "&Edit", "&View", "F&avorites", "&Help".
   buttonBar_.AddButton(L"&Help", {}, helpPopup_.get());
-  buttonBar_.AddButton(L"F&avorites", {}, favoritesPopup_.get());
+  buttonBar_.AddButton(L"F&avorites", {}, favourites_.Menu());
   buttonBar_.AddButton(L"&View", {}, ViewPopup());
   buttonBar_.AddButton(L"&Edit", {}, EditPopup());
   buttonBar_.AddButton(L"&Tabs", {}, tabsPopup_.get());

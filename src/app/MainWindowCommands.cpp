@@ -106,9 +106,9 @@ void TEHostClientWin::RunCommand(CommandHandler handler, unsigned id) {
     case H::kAddressBar: LocationBar1Click(); return;
     case H::kClearHistory: ClearHistory1Click(); return;
     case H::kShowFullPaths: ShowFullPaths1Click(); return;
-    case H::kAddThisFolder: AddThisFolder1Click(); return;
-    case H::kAddThisFolderGroup: AddThisFolderGroup1Click(); return;
-    case H::kEditFavorites: EditFavorites1Click(); return;
+    case H::kAddThisFolder: favourites_.AddThisFolder(); return;
+    case H::kAddThisFolderGroup: favourites_.AddThisFolderGroup(); return;
+    case H::kEditFavorites: favourites_.EditFavorites(); return;
     case H::kHelpTopics: HelpTopics1Click(); return;
     case H::kAbout: About1Click(); return;
   }
@@ -116,8 +116,8 @@ void TEHostClientWin::RunCommand(CommandHandler handler, unsigned id) {
 
 void TEHostClientWin::OnInitMenuPopup(HMENU menu) {
   if (!menu) return;
-  if (menu == favoritesPopup_.get()) {
-    FavoritesPopupPopup();
+  if (menu == favourites_.Menu()) {
+    favourites_.OnPopup();
   } else if (menu == editPopup_.get()) {
     EditPopupPopup();
   } else if (menu == viewPopup_.get()) {

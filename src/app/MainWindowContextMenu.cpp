@@ -45,7 +45,7 @@ void TEHostClientWin::ContextTimerTimer() {
     case kCmAddToFavorites: {
       if (!host) return;
       unique_pidl folder = host->GetSelectedFolder(true);
-      AddFolderToFavorites(folder ? folder.get() : host->FolderPidl());
+      favourites_.AddFolder(folder ? folder.get() : host->FolderPidl());
       return;
     }
     case kCmCloseTab:

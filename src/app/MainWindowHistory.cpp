@@ -109,8 +109,8 @@ void TEHostClientWin::OnMenuSelect(WPARAM wp, LPARAM lp) {
   MenuItemHintHide();
   nav_->hintItem = false;
   if (flags == 0xFFFF && !menu) return;
-  if (menu == favoritesPopup_.get() && !(flags & MF_POPUP)) {
-    FavouriteMenuSelect(id);
+  if (menu == favourites_.Menu() && !(flags & MF_POPUP)) {
+    favourites_.OnMenuSelect(id);
     return;
   }
   if (menu != historyPopup_.get() || AppSettings().historyPaths || (flags & MF_POPUP)) return;
@@ -120,6 +120,14 @@ void TEHostClientWin::OnMenuSelect(WPARAM wp, LPARAM lp) {
   nav_->hintItem = true;
   nav_->hintText = nav_->historyItems[index].entry;
   nav_->hintCaption = nav_->historyItems[index].caption;
+  StartMenuItemHint();
+}
+
+void TEHostClientWin::ShowMenuItemHint(const std::wstring& caption, const std::wstring& text) {
+  if (!nav_) return;
+  nav_->hintItem = true;
+  nav_->hintText = text;
+  nav_->hintCaption = caption;
   StartMenuItemHint();
 }
 

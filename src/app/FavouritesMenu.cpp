@@ -1,17 +1,17 @@
-// The main window's favourites: the "F&avorites" menu with its fixed items and one item
-// per favourite (read from the registry each time the menu opens, so that favourites
-// added in another window show at once), adding the active folder or all the tabs as a
-// folder group, opening either, and the Edit Favorites dialog. GUI thread only.
-#include <windows.h>
+#include "app/FavouritesMenu.h"
 
 #include "app/AppContext.h"
 #include "app/CommandTable.h"
 #include "app/Commands.h"
-#include "app/MainWindow.h"
 #include "app/NavigationAids.h"
 #include "app/ViewMenus.h"
+#include "app/WindowIds.h"
+#include "app/WindowTabs.h"
+#include "chrome/TabSetModel.h"
 #include "favourites/FavouriteDialogs.h"
 #include "favourites/FavouriteStore.h"
+#include "host/ExplorerHost.h"
+#include "settings/Settings.h"
 #include "shell/Helpers.h"
 #include "shell/PathText.h"
 #include "win/Scoped.h"
@@ -46,21 +46,23 @@ std::vector<uint8_t> FolderBytes(const TabState& state) {
 
 }  // namespace
 
-void TEHostClientWin::SetUpFavourites() {
-  BuildMenu(favoritesPopup_.get(), MenuId::kFavorites, {App().isWin7OrLater, App().isWin8OrLater});
+void FavouritesMenu::CreateMenu() { menu_.reset(CreatePopupMenu()); }
+
+void FavouritesMenu::SetUp() {
+  BuildMenu(menu_.get(), MenuId::kFavorites, {App().isWin7OrLater, App().isWin8OrLater});
   for (unsigned id : {kCmdAddThisFolder, kCmdAddThisFolderGroup, kCmdEditFavorites})
-    ReserveIconColumn(favoritesPopup_.get(), id);
-  RebuildFavoritesMenu();
+    ReserveIconColumn(menu_.get(), id);
+  Rebuild();
 }
 
-void TEHostClientWin::RebuildFavoritesMenu() {
-  HMENU menu = favoritesPopup_.get();
+void FavouritesMenu::Rebuild() {
+  HMENU menu = menu_.get();
   if (!menu) return;
   ClearMenuFrom(menu, kFavoritesFixedItems);
-  favouriteItems_.clear();
+  items_.clear();
   Win32Registry registry;
   for (const FavouriteEntry& entry : ListFavourites(registry, LocaleLess)) {
-    unsigned id = kFavouriteItemIds.first + static_cast<unsigned>(favouriteItems_.size());
+    unsigned id = kFavouriteItemIds.first + static_cast<unsigned>(items_.size());
     if (id > kFavouriteItemIds.last) break;
     FavouriteItem item;
     item.name = ToWide(entry.name);
@@ -69,7 +71,7 @@ void TEHostClientWin::RebuildFavoritesMenu() {
     if (entry.kind == FavouriteKind::Folder) {
       std::wstring location = ToWide(ReadFolderFavourite(registry, entry.name));
       item.hint = FolderFavouriteText(location);
-      if (location.starts_with(L"\\\\")) EnsureNetworkIcons();
+      if (location.starts_with(L"\\\\")) site_.EnsureNetworkIcons();
       icon = FolderFavouriteIcon(location);
     } else {
       item.group = true;
@@ -77,92 +79,90 @@ void TEHostClientWin::RebuildFavoritesMenu() {
       item.hint = group ? FolderGroupHint(*group) : L"Folder Group:";
       icon = FolderGroupIcon();
     }
-    favouriteItems_.push_back(item);
+    items_.push_back(item);
     // -1 and -2 on a network favourite are the placeholders the warm-up replaces.
     bool network = !item.group && item.hint.starts_with(L"\\\\");
     AppendIconItem(menu, id, ToU16(item.caption), network || icon >= 0 ? icon : kNoIcon);
   }
 }
 
-void TEHostClientWin::FavoritesPopupPopup() {
-  RebuildFavoritesMenu();
-  HMENU menu = favoritesPopup_.get();
-  EnableMenuItem(menu, kCmdEditFavorites, MF_BYCOMMAND | (favouriteItems_.empty() ? MF_GRAYED : MF_ENABLED));
-  EnableMenuItem(menu, kCmdAddThisFolderGroup, MF_BYCOMMAND | (tabs_.Count() > 1 ? MF_ENABLED : MF_GRAYED));
+void FavouritesMenu::OnPopup() {
+  Rebuild();
+  HMENU menu = menu_.get();
+  EnableMenuItem(menu, kCmdEditFavorites, MF_BYCOMMAND | (items_.empty() ? MF_GRAYED : MF_ENABLED));
+  EnableMenuItem(menu, kCmdAddThisFolderGroup, MF_BYCOMMAND | (site_.Tabs().Count() > 1 ? MF_ENABLED : MF_GRAYED));
 }
 
-bool TEHostClientWin::OnFavouriteCommand(unsigned id) {
+bool FavouritesMenu::OnCommand(unsigned id) {
   if (id < kFavouriteItemIds.first || id > kFavouriteItemIds.last) return false;
   size_t index = id - kFavouriteItemIds.first;
-  if (index >= favouriteItems_.size()) return true;
+  if (index >= items_.size()) return true;
   // Ctrl as it is at the moment of the click.
   bool ctrl = CtrlHeld();
-  FavouriteItem item = favouriteItems_[index];
+  FavouriteItem item = items_[index];
   if (item.group) OpenFolderGroup(item.name, !ctrl);
   else OpenFolderFavourite(item.name, ctrl);
   return true;
 }
 
-void TEHostClientWin::FavouriteMenuSelect(unsigned id) {
-  if (!nav_ || id < kFavouriteItemIds.first || id > kFavouriteItemIds.last) return;
+void FavouritesMenu::OnMenuSelect(unsigned id) {
+  if (id < kFavouriteItemIds.first || id > kFavouriteItemIds.last) return;
   size_t index = id - kFavouriteItemIds.first;
-  if (index >= favouriteItems_.size() || favouriteItems_[index].hint.empty()) return;
-  nav_->hintItem = true;
-  nav_->hintText = favouriteItems_[index].hint;
-  nav_->hintCaption = favouriteItems_[index].caption;
-  StartMenuItemHint();
+  if (index >= items_.size() || items_[index].hint.empty()) return;
+  site_.ShowMenuItemHint(items_[index].caption, items_[index].hint);
 }
 
-void TEHostClientWin::AddThisFolder1Click() {
-  TExplorerHost* host = ActiveHost();
-  if (host && host->FolderPidl()) AddFolderToFavorites(host->FolderPidl());
+void FavouritesMenu::AddThisFolder() {
+  TExplorerHost* host = site_.ActiveHost();
+  if (host && host->FolderPidl()) AddFolder(host->FolderPidl());
 }
 
 // The folder the user named is kept under the name the prompt gives.
-void TEHostClientWin::AddFolderToFavorites(LPCITEMIDLIST shown) {
+void FavouritesMenu::AddFolder(LPCITEMIDLIST shown) {
   if (!shown) return;
   unique_pidl folder = ClonePidl(shown);
   Win32Registry registry;
   std::optional<std::wstring> name =
-      AskFavouriteName(hwnd(), registry, L"Add Favorite",
+      AskFavouriteName(site_.Window(), registry, L"Add Favorite",
                        L"Enter a unique name to represent this item on the Favorites menu.", DisplayNameOf(folder.get()),
                        App().interfaceFont.get());
   if (!name) return;
   AddFolderFavourite(registry, ToU16(*name), ToU16(PathOrParsingName(folder.get())));
-  RebuildFavoritesMenu();
+  Rebuild();
 }
 
-void TEHostClientWin::AddThisFolderGroup1Click() {
+void FavouritesMenu::AddThisFolderGroup() {
   Win32Registry registry;
   std::optional<std::wstring> name = AskFavouriteName(
-      hwnd(), registry, L"Add Favorite", L"Enter a unique name to represent this item on the Favorites menu.", L"",
-      App().interfaceFont.get());
+      site_.Window(), registry, L"Add Favorite",
+      L"Enter a unique name to represent this item on the Favorites menu.", L"", App().interfaceFont.get());
   if (!name) return;
   HourglassCursor hourglass;
+  const TabSetModel& tabs = site_.Tabs();
   std::vector<TabEntry> records;
-  for (int i = 0; i < tabs_.Count(); ++i) {
-    int id = tabs_.IdAt(i);
-    const TabState* state = tabs_.StateOf(id);
-    if (state && HostOf(id)) records.push_back({state->FViewMode, FolderBytes(*state)});
+  for (int i = 0; i < tabs.Count(); ++i) {
+    int id = tabs.IdAt(i);
+    const TabState* state = tabs.StateOf(id);
+    if (state && site_.HostOf(id)) records.push_back({state->FViewMode, FolderBytes(*state)});
   }
-  AddGroup(registry, ToU16(*name), records, tabs_.SelectedIndex());
-  RebuildFavoritesMenu();
+  AddGroup(registry, ToU16(*name), records, tabs.SelectedIndex());
+  Rebuild();
 }
 
-void TEHostClientWin::OpenFolderFavourite(const std::wstring& name, bool newTab) {
+void FavouritesMenu::OpenFolderFavourite(const std::wstring& name, bool newTab) {
   Win32Registry registry;
   std::wstring location = ToWide(ReadFolderFavourite(registry, ToU16(name)));
   if (location.empty()) return;
   unique_pidl folder = PidlFromPath(location);
   if (!folder) {
-    ShowWarning(hwnd(), L"Path Not Found", L"The path \"" + location + L"\" could not be found.");
+    ShowWarning(site_.Window(), L"Path Not Found", L"The path \"" + location + L"\" could not be found.");
     return;
   }
-  if (newTab) OpenTab(folder.get(), L"", 0);
-  else if (TExplorerHost* host = ActiveHost()) host->BrowseTo(folder.get(), 0);
+  if (newTab) site_.OpenTab(folder.get(), L"", 0);
+  else if (TExplorerHost* host = site_.ActiveHost()) host->BrowseTo(folder.get(), 0);
 }
 
-void TEHostClientWin::OpenFolderGroup(const std::wstring& name, bool replace) {
+void FavouritesMenu::OpenFolderGroup(const std::wstring& name, bool replace) {
   Win32Registry registry;
   // Only binary values open; what is read of them is read before any tab closes.
   std::optional<FolderGroup> group = ReadGroup(registry, ToU16(name));
@@ -173,12 +173,12 @@ void TEHostClientWin::OpenFolderGroup(const std::wstring& name, bool replace) {
   for (const TabEntry& record : group->records)
     request.snapshot.tabs.push_back({std::string(record.folder.begin(), record.folder.end()), {}, record.viewMode});
   request.snapshot.selectedIndex = group->selectedIndex;
-  windowTabs_.OpenTabs(request);
+  site_.OpenTabs(request);
 }
 
-void TEHostClientWin::EditFavorites1Click() {
-  ShowEditFavorites(hwnd(), App().interfaceFont.get());
-  RebuildFavoritesMenu();
+void FavouritesMenu::EditFavorites() {
+  ShowEditFavorites(site_.Window(), App().interfaceFont.get());
+  Rebuild();
 }
 
 }  // namespace qel
