@@ -222,7 +222,7 @@ void TEHostClientWin::CreateUnseenParts() {
   buttonBar_.MakeButtonWindows();
   BuildMenus();
   CreateAddressBox();
-  CreateSearchBox();
+  search_.CreateBox();
   SetUpBarHints();
 }
 
@@ -279,7 +279,7 @@ void TEHostClientWin::FormClose() {
     step([&] { sessions_.RemoveLiveRecord(); });
     step([&] { FinishHistory(); });
     step([&] { settings_.Save(); });
-    step([&] { DeleteSearches(); });
+    step([&] { search_.DeleteSearches(); });
     step([&] { App().startFolder.reset(); });
     step([&] {
       if (dropTargetRegistered_) RevokeDragDrop(panel1_.hwnd());
@@ -329,7 +329,7 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_OPENQUEUEDREQUESTS: OpenQueuedRequests(); return 0;
     case WM_STARTDDE: StartDdeServer(); return 0;
     case WM_SHOWCRUMBS: ShowFirstCrumbs(); return 0;
-    case WM_SEARCHPROGRESS: OnSearchProgress(); return 0;
+    case WM_SEARCHPROGRESS: search_.OnProgress(); return 0;
     case QM_GETSHELLVIEW:
     case QM_GETFOLDERPATHATOM:
     case QM_NAVIGATEPTR:
@@ -401,7 +401,7 @@ LRESULT TEHostClientWin::OnSysCommand(WPARAM wp, LPARAM lp) {
 LRESULT TEHostClientWin::OnQueryEndSession() {
   settings_.Save();
   try {
-    DeleteSearches();
+    search_.DeleteSearches();
   } catch (...) {
   }
   return 1;

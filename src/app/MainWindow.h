@@ -20,6 +20,7 @@
 #include "app/KeyboardMap.h"
 #include "app/WindowIds.h"
 #include "app/RequestRules.h"
+#include "app/WindowSearch.h"
 #include "app/WindowSessions.h"
 #include "app/WindowFilters.h"
 #include "app/WindowSettings.h"
@@ -34,8 +35,6 @@
 #include "chrome/TabSetModel.h"
 #include "host/ContextMenuHooks.h"
 #include "host/ExplorerHost.h"
-#include "navigation/SavedSearchRunner.h"
-#include "navigation/SearchBox.h"
 #include "settings/NavPaneSettings.h"
 #include "settings/Settings.h"
 #include "tabsets/LiveRecord.h"
@@ -83,7 +82,8 @@ class TEHostClientWin final : public Window,
                               private WindowTabDrag::Site,
                               private WindowFilters::Site,
                               private WindowSettings::Site,
-                              private FavouritesMenu::Site {
+                              private FavouritesMenu::Site,
+                              private WindowSearch::Site {
  public:
   TEHostClientWin();
   ~TEHostClientWin() override;
@@ -146,16 +146,6 @@ class TEHostClientWin final : public Window,
   HMENU EditPopup() const { return editPopup_.get(); }
   HMENU ViewPopup() const { return viewPopup_.get(); }
   HMENU HiddenPopup() const { return hiddenPopup_.get(); }
-
-  // --- Search (MainWindowSearch.cpp) ---
-  // F3 and View > Go > "&Search Bar": closes the search box when it is open, else opens it.
-  void togglesearch1Click();
-  // Writes the query as a saved search of the active tab's folder (or of the folder a
-  // saved search shown there searched) and opens it in the tab or a new one; a query
-  // without terms goes back to that folder instead.
-  void RunSearch(const std::wstring& query, bool newTab);
-  HWND SearchEdit() const;
-  std::wstring SearchText() const;
 
   // --- Glass (MainWindowGlass.cpp) ---
   // The window's glass object; the options dialog sets its GlassEnabled, then ApplyGlass.
@@ -251,35 +241,27 @@ class TEHostClientWin final : public Window,
   // WindowTabDrag::Site
   TQelComboHost& Crumbs() override { return breadcrumbBar_; }
 
-  // FavouritesMenu::Site; the rest of it is the window's own methods.
+  // FavouritesMenu::Site and WindowSearch::Site; the rest of both is the window's own
+  // methods.
   const TabSetModel& Tabs() const override { return windowTabs_.Set(); }
   void OpenTabs(const TabsToOpen& request) override { windowTabs_.OpenTabs(request); }
   // MainWindowHistory.cpp.
   void ShowMenuItemHint(const std::wstring& caption, const std::wstring& text) override;
+  // MainWindowNavigation.cpp.
+  void ForgetShownCrumbs() override;
 
   // HostOwner
   void HostCaptionChanged(TExplorerHost& host, const std::wstring& caption, int imageIndex) override;
   void HostLocationChanged(TExplorerHost& host) override;
   void HostVisited(TExplorerHost& host, LPCITEMIDLIST folder) override;
-  void SetSearchText(const std::wstring& text) override;
+  void SetSearchText(const std::wstring& text) override { search_.SetText(text); }
   std::vector<TExplorerHost*> HostsInTabOrder() override;
   void PlayNavigationSound() override;
   FolderWatchService& FolderWatcher() override { return folderWatcher_; }
 
-  // Search (MainWindowSearch.cpp).
-  void CreateSearchRunner();
-  void CreateSearchBox();
-  void OpenSearchBox();
-  // The search box's part of closing the navigation edits.
-  void HideSearchBox();
-  // Closes the search box and gives the bar its crumbs back.
-  void CloseSearchBox();
-  void edSearchSubmit(const std::wstring& text);
-  void RunSearchInNewTabFromBox();
-  bool ShowSavedSearchResults(TExplorerHost& host, const std::wstring& savedSearch) override;
-  void OnSearchProgress();
-  // At closing and at the end of the Windows session.
-  void DeleteSearches();
+  bool ShowSavedSearchResults(TExplorerHost& host, const std::wstring& savedSearch) override {
+    return search_.ShowSavedSearchResults(host, savedSearch);
+  }
 
   void ScheduleLiveRecord() { sessions_.ScheduleLiveRecord(); }
 
@@ -300,7 +282,7 @@ class TEHostClientWin final : public Window,
   bool TranslateShortcut(const MSG& msg);
   bool FormShortCut(KeyChord chord);
   FocusPlace FocusPlaceNow() const;
-  void HideUnderlines();
+  void HideUnderlines() override;
   void OnActiveHost(void (*command)(TExplorerHost&));
 
   // View filters (WindowFilters).
@@ -324,8 +306,8 @@ class TEHostClientWin final : public Window,
   bool IsAddressBox(HWND window) const;
   void LocationBar1Click();
   void OpenAddressBox();
-  void CloseNavigationEdits();
-  bool AddressBoxOpen() const;
+  void CloseNavigationEdits() override;
+  bool AddressBoxOpen() const override;
   void EdLocationTimerTimer();
   std::optional<LRESULT> edLocationMessage(UINT msg, WPARAM wp, LPARAM lp);
   // Enter: true when the key was used up.
@@ -425,9 +407,8 @@ class TEHostClientWin final : public Window,
   bool titleUpdates_ = true;
   bool breadcrumbUpdates_ = true;
 
-  // Made with the bars; the runner's worker runs only while searches are queued.
-  std::unique_ptr<SearchBox> searchBox_;
-  std::unique_ptr<SavedSearchRunner> searchRunner_;
+  // The search box and its runner, made with the bars.
+  WindowSearch search_{*this};
   std::unique_ptr<NavigationAids, NavigationAidsDeleter> nav_;
 };
 

@@ -64,7 +64,7 @@ void TEHostClientWin::CreateBars() {
   breadcrumbBar_.SetAccelChars(false);
   breadcrumbBar_.SetFont(App().interfaceFont.get());
   breadcrumbBar_.SetMenuOwner(hwnd());
-  CreateSearchRunner();
+  search_.CreateRunner();
   PlaceBreadcrumbBar();
 }
 
@@ -78,7 +78,7 @@ void TEHostClientWin::PlaceBreadcrumbBar() {
   int left = bar.right + kBreadcrumbGap;
   int width = std::max<LONG>(0, client.right - 1 - left);
   breadcrumbBar_.SetBounds(RECT{left, bar.top, left + width, bar.top + (crumbs.bottom - crumbs.top)});
-  if (searchBox_) searchBox_->Layout();
+  search_.Layout();
   PlaceAddressBox();
 }
 

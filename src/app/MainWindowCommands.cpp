@@ -102,7 +102,7 @@ void TEHostClientWin::RunCommand(CommandHandler handler, unsigned id) {
     case H::kUp:
       HideUnderlines();
       return OnActiveHost(GoUp);
-    case H::kToggleSearch: togglesearch1Click(); return;
+    case H::kToggleSearch: search_.Toggle(); return;
     case H::kAddressBar: LocationBar1Click(); return;
     case H::kClearHistory: ClearHistory1Click(); return;
     case H::kShowFullPaths: ShowFullPaths1Click(); return;
@@ -168,7 +168,7 @@ FocusPlace TEHostClientWin::FocusPlaceNow() const {
   // A name being edited inside a view is IsEditingName's.
   for (const auto& [id, host] : windowTabs_.AllHosts())
     if (host->hwnd() && IsChild(host->hwnd(), focus)) return FocusPlace::Elsewhere;
-  if (focus == SearchEdit()) return FocusPlace::SearchBox;
+  if (focus == search_.Edit()) return FocusPlace::SearchBox;
   if (IsAddressBox(focus)) return FocusPlace::AddressBox;
   HWND parent = GetParent(focus);
   if (IsTextBoxClass(WindowClassName(focus)) || (parent && IsTextBoxClass(WindowClassName(parent))))
@@ -186,7 +186,7 @@ bool TEHostClientWin::FormShortCut(KeyChord chord) {
     case ShortcutAction::Back: RunCommand(CommandHandler::kBack, kCmdBack); break;
     case ShortcutAction::Delete: RunCommand(CommandHandler::kDelete, kCmdDelete); break;
     case ShortcutAction::OpenAddressInNewTab: SubmitTypedLocationInNewTab(); break;
-    case ShortcutAction::RunSearchInNewTab: RunSearchInNewTabFromBox(); break;
+    case ShortcutAction::RunSearchInNewTab: search_.RunInNewTabFromBox(); break;
     case ShortcutAction::OpenInNewTab: windowTabs_.OpenSelectionInNewTab(); break;
     case ShortcutAction::Copy: RunCommand(CommandHandler::kCopy, kCmdCopy); break;
     case ShortcutAction::Cut: RunCommand(CommandHandler::kCut, kCmdCut); break;

@@ -504,7 +504,7 @@ void TEHostClientWin::OpenAddressBox() {
   if (text.empty()) text = DisplayNameOf(host->FolderPidl());
   HWND edit = nav_->edLocation.hwnd();
   // One box at a time: the address box takes the search box's place.
-  HideSearchBox();
+  search_.HideBox();
   PlaceAddressBox();
   breadcrumbBar_.SetEditMode(true);
   EnableWindow(edit, TRUE);
@@ -518,14 +518,18 @@ void TEHostClientWin::OpenAddressBox() {
   SetFocus(edit);
 }
 
+void TEHostClientWin::ForgetShownCrumbs() {
+  if (nav_) nav_->shownCrumbs.reset();
+}
+
 void TEHostClientWin::CloseNavigationEdits() {
   if (!nav_ || nav_->closingEdits) return;
   nav_->closingEdits = true;
   KillTimer(hwnd(), TimerId(WindowTimer::kEdLocation));
   HWND edit = nav_->edLocation.hwnd();
   HWND focus = GetFocus();
-  bool hadFocus = focus == edit || (focus && focus == SearchEdit());
-  HideSearchBox();
+  bool hadFocus = focus == edit || (focus && focus == search_.Edit());
+  search_.HideBox();
   EnableWindow(edit, FALSE);
   ShowWindow(edit, SW_HIDE);
   ShowWindow(nav_->edLocImage, SW_HIDE);

@@ -1,13 +1,11 @@
-// The search box on the breadcrumb bar and the searches it starts: the query becomes a
-// saved-search file in the Searches folder, and the tab goes to that file so that the
-// shell runs it. Where the shell cannot (it has no search folder, or search is off), the
-// tab's frame reports the failed navigation and the window runs the same conditions
-// itself into a results folder beside the file, which the tab then shows.
+#include "app/WindowSearch.h"
+
 #include <shlobj.h>
 
 #include "app/AppContext.h"
-#include "app/MainWindow.h"
-#include "app/NavigationAids.h"
+#include "app/WindowIds.h"
+#include "chrome/ComboHost.h"
+#include "host/ExplorerHost.h"
 #include "navigation/SavedSearches.h"
 #include "navigation/SearchBuilder.h"
 #include "navigation/SearchMatcher.h"
@@ -39,82 +37,74 @@ bool StartsWithIgnoringCase(const std::wstring& text, const std::wstring& prefix
 
 }  // namespace
 
-// A saved search restored with the first tabs needs the runner; the box shows only when asked
-// for, and is made after the first paint.
-void TEHostClientWin::CreateSearchRunner() {
-  searchRunner_ = std::make_unique<SavedSearchRunner>(hwnd(), WM_SEARCHPROGRESS);
+void WindowSearch::CreateRunner() {
+  runner_ = std::make_unique<SavedSearchRunner>(site_.Window(), WM_SEARCHPROGRESS);
 }
 
-void TEHostClientWin::CreateSearchBox() {
-  searchBox_ = std::make_unique<SearchBox>();
-  searchBox_->Create(breadcrumbBar_.hwnd(), App().interfaceFont.get(),
-                     {[this](const std::wstring& text) { edSearchSubmit(text); }, [this] { CloseSearchBox(); }});
+void WindowSearch::CreateBox() {
+  box_ = std::make_unique<SearchBox>();
+  box_->Create(site_.Crumbs().hwnd(), App().interfaceFont.get(),
+               {[this](const std::wstring& text) { Submit(text); }, [this] { Close(); }});
 }
 
-HWND TEHostClientWin::SearchEdit() const { return searchBox_ ? searchBox_->Edit() : nullptr; }
-
-std::wstring TEHostClientWin::SearchText() const { return searchBox_ ? searchBox_->Text() : std::wstring(); }
-
-void TEHostClientWin::SetSearchText(const std::wstring& text) {
-  if (searchBox_) searchBox_->SetText(text);
+void WindowSearch::Layout() {
+  if (box_) box_->Layout();
 }
 
-void TEHostClientWin::togglesearch1Click() {
-  if (!searchBox_) return;
-  if (searchBox_->IsOpen())
-    CloseSearchBox();
+HWND WindowSearch::Edit() const { return box_ ? box_->Edit() : nullptr; }
+
+void WindowSearch::SetText(const std::wstring& text) {
+  if (box_) box_->SetText(text);
+}
+
+void WindowSearch::Toggle() {
+  if (!box_) return;
+  if (box_->IsOpen())
+    Close();
   else
-    OpenSearchBox();
+    Open();
 }
 
-void TEHostClientWin::OpenSearchBox() {
+void WindowSearch::Open() {
   // One box at a time: the search box takes the address box's place.
-  if (AddressBoxOpen()) CloseNavigationEdits();
-  breadcrumbBar_.SetEditMode(true);
-  breadcrumbBar_.HideAllButtons();
-  if (nav_) nav_->shownCrumbs.reset();
-  HideUnderlines();
-  searchBox_->Open();
+  if (site_.AddressBoxOpen()) site_.CloseNavigationEdits();
+  TQelComboHost& bar = site_.Crumbs();
+  bar.SetEditMode(true);
+  bar.HideAllButtons();
+  site_.ForgetShownCrumbs();
+  site_.HideUnderlines();
+  box_->Open();
 }
 
-void TEHostClientWin::HideSearchBox() {
-  if (searchBox_) searchBox_->Close();
+void WindowSearch::HideBox() {
+  if (box_) box_->Close();
 }
 
-void TEHostClientWin::CloseSearchBox() {
-  // Closing the navigation edits closes both boxes and brings the crumbs back.
-  if (nav_) return CloseNavigationEdits();
-  HideSearchBox();
-  ExtendPanelGlass();
-  breadcrumbBar_.SetEditMode(false);
-  HideUnderlines();
-  // The crumbs come back; those that do not fit hide again when the row is laid out.
-  for (int i = 0; i < breadcrumbBar_.ButtonCount(); ++i) breadcrumbBar_.SetButtonVisible(i, true);
-  breadcrumbBar_.LayoutButtons();
-  if (TExplorerHost* host = ActiveHost()) UpdateTitle(host);
+// The box exists only once the navigation aids do, whose closing of the edits closes both
+// boxes and brings the crumbs back.
+void WindowSearch::Close() { site_.CloseNavigationEdits(); }
+
+void WindowSearch::Submit(const std::wstring& text) {
+  Run(text, false);
+  Close();
 }
 
-void TEHostClientWin::edSearchSubmit(const std::wstring& text) {
-  RunSearch(text, false);
-  CloseSearchBox();
+void WindowSearch::RunInNewTabFromBox() {
+  if (!box_) return;
+  std::wstring text = box_->Text();
+  box_->Disable();
+  Run(text, true);
+  Close();
 }
 
-void TEHostClientWin::RunSearchInNewTabFromBox() {
-  if (!searchBox_) return;
-  std::wstring text = searchBox_->Text();
-  searchBox_->Disable();
-  RunSearch(text, true);
-  CloseSearchBox();
-}
-
-void TEHostClientWin::RunSearch(const std::wstring& query, bool newTab) {
-  TExplorerHost* host = ActiveHost();
-  if (!host) return CloseSearchBox();
+void WindowSearch::Run(const std::wstring& query, bool newTab) {
+  TExplorerHost* host = site_.ActiveHost();
+  if (!host) return Close();
   LPCITEMIDLIST folder = host->FolderPidl();
   std::wstring parsingName = PathOrParsingName(folder);
-  if (parsingName.empty()) return CloseSearchBox();
+  if (parsingName.empty()) return Close();
   std::u16string scopeName = RemoveInvalidNameChars(ToU16(DisplayNameOf(folder)));
-  if (scopeName.empty()) return CloseSearchBox();
+  if (scopeName.empty()) return Close();
   TabState& state = host->State();
   const std::wstring& searches = SearchesFolder();
   // A tab showing a saved search (or its results) searches that search's folder again.
@@ -134,42 +124,42 @@ void TEHostClientWin::RunSearch(const std::wstring& query, bool newTab) {
   std::wstring file = ToWide(SavedSearchFileName(ToU16(searches), state.FSearchDisplayName, [](const std::u16string& p) {
     return PathExists(ToWide(p));
   }));
-  if (!WriteNewFile(file, SavedSearchFileText(lines))) return CloseSearchBox();
+  if (!WriteNewFile(file, SavedSearchFileText(lines))) return Close();
   ProcessPendingMessages();
   unique_pidl list = PidlFromPath(file);
-  if (!list) return CloseSearchBox();
+  if (!list) return Close();
   if (newTab) {
-    OpenTab(list.get(), L"", 0);
-  } else if (TExplorerHost* active = ActiveHost()) {
+    site_.OpenTab(list.get(), L"", 0);
+  } else if (TExplorerHost* active = site_.ActiveHost()) {
     active->BrowseTo(list.get());
   }
 }
 
 // The shell could not open the saved search: the window runs it into its results folder
 // and sends the tab there. False leaves the failure to the frame.
-bool TEHostClientWin::ShowSavedSearchResults(TExplorerHost& host, const std::wstring& savedSearch) {
-  if (!searchRunner_ || !StartsWithIgnoringCase(savedSearch, SearchesFolder())) return false;
+bool WindowSearch::ShowSavedSearchResults(TExplorerHost& host, const std::wstring& savedSearch) {
+  if (!runner_ || !StartsWithIgnoringCase(savedSearch, SearchesFolder())) return false;
   std::string bytes;
   if (!ReadFileBytes(savedSearch, bytes)) return false;
   std::optional<ParsedSavedSearch> search = ParseSavedSearch(FromUtf8(bytes));
   if (!search) return false;
   std::wstring results = ToWide(ResultsFolderOf(ToU16(savedSearch)));
-  searchRunner_->Cancel(host.Tag);
+  runner_->Cancel(host.Tag);
   if (!MakeEmptyFolder(results)) return false;
   unique_pidl list = PidlFromPath(results);
   if (!list || FAILED(host.BrowseTo(list.get()))) return false;
-  searchRunner_->Queue(host.Tag, search->condition, ToWide(search->scopePath), results, SearchesFolder());
+  runner_->Queue(host.Tag, search->condition, ToWide(search->scopePath), results, SearchesFolder());
   return true;
 }
 
 // A search goes on while its tab shows its results (or has not got there yet); the view
 // there learns of each new shortcut.
-void TEHostClientWin::OnSearchProgress() {
-  if (!searchRunner_) return;
-  for (const SavedSearchRunner::Progress& progress : searchRunner_->TakeProgress()) {
-    TExplorerHost* host = HostOf(progress.tabId);
+void WindowSearch::OnProgress() {
+  if (!runner_) return;
+  for (const SavedSearchRunner::Progress& progress : runner_->TakeProgress()) {
+    TExplorerHost* host = site_.HostOf(progress.tabId);
     if (!host) {
-      searchRunner_->Cancel(progress.tabId);
+      runner_->Cancel(progress.tabId);
       continue;
     }
     std::wstring shown = PathFromPidl(host->FolderPidl());
@@ -178,8 +168,8 @@ void TEHostClientWin::OnSearchProgress() {
       // The view read the folder when the tab got there, perhaps after some of these
       // shortcuts were made: a notice for one of them would list it twice (Wine's view
       // adds what it is told of), so the first batch there reads the folder again.
-      const bool first = !searchRunner_->Arrived(progress.job);
-      searchRunner_->SetArrived(progress.job);
+      const bool first = !runner_->Arrived(progress.job);
+      runner_->SetArrived(progress.job);
       // One notice per shortcut while they come a few at a time; a large batch reads the
       // folder again at once.
       if ((first || progress.added.size() > kNoticesPerBatch) && host->ShellView()) {
@@ -188,18 +178,18 @@ void TEHostClientWin::OnSearchProgress() {
         for (const std::wstring& item : progress.added)
           SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW | SHCNF_FLUSH, item.c_str(), nullptr);
       }
-    } else if (searchRunner_->Arrived(progress.job)) {
-      searchRunner_->Cancel(progress.tabId);
+    } else if (runner_->Arrived(progress.job)) {
+      runner_->Cancel(progress.tabId);
     }
   }
 }
 
 // Only the last window deletes: the others' tabs may still show saved searches. A search
 // still running would be writing into a results folder that goes.
-void TEHostClientWin::DeleteSearches() {
-  if (!IsExistingFolder(SearchesFolder()) || OtherMainWindowExists(hwnd())) return;
-  if (searchRunner_) searchRunner_->StopAll();
-  DeleteSavedSearches(hwnd());
+void WindowSearch::DeleteSearches() {
+  if (!IsExistingFolder(SearchesFolder()) || OtherMainWindowExists(site_.Window())) return;
+  if (runner_) runner_->StopAll();
+  DeleteSavedSearches(site_.Window());
 }
 
 }  // namespace qel
