@@ -70,7 +70,8 @@ void WindowTabs::CreateStrip(HWND panel) {
   strip_.SetGlassEnabled(AppSettings().glass);
   strip_.SetShowIcons(AppSettings().tabIcons);
   strip_.SetShowCloseButtons(AppSettings().tabCloseButtons);
-  strip_.OnChange = [this](TQelAeroTab&) { OnStripSelection(); };
+  // The tab set decides the selection; the strip shows it.
+  strip_.OnSelectRequest = [this](TQelAeroTab& tab) { OnSelectRequest(tab); };
   set_.SetListener([this](const TabSetChange& change) { OnSetChange(change); });
   strip_.OnCloseRequest = [this](TQelAeroTab& tab, CloseRequestSource) { CloseTab(tab); };
   strip_.OnTabDblClick = [this](TQelAeroTab&) { TabDoubleClicked(); };
@@ -100,10 +101,9 @@ TExplorerHost* WindowTabs::OpenTab(LPCITEMIDLIST folder, const std::wstring& sel
   return HostOf(id);
 }
 
-// The strip and the hosts follow the tab set: the strip shows its order index for index,
-// and each tab id has one host.
+// The strip and the hosts follow the tab set: the strip shows its order and selection
+// index for index, and each tab id has one host.
 void WindowTabs::OnSetChange(const TabSetChange& change) {
-  ScopedFlag mirroring(mirroring_);
   switch (change.kind) {
     case TabSetChange::Kind::kOpened:
       strip_.AddTab(u"");
@@ -163,10 +163,10 @@ std::vector<TExplorerHost*> WindowTabs::HostsInTabOrder() const {
   return hosts;
 }
 
-// The strip's own selection (a click on a tab) goes to the tab set first.
-void WindowTabs::OnStripSelection() {
-  if (mirroring_) return;
-  int id = set_.IdAt(strip_.SelectedIndex());
+// A press on a tab selects it in the tab set, also when it is selected already (the tab
+// is shown again and its view takes the keyboard).
+void WindowTabs::OnSelectRequest(TQelAeroTab& tab) {
+  int id = TabIdOf(&tab);
   if (id >= 0) set_.Select(id);
 }
 

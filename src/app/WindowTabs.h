@@ -1,6 +1,7 @@
 #pragma once
-// The tabs of one main window: the tab set (the one owner of every tab's state), the strip
-// that shows it index for index, one explorer host per tab id, and the tab commands
+// The tabs of one main window: the tab set (the one owner of every tab's state, their
+// order and the selection), the strip that renders it index for index and asks it to
+// select what the user presses, one explorer host per tab id, and the tab commands
 // (open, duplicate, close, close others and all, undo close, previous and next, the tab
 // menu and the double-click actions). Opening or replacing many tabs at once (tabsets,
 // folder groups, sessions, crash restore) is one operation, OpenTabs. GUI thread only.
@@ -126,7 +127,7 @@ class WindowTabs {
 
  private:
   void OnSetChange(const TabSetChange& change);
-  void OnStripSelection();
+  void OnSelectRequest(TQelAeroTab& tab);
   void CreateHost(int id);
   // Closes every tab, the most recently shown first (remembered for Undo Close Tab when
   // `remember`); the caller opens tabs right after.
@@ -139,8 +140,6 @@ class WindowTabs {
   // Declared before the hosts, which keep references to the tabs' states.
   TabSetModel set_;
   std::map<int, std::unique_ptr<TExplorerHost>> hosts_;
-  // Set while the strip is brought in line with the tab set: its events are echoes.
-  bool mirroring_ = false;
   // The index of the tab whose menu is open.
   int menuTab_ = -1;
 };

@@ -218,7 +218,10 @@ void TQelAeroTab::OnButtonDown(TabMouseButton button, LPARAM lp, bool doubleClic
   if (!*alive) return;
   switch (button) {
     case TabMouseButton::kLeft:
-      SetSelected(true);
+      if (strip.OnSelectRequest)
+        strip.OnSelectRequest(*this);
+      else
+        SetSelected(true);
       if (!*alive) return;
       if (doubleClick) {
         if (strip.OnTabDblClick) strip.OnTabDblClick(*this);

@@ -239,7 +239,12 @@ class TQelAeroTabHost final : public Window {
   void PaintAllTo(HDC target);
 
   // --- Events ---
+  // The selected tab changed, by the owner's call or by the user's press.
   std::function<void(TQelAeroTab& tab)> OnChange;
+  // The left button was pressed on a tab. With a handler the strip leaves the selection
+  // to its owner, which shows its choice through the strip's calls (SetSelectedIndex);
+  // without one the press selects the tab.
+  std::function<void(TQelAeroTab& tab)> OnSelectRequest;
   // The close button was clicked or the middle button pressed on a tab; closing is the
   // owner's decision. Never raised while fewer than two tabs exist for the close button.
   std::function<void(TQelAeroTab& tab, CloseRequestSource source)> OnCloseRequest;

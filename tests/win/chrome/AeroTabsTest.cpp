@@ -354,6 +354,32 @@ TEST_F(AeroTabsTest, ClickSelectsMiddleButtonAndCloseButtonRequestCloseDoubleCli
   EXPECT_EQ(strip.SelectedTab(), first);
 }
 
+// An owner that keeps the selection itself hears of the press and decides: the strip
+// selects only what the owner then tells it, and the press still starts a click.
+TEST_F(AeroTabsTest, WithAnOwnerThatSelectsAPressAsksInsteadOfSelecting) {
+  TQelAeroTabHost& strip = MakeStrip(600);
+  TQelAeroTab* first = strip.AddTab(u"One");
+  TQelAeroTab* second = strip.AddTab(u"Two");
+  std::vector<std::string> events;
+  auto name = [&](TQelAeroTab& tab) { return std::to_string(strip.IndexOfTab(&tab)); };
+  strip.OnChange = [&](TQelAeroTab& tab) { events.push_back("change " + name(tab)); };
+  strip.OnTabClick = [&](TQelAeroTab& tab) { events.push_back("click " + name(tab)); };
+  bool ownerAgrees = false;
+  strip.OnSelectRequest = [&](TQelAeroTab& tab) {
+    events.push_back("request " + name(tab));
+    if (ownerAgrees) strip.SetSelectedIndex(strip.IndexOfTab(&tab));
+  };
+
+  SendMessageW(first->hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+  SendMessageW(first->hwnd(), WM_LBUTTONUP, 0, At(5, 5));
+  EXPECT_EQ(strip.SelectedTab(), second) << "the owner did not select the pressed tab";
+  ownerAgrees = true;
+  SendMessageW(first->hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+  SendMessageW(first->hwnd(), WM_LBUTTONUP, 0, At(5, 5));
+  EXPECT_EQ(strip.SelectedTab(), first);
+  EXPECT_EQ(events, (std::vector<std::string>{"request 0", "click 0", "request 0", "change 0", "click 0"}));
+}
+
 TEST_F(AeroTabsTest, CloseButtonCyclesItsImagesAndLetsTheOwnerCloseTheTab) {
   TQelAeroTabHost& strip = MakeStrip(600);
   TQelAeroTab* first = strip.AddTab(u"One");
