@@ -2,8 +2,6 @@
 
 #include <commctrl.h>
 
-#include "../support/Pump.h"
-
 #include "shell/Helpers.h"
 
 namespace qel::test {
@@ -16,8 +14,6 @@ std::wstring StandInProgramPath() {
   DWORD length = GetFullPathNameW(relative.c_str(), MAX_PATH, full, nullptr);
   return length > 0 && length < MAX_PATH ? std::wstring(full, length) : relative;
 }
-
-bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) { return PumpUntil(done, timeoutMs); }
 
 std::vector<HWND> TopLevelWindowsOf(DWORD processId, const wchar_t* className) {
   struct Search {

@@ -11,6 +11,7 @@
 
 #include "../support/Input.h"
 #include "../support/Text.h"
+#include "../support/Wait.h"
 
 namespace qel::test {
 
@@ -19,9 +20,6 @@ std::wstring ProgramPath();
 // A copy of the program in the tests' stand-in folder, beside the stand-in About program
 // and keyboard-hook library, for the tests that read what those record.
 std::wstring StandInProgramPath();
-
-// Pumps this thread's messages until `done` holds or the timeout passes.
-bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 15000);
 
 // Top-level windows of a process, optionally of one class.
 std::vector<HWND> TopLevelWindowsOf(DWORD processId, const wchar_t* className = nullptr);
@@ -41,11 +39,11 @@ class RunningProgram {
   bool started() const { return process_ != nullptr; }
   DWORD id() const { return processId_; }
   // The main window of class "TEHostClientWin", once shown.
-  HWND WaitForMainWindow(DWORD timeoutMs = 15000);
+  HWND WaitForMainWindow(DWORD timeoutMs = kWaitTimeoutMs);
   // A dialog (#32770) of this process, once shown.
-  HWND WaitForDialog(DWORD timeoutMs = 15000);
+  HWND WaitForDialog(DWORD timeoutMs = kWaitTimeoutMs);
   // Exit code once ended, or STILL_ACTIVE after the timeout.
-  DWORD WaitForExit(DWORD timeoutMs = 15000);
+  DWORD WaitForExit(DWORD timeoutMs = kWaitTimeoutMs);
   bool Running() const;
 
  private:
@@ -61,8 +59,8 @@ namespace qel::test {
 std::vector<HWND> TabWindows(HWND main);
 std::vector<std::wstring> TabTexts(HWND main);
 // Waits until the tab texts equal `expected`; false after the timeout.
-bool WaitForTabTexts(HWND main, const std::vector<std::wstring>& expected, DWORD timeoutMs = 15000);
-bool WaitForTitle(HWND main, const std::wstring& expected, DWORD timeoutMs = 15000);
+bool WaitForTabTexts(HWND main, const std::vector<std::wstring>& expected, DWORD timeoutMs = kWaitTimeoutMs);
+bool WaitForTitle(HWND main, const std::wstring& expected, DWORD timeoutMs = kWaitTimeoutMs);
 
 // Keyboard input as a user types it, into the foreground window's focused control.
 // Foreground brings `main` in front as a user's click would; false when it did not come.
@@ -113,7 +111,7 @@ HWND DescendantWithText(HWND parent, const wchar_t* className, const std::wstrin
 HWND ShownBarButton(HWND main, const std::wstring& text);
 // The same, waited for: a new window's button bar has the buttons' windows only once its
 // first folder has painted (it draws them until then).
-HWND WaitForBarButton(HWND main, const std::wstring& text, DWORD timeoutMs = 15000);
+HWND WaitForBarButton(HWND main, const std::wstring& text, DWORD timeoutMs = kWaitTimeoutMs);
 // The texts of all windows below `parent`.
 std::vector<std::wstring> ChildTexts(HWND parent);
 bool Contains(const std::vector<std::wstring>& texts, const std::wstring& text);

@@ -28,7 +28,7 @@ constexpr const wchar_t* kVerbKeys[] = {L"Folder\\shell\\qelexplorer", L"Directo
 
 
 // A dialog box of the program with this caption, once shown.
-HWND WaitForWindowTitled(DWORD processId, const std::wstring& title, DWORD timeoutMs = 15000) {
+HWND WaitForWindowTitled(DWORD processId, const std::wstring& title, DWORD timeoutMs = kWaitTimeoutMs) {
   HWND found = nullptr;
   WaitUntil(
       [&] {

@@ -107,7 +107,7 @@ inline void EndEveryProgram() {
 }
 
 // A visible dialog of a process with this caption.
-inline HWND WaitForDialogTitled(DWORD pid, const std::wstring& title, DWORD timeoutMs = 15000) {
+inline HWND WaitForDialogTitled(DWORD pid, const std::wstring& title, DWORD timeoutMs = kWaitTimeoutMs) {
   HWND found = nullptr;
   WaitUntil(
       [&] {

@@ -1,4 +1,4 @@
-#include "../../support/Pump.h"
+#include "../../support/Wait.h"
 #include "chrome/AeroTabs.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ RECT RectInParent(HWND window) {
 
 bool Visible(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
 
-using test::PumpUntil;
+using test::WaitUntil;
 
 LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 
@@ -556,7 +556,7 @@ TEST_F(AeroTabsTest, ARealClickSelectsTheTabUnderThePointer) {
   inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
   inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
   ASSERT_EQ(SendInput(2, inputs, sizeof(INPUT)), 2u);
-  EXPECT_TRUE(PumpUntil([&] { return strip.SelectedTab() == first; }));
+  EXPECT_TRUE(WaitUntil([&] { return strip.SelectedTab() == first; }));
   EXPECT_EQ(changes, 1);
   ShowWindow(frame_, SW_HIDE);
 }

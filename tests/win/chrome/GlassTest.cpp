@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "../../support/Pump.h"
+#include "../../support/Wait.h"
 #include "chrome/Glass.h"
 
 namespace qel {
 namespace {
 
-using test::PumpUntil;
+using test::WaitUntil;
 
 bool SameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
 
@@ -164,7 +164,7 @@ TEST(TryAeroObject, OnlyARealChangeOfTheWishIsReported) {
 
 TEST(TryAeroObject, ExtendingCoversTheBandAndRemovingTakesItAway) {
   CountingWindow window;
-  ASSERT_TRUE(PumpUntil([&] { return window.erases > 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return window.erases > 0; }));
   TryAeroObject aero;
   std::vector<std::pair<HWND, MARGINS>> calls;
   aero.SetFrameExtender([&](HWND hwnd, const MARGINS& margins) {
@@ -184,7 +184,7 @@ TEST(TryAeroObject, ExtendingCoversTheBandAndRemovingTakesItAway) {
   EXPECT_EQ(m.cyBottomHeight, 0);
   EXPECT_EQ(aero.Margins().cyTopHeight, 63);
   EXPECT_TRUE(SameRect(aero.GlassRect(), RECT{0, 0, 400, 63}));
-  EXPECT_TRUE(PumpUntil([&] { return window.erases > 0; })) << "the background is erased";
+  EXPECT_TRUE(WaitUntil([&] { return window.erases > 0; })) << "the background is erased";
 
   // A lower band replaces the higher one.
   aero.ExtendGlass(window.hwnd(), 40);
@@ -199,7 +199,7 @@ TEST(TryAeroObject, ExtendingCoversTheBandAndRemovingTakesItAway) {
   EXPECT_EQ(none.cyTopHeight + none.cxLeftWidth + none.cxRightWidth + none.cyBottomHeight, 0);
   EXPECT_EQ(aero.Margins().cyTopHeight, 0);
   EXPECT_TRUE(IsRectEmpty(&aero.GlassRect()));
-  EXPECT_TRUE(PumpUntil([&] { return window.erases > 0; }));
+  EXPECT_TRUE(WaitUntil([&] { return window.erases > 0; }));
 
   // The system's own call (a no-op here) is made when no stand-in is set.
   aero.SetFrameExtender(nullptr);

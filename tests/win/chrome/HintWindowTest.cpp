@@ -11,14 +11,14 @@
 #include <optional>
 #include <string>
 
-#include "../../support/Pump.h"
+#include "../../support/Wait.h"
 #include "chrome/ComboHost.h"
 #include "chrome/NativeHintWindow.h"
 
 namespace qel {
 namespace {
 
-using test::PumpUntil;
+using test::WaitUntil;
 
 std::wstring ClassOf(HWND hwnd) {
   wchar_t name[64] = {};
@@ -244,7 +244,7 @@ class BarHints : public testing::Test {
     MovePointerTo(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
   }
   bool Settled(const wchar_t* caption) {
-    return PumpUntil([&] {
+    return WaitUntil([&] {
       return HintManager::Instance().HintControl() == Button(caption) && !HintManager::Instance().HintShowPending();
     });
   }
@@ -257,7 +257,7 @@ class BarHints : public testing::Test {
 
 TEST_F(BarHints, RestingOnAButtonShowsItsHintBelowThePointer) {
   RestOn(L"One");
-  ASSERT_TRUE(PumpUntil([&] { return ShowsTip(*hints_, L"Back"); }));
+  ASSERT_TRUE(WaitUntil([&] { return ShowsTip(*hints_, L"Back"); }));
   EXPECT_EQ(HintManager::Instance().Hint(), L"Back");
   POINT pointer{};
   GetCursorPos(&pointer);
@@ -269,7 +269,7 @@ TEST_F(BarHints, RestingOnAButtonShowsItsHintBelowThePointer) {
 
 TEST_F(BarHints, MovingOnReplacesTheTooltipOnlyForADifferentHint) {
   RestOn(L"One");
-  ASSERT_TRUE(PumpUntil([&] { return ShowsTip(*hints_, L"Back"); }));
+  ASSERT_TRUE(WaitUntil([&] { return ShowsTip(*hints_, L"Back"); }));
   HWND first = hints_->NativeTip();
 
   RestOn(L"Two");
@@ -278,36 +278,36 @@ TEST_F(BarHints, MovingOnReplacesTheTooltipOnlyForADifferentHint) {
   EXPECT_TRUE(ShowsTip(*hints_, L"Back"));
 
   RestOn(L"Three");
-  ASSERT_TRUE(PumpUntil([&] { return ShowsTip(*hints_, L"Forward"); }));
+  ASSERT_TRUE(WaitUntil([&] { return ShowsTip(*hints_, L"Forward"); }));
   EXPECT_FALSE(IsWindow(first));
 }
 
 TEST_F(BarHints, ButtonsWithoutAShownHintAndOtherProgramsEndTheHint) {
   for (const wchar_t* quiet : {L"Four", L"Five"}) {
     RestOn(L"Three");
-    ASSERT_TRUE(PumpUntil([&] { return ShowsTip(*hints_, L"Forward"); })) << quiet;
+    ASSERT_TRUE(WaitUntil([&] { return ShowsTip(*hints_, L"Forward"); })) << quiet;
     RestOn(quiet);
-    EXPECT_TRUE(PumpUntil([&] { return hints_->NativeTip() == nullptr; })) << quiet;
+    EXPECT_TRUE(WaitUntil([&] { return hints_->NativeTip() == nullptr; })) << quiet;
     EXPECT_EQ(HintManager::Instance().Hint(), L"") << quiet;
     EXPECT_EQ(HintManager::Instance().HintControl(), nullptr) << quiet;
   }
   // Leaving the program's windows altogether.
   RestOn(L"Three");
-  ASSERT_TRUE(PumpUntil([&] { return ShowsTip(*hints_, L"Forward"); }));
+  ASSERT_TRUE(WaitUntil([&] { return ShowsTip(*hints_, L"Forward"); }));
   MovePointerTo(POINT{50, 700});
-  EXPECT_TRUE(PumpUntil([&] { return hints_->NativeTip() == nullptr; }));
+  EXPECT_TRUE(WaitUntil([&] { return hints_->NativeTip() == nullptr; }));
 }
 
 TEST_F(BarHints, AKeyOrTheHidePauseEndsTheHint) {
   RestOn(L"One");
-  ASSERT_TRUE(PumpUntil([&] { return ShowsTip(*hints_, L"Back"); }));
+  ASSERT_TRUE(WaitUntil([&] { return ShowsTip(*hints_, L"Back"); }));
   PostMessageW(Button(L"One"), WM_KEYDOWN, VK_SHIFT, 0);
-  EXPECT_TRUE(PumpUntil([&] { return hints_->NativeTip() == nullptr; }));
+  EXPECT_TRUE(WaitUntil([&] { return hints_->NativeTip() == nullptr; }));
 
   HintManager::Instance().SetTimings(HintTimings{60, 20, 300});
   RestOn(L"Three");
-  ASSERT_TRUE(PumpUntil([&] { return ShowsTip(*hints_, L"Forward"); }));
-  EXPECT_TRUE(PumpUntil([&] { return hints_->NativeTip() == nullptr; }));
+  ASSERT_TRUE(WaitUntil([&] { return ShowsTip(*hints_, L"Forward"); }));
+  EXPECT_TRUE(WaitUntil([&] { return hints_->NativeTip() == nullptr; }));
   EXPECT_EQ(HintManager::Instance().HintControl(), nullptr);
 }
 

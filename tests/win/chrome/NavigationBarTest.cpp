@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../../support/Pump.h"
+#include "../../support/Wait.h"
 #include "chrome/AeroEdit.h"
 #include "chrome/ComboHost.h"
 #include "win/Handles.h"
@@ -21,7 +21,7 @@ namespace {
 
 constexpr DWORD kTimeoutMs = 5000;
 
-using test::PumpUntil;
+using test::WaitUntil;
 
 // The top-level window of a test: it owns the menus, records which popup menus were shown
 // and runs the test's step once each menu waits for input.
@@ -60,7 +60,7 @@ class TestFrame {
     bool seen = false;
     sentinelSeen_ = &seen;
     PostMessageW(hwnd_, kSentinel, 0, 0);
-    const bool ok = PumpUntil([&] { return seen; });
+    const bool ok = WaitUntil([&] { return seen; });
     sentinelSeen_ = nullptr;
     return ok;
   }
@@ -417,7 +417,7 @@ TEST_F(NavigationBarTest, AClickQueuedBeforeTheButtonWindowsCameClicksTheButtonD
   PostMessageW(bar_->hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
   PostMessageW(bar_->hwnd(), WM_LBUTTONUP, 0, at);
   bar_->MakeButtonWindows();
-  EXPECT_TRUE(PumpUntil([&] { return upClicks_ == 1; }));
+  EXPECT_TRUE(WaitUntil([&] { return upClicks_ == 1; }));
   // Pressed and released: nothing stays pressed.
   EXPECT_FALSE(bar_->ButtonAt(2)->IsPressed());
 }
@@ -585,7 +585,7 @@ TEST_F(NavigationBarTest, ClickingAMenuButtonOpensItsMenuBelowIt) {
     EndMenu();
   };
   PressLeftAt(ScreenCentreOf(view->hwnd()));
-  ASSERT_TRUE(PumpUntil([&] { return !frame_->shownMenus().empty() && !view->IsMenuOpen(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !frame_->shownMenus().empty() && !view->IsMenuOpen(); }));
   ReleaseLeft();
   ASSERT_TRUE(frame_->Settle());
   EXPECT_EQ(frame_->shownMenus(), std::vector<HMENU>{view_.get()});
@@ -601,7 +601,7 @@ TEST_F(NavigationBarTest, ClickingTheOpenMenusButtonClosesItWithoutReopening) {
   // The menu waits; the user presses "&View" again.
   frame_->onMenuIdle = [&](HMENU) { mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0); };
   PressLeftAt(ScreenCentreOf(view->hwnd()));
-  ASSERT_TRUE(PumpUntil([&] { return !frame_->shownMenus().empty() && !view->IsMenuOpen(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !frame_->shownMenus().empty() && !view->IsMenuOpen(); }));
   frame_->onMenuIdle = [](HMENU) { EndMenu(); };
   ReleaseLeft();
   ASSERT_TRUE(frame_->Settle());
@@ -624,7 +624,7 @@ TEST_F(NavigationBarTest, RestingOnAnotherMenuButtonSwitchesMenus) {
     }
   };
   PressLeftAt(ScreenCentreOf(view->hwnd()));
-  ASSERT_TRUE(PumpUntil([&] { return frame_->shownMenus().size() >= 2 && !edit->IsMenuOpen(); }))
+  ASSERT_TRUE(WaitUntil([&] { return frame_->shownMenus().size() >= 2 && !edit->IsMenuOpen(); }))
       << frame_->shownMenus().size() << " menus shown";
   ReleaseLeft();
   ASSERT_TRUE(frame_->Settle());
@@ -657,11 +657,11 @@ TEST_F(NavigationBarTest, EnteringAButtonRemovesTheUnderlines) {
   TQelComboButton* tabs = BarButton(L"&Tabs");
   const POINT centre = ScreenCentreOf(tabs->hwnd());
   SetCursorPos(centre.x, centre.y);
-  ASSERT_TRUE(PumpUntil([&] { return tabs->IsHot(); }));
+  ASSERT_TRUE(WaitUntil([&] { return tabs->IsHot(); }));
   for (int i = 0; i < bar_->ButtonCount(); ++i) EXPECT_FALSE(bar_->ButtonAt(i)->ShowsUnderlines()) << i;
   EXPECT_TRUE(bar_->MouseIn());
   MovePointerAway();
-  EXPECT_TRUE(PumpUntil([&] { return !tabs->IsHot() && !bar_->MouseIn(); }));
+  EXPECT_TRUE(WaitUntil([&] { return !tabs->IsHot() && !bar_->MouseIn(); }));
 }
 
 TEST_F(NavigationBarTest, ASplitCrumbClicksOnItsMainPartAndOpensItsMenuOnItsArrow) {
@@ -684,7 +684,7 @@ TEST_F(NavigationBarTest, ASplitCrumbClicksOnItsMainPartAndOpensItsMenuOnItsArro
   EXPECT_TRUE(frame_->shownMenus().empty());
 
   PostMessageW(crumb->hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, arrowPart);
-  ASSERT_TRUE(PumpUntil([&] { return !frame_->shownMenus().empty() && !crumb->IsMenuOpen(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !frame_->shownMenus().empty() && !crumb->IsMenuOpen(); }));
   PostMessageW(crumb->hwnd(), WM_LBUTTONUP, 0, arrowPart);
   ASSERT_TRUE(frame_->Settle());
   EXPECT_EQ(clicks, 1);
@@ -708,7 +708,7 @@ TEST_F(NavigationBarTest, ACrumbRemovedWhileItsMenuIsAboutToShowIsDestroyedAfter
   RECT r{};
   GetClientRect(window, &r);
   PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.right - 5, 10));
-  ASSERT_TRUE(PumpUntil([&] { return !IsWindow(window); }));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(window); }));
   EXPECT_EQ(crumbs_->ButtonCount(), 0);
   EXPECT_TRUE(frame_->shownMenus().empty());
 }
@@ -746,7 +746,7 @@ TEST_F(NavigationBarTest, OnGlassTheBarIsTranslucentWhiteWithABlueBorderAndOpaqu
   POINT empty{300, 12};
   ClientToScreen(crumbs_->hwnd(), &empty);
   SetCursorPos(empty.x, empty.y);
-  ASSERT_TRUE(PumpUntil([&] { return crumbs_->MouseIn(); }));
+  ASSERT_TRUE(WaitUntil([&] { return crumbs_->MouseIn(); }));
   {
     Snapshot host(crumbs_->hwnd());
     EXPECT_EQ(host.At(1, 12), kBarOpaqueArgb);
@@ -756,7 +756,7 @@ TEST_F(NavigationBarTest, OnGlassTheBarIsTranslucentWhiteWithABlueBorderAndOpaqu
   }
 
   MovePointerAway();
-  ASSERT_TRUE(PumpUntil([&] { return !crumbs_->MouseIn(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !crumbs_->MouseIn(); }));
   EXPECT_TRUE(IsArgb(Snapshot(crumbs_->hwnd()).At(1, 12), kBarGlassArgb));
 
   // The open address box holds the opaque look.

@@ -13,7 +13,7 @@ namespace qel {
 namespace {
 
 using test::ListTexts;
-using test::PumpUntil;
+using test::WaitUntil;
 using Names = std::vector<std::wstring>;
 
 Names Sorted(Names names) {
@@ -30,7 +30,7 @@ class ExplorerHostFilter : public test::HostTestWindow {
   // The view's items once they are `expected`.
   bool WaitForItems(TExplorerHost& host, const Names& expected) {
     Names shown;
-    bool same = PumpUntil(
+    bool same = WaitUntil(
         [&] {
           HWND list = FindDescendant(host.hwnd(), L"SysListView32");
           shown = list ? Sorted(ListTexts(list)) : Names{};
@@ -80,7 +80,7 @@ TEST_F(ExplorerHostFilter, KeepsMatchingFilesAndEveryFolderThroughRebuildsAndNav
 TEST_F(ExplorerHostFilter, VirtualItemsAlwaysShow) {
   TExplorerHost& host = AddHost(L"");  // Computer: drives and Control Panel
   HWND list = nullptr;
-  ASSERT_TRUE(PumpUntil([&] {
+  ASSERT_TRUE(WaitUntil([&] {
     list = FindDescendant(host.hwnd(), L"SysListView32");
     return list && SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) > 0;
   }));

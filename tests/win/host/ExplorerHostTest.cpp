@@ -19,7 +19,7 @@ namespace {
 using Microsoft::WRL::ComPtr;
 using test::ListTexts;
 using test::Narrow;
-using test::PumpUntil;
+using test::WaitUntil;
 
 using ExplorerHostTest = test::HostTestWindow;
 
@@ -92,7 +92,7 @@ TEST_F(ExplorerHostTest, NoFolderOrAFolderThatCannotBeBrowsedShowsComputer) {
   ASSERT_TRUE(SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, computer.put())));
   for (const std::wstring& path : {std::wstring(), MakeFile(L"plain.txt")}) {
     TExplorerHost& host = AddHost(path);
-    EXPECT_TRUE(PumpUntil([&] { return host.FolderPidl() && ILIsEqual(host.FolderPidl(), computer.get()); }))
+    EXPECT_TRUE(WaitUntil([&] { return host.FolderPidl() && ILIsEqual(host.FolderPidl(), computer.get()); }))
         << Narrow(path);
     // Computer is no file-system folder: nothing to watch.
     EXPECT_EQ(host.WatchedFolder(), L"");
@@ -110,7 +110,7 @@ TEST_F(ExplorerHostTest, DetailsModeIsKeptInTheNextFolderEntered) {
 
   host.SetViewMode(FVM_DETAILS);
   EXPECT_EQ(host.ViewMode(), FVM_DETAILS);
-  EXPECT_TRUE(PumpUntil([&] { return (GetWindowLongW(list, GWL_STYLE) & LVS_TYPEMASK) == LVS_REPORT; }));
+  EXPECT_TRUE(WaitUntil([&] { return (GetWindowLongW(list, GWL_STYLE) & LVS_TYPEMASK) == LVS_REPORT; }));
   EXPECT_EQ(CurrentViewMode(host), FVM_DETAILS);
 
   unique_pidl subPidl = PidlFromPath(sub);
@@ -125,7 +125,7 @@ TEST_F(ExplorerHostTest, DetailsModeIsKeptInTheNextFolderEntered) {
   // saved mode), the folder takes the tab's mode.
   FOLDERSETTINGS icons{FVM_ICON, 0};
   ASSERT_TRUE(SUCCEEDED(host.Browser()->SetFolderSettings(&icons)));
-  ASSERT_TRUE(PumpUntil([&] { return CurrentViewMode(host) == FVM_ICON; }));
+  ASSERT_TRUE(WaitUntil([&] { return CurrentViewMode(host) == FVM_ICON; }));
   ASSERT_TRUE(SUCCEEDED(host.BrowseTo(nullptr, SBSP_PARENT)));
   ASSERT_TRUE(WaitForFolder(host, Root()));
   list = WaitForList(host, 1);
@@ -145,7 +145,7 @@ TEST_F(ExplorerHostTest, ThePendingNameIsSelectedAfterTheNavigationAndThenForgot
   ASSERT_TRUE(WaitForFolder(host, Root()));
   HWND list = WaitForList(host, 3);
   ASSERT_TRUE(list);
-  ASSERT_TRUE(PumpUntil([&] { return !ListTexts(list, LVNI_SELECTED).empty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !ListTexts(list, LVNI_SELECTED).empty(); }));
   EXPECT_EQ(ListTexts(list, LVNI_SELECTED), std::vector<std::wstring>{L"second.txt"});
   EXPECT_EQ(host.State().FSelectName, u"");
   EXPECT_EQ(host.SelectionCount(), 1);
@@ -153,7 +153,7 @@ TEST_F(ExplorerHostTest, ThePendingNameIsSelectedAfterTheNavigationAndThenForgot
   // A name that matches nothing is forgotten all the same, and the selection stays.
   host.RecreateBrowser(PathOf(L"missing.txt"));
   EXPECT_EQ(ToWide(host.State().FSelectName), PathOf(L"missing.txt"));
-  ASSERT_TRUE(PumpUntil([&] { return host.State().FSelectName.empty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return host.State().FSelectName.empty(); }));
   list = WaitForList(host, 3);
   EXPECT_TRUE(ListTexts(list, LVNI_SELECTED).empty());
 }
@@ -212,7 +212,7 @@ TEST_F(ExplorerHostTest, RebuildingKeepsTheFolderAndASelectedFileButNotASelected
   EXPECT_EQ(ToWide(host.State().FSelectName), file);
   HWND list = WaitForList(host, 3);
   ASSERT_TRUE(list);
-  EXPECT_TRUE(PumpUntil([&] { return ListTexts(list, LVNI_SELECTED) == std::vector<std::wstring>{L"kept.txt"}; }));
+  EXPECT_TRUE(WaitUntil([&] { return ListTexts(list, LVNI_SELECTED) == std::vector<std::wstring>{L"kept.txt"}; }));
   EXPECT_EQ(host.State().FSelectName, u"");
   EXPECT_EQ(FolderOf(host), Root());
   EXPECT_TRUE(host.State().FPreviewPane);
@@ -222,7 +222,7 @@ TEST_F(ExplorerHostTest, RebuildingKeepsTheFolderAndASelectedFileButNotASelected
   EXPECT_EQ(host.State().FSelectName, u"");
   list = WaitForList(host, 3);
   ASSERT_TRUE(list);
-  EXPECT_FALSE(PumpUntil([&] { return !ListTexts(list, LVNI_SELECTED).empty(); }, 600));
+  EXPECT_FALSE(WaitUntil([&] { return !ListTexts(list, LVNI_SELECTED).empty(); }, 600));
 }
 
 TEST_F(ExplorerHostTest, CtrlOnTheDefaultCommandOpensTheSelectedFolderInANewTab) {
@@ -256,7 +256,7 @@ TEST_F(ExplorerHostTest, RemovedMediaSendsEveryTabOnThatDriveToTheDesktop) {
 
   SHChangeNotify(SHCNE_MEDIAREMOVED, SHCNF_PATHW | SHCNF_FLUSH, drive.c_str(), nullptr);
   auto atDesktop = [](const TExplorerHost& h) { return h.FolderPidl() && h.FolderPidl()->mkid.cb == 0; };
-  EXPECT_TRUE(PumpUntil([&] { return atDesktop(atRoot) && atDesktop(inside); }))
+  EXPECT_TRUE(WaitUntil([&] { return atDesktop(atRoot) && atDesktop(inside); }))
       << Narrow(FolderOf(atRoot)) << " / " << Narrow(FolderOf(inside));
 }
 
@@ -269,14 +269,14 @@ TEST_F(ExplorerHostTest, CtrlNavigationFromInsideTheBrowserAsksForANewTabAndProg
   HoldCtrl(true);
   EXPECT_TRUE(TExplorerHost::NavigationOpensNewTab(NavigationOrigin::kUser));
   host.BrowseTo(subPidl.get(), 0, NavigationOrigin::kUser);
-  PumpUntil([&] { return !openedTabs_.empty(); }, 3000);
+  WaitUntil([&] { return !openedTabs_.empty(); }, 3000);
   ASSERT_EQ(openedTabs_, std::vector<std::wstring>{sub});
   EXPECT_EQ(openedSelectNames_, std::vector<std::wstring>{L""});
   EXPECT_EQ(openedViewModes_, std::vector<int>{0});
   // The keys were let go, so the new tab's browser does not see them.
   EXPECT_GE(GetKeyState(VK_CONTROL), 0);
   // The navigation in this tab was cancelled.
-  EXPECT_FALSE(PumpUntil([&] { return FolderOf(host) != Root(); }, 500));
+  EXPECT_FALSE(WaitUntil([&] { return FolderOf(host) != Root(); }, 500));
 
   // Asked by another program, or started by the program itself (a key, a button): the
   // same navigation happens here, even with Ctrl down.
@@ -309,7 +309,7 @@ TEST_F(ExplorerHostTest, AFailedNavigationRebuildsTheBrowserAtTheLastFolder) {
   ASSERT_TRUE(missing);
   host.BrowseTo(missing.get());
   // The new browser arrives at the old folder again, in a new window.
-  ASSERT_TRUE(PumpUntil([&] { return captions_.size() > arrivals; }));
+  ASSERT_TRUE(WaitUntil([&] { return captions_.size() > arrivals; }));
   EXPECT_EQ(FolderOf(host), Root());
   EXPECT_FALSE(IsWindow(firstControl));
   EXPECT_TRUE(FindDescendant(host.hwnd(), L"ExplorerBrowserControl"));
@@ -445,10 +445,10 @@ TEST_F(ExplorerHostTest, ASavedSearchTheBrowserCannotOpenGoesToTheOwner) {
     failedSavedSearches_.clear();
     size_t completions = captions_.size();
     host.BrowseTo(list.get());
-    ASSERT_TRUE(PumpUntil([&] { return !failedSavedSearches_.empty(); })) << shown;
+    ASSERT_TRUE(WaitUntil([&] { return !failedSavedSearches_.empty(); })) << shown;
     EXPECT_EQ(_wcsicmp(failedSavedSearches_[0].c_str(), file.c_str()), 0);
     // A rebuilt browser arrives at the folder again; a kept one stays where it was.
-    bool arrivedAgain = PumpUntil([&] { return captions_.size() > completions; }, shown ? 500 : 10000);
+    bool arrivedAgain = WaitUntil([&] { return captions_.size() > completions; }, shown ? 500 : 10000);
     EXPECT_EQ(arrivedAgain, !shown);
     EXPECT_EQ(FolderOf(host), Root());
   }

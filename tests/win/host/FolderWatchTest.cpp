@@ -16,7 +16,7 @@
 namespace qel {
 namespace {
 
-using test::PumpUntil;
+using test::WaitUntil;
 using test::ThreadCountOf;
 using Id = FolderWatchService::SubscriptionId;
 
@@ -51,7 +51,7 @@ class FolderWatchTest : public ::testing::Test {
   // Pumps until the subscription has `count` events, and takes them.
   std::vector<FolderChangeEvent> TakeEvents(Id id, size_t count) {
     std::vector<FolderChangeEvent> events;
-    PumpUntil([&] {
+    WaitUntil([&] {
       for (FolderChangeEvent& e : service_->TakeEvents(id)) events.push_back(std::move(e));
       return events.size() >= count;
     }, 10000);
@@ -248,7 +248,7 @@ TEST_F(FolderWatchTest, APausedSubscriptionLetsItsFoldersGoAfterAWhile) {
   Id id = Watching({root_});
   service_->Pause(id);
   EXPECT_EQ(service_->WatchedFolderCount(), 1u);
-  EXPECT_TRUE(PumpUntil([&] { return service_->WatchedFolderCount() == 0; }, 15000));
+  EXPECT_TRUE(WaitUntil([&] { return service_->WatchedFolderCount() == 0; }, 15000));
 }
 
 TEST_F(FolderWatchTest, MoreFoldersThanWaitSlotsAreWatchedByOneThread) {
@@ -383,12 +383,12 @@ TEST_F(FolderWatchTest, AHostedWaitSharesTheWorkerWithTheWatches) {
   EXPECT_EQ(ThreadCountOf(GetCurrentProcessId()), threadsBefore + 1);
 
   wait.Signal();
-  ASSERT_TRUE(PumpUntil([&] { return wait.signalled() == 1; }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return wait.signalled() == 1; }, 10000));
   EXPECT_NE(wait.thread(), GetCurrentThreadId());
   ASSERT_TRUE(MoveFileW(PathOf(L"Old").c_str(), PathOf(L"New").c_str()));
   EXPECT_EQ(TakeEvents(id, 1).size(), 1u);
   wait.Signal();
-  ASSERT_TRUE(PumpUntil([&] { return wait.signalled() == 2; }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return wait.signalled() == 2; }, 10000));
 
   service_->RemoveWait(wait);
   EXPECT_TRUE(wait.dropped());

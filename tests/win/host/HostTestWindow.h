@@ -16,26 +16,12 @@
 #include <gtest/gtest.h>
 
 #include "../../support/Text.h"
+#include "../../support/Wait.h"
 #include "win/Text.h"
 #include "host/ExplorerHost.h"
 #include "shell/Helpers.h"
 
 namespace qel::test {
-
-inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000) {
-  ULONGLONG end = GetTickCount64() + timeoutMs;
-  for (;;) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    if (done()) return true;
-    ULONGLONG now = GetTickCount64();
-    if (now >= end) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(end - now, 50)), QS_ALLINPUT);
-  }
-}
 
 inline std::wstring ListItemText(HWND list, int index) {
   wchar_t text[MAX_PATH] = {};
@@ -117,8 +103,8 @@ class HostTestWindow : public ::testing::Test, public HostOwner {
 
   // The host shows `path` and the watch of the folders it needs is in place (the window's
   // watch thread opens them on its own time).
-  bool WaitForFolder(const TExplorerHost& host, const std::wstring& path, DWORD timeoutMs = 10000) {
-    return PumpUntil(
+  bool WaitForFolder(const TExplorerHost& host, const std::wstring& path, DWORD timeoutMs = kWaitTimeoutMs) {
+    return WaitUntil(
         [&] {
           return CompareStringOrdinal(FolderOf(host).c_str(), -1, path.c_str(), -1, TRUE) == CSTR_EQUAL &&
                  watcher_.Settled();
@@ -129,7 +115,7 @@ class HostTestWindow : public ::testing::Test, public HostOwner {
   // The host's list view once it shows `count` items.
   HWND WaitForList(const TExplorerHost& host, int count) {
     HWND list = nullptr;
-    PumpUntil([&] {
+    WaitUntil([&] {
       list = FindDescendant(host.hwnd(), L"SysListView32");
       return list && SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == count;
     });

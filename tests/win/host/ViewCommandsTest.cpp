@@ -19,7 +19,7 @@ namespace {
 
 using test::ListTexts;
 using test::Narrow;
-using test::PumpUntil;
+using test::WaitUntil;
 
 int SelectedCount(HWND list) { return static_cast<int>(SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0)); }
 
@@ -122,7 +122,7 @@ class ViewCommandsTest : public test::HostTestWindow {
 
   void Select(TExplorerHost& host, HWND list, const std::wstring& path) {
     host.SelectByName(path);
-    ASSERT_TRUE(PumpUntil([&] { return SelectedCount(list) == 1; })) << Narrow(path);
+    ASSERT_TRUE(WaitUntil([&] { return SelectedCount(list) == 1; })) << Narrow(path);
   }
 };
 
@@ -159,7 +159,7 @@ TEST_F(ViewCommandsTest, CopyInOneTabAndPasteInAnotherCopiesTheFile) {
   InvokeVerb(to, "paste");
   EXPECT_TRUE(FileExists(target + L"\\report.txt"));
   EXPECT_TRUE(FileExists(file));
-  EXPECT_TRUE(PumpUntil([&] { return ListTexts(targetList) == std::vector<std::wstring>{L"report.txt"}; }));
+  EXPECT_TRUE(WaitUntil([&] { return ListTexts(targetList) == std::vector<std::wstring>{L"report.txt"}; }));
 }
 
 TEST_F(ViewCommandsTest, CutAndPasteMovesTheFileOnce) {
@@ -201,7 +201,7 @@ TEST_F(ViewCommandsTest, PasteGoesIntoTheSelectedFolderAndNotOntoASelectedFile) 
 
   // Paste Shortcut with nothing selected links the file into the shown folder.
   ClearSelection(list);
-  ASSERT_TRUE(PumpUntil([&] { return host.SelectionCount() == 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return host.SelectionCount() == 0; }));
   InvokeVerb(host, "pastelink");
   std::wstring link = PathOf(L"copied.txt - Shortcut.lnk");
   ASSERT_TRUE(FileExists(link));
@@ -218,11 +218,11 @@ TEST_F(ViewCommandsTest, DeleteAsksThenRemovesTheSelectedFile) {
   {
     DialogAnswerer yes(IDYES);
     InvokeVerb(host, "delete");
-    EXPECT_TRUE(PumpUntil([&] { return yes.answered(); }));
+    EXPECT_TRUE(WaitUntil([&] { return yes.answered(); }));
   }
   EXPECT_FALSE(FileExists(file));
   EXPECT_TRUE(FileExists(PathOf(L"kept.txt")));
-  EXPECT_TRUE(PumpUntil([&] { return ListTexts(list) == std::vector<std::wstring>{L"kept.txt"}; }));
+  EXPECT_TRUE(WaitUntil([&] { return ListTexts(list) == std::vector<std::wstring>{L"kept.txt"}; }));
 }
 
 TEST_F(ViewCommandsTest, FolderPropertiesAndBackgroundPropertiesShowASheet) {
@@ -234,14 +234,14 @@ TEST_F(ViewCommandsTest, FolderPropertiesAndBackgroundPropertiesShowASheet) {
   {
     DialogAnswerer close(0);
     ShowFolderProperties(host);
-    PumpUntil([&] { return close.answered(); }, 5000);
+    WaitUntil([&] { return close.answered(); }, 5000);
     EXPECT_TRUE(close.answered());
     EXPECT_NE(close.title().find(folderName), std::wstring::npos) << Narrow(close.title());
   }
   {
     DialogAnswerer close(0);
     InvokeVerb(host, "properties");  // nothing selected: the shown folder's
-    PumpUntil([&] { return close.answered(); }, 5000);
+    WaitUntil([&] { return close.answered(); }, 5000);
     EXPECT_TRUE(close.answered());
     EXPECT_NE(close.title().find(folderName), std::wstring::npos) << Narrow(close.title());
   }
@@ -331,7 +331,7 @@ TEST_F(ViewCommandsTest, APaneToggleRebuildsTheBrowserWithTheFileSelectedAgain) 
   // The old browser's windows went with it.
   EXPECT_FALSE(IsWindow(list));
   ASSERT_TRUE(WaitForFolder(host, Root()));
-  EXPECT_TRUE(PumpUntil([&] {
+  EXPECT_TRUE(WaitUntil([&] {
     HWND rebuilt = FindListView(host);
     return rebuilt && ListTexts(rebuilt, LVNI_SELECTED) == std::vector<std::wstring>{L"keep.txt"};
   }));
@@ -346,7 +346,7 @@ TEST_F(ViewCommandsTest, RefreshShowsAFileMadeBehindTheViewsBack) {
   TExplorerHost& host = HostAt(Root(), 0, &list);
   MakeFile(L"late.txt");
   RefreshView(host);
-  EXPECT_TRUE(PumpUntil([&] {
+  EXPECT_TRUE(WaitUntil([&] {
     HWND current = FindListView(host);
     return current && ListTexts(current) == std::vector<std::wstring>{L"late.txt"};
   }));

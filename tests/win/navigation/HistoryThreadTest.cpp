@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../../support/Pump.h"
+#include "../../support/Wait.h"
 #include "../../support/TestEnvironment.h"
 #include "../../support/Threads.h"
 #include "host/FolderWatchService.h"
@@ -105,7 +105,7 @@ TEST_F(HistoryThreadTest, FinishWritesWhatIsQueuedOrDropsItForAClear) {
     THistoryThread history(*registry_);
     std::unique_lock held(HistoryUpdateLock());
     history.Record(Entry(50), 18);
-    ASSERT_TRUE(test::PumpUntil([&] { return history.Queued() == 0; }, 5000));
+    ASSERT_TRUE(test::WaitUntil([&] { return history.Queued() == 0; }, 5000));
     history.Record(Entry(51), 18);
     EXPECT_FALSE(history.Finish(200, true));
     EXPECT_EQ(history.Queued(), 0u);

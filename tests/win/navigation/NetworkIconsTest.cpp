@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../../support/Pump.h"
+#include "../../support/Wait.h"
 #include "../../support/TestEnvironment.h"
 
 namespace qel {
@@ -43,7 +43,7 @@ TEST(NetworkIcons, TheWarmUpReplacesThePlaceholdersOnceItReports) {
   Receiver receiver;
   TNetworkIconThread thread;
   thread.Start(receiver.hwnd, kDone);
-  ASSERT_TRUE(test::PumpUntil([&] { return receiver.reports == 1; }, 30000));
+  ASSERT_TRUE(test::WaitUntil([&] { return receiver.reports == 1; }, 30000));
   thread.TakeResult();
   EXPECT_GT(NetworkComputerIcon(), 0);
   EXPECT_GE(NetworkShareIcon(), 0);

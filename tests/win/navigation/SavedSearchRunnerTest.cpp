@@ -10,7 +10,7 @@
 #include <set>
 #include <wrl/client.h>
 
-#include "../../support/Pump.h"
+#include "../../support/Wait.h"
 #include "../../support/Threads.h"
 #include "navigation/SavedSearchRunner.h"
 #include "navigation/SavedSearches.h"
@@ -20,7 +20,7 @@
 namespace qel {
 namespace {
 
-using test::PumpUntil;
+using test::WaitUntil;
 
 SearchCondition ConditionOf(const char16_t* query) {
   std::string file = SavedSearchFileText(BuildQueryLines(query, u"Scope", u"C:\\Scope"));
@@ -65,7 +65,7 @@ class SavedSearchRunnerTest : public ::testing::Test {
     unsigned job = runner_->Queue(7, ConditionOf(query), scope_, results_, scope_ + L"\\Skip");
     std::set<std::wstring> names;
     bool finished = false;
-    PumpUntil(
+    WaitUntil(
         [&] {
           for (const auto& progress : runner_->TakeProgress()) {
             EXPECT_EQ(progress.job, job);
@@ -173,7 +173,7 @@ TEST_F(SavedSearchRunnerTest, CancellingStopsTheWalkAndTheWorkerEndsWhenIdle) {
   size_t made = 0;
   bool finished = false;
   // Cancelled as soon as the first matches are reported.
-  PumpUntil([&] {
+  WaitUntil([&] {
     for (const auto& progress : runner_->TakeProgress()) {
       made += progress.added.size();
       finished = finished || progress.finished;
@@ -181,7 +181,7 @@ TEST_F(SavedSearchRunnerTest, CancellingStopsTheWalkAndTheWorkerEndsWhenIdle) {
     return made > 0 || finished;
   });
   runner_->Cancel(7);
-  PumpUntil([&] {
+  WaitUntil([&] {
     for (const auto& progress : runner_->TakeProgress()) {
       made += progress.added.size();
       finished = finished || progress.finished;
@@ -190,9 +190,9 @@ TEST_F(SavedSearchRunnerTest, CancellingStopsTheWalkAndTheWorkerEndsWhenIdle) {
   });
   EXPECT_TRUE(finished);
   EXPECT_LT(made, 4000u);
-  EXPECT_TRUE(PumpUntil([&] { return !runner_->Busy(); }));
+  EXPECT_TRUE(WaitUntil([&] { return !runner_->Busy(); }));
   // The worker's thread is gone once nothing is queued.
-  EXPECT_TRUE(PumpUntil([&] { return test::ThreadCountOf(GetCurrentProcessId()) <= idleThreads; }));
+  EXPECT_TRUE(WaitUntil([&] { return test::ThreadCountOf(GetCurrentProcessId()) <= idleThreads; }));
   // A new search starts a worker again.
   EXPECT_TRUE(MakeEmptyFolder(results_));
   EXPECT_EQ(RunToEnd(u"report"), (std::set<std::wstring>{L"report.doc.lnk"}));

@@ -1,4 +1,4 @@
-#include "../../support/Pump.h"
+#include "../../support/Wait.h"
 #include "settings/RegMonitorThread.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +55,7 @@ class ReportWindow {
   std::vector<Report> reports_;
 };
 
-using test::PumpUntil;
+using test::WaitUntil;
 
 void WriteBelowWatchedKey(const wchar_t* subkey, DWORD value) {
   std::wstring path = std::wstring(kWatched) + L"\\" + subkey;
@@ -98,7 +98,7 @@ class RegMonitorThreadTest : public testing::TestWithParam<Runs> {
   // until `done` holds.
   static bool ChangeUntil(const wchar_t* subkey, const std::function<bool()>& done) {
     DWORD value = 0;
-    return PumpUntil([&] {
+    return WaitUntil([&] {
       if (done()) return true;
       WriteBelowWatchedKey(subkey, ++value);
       return false;
@@ -134,14 +134,14 @@ TEST_P(RegMonitorThreadTest, OnceArmedTheFirstChangeIsReported) {
   auto monitor = Watch(window.hwnd());
   ASSERT_TRUE(monitor->WaitArmed(10000));
   WriteBelowWatchedKey(L"Once", 1);
-  EXPECT_TRUE(PumpUntil([&] { return window.reports().size() == 1; }, 10000));
+  EXPECT_TRUE(WaitUntil([&] { return window.reports().size() == 1; }, 10000));
   EXPECT_FALSE(monitor->Ended());
 }
 
 TEST_P(RegMonitorThreadTest, AMissingKeyEndsTheThreadWithoutReporting) {
   ReportWindow window;
   auto monitor = Watch(window.hwnd(), L"Software\\Qel\\Vantrel\\Test\\NoSuchKey");
-  EXPECT_TRUE(PumpUntil([&] { return monitor->Ended(); }));
+  EXPECT_TRUE(WaitUntil([&] { return monitor->Ended(); }));
   EXPECT_FALSE(monitor->WaitArmed(0));
   EXPECT_TRUE(window.reports().empty());
 }
@@ -172,7 +172,7 @@ TEST_P(RegMonitorThreadTest, TerminatedMonitorEndsAndReportsNoMore) {
   ASSERT_TRUE(ChangeUntil(L"Sub", [&] { return !stopped.reports().empty() && !control.reports().empty(); }));
 
   monitor->Terminate();
-  ASSERT_TRUE(PumpUntil([&] { return monitor->Ended(); }));
+  ASSERT_TRUE(WaitUntil([&] { return monitor->Ended(); }));
   size_t stoppedBefore = stopped.reports().size();
   size_t controlBefore = control.reports().size();
   // Both monitors wake on the same named event: once the control window has a new

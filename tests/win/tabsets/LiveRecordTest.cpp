@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../../support/Pump.h"
+#include "../../support/Wait.h"
 #include "../../support/TestEnvironment.h"
 #include "host/FolderWatchService.h"
 #include "settings/Win32Registry.h"
@@ -12,8 +12,7 @@
 namespace qel {
 namespace {
 
-// The writes are the worker's: waited for with a deadline, answering messages meanwhile.
-bool Eventually(const std::function<bool()>& done, DWORD timeoutMs = 5000) { return test::PumpUntil(done, timeoutMs); }
+using test::WaitUntil;
 
 SessionRecord Record(std::vector<std::u16string> folders, uint32_t index) {
   SessionRecord r;
@@ -47,12 +46,12 @@ TEST_P(LiveRecordWrites, TheLatestRecordAndNothingOnceRemoved) {
   EXPECT_FALSE(Stored(live.name()));
   live.Update(Record({u"C:\\A"}, 0));
   live.Update(Record({u"C:\\A", u"C:\\B"}, 1));
-  EXPECT_TRUE(Eventually([&] { return Stored(live.name()) == Record({u"C:\\A", u"C:\\B"}, 1); }));
+  EXPECT_TRUE(WaitUntil([&] { return Stored(live.name()) == Record({u"C:\\A", u"C:\\B"}, 1); }));
   // A window without tabs keeps no record.
   live.Update(Record({}, 0));
-  EXPECT_TRUE(Eventually([&] { return !Stored(live.name()); }));
+  EXPECT_TRUE(WaitUntil([&] { return !Stored(live.name()); }));
   live.Update(Record({u"C:\\C"}, 0));
-  EXPECT_TRUE(Eventually([&] { return Stored(live.name()).has_value(); }));
+  EXPECT_TRUE(WaitUntil([&] { return Stored(live.name()).has_value(); }));
   live.Remove();
   EXPECT_FALSE(Stored(live.name()));
   // Once removed, updates are refused on the spot: no write is left to come.
