@@ -51,6 +51,41 @@ HWND StartWithTwoTabs(RunningProgram& program) {
   return main;
 }
 
+// Whether every view of `old` is gone and `count` new ones show: the tabs were rebuilt.
+bool Rebuilt(HWND main, const std::vector<HWND>& old, size_t count) {
+  return FolderViews(main).size() == count && std::none_of(old.begin(), old.end(), [](HWND w) { return IsWindow(w); });
+}
+
+// A navigation-pane value written again and again until every tab is rebuilt: the monitor
+// sees a change only while its notification is armed, which it does again only after the
+// window has handled its last report.
+bool WriteUntilRebuilt(HWND main, DWORD showAllFolders, size_t tabs) {
+  const std::vector<HWND> old = FolderViews(main);
+  return WaitUntil([&] {
+    if (Rebuilt(main, old, tabs)) return true;
+    WriteAdvanced(L"NavPaneShowAllFolders", showAllFolders);
+    return false;
+  });
+}
+
+// Every monitor of the program waits on one named event, which a change sets and the
+// monitor resets once the window has handled its report. True once an unrelated value,
+// written until the event is seen set, has been reported and the event reset.
+bool UnrelatedChangeReported() {
+  HANDLE change = nullptr;
+  if (!WaitUntil([&] { return (change = OpenEventW(SYNCHRONIZE, FALSE, L"RegMonitorChange")) != nullptr; }))
+    return false;
+  DWORD value = 0;
+  // A waiter is released when the event is set, however soon the monitor resets it.
+  bool reported = WaitUntil([&] {
+    WriteAdvanced(L"QelUnrelatedTestValue", ++value);
+    return WaitForSingleObject(change, 50) == WAIT_OBJECT_0;
+  });
+  reported = reported && WaitUntil([&] { return WaitForSingleObject(change, 0) == WAIT_TIMEOUT; });
+  CloseHandle(change);
+  return reported;
+}
+
 TEST(RegistryMonitor, NavigationPaneChangeRebuildsEveryTabAndOtherValuesDoNot) {
   QEL_REQUIRE_PRIVATE_PREFIX();
   ClearProgramRegistry();
@@ -60,24 +95,17 @@ TEST(RegistryMonitor, NavigationPaneChangeRebuildsEveryTabAndOtherValuesDoNot) {
   ASSERT_EQ(FolderViews(main).size(), 2u);
   std::vector<HWND> before = FolderViews(main);
 
-  // Unrelated: the monitor wakes (within about 0.1 s) and the views stay.
-  WriteAdvanced(L"QelUnrelatedTestValue", 1);
-  WaitUntil([] { return false; }, 1500);
-  EXPECT_EQ(FolderViews(main), before);
+  // Unrelated: the window handles the report and rebuilds nothing. A rebuild it asked for
+  // would be posted before a tab opened by a command posted now.
+  ASSERT_TRUE(UnrelatedChangeReported());
+  PostMessageW(main, WM_COMMAND, kCmdNewTab, 0);
+  ASSERT_TRUE(WaitUntil([&] { return FolderViews(main).size() == 3; }));
+  EXPECT_TRUE(std::all_of(before.begin(), before.end(), [](HWND w) { return IsWindow(w); }))
+      << "an unrelated value rebuilt the tabs";
 
-  // Shown all folders now: both tabs get new browsers, hence new views.
-  WriteAdvanced(L"NavPaneShowAllFolders", 1);
-  EXPECT_TRUE(WaitUntil([&] {
-    auto now = FolderViews(main);
-    return now.size() == 2 && std::none_of(before.begin(), before.end(), [](HWND old) { return IsWindow(old); });
-  }));
-  // And back again, once the monitor has re-armed after handling the first change.
-  std::vector<HWND> after = FolderViews(main);
-  WaitUntil([] { return false; }, 1000);
-  WriteAdvanced(L"NavPaneShowAllFolders", 0);
-  EXPECT_TRUE(WaitUntil([&] {
-    return FolderViews(main).size() == 2 && std::none_of(after.begin(), after.end(), [](HWND old) { return IsWindow(old); });
-  }));
+  // Shown all folders now: every tab gets a new browser, hence a new view; and back again.
+  EXPECT_TRUE(WriteUntilRebuilt(main, 1, 3));
+  EXPECT_TRUE(WriteUntilRebuilt(main, 0, 3));
 
   DeleteAdvanced(L"NavPaneShowAllFolders");
   DeleteAdvanced(L"QelUnrelatedTestValue");

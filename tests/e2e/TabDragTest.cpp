@@ -243,7 +243,7 @@ TEST_F(TabDragBetweenWindows, CtrlDraggingATabOntoAnotherWindowOpensItThereAndTh
       POINT now{};
       return GetCursorPos(&now) && now.x == p.x && now.y == p.y;
     }, 1000);
-    WaitUntil([] { return false; }, 20);
+    Pause(20, "the source's drag loop answers no messages and reads the pointer on its own time");
   }
   // The pointer settles over the other window's tab before the button goes up, as a hand's
   // would: the system's drag loop polls the pointer.
@@ -251,7 +251,7 @@ TEST_F(TabDragBetweenWindows, CtrlDraggingATabOntoAnotherWindowOpensItThereAndTh
     SendKey(VK_CONTROL, false);
     SendMouse(MOUSEEVENTF_MOVE, {drop.x + (i % 2), drop.y});
     RoundTrip(target);
-    WaitUntil([] { return false; }, 50);
+    Pause(50, "the pointer rests over the tab as a hand's would before the button goes up");
   }
   SendMouse(MOUSEEVENTF_LEFTUP);
   SendKey(VK_CONTROL, true);
@@ -292,7 +292,7 @@ TEST_F(TabDragBetweenWindows, AFileDragRestingOnATabSelectsItAfterTheDelay) {
   const int steps = 20;
   for (int i = 1; i <= steps; ++i) {
     SendMouse(MOUSEEVENTF_MOVE, {grip.x + (below.x - grip.x) * i / steps, grip.y + (below.y - grip.y) * i / steps});
-    WaitUntil([] { return false; }, 20);
+    Pause(20, "the view's drag loop answers no messages and reads the pointer on its own time");
   }
   ULONGLONG restedAt = GetTickCount64();
   SendMouse(MOUSEEVENTF_MOVE, rest);
@@ -340,17 +340,18 @@ TEST_F(TabDragBetweenWindows, AFileDragRestingOnACrumbGoesThereOnce) {
   POINT onLast = Centre(last);
   for (int i = 1; i <= 10; ++i) {
     SendMouse(MOUSEEVENTF_MOVE, {grip.x + (onLast.x - grip.x) * i / 10, grip.y + (onLast.y - grip.y) * i / 10});
-    WaitUntil([] { return false; }, 30);
+    Pause(30, "the view's drag loop answers no messages and reads the pointer on its own time");
   }
   // Three times the delay on the last crumb: the folder stays.
-  EXPECT_FALSE(WaitForTitle(main, L"Root - Qel Explorer", 1200));
+  Pause(1200, "the hover timer must not fire on the last crumb");
   EXPECT_EQ(WindowText(main), L"Alpha - Qel Explorer");
 
   POINT onParent = Centre(parent);
   SendMouse(MOUSEEVENTF_MOVE, onParent);
   EXPECT_TRUE(WaitForTitle(main, L"Root - Qel Explorer", 3000));
   // Resting on where the crumbs were rebuilt navigates no further.
-  EXPECT_FALSE(WaitUntil([&] { return WindowText(main) != L"Root - Qel Explorer"; }, 1200));
+  Pause(1200, "the hover timer must not fire again where the crumbs were rebuilt");
+  EXPECT_EQ(WindowText(main), L"Root - Qel Explorer");
   SendKey(VK_ESCAPE, false);
   SendKey(VK_ESCAPE, true);
   SendMouse(MOUSEEVENTF_LEFTUP);

@@ -26,6 +26,8 @@ struct ShownItem {
 struct MenuWatch {
   std::vector<ShownItem> items;
   bool seen = false;
+  // The menu loop has ended: a command clicked has been handed over by then.
+  bool ended = false;
   // The id of an item to click with the mouse; 0 closes the menu without a choice.
   unsigned clickId = 0;
   HHOOK hook = nullptr;
@@ -35,6 +37,7 @@ MenuWatch* g_watch = nullptr;
 // Runs when the shell's menu loop goes idle with the menu shown (the hooks under test have
 // edited it by then).
 LRESULT CALLBACK WatchMenu(int code, WPARAM wp, LPARAM lp) {
+  if (code >= 0 && g_watch && reinterpret_cast<const CWPSTRUCT*>(lp)->message == WM_EXITMENULOOP) g_watch->ended = true;
   if (code >= 0 && g_watch && !g_watch->seen) {
     const auto* call = reinterpret_cast<const CWPSTRUCT*>(lp);
     if (call->message == WM_ENTERIDLE && call->wParam == MSGF_MENU) {
@@ -111,7 +114,7 @@ class ContextMenuHooksTest : public HostTestWindow, public ContextMenuSite {
       item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
       SendMessageW(list_, LVM_SETITEMSTATE, IndexOf(name), reinterpret_cast<LPARAM>(&item));
     }
-    PumpUntil([&] { return host_->SelectionCount() == static_cast<int>(names.size()); }, 3000);
+    WaitUntil([&] { return host_->SelectionCount() == static_cast<int>(names.size()); }, 3000);
   }
 
   // Right-clicks the item of that name (none: the empty background) and returns what the
@@ -137,13 +140,12 @@ class ContextMenuHooksTest : public HostTestWindow, public ContextMenuSite {
     SendMouse(MOUSEEVENTF_MOVE, at);
     SendMouse(MOUSEEVENTF_RIGHTDOWN);
     SendMouse(MOUSEEVENTF_RIGHTUP);
-    bool shown = PumpUntil([&] { return watch.seen; }, 5000);
-    // The menu loop has ended once the menu window is gone.
-    PumpUntil([&] { return !IsWindowVisible(FindWindowW(L"#32768", nullptr)); }, 3000);
-    PumpUntil([] { return false; }, 100);
+    bool shown = WaitUntil([&] { return watch.seen; }, 5000);
+    bool ended = WaitUntil([&] { return watch.ended && !IsWindowVisible(FindWindowW(L"#32768", nullptr)); });
     UnhookWindowsHookEx(watch.hook);
     g_watch = nullptr;
     EXPECT_TRUE(shown) << "no menu for " << Narrow(name);
+    EXPECT_TRUE(ended) << "the menu for " << Narrow(name) << " stayed open";
     return watch.items;
   }
 
