@@ -135,7 +135,7 @@ void TEHostClientWin::BuildMenus() {
 // arguments, or a logon restore that found nothing), else the exit session, else opens
 // one tab on the start folder. From then on the window keeps its live record.
 void TEHostClientWin::OpenFirstTabs() {
-  bool dde = HandleCommandLine();
+  bool dde = requests_.HandleCommandLine(args_);
   bool plainStart = args_.empty() || args_[0] == L"/logonrestore";
   if (!dde && tabs_.Count() == 0 && plainStart) sessions_.RestoreCrashedWindows();
   if (!dde && tabs_.Count() == 0) sessions_.RestoreExitSession();
@@ -325,9 +325,9 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_QUERYENDSESSION: return OnQueryEndSession();
     case WM_ENDSESSION: return OnEndSession(wp);
     case WM_REGCHANGED: return settings_.OnRegChanged();
-    case WM_COPYDATA: return OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lp));
-    case WM_OPENQUEUEDREQUESTS: OpenQueuedRequests(); return 0;
-    case WM_STARTDDE: StartDdeServer(); return 0;
+    case WM_COPYDATA: return requests_.OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lp));
+    case WM_OPENQUEUEDREQUESTS: requests_.OpenQueuedRequests(); return 0;
+    case WM_STARTDDE: requests_.StartDdeServer(); return 0;
     case WM_SHOWCRUMBS: ShowFirstCrumbs(); return 0;
     case WM_SEARCHPROGRESS: search_.OnProgress(); return 0;
     case QM_GETSHELLVIEW:
@@ -336,7 +336,7 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case QM_NAVIGATEATOM:
     case QM_OPENTABATOM:
     case QM_GOUP:
-      return OnRequestMessage(msg, wp, lp);
+      return requests_.OnRequestMessage(msg, wp, lp);
     case WM_SETTINGCHANGE: settings_.OnSettingChange(); return 0;
     // Dispatched by a modal loop: the rebuild stays pending and asks again a little later,
     // until the window's own loop takes it.

@@ -4,7 +4,6 @@
 // order, and closes exactly once by ending the process. GUI thread only.
 #include <windows.h>
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -14,12 +13,11 @@
 #include <vector>
 
 #include "app/CommandTable.h"
-#include "app/DdeServer.h"
 #include "app/DropTarget.h"
 #include "app/FavouritesMenu.h"
 #include "app/KeyboardMap.h"
 #include "app/WindowIds.h"
-#include "app/RequestRules.h"
+#include "app/WindowRequests.h"
 #include "app/WindowSearch.h"
 #include "app/WindowSessions.h"
 #include "app/WindowFilters.h"
@@ -83,7 +81,8 @@ class TEHostClientWin final : public Window,
                               private WindowFilters::Site,
                               private WindowSettings::Site,
                               private FavouritesMenu::Site,
-                              private WindowSearch::Site {
+                              private WindowSearch::Site,
+                              private WindowRequests::Site {
  public:
   TEHostClientWin();
   ~TEHostClientWin() override;
@@ -116,29 +115,13 @@ class TEHostClientWin final : public Window,
   void UpdateTitle(TExplorerHost* host);
   void UpdateWindowIcon();
 
-  // --- Requests (MainWindowRequests.cpp) ---
-  // Applies the command line once, during creation; true when it was "/dde".
-  bool HandleCommandLine();
-  // The tab showing `folder` (already through the file rule), the least recently shown
-  // first; none when no tab shows it.
-  TQelAeroTab* FindTabShowingFolder(LPCITEMIDLIST folder);
-  // Queues the request and answers at once; the window opens it from its message loop.
-  LRESULT OnCopyData(const COPYDATASTRUCT* data);
-  // Opens the queued requests (copy-data, DDE, new-tab atoms) in the order they arrived.
-  void OpenQueuedRequests();
-  // The request messages other programs of the suite send (QM_...).
-  LRESULT OnRequestMessage(UINT msg, WPARAM wp, LPARAM lp);
-  // A DDE execute on the topic "system": the first line names the location.
-  void systemExecuteMacro(const std::vector<std::wstring>& lines);
-  // Starts another process of the program on `location`; it never offers to reuse this
-  // window and opens the location by the command line's location rule.
-  void OpenInNewWindow(const std::wstring& location);
-
   // --- Tabsets and sessions (WindowSessions) ---
-  void OpenTabsetFile(const std::wstring& path, bool replace, bool quiet) { sessions_.OpenTabsetFile(path, replace, quiet); }
+  void OpenTabsetFile(const std::wstring& path, bool replace, bool quiet) override {
+    sessions_.OpenTabsetFile(path, replace, quiet);
+  }
   void SaveExitSession() { sessions_.SaveExitSession(); }
-  void RestoreLogonSessions() { sessions_.RestoreLogonSessions(); }
-  void RestoreSavedWindow(const std::wstring& name) { sessions_.RestoreSavedWindow(name); }
+  void RestoreLogonSessions() override { sessions_.RestoreLogonSessions(); }
+  void RestoreSavedWindow(const std::wstring& name) override { sessions_.RestoreSavedWindow(name); }
 
   // --- Shell view commands (MainWindowCommands.cpp) ---
   // The Edit and View menus bring their items up to date on WM_INITMENUPOPUP: show them
@@ -208,15 +191,6 @@ class TEHostClientWin final : public Window,
   void TakeSystemImages();
   LRESULT OnAppCommand(WPARAM wp, LPARAM lp);
   void OpenDroppedItem(const DroppedItem& item);
-  // The file rule: a file (or a zip archive) becomes its folder, the file to be selected.
-  static void ApplyFileRule(LPITEMIDLIST pidl, std::wstring& selectName);
-  static unique_pidl ParseWithFileRule(const std::wstring& location, std::wstring& selectName);
-  void OpenCopyDataRequest(const CopyDataRequest& request);
-  // Answers the sender first: the request opens from the message loop, after the older ones.
-  void QueueRequest(std::function<void()> open);
-  // Opens a location in a new tab as requests do (the file rule, the tab brought forward).
-  void OpenRequestedTab(LPCITEMIDLIST folder, const std::wstring& selectName);
-  void StartDdeServer();
 
   // WindowTabs::Site
   HWND Window() const override { return hwnd(); }
@@ -240,6 +214,11 @@ class TEHostClientWin final : public Window,
 
   // WindowTabDrag::Site
   TQelComboHost& Crumbs() override { return breadcrumbBar_; }
+
+  // WindowRequests::Site (with Tabs() below)
+  void SelectTab(int tabId) override {
+    if (TQelAeroTab* tab = tabStrip_.TabAt(tabs_.IndexOf(tabId))) tab->SetSelected(true);
+  }
 
   // FavouritesMenu::Site and WindowSearch::Site; the rest of both is the window's own
   // methods.
@@ -286,10 +265,12 @@ class TEHostClientWin final : public Window,
   void OnActiveHost(void (*command)(TExplorerHost&));
 
   // View filters (WindowFilters).
-  void ApplyFilter(TExplorerHost* host, const std::u16string& text, bool hide) { filters_.Apply(host, text, hide); }
+  void ApplyFilter(TExplorerHost* host, const std::u16string& text, bool hide) override {
+    filters_.Apply(host, text, hide);
+  }
   void HostFilterChanged(TExplorerHost& host) override { filters_.Changed(host); }
-  void OpenFilteredFile(const std::wstring& file) { filters_.OpenFilteredFile(file); }
-  void OpenFilteredFolder(const std::wstring& folder, const std::u16string& pattern) {
+  void OpenFilteredFile(const std::wstring& file) override { filters_.OpenFilteredFile(file); }
+  void OpenFilteredFolder(const std::wstring& folder, const std::u16string& pattern) override {
     filters_.OpenFilteredFolder(folder, pattern);
   }
   // Navigation aids (MainWindowNavigation.cpp): the breadcrumb and its menus, the
@@ -341,12 +322,7 @@ class TEHostClientWin final : public Window,
   void OnDrop(const DroppedItem& item) override;
 
   std::vector<std::wstring> args_;
-  // Copy-data requests answered but not opened yet, oldest first; `openingRequests_`
-  // holds while OpenQueuedRequests works through them, so that a request arriving
-  // meanwhile waits for its turn instead of opening before the older ones.
-  std::deque<std::function<void()>> queuedRequests_;
-  bool openingRequests_ = false;
-  DdeServer dde_;
+  WindowRequests requests_{*this};
   NavigationPanel panel1_;
   PanelDropTarget dropTarget_{*this};
   bool dropTargetRegistered_ = false;

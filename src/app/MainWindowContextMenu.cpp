@@ -53,7 +53,8 @@ void TEHostClientWin::ContextTimerTimer() {
       return;
     case kCmOpenInNewWindow:
       if (!host) return;
-      if (unique_pidl folder = host->GetSelectedFolder(true)) OpenInNewWindow(PathOrParsingName(folder.get()));
+      if (unique_pidl folder = host->GetSelectedFolder(true))
+        requests_.OpenInNewWindow(PathOrParsingName(folder.get()));
       return;
     default:
       return;

@@ -1,19 +1,18 @@
-// What a window is asked to open: its own command line, and a folder handed over by a
-// second process (WM_COPYDATA). A folder that a tab already shows brings that tab forward.
 // Locations are normalised before they are parsed ("C:\x\.." is "C:\").
-#include <windows.h>
-#include <shellapi.h>
-#include <shlobj.h>
+#include "app/WindowRequests.h"
 
-#include "app/AppContext.h"
-#include "app/MainWindow.h"
-#include "app/RequestRules.h"
+#include <shellapi.h>
+
+#include "app/WindowIds.h"
+#include "chrome/TabSetModel.h"
+#include "host/ExplorerHost.h"
 #include "host/ViewCommands.h"
 #include "shell/Helpers.h"
 #include "shell/PathText.h"
 #include "win/ProcessMemory.h"
 #include "win/Scoped.h"
 #include "win/Text.h"
+#include "win/Window.h"
 
 namespace qel {
 namespace {
@@ -74,61 +73,62 @@ unique_pidl ParseLocation(const std::wstring& location) {
   return pidl;
 }
 
-}  // namespace
-
-void TEHostClientWin::ApplyFileRule(LPITEMIDLIST pidl, std::wstring& selectName) {
-  selectName.clear();
-  if (pidl && IsFileItem(pidl, selectName)) ParentPidl(pidl);
-}
-
-unique_pidl TEHostClientWin::ParseWithFileRule(const std::wstring& location, std::wstring& selectName) {
+unique_pidl ParseWithFileRule(const std::wstring& location, std::wstring& selectName) {
   unique_pidl pidl = ParseLocation(location);
   ApplyFileRule(pidl.get(), selectName);
   return pidl;
 }
 
-bool TEHostClientWin::HandleCommandLine() {
-  std::vector<std::u16string> args;
-  for (const auto& a : args_) args.push_back(ToU16(a));
-  std::wstring first = args_.empty() ? std::wstring() : ResolveShortcut(args_[0]);
-  switch (ClassifyCommandLine(args, ToU16(first))) {
+}  // namespace
+
+void ApplyFileRule(LPITEMIDLIST pidl, std::wstring& selectName) {
+  selectName.clear();
+  if (pidl && IsFileItem(pidl, selectName)) ParentPidl(pidl);
+}
+
+bool WindowRequests::HandleCommandLine(const std::vector<std::wstring>& args) {
+  std::vector<std::u16string> text;
+  for (const auto& a : args) text.push_back(ToU16(a));
+  std::wstring first = args.empty() ? std::wstring() : ResolveShortcut(args[0]);
+  switch (ClassifyCommandLine(text, ToU16(first))) {
     case CommandLineRule::Dde: return true;
     case CommandLineRule::Location: {
       std::wstring selectName;
       unique_pidl folder = ParseWithFileRule(first, selectName);
       if (!folder) return false;
-      if (TExplorerHost* host = ActiveHost()) {
+      if (TExplorerHost* host = site_.ActiveHost()) {
         host->State().FSelectName = ToU16(selectName);
         host->BrowseTo(folder.get(), 0, NavigationOrigin::kProgram);
       } else {
-        OpenTab(folder.get(), selectName, 0);
+        site_.OpenTab(folder.get(), selectName, 0);
       }
       return false;
     }
-    case CommandLineRule::Tabset: OpenTabsetFile(first, true, true); return false;
-    case CommandLineRule::LogonRestore: RestoreLogonSessions(); return false;
-    case CommandLineRule::RestoreSession: RestoreSavedWindow(args_[1]); return false;
-    case CommandLineRule::FilteredFile: OpenFilteredFile(args_[1]); return false;
-    case CommandLineRule::FilteredFolder: OpenFilteredFolder(args_[1], ToU16(args_[2])); return false;
+    case CommandLineRule::Tabset: site_.OpenTabsetFile(first, true, true); return false;
+    case CommandLineRule::LogonRestore: site_.RestoreLogonSessions(); return false;
+    case CommandLineRule::RestoreSession: site_.RestoreSavedWindow(args[1]); return false;
+    case CommandLineRule::FilteredFile: site_.OpenFilteredFile(args[1]); return false;
+    case CommandLineRule::FilteredFolder: site_.OpenFilteredFolder(args[1], ToU16(args[2])); return false;
     default: return false;
   }
 }
 
-TQelAeroTab* TEHostClientWin::FindTabShowingFolder(LPCITEMIDLIST folder) {
-  if (!folder) return nullptr;
+std::optional<int> WindowRequests::FindTabShowingFolder(LPCITEMIDLIST folder) const {
+  if (!folder) return std::nullopt;
   std::u16string wanted = ComparableFolderName(ToU16(PathOrParsingName(folder)));
   // From the least recently shown tab to the most recently shown one; each tab's state
   // keeps its folder's parsing name.
-  const std::vector<int>& shown = tabs_.ShownOrder();
+  const TabSetModel& tabs = site_.Tabs();
+  const std::vector<int>& shown = tabs.ShownOrder();
   for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
-    const TabState* state = tabs_.StateOf(*it);
+    const TabState* state = tabs.StateOf(*it);
     if (!state || state->FFolderName.empty()) continue;
-    if (ComparableFolderName(state->FFolderName) == wanted) return tabStrip_.TabAt(tabs_.IndexOf(*it));
+    if (ComparableFolderName(state->FFolderName) == wanted) return *it;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
-LRESULT TEHostClientWin::OnCopyData(const COPYDATASTRUCT* data) {
+LRESULT WindowRequests::OnCopyData(const COPYDATASTRUCT* data) {
   if (!data) return 0;
   // The text lives only during this call: it is copied, and the sender has its answer
   // before anything opens. Requests from several senders then open in the order they
@@ -139,12 +139,12 @@ LRESULT TEHostClientWin::OnCopyData(const COPYDATASTRUCT* data) {
   return 1;
 }
 
-void TEHostClientWin::QueueRequest(std::function<void()> open) {
+void WindowRequests::QueueRequest(std::function<void()> open) {
   queuedRequests_.push_back(std::move(open));
-  PostMessageW(hwnd(), WM_OPENQUEUEDREQUESTS, 0, 0);
+  PostMessageW(site_.Window(), WM_OPENQUEUEDREQUESTS, 0, 0);
 }
 
-void TEHostClientWin::OpenQueuedRequests() {
+void WindowRequests::OpenQueuedRequests() {
   // Opening a request handles pending messages; a request that arrives then (and the
   // message posted for it) waits here for the older ones to open.
   if (openingRequests_) return;
@@ -160,38 +160,38 @@ void TEHostClientWin::OpenQueuedRequests() {
   }
 }
 
-void TEHostClientWin::OpenCopyDataRequest(const CopyDataRequest& request) {
+void WindowRequests::OpenCopyDataRequest(const CopyDataRequest& request) {
   std::wstring location = Normalised(ResolveShortcut(Normalised(ToWide(request.location))));
   ProcessPendingMessages();
   if (PathExists(location) || IsExistingFolder(location) || (!location.empty() && location[0] == L':')) {
     std::wstring selectName;
     unique_pidl folder = ParseWithFileRule(location, selectName);
     TExplorerHost* host = nullptr;
-    if (TQelAeroTab* tab = FindTabShowingFolder(folder.get())) {
+    if (std::optional<int> shown = FindTabShowingFolder(folder.get())) {
       // Selecting it shows it: the tab set hears of the selection.
-      tab->SetSelected(true);
-      host = HostOfTab(tab);
+      site_.SelectTab(*shown);
+      host = site_.HostOf(*shown);
     } else if (folder) {
-      TExplorerHost* opened = OpenTab(folder.get(), selectName, 0);
+      TExplorerHost* opened = site_.OpenTab(folder.get(), selectName, 0);
       int id = opened ? opened->Tag : -1;
       ProcessPendingMessages();
       // Pending messages may have closed it.
-      host = HostOf(id);
+      host = site_.HostOf(id);
     }
-    if (request.pattern) ApplyFilter(host, *request.pattern, false);
+    if (request.pattern) site_.ApplyFilter(host, *request.pattern, false);
   }
-  SetForegroundWindow(hwnd());
+  SetForegroundWindow(site_.Window());
 }
 
-void TEHostClientWin::OpenRequestedTab(LPCITEMIDLIST folder, const std::wstring& selectName) {
+void WindowRequests::OpenRequestedTab(LPCITEMIDLIST folder, const std::wstring& selectName) {
   if (!folder) return;
-  OpenTab(folder, selectName, 0);
+  site_.OpenTab(folder, selectName, 0);
   ProcessPendingMessages();
 }
 
 // ---- DDE ----
 
-void TEHostClientWin::StartDdeServer() {
+void WindowRequests::StartDdeServer() {
   wchar_t path[MAX_PATH] = {};
   DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return;
@@ -200,7 +200,7 @@ void TEHostClientWin::StartDdeServer() {
   });
 }
 
-void TEHostClientWin::systemExecuteMacro(const std::vector<std::wstring>& lines) {
+void WindowRequests::systemExecuteMacro(const std::vector<std::wstring>& lines) {
   if (lines.empty()) return;
   // The client has its answer before anything opens, as for copy-data requests. A line
   // without a quoted location asks for nothing.
@@ -209,19 +209,19 @@ void TEHostClientWin::systemExecuteMacro(const std::vector<std::wstring>& lines)
     if (!location.empty()) {
       std::wstring selectName;
       unique_pidl folder = ParseWithFileRule(location, selectName);
-      if (TQelAeroTab* tab = FindTabShowingFolder(folder.get()))
-        tab->SetSelected(true);
+      if (std::optional<int> shown = FindTabShowingFolder(folder.get()))
+        site_.SelectTab(*shown);
       else
         OpenRequestedTab(folder.get(), selectName);
     }
-    SetForegroundWindow(hwnd());
+    SetForegroundWindow(site_.Window());
   });
 }
 
 // ---- Request messages ----
 
-LRESULT TEHostClientWin::OnRequestMessage(UINT msg, WPARAM wp, LPARAM lp) {
-  TExplorerHost* host = ActiveHost();
+LRESULT WindowRequests::OnRequestMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  TExplorerHost* host = site_.ActiveHost();
   switch (msg) {
     case QM_GETSHELLVIEW:
       return host ? reinterpret_cast<LRESULT>(host->ShellView()) : 0;
@@ -250,7 +250,7 @@ LRESULT TEHostClientWin::OnRequestMessage(UINT msg, WPARAM wp, LPARAM lp) {
       ReleaseShiftCtrl();
       ProcessPendingMessages();
       // The tab may have closed meanwhile.
-      if (TExplorerHost* active = ActiveHost()) active->BrowseTo(folder.get(), 0, NavigationOrigin::kExternal);
+      if (TExplorerHost* active = site_.ActiveHost()) active->BrowseTo(folder.get(), 0, NavigationOrigin::kExternal);
       return 0;
     }
     case QM_OPENTABATOM: {
@@ -261,7 +261,7 @@ LRESULT TEHostClientWin::OnRequestMessage(UINT msg, WPARAM wp, LPARAM lp) {
           unique_pidl folder = ParseWithFileRule(location, selectName);
           OpenRequestedTab(folder.get(), selectName);
         }
-        SetForegroundWindow(hwnd());
+        SetForegroundWindow(site_.Window());
       });
       return 0;
     }
@@ -273,14 +273,14 @@ LRESULT TEHostClientWin::OnRequestMessage(UINT msg, WPARAM wp, LPARAM lp) {
   }
 }
 
-void TEHostClientWin::OpenInNewWindow(const std::wstring& location) {
+void WindowRequests::OpenInNewWindow(const std::wstring& location) {
   wchar_t path[MAX_PATH] = {};
   DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return;
   // Quoted so that the new process reads the location back whole, a trailing backslash
   // included; "/force" makes two arguments, so it never offers to reuse this window.
   std::wstring parameters = ToWide(QuotedArgument(ToU16(location))) + L" /force";
-  ShellExecuteW(hwnd(), L"open", path, parameters.c_str(), nullptr, SW_SHOWNORMAL);
+  ShellExecuteW(site_.Window(), L"open", path, parameters.c_str(), nullptr, SW_SHOWNORMAL);
 }
 
 }  // namespace qel
