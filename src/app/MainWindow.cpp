@@ -97,7 +97,7 @@ void TEHostClientWin::FormCreate() {
   // The sound of the user's scheme that navigations play, and where saved searches
   // go, are read once the window shows.
   // The hooks that put the program's items into the shell's context menus.
-  SetUpContextMenuHooks();
+  contextMenus_.SetUp();
   // The panel's drop target comes once the window shows.
   // The first tabs open once the window shows (OpenFirstTabs).
   // The button bar's visibility; the registry monitor starts once the window shows.
@@ -180,7 +180,7 @@ int TEHostClientWin::Run(int showCommand) {
         continue;
       }
       // A context menu opens and closes inside the handling of the input that asks for it.
-      ContextMenuHooks::Armed armed(contextMenuHooks_.get(), msg);
+      ContextMenuHooks::Armed armed(contextMenus_.Hooks(), msg);
       if (!TranslateShortcut(msg) && !PreTranslateBars(msg)) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
@@ -350,7 +350,7 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       }
       if (tabDrag_.OnTimer(wp)) return 0;
       if (wp == TimerId(WindowTimer::kContext)) {
-        ContextTimerTimer();
+        contextMenus_.RunClickedItem();
         return 0;
       }
       if (wp == TimerId(WindowTimer::kLiveRecord)) {

@@ -20,6 +20,7 @@
 #include "app/WindowRequests.h"
 #include "app/WindowSearch.h"
 #include "app/WindowSessions.h"
+#include "app/WindowContextMenus.h"
 #include "app/WindowFilters.h"
 #include "app/WindowSettings.h"
 #include "app/WindowTabDrag.h"
@@ -31,7 +32,6 @@
 #include "chrome/NativeHintWindow.h"
 #include "chrome/TabDrag.h"
 #include "chrome/TabSetModel.h"
-#include "host/ContextMenuHooks.h"
 #include "host/ExplorerHost.h"
 #include "settings/NavPaneSettings.h"
 #include "settings/Settings.h"
@@ -74,7 +74,6 @@ class NavigationPanel final : public Window {
 class TEHostClientWin final : public Window,
                               private DropSink,
                               private HostOwner,
-                              private ContextMenuSite,
                               private WindowTabs::Site,
                               private WindowSessions::Site,
                               private WindowTabDrag::Site,
@@ -82,7 +81,8 @@ class TEHostClientWin final : public Window,
                               private WindowSettings::Site,
                               private FavouritesMenu::Site,
                               private WindowSearch::Site,
-                              private WindowRequests::Site {
+                              private WindowRequests::Site,
+                              private WindowContextMenus::Site {
  public:
   TEHostClientWin();
   ~TEHostClientWin() override;
@@ -176,11 +176,9 @@ class TEHostClientWin final : public Window,
   // Runs a command of the command table.
   void RunCommand(CommandHandler handler, unsigned id);
 
-  // The program's items in the shell's context menus (MainWindowContextMenu.cpp).
-  void SetUpContextMenuHooks();
-  ContextMenuInput ContextMenuState() override;
-  void StartContextCommand(unsigned id) override;
-  void ContextTimerTimer();
+  // WindowContextMenus::Site
+  void AddToFavourites(LPCITEMIDLIST folder) override { favourites_.AddFolder(folder); }
+  void OpenInNewWindow(const std::wstring& location) override { requests_.OpenInNewWindow(location); }
   // The button bar and the breadcrumb bar (MainWindowChrome.cpp).
   void CreateBars();
   void PlaceBreadcrumbBar();
@@ -353,6 +351,7 @@ class TEHostClientWin final : public Window,
   TQelComboButton* toolbarButtons_[4] = {};
   // The "F&avorites" button's menu.
   FavouritesMenu favourites_{*this};
+  WindowContextMenus contextMenus_{*this, windowTabs_};
   unique_hmenu historyPopup_;
   // The breadcrumb's folder menu (BCPopup); none until the breadcrumb has crumbs.
   unique_hmenu breadcrumbPopup_;
@@ -362,9 +361,6 @@ class TEHostClientWin final : public Window,
   std::vector<ScopedHintSource> hintSources_;
   // The system's shared small image list: the system owns it, it is never destroyed.
   HIMAGELIST sysList_ = nullptr;
-  std::unique_ptr<ContextMenuHooks> contextMenuHooks_;
-  // The command ContextTimer runs.
-  unsigned contextTimerTag_ = 0;
   unique_hmenu tabPopup_;
   // The window's icon while it follows the active folder.
   unique_hicon folderIcon_;
