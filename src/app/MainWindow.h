@@ -214,9 +214,7 @@ class TEHostClientWin final : public Window,
   TQelComboHost& Crumbs() override { return breadcrumbBar_; }
 
   // WindowRequests::Site (with Tabs() below)
-  void SelectTab(int tabId) override {
-    if (TQelAeroTab* tab = tabStrip_.TabAt(tabs_.IndexOf(tabId))) tab->SetSelected(true);
-  }
+  void SelectTab(int tabId) override { windowTabs_.Set().Select(tabId); }
 
   // FavouritesMenu::Site and WindowSearch::Site; the rest of both is the window's own
   // methods.

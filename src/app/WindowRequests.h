@@ -36,7 +36,8 @@ class WindowRequests {
     // The window's tabs, and the host of a tab (none once the tab has closed).
     virtual const TabSetModel& Tabs() const = 0;
     virtual TExplorerHost* HostOf(int tabId) const = 0;
-    // Brings a tab forward as a click on it does.
+    // Brings a tab forward as a press on it does (the tab set selects it, the strip and
+    // the views follow).
     virtual void SelectTab(int tabId) = 0;
     // Appends a tab showing `folder`, selects it and returns its host.
     virtual TExplorerHost* OpenTab(LPCITEMIDLIST folder, const std::wstring& selectName, int viewMode) = 0;
