@@ -9,6 +9,7 @@
 
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
+#include "ProgramTest.h"
 #include "QelVersion.h"
 #include "app/Commands.h"
 #include "shell/Helpers.h"
@@ -35,12 +36,14 @@ std::wstring ExpectedVersionLine() {
   return L"Version " + std::wstring(text.begin(), text.end());
 }
 
-TEST(AboutBox, TheAboutCommandShowsTheBoxNamingTheProgramAndItsVersion) {
-  QEL_REQUIRE_PRIVATE_PREFIX();
-  ClearProgramRegistry();
+class AboutBox : public ProgramTest {
+ protected:
+  AboutBox() : ProgramTest(StartFolder::kProgramDefault) {}
+};
+
+TEST_F(AboutBox, TheAboutCommandShowsTheBoxNamingTheProgramAndItsVersion) {
   ASSERT_EQ(FindWindowW(L"#32770", L"About Qel Explorer"), nullptr);
-  RunningProgram program;
-  HWND main = program.WaitForMainWindow();
+  HWND main = StartShowing({});
   ASSERT_NE(main, nullptr);
   PostMessageW(main, WM_COMMAND, kCmdAbout, 0);
   HWND about = nullptr;
@@ -69,11 +72,10 @@ TEST(AboutBox, TheAboutCommandShowsTheBoxNamingTheProgramAndItsVersion) {
   // OK closes the box; the program goes on.
   PostMessageW(about, WM_COMMAND, IDOK, 0);
   EXPECT_TRUE(WaitUntil([&] { return !IsWindow(about); }));
-  EXPECT_TRUE(program.Running());
+  EXPECT_TRUE(program_->Running());
 }
 
-TEST(AboutBox, AnUnknownSwitchShowsNothingAndFails) {
-  QEL_REQUIRE_PRIVATE_PREFIX();
+TEST_F(AboutBox, AnUnknownSwitchShowsNothingAndFails) {
   std::wstring line = L"\"" + ExecutableFolder() + L"Morvane.exe\" /unknown";
   STARTUPINFOW si{sizeof(si)};
   PROCESS_INFORMATION pi{};

@@ -47,6 +47,55 @@ std::wstring ClassOf(HWND hwnd) {
 
 void ClearProgramRegistry() { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Qel\\Vantrel"); }
 
+std::vector<HWND> AllMainWindows() {
+  std::vector<HWND> found;
+  EnumWindows(
+      [](HWND hwnd, LPARAM lp) -> BOOL {
+        if (ClassOf(hwnd) == L"TEHostClientWin" && IsWindowVisible(hwnd))
+          reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+DWORD ProcessOf(HWND hwnd) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  return pid;
+}
+
+void KillProcess(DWORD pid) {
+  HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+  if (!process) return;
+  TerminateProcess(process, 3);
+  WaitForSingleObject(process, 10000);
+  CloseHandle(process);
+}
+
+// A stand-in main window of the test's own (a running window a second start finds) is
+// never taken for the program.
+void EndEveryProgram() {
+  EnumWindows(
+      [](HWND hwnd, LPARAM) -> BOOL {
+        if (ClassOf(hwnd) == L"TEHostClientWin" && ProcessOf(hwnd) != GetCurrentProcessId()) KillProcess(ProcessOf(hwnd));
+        return TRUE;
+      },
+      0);
+}
+
+HWND WaitForDialogTitled(DWORD pid, const std::wstring& title, DWORD timeoutMs) {
+  HWND found = nullptr;
+  WaitUntil(
+      [&] {
+        for (HWND w : TopLevelWindowsOf(pid, L"#32770"))
+          if (IsWindowVisible(w) && WindowText(w) == title) found = w;
+        return found != nullptr;
+      },
+      timeoutMs);
+  return found;
+}
+
 RunningProgram::RunningProgram(const std::wstring& arguments, const std::wstring& program) {
   std::wstring commandLine = L"\"" + program + L"\"";
   if (!arguments.empty()) commandLine += L" " + arguments;
@@ -354,6 +403,12 @@ std::vector<std::wstring> ChildTexts(HWND parent) {
       },
       reinterpret_cast<LPARAM>(&texts));
   return texts;
+}
+
+std::wstring Joined(const std::vector<std::wstring>& texts) {
+  std::wstring joined;
+  for (const std::wstring& t : texts) joined += (joined.empty() ? L"" : L"|") + t;
+  return joined;
 }
 
 bool Contains(const std::vector<std::wstring>& texts, const std::wstring& text) {

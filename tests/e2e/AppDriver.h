@@ -29,6 +29,17 @@ std::wstring ClassOf(HWND hwnd);
 // Deletes HKCU\Software\Qel\Vantrel (the program's settings and the reuse switch).
 void ClearProgramRegistry();
 
+// Visible main windows of every process.
+std::vector<HWND> AllMainWindows();
+DWORD ProcessOf(HWND hwnd);
+// Ends a process from outside, as a crash or the task manager would: no closing.
+void KillProcess(DWORD pid);
+// Ends every other process that shows a main window: the ones the test started and the
+// ones the program started for further windows.
+void EndEveryProgram();
+// A visible dialog (#32770) of a process with this caption, once shown.
+HWND WaitForDialogTitled(DWORD pid, const std::wstring& title, DWORD timeoutMs = kWaitTimeoutMs);
+
 class RunningProgram {
  public:
   explicit RunningProgram(const std::wstring& arguments = L"", const std::wstring& program = ProgramPath());
@@ -115,6 +126,8 @@ HWND WaitForBarButton(HWND main, const std::wstring& text, DWORD timeoutMs = kWa
 // The texts of all windows below `parent`.
 std::vector<std::wstring> ChildTexts(HWND parent);
 bool Contains(const std::vector<std::wstring>& texts, const std::wstring& text);
+// Texts joined by "|", for failure messages.
+std::wstring Joined(const std::vector<std::wstring>& texts);
 // An edit's text lives in the edit, not in its window caption: ask it.
 std::wstring EditText(HWND edit);
 

@@ -17,6 +17,7 @@
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
 #include "DdeClient.h"
+#include "ProgramTest.h"
 #include "SessionDriver.h"
 #include "favourites/FavouriteStore.h"
 
@@ -172,7 +173,10 @@ const SettingsCase kSettingsCases[] = {
      Raw(REG_QWORD, Filled(8, 1)), {1, 1, 1, 1}},
 };
 
-class UnfitSettings : public WithoutProgramOrSettings<testing::TestWithParam<SettingsCase>> {};
+class UnfitSettings : public ProgramTest, public testing::WithParamInterface<SettingsCase> {
+ protected:
+  UnfitSettings() : ProgramTest(StartFolder::kProgramDefault) {}
+};
 
 TEST_P(UnfitSettings, TheWindowStartsWithTheDefaultsAndWritesSaneValuesBack) {
   const SettingsCase& c = GetParam();
@@ -232,17 +236,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnfitSettings, testing::ValuesIn(kSettingsCases)
 
 // ---- Scratch folders shared by the cases below ----
 
-class BadInput : public OnScratchRoot {
+class BadInput : public ProgramTest {
  protected:
-  BadInput() : OnScratchRoot(L"BadRoot", {L"Alpha", L"Bravo", L"Charlie", L"Delta", L"Echo"}) {}
+  BadInput() : ProgramTest(L"BadRoot", {L"Alpha", L"Bravo", L"Charlie", L"Delta", L"Echo"}) {}
   void SetUp() override {
-    OnScratchRoot::SetUp();
+    ProgramTest::SetUp();
     if (IsSkipped()) return;
-    for (const wchar_t* file : {L"notes.txt", L"a.dat", L"b.dat"}) {
-      HANDLE h = CreateFileW((Folder(L"Alpha") + L"\\" + file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
-                             nullptr);
-      CloseHandle(h);
-    }
+    for (const wchar_t* file : {L"notes.txt", L"a.dat", L"b.dat"}) MakeFile(std::wstring(L"Alpha\\") + file, "");
   }
 
   std::string AnsiFolder(const wchar_t* name) const { return Narrow(Folder(name)); }
@@ -250,18 +250,7 @@ class BadInput : public OnScratchRoot {
   // A window on the start folder with a second tab on Delta: requests that open nothing
   // are followed by one that brings the other of the two forward, and since requests
   // open in the order they come, the earlier one has had its turn once it has.
-  HWND StartWithTwoTabs(std::optional<RunningProgram>& program) {
-    program.emplace();
-    HWND main = program->WaitForMainWindow();
-    EXPECT_NE(main, nullptr);
-    if (!main) return nullptr;
-    EXPECT_TRUE(WaitForTabTexts(main, {L"BadRoot"}));
-    std::string delta = AnsiFolder(L"Delta");
-    EXPECT_TRUE(SendCopyData(main, 0, delta.data(), delta.size()));
-    EXPECT_TRUE(WaitForTabTexts(main, {L"BadRoot", L"Delta"})) << TabList(main);
-    EXPECT_TRUE(WaitForTitle(main, Title(L"Delta")));
-    return main;
-  }
+  HWND StartWithTwoTabs(std::optional<RunningProgram>& program) { return StartWithTabs(program, {L"Delta"}); }
 
   // Brings the start folder's or Delta's tab forward through the request queue.
   void Barrier(HWND main) {

@@ -8,6 +8,7 @@
 
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
+#include "ProgramTest.h"
 
 namespace qel::test {
 namespace {
@@ -51,17 +52,12 @@ void SetToolbarState(const BYTE (&state)[4]) {
   RegCloseKey(key);
 }
 
-class ButtonBar : public testing::Test {
+class ButtonBar : public ProgramTest {
  protected:
-  void SetUp() override {
-    QEL_REQUIRE_PRIVATE_PREFIX();
-    ClearProgramRegistry();
-  }
-  void TearDown() override { ClearProgramRegistry(); }
+  ButtonBar() : ProgramTest(StartFolder::kProgramDefault) {}
 
   void ExpectRow(const std::vector<std::wstring>& expected) {
-    RunningProgram program;
-    HWND main = program.WaitForMainWindow();
+    HWND main = StartShowing({});
     ASSERT_NE(main, nullptr);
     std::vector<HWND> bars = WaitForBars(main);
     ASSERT_EQ(bars.size(), 2u);

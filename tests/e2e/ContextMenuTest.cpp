@@ -11,6 +11,7 @@
 
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
+#include "ProgramTest.h"
 #include "SessionDriver.h"
 
 namespace qel::test {
@@ -72,27 +73,17 @@ std::optional<POINT> MeasureItem(const std::vector<std::wstring>& captions, int 
   return offset;
 }
 
-class ContextMenu : public testing::Test {
+class ContextMenu : public ProgramTest {
  protected:
+  ContextMenu() : ProgramTest(L"Root", {L"Alpha", L"Bravo"}) {}
   void SetUp() override {
-    QEL_REQUIRE_PRIVATE_PREFIX();
-    ClearProgramRegistry();
-    root_.Make(L"Alpha");
-    root_.Make(L"Bravo");
-    SetProgramString(L"SetRoot", root_.path());
+    ProgramTest::SetUp();
+    if (IsSkipped()) return;
     SetProgramDword(L"ViewMode", 3);
   }
   void TearDown() override {
     for (HWND extra : extraWindows_) PostMessageW(extra, WM_CLOSE, 0, 0);
-    ClearProgramRegistry();
-  }
-
-  HWND Start() {
-    program_.emplace();
-    HWND main = program_->WaitForMainWindow();
-    EXPECT_NE(main, nullptr);
-    if (!main || !WaitForTabTexts(main, {L"Root"})) return nullptr;
-    return main;
+    ProgramTest::TearDown();
   }
 
   // Right-clicks the view with the mouse: on its first item (the views show a list, so
@@ -134,8 +125,6 @@ class ContextMenu : public testing::Test {
     SendMouse(MOUSEEVENTF_LEFTUP);
   }
 
-  ScratchFolder root_{L"Root"};
-  std::optional<RunningProgram> program_;
   std::vector<HWND> extraWindows_;
 };
 

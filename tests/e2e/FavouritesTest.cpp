@@ -9,6 +9,7 @@
 
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
+#include "ProgramTest.h"
 #include "SessionDriver.h"
 #include "favourites/FavouriteStore.h"
 
@@ -33,18 +34,9 @@ std::vector<uint8_t> GroupOf(const std::vector<std::wstring>& folders, int32_t s
   return EncodeFolderGroup(records, selected);
 }
 
-class Favourites : public OnScratchRoot {
+class Favourites : public ProgramTest {
  protected:
-  Favourites() : OnScratchRoot(L"FavRoot", {L"Data", L"Alpha", L"Bravo", L"Charlie", L"Echo"}) {}
-
-  HWND StartOn(std::optional<RunningProgram>& program, const std::wstring& folder, const std::wstring& text) {
-    program.emplace(Quoted(folder) + L" /force");
-    HWND main = program->WaitForMainWindow();
-    EXPECT_NE(main, nullptr);
-    EXPECT_TRUE(WaitForTabTexts(main, {text}));
-    EXPECT_TRUE(WaitForTitle(main, Title(text)));
-    return main;
-  }
+  Favourites() : ProgramTest(L"FavRoot", {L"Data", L"Alpha", L"Bravo", L"Charlie", L"Echo"}) {}
 
   // Opens the Favorites menu and chooses the item `downs` presses down: 1 Add This
   // Folder, 2 Add This Folder Group, 3 Edit Favorites, then the favourites.
@@ -101,7 +93,7 @@ class Favourites : public OnScratchRoot {
 
 TEST_F(Favourites, AFolderAddedIsStoredByNameAndOpensInTheActiveTabOrWithCtrlInANewOne) {
   std::optional<RunningProgram> program;
-  HWND main = StartOn(program, Folder(L"Data"), L"Data");
+  HWND main = StartOn(program, Folder(L"Data"), L"Data", L"/force");
   Choose(main, program->id(), 1);
   // The prompt offers the folder's name: Enter takes it.
   Name(program->id(), L"Add Favorite", L"");
@@ -167,7 +159,7 @@ TEST_F(Favourites, AGroupKeepsTheTabsTheirViewModesAndTheSelectionAndOpensInPlac
 
   // In place of a window's one tab: the three, the second selected, the third in Details.
   std::optional<RunningProgram> second;
-  HWND other = StartOn(second, Folder(L"Echo"), L"Echo");
+  HWND other = StartOn(second, Folder(L"Echo"), L"Echo", L"/force");
   Choose(other, second->id(), 4);
   EXPECT_TRUE(WaitForTabTexts(other, {L"Alpha", L"Bravo", L"Charlie"}));
   EXPECT_TRUE(WaitForTitle(other, Title(L"Bravo")));
@@ -183,7 +175,7 @@ TEST_F(Favourites, AGroupKeepsTheTabsTheirViewModesAndTheSelectionAndOpensInPlac
 
   // With Ctrl they follow the open tab, the stored selection counted from the first of them.
   std::optional<RunningProgram> third;
-  HWND another = StartOn(third, Folder(L"Echo"), L"Echo");
+  HWND another = StartOn(third, Folder(L"Echo"), L"Echo", L"/force");
   ChooseLastWithCtrl(another, third->id());
   EXPECT_TRUE(WaitForTabTexts(another, {L"Echo", L"Alpha", L"Bravo", L"Charlie"}));
   EXPECT_TRUE(WaitForTitle(another, Title(L"Bravo")));
@@ -203,7 +195,7 @@ TEST_F(Favourites, ADamagedGroupOpensWhatItHoldsWholeOnExistingDrives) {
   cut.resize(cut.size() - 5);
   SetFavourite(L"Cut", RegistryValue::Binary(cut));
   std::optional<RunningProgram> program;
-  HWND main = StartOn(program, Folder(L"Echo"), L"Echo");
+  HWND main = StartOn(program, Folder(L"Echo"), L"Echo", L"/force");
   Choose(main, program->id(), 4);
   EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha", L"Bravo"}));
   EXPECT_TRUE(WaitForTitle(main, Title(L"Alpha")));
@@ -216,7 +208,7 @@ TEST_F(Favourites, EditFavoritesRenamesKeepingTheDataAndDeletes) {
   SetFavourite(L"Data", RegistryValue::String(ToU16(Folder(L"Data"))));
   SetFavourite(L"Work", RegistryValue::Binary(work));
   std::optional<RunningProgram> program;
-  HWND main = StartOn(program, Folder(L"Echo"), L"Echo");
+  HWND main = StartOn(program, Folder(L"Echo"), L"Echo", L"/force");
   Choose(main, program->id(), 3);
   HWND dialog = WaitForDialogTitled(program->id(), L"Edit Favorites");
   ASSERT_NE(dialog, nullptr);
@@ -272,7 +264,7 @@ TEST_F(Favourites, EditFolderGroupDropsGoneMembersAndALastMemberBecomesAFolder) 
   SetFavourite(L"Work", RegistryValue::Binary(GroupOf({Folder(L"Alpha"), gone, Folder(L"Bravo")}, 2)));
   RemoveDirectoryW(gone.c_str());
   std::optional<RunningProgram> program;
-  HWND main = StartOn(program, Folder(L"Echo"), L"Echo");
+  HWND main = StartOn(program, Folder(L"Echo"), L"Echo", L"/force");
   Choose(main, program->id(), 3);
   HWND dialog = WaitForDialogTitled(program->id(), L"Edit Favorites");
   ASSERT_NE(dialog, nullptr);
@@ -327,7 +319,7 @@ TEST_F(Favourites, ItemsShowTheirHintsAndANameWithAnAmpersandOpens) {
   SetFavourite(L"Data", RegistryValue::String(ToU16(Folder(L"Data"))));
   SetFavourite(L"R&D", RegistryValue::String(ToU16(Folder(L"Bravo"))));
   std::optional<RunningProgram> program;
-  HWND main = StartOn(program, Folder(L"Echo"), L"Echo");
+  HWND main = StartOn(program, Folder(L"Echo"), L"Echo", L"/force");
   // The pointer away from the window: a control under it would have hints of its own.
   SetCursorPos(5, GetSystemMetrics(SM_CYSCREEN) - 5);
   HWND button = WaitForBarButton(main, L"F&avorites");

@@ -16,6 +16,7 @@
 
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
+#include "ProgramTest.h"
 
 namespace qel::test {
 namespace {
@@ -25,7 +26,7 @@ using Names = std::vector<std::wstring>;
 constexpr wchar_t kFiltersKey[] = L"Software\\Qel\\Vantrel\\QelExplorer\\Filters";
 
 
-std::string Joined(const Names& names) {
+std::string Listed(const Names& names) {
   std::string text;
   for (const auto& name : names) text += (text.empty() ? "" : ", ") + Narrow(name);
   return text;
@@ -127,11 +128,12 @@ void WriteFile(const std::wstring& path) {
 
 // A folder "Mixed" with a.txt, b.TXT, c.log, d.jpg and a subfolder "Sub" holding x.txt
 // and y.log; a folder "Code" with a.cpp, b.c, c and two zip archives, one empty.
-class Filters : public testing::Test {
+class Filters : public ProgramTest {
  protected:
+  Filters() : ProgramTest(L"FilterRoot", {}, StartFolder::kProgramDefault) {}
   void SetUp() override {
-    QEL_REQUIRE_PRIVATE_PREFIX();
-    ClearProgramRegistry();
+    ProgramTest::SetUp();
+    if (IsSkipped()) return;
     mixed_ = root_.Make(L"Mixed");
     root_.Make(L"Mixed\\Sub");
     for (const wchar_t* name : {L"a.txt", L"b.TXT", L"c.log", L"d.jpg", L"Sub\\x.txt", L"Sub\\y.log"})
@@ -140,14 +142,13 @@ class Filters : public testing::Test {
     for (const wchar_t* name : {L"a.cpp", L"b.c", L"c", L"full.zip"}) WriteFile(code_ + L"\\" + name);
     CloseHandle(CreateFileW((code_ + L"\\empty.zip").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
   }
-  void TearDown() override { ClearProgramRegistry(); }
 
-  // Starts the program on `folder` and waits for its view to list `items` items.
-  HWND Start(const std::wstring& folder, int items) {
+  // Starts the program on `folder` as its start folder and waits for its view to list
+  // `items` items.
+  HWND StartShowingItems(const std::wstring& folder, int items) {
     SetProgramString(L"SetRoot", folder);
-    program_.emplace();
-    HWND main = program_->WaitForMainWindow();
-    EXPECT_NE(main, nullptr);
+    HWND main = Start(folder.substr(folder.find_last_of(L'\\') + 1));
+    if (!main) return nullptr;
     EXPECT_TRUE(WaitUntil([&] { return VisibleFolderView(main) && ItemCount(main) == items; }));
     return main;
   }
@@ -167,7 +168,7 @@ class Filters : public testing::Test {
           return shown == expected;
         },
         10000);
-    if (!same) ADD_FAILURE() << "shown: " << Joined(shown) << "; expected: " << Joined(expected);
+    if (!same) ADD_FAILURE() << "shown: " << Listed(shown) << "; expected: " << Listed(expected);
     return same;
   }
 
@@ -201,26 +202,14 @@ class Filters : public testing::Test {
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 5000));
   }
 
-  HWND WaitForFilterDialog() {
-    HWND found = nullptr;
-    WaitUntil(
-        [&] {
-          for (HWND w : TopLevelWindowsOf(program_->id(), L"#32770"))
-            if (IsWindowVisible(w) && WindowText(w) == L"Custom Filter") found = w;
-          return found != nullptr;
-        },
-        5000);
-    return found;
-  }
+  HWND WaitForFilterDialog() { return WaitForDialogTitled(program_->id(), L"Custom Filter", 5000); }
 
-  ScratchFolder root_{L"FilterRoot"};
   std::wstring mixed_;
   std::wstring code_;
-  std::optional<RunningProgram> program_;
 };
 
 TEST_F(Filters, ShowModeKeepsMatchingFilesAndFoldersAndTheTitleSaysSo) {
-  HWND main = Start(mixed_, 5);
+  HWND main = StartShowingItems(mixed_, 5);
   ASSERT_NE(main, nullptr);
   std::vector<HWND> tabs = TabWindows(main);
   ASSERT_EQ(tabs.size(), 1u);
@@ -248,7 +237,7 @@ TEST_F(Filters, ShowModeKeepsMatchingFilesAndFoldersAndTheTitleSaysSo) {
 }
 
 TEST_F(Filters, HideModeHidesEveryMaskAndKeepsFolders) {
-  HWND main = Start(mixed_, 5);
+  HWND main = StartShowingItems(mixed_, 5);
   ASSERT_NE(main, nullptr);
   FilterByDialog(main, L"*.txt;*.log", true);
   EXPECT_TRUE(WaitForItems(main, {L"d.jpg", L"Sub"}));
@@ -260,7 +249,7 @@ TEST_F(Filters, HideModeHidesEveryMaskAndKeepsFolders) {
 }
 
 TEST_F(Filters, TheDialogStoresTheNormalisedTextAtTheTopOfTheHistory) {
-  HWND main = Start(mixed_, 5);
+  HWND main = StartShowingItems(mixed_, 5);
   ASSERT_NE(main, nullptr);
   struct Case {
     const wchar_t* typed;
@@ -279,7 +268,7 @@ TEST_F(Filters, TheDialogStoresTheNormalisedTextAtTheTopOfTheHistory) {
 
 TEST_F(Filters, TheSeventeenthDistinctFilterPushesOutTheOldest) {
   for (int n = 0; n < 16; ++n) WriteFilterHistory(std::to_wstring(n).c_str(), L"*.h" + std::to_wstring(n));
-  HWND main = Start(mixed_, 5);
+  HWND main = StartShowingItems(mixed_, 5);
   ASSERT_NE(main, nullptr);
   FilterByDialog(main, L"*.new", false);
   EXPECT_EQ(ReadFilterHistory(L"0"), L"*.new");
@@ -289,7 +278,7 @@ TEST_F(Filters, TheSeventeenthDistinctFilterPushesOutTheOldest) {
 }
 
 TEST_F(Filters, FilterShowSelectionKeepsTheSelectedFilesExtensions) {
-  HWND main = Start(code_, 5);
+  HWND main = StartShowingItems(code_, 5);
   ASSERT_NE(main, nullptr);
   // a.cpp, then Shift+Down twice: a.cpp, b.c and c.
   FocusView(main);
@@ -318,7 +307,7 @@ TEST_F(Filters, FilterShowSelectionKeepsTheSelectedFilesExtensions) {
 // Another program asks for a filtered open (copy-data kind 5342): the pattern is used as
 // it stands, sets and all.
 TEST_F(Filters, MasksWithSetsFilterAndAMalformedMaskShowsOnlyFolders) {
-  HWND main = Start(mixed_, 5);
+  HWND main = StartShowingItems(mixed_, 5);
   ASSERT_NE(main, nullptr);
   auto filteredOpen = [&](const std::wstring& pattern) {
     std::string text = Narrow(mixed_ + L"|" + pattern);
@@ -358,7 +347,7 @@ TEST_F(Filters, SlashFiltersOpensTheFolderWithTheMasksAsGiven) {
 // The tab's own menu clears the filter of that tab; the menu offers the item only while
 // the tab is filtered.
 TEST_F(Filters, TheTabMenuClearsTheFilterOfItsTab) {
-  HWND main = Start(mixed_, 5);
+  HWND main = StartShowingItems(mixed_, 5);
   ASSERT_NE(main, nullptr);
   FilterByDialog(main, L"*.jpg", false);
   ASSERT_TRUE(WaitForItems(main, {L"d.jpg", L"Sub"}));
@@ -393,7 +382,7 @@ TEST_F(Filters, TheTabMenuClearsTheFilterOfItsTab) {
 
 // A zip archive with content is filtered as a file; an empty one always shows.
 TEST_F(Filters, AnEmptyZipArchiveAlwaysShowsAndAFullOneIsFilteredLikeAFile) {
-  HWND main = Start(code_, 5);
+  HWND main = StartShowingItems(code_, 5);
   ASSERT_NE(main, nullptr);
   std::string text = Narrow(code_ + L"|*.cpp");
   COPYDATASTRUCT data{5342, static_cast<DWORD>(text.size() + 1), text.data()};
@@ -405,7 +394,7 @@ TEST_F(Filters, AnEmptyZipArchiveAlwaysShowsAndAFullOneIsFilteredLikeAFile) {
 // new tab takes the filter with it.
 TEST_F(Filters, ADroppedTabOpensItsFolderWithItsFilter) {
   ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
-  HWND main = Start(code_, 5);
+  HWND main = StartShowingItems(code_, 5);
   ASSERT_NE(main, nullptr);
   Foreground(main);
   RECT window = WindowRectOf(main);

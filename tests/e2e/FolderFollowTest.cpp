@@ -13,56 +13,19 @@
 #include "../support/TestEnvironment.h"
 #include "../support/Threads.h"
 #include "AppDriver.h"
+#include "ProgramTest.h"
 #include "app/Commands.h"
 
 namespace qel::test {
 namespace {
 
 // The program starts on a scratch folder "Root"; each test makes its folders first.
-class FolderFollow : public testing::Test {
- protected:
-  void SetUp() override {
-    QEL_REQUIRE_PRIVATE_PREFIX();
-    oleInitialized_ = SUCCEEDED(OleInitialize(nullptr));
-    ClearProgramRegistry();
-    SetProgramString(L"SetRoot", root_.path());
-  }
-  void TearDown() override {
-    program_.reset();
-    ClearProgramRegistry();
-    if (oleInitialized_) OleUninitialize();
-  }
-
-  std::wstring PathOf(const std::wstring& relative) const { return root_.path() + L"\\" + relative; }
-
-  // Starts the program and waits for its first tab on Root.
-  HWND Start() {
-    program_.emplace();
-    HWND main = program_->WaitForMainWindow();
-    EXPECT_NE(main, nullptr);
-    EXPECT_TRUE(WaitForTabTexts(main, {L"Root"}));
-    return main;
-  }
-
-  // The user types the first letter of `name` in the view and presses Enter.
-  void EnterFolder(HWND main, const std::wstring& name) {
-    OpenItemInView(main, name.substr(0, 1));
-    ASSERT_TRUE(WaitForTitle(main, Title(name))) << "entering " << std::string(name.begin(), name.end());
-    // The title changes midway through the tab's handling of its arrival, before its
-    // watch of the new folders begins; a message sent now is answered once that is over.
-    DWORD_PTR ignored = 0;
-    ASSERT_TRUE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 15000, &ignored));
-  }
-
-  ScratchFolder root_{L"Root"};
-  std::optional<RunningProgram> program_;
-  bool oleInitialized_ = false;
-};
+class FolderFollow : public ProgramTest {};
 
 TEST_F(FolderFollow, RenamingAnAncestorFromOutsideKeepsTheTabInPlace) {
   // The rename comes right after the tab entered Inner: it may come while the tab is
   // still between two folders, and the tab must follow it all the same.
-  root_.Make(L"Bravo\\Inner");
+  MakeFolder(L"Bravo\\Inner");
   HWND main = Start();
   ASSERT_NE(main, nullptr);
   EnterFolder(main, L"Bravo");
@@ -71,7 +34,7 @@ TEST_F(FolderFollow, RenamingAnAncestorFromOutsideKeepsTheTabInPlace) {
   ASSERT_NE(viewBefore, nullptr);
 
   // No tab shows Root: only the tab's own watch of the folders above it sees this.
-  ASSERT_TRUE(MoveFileW(PathOf(L"Bravo").c_str(), PathOf(L"Renamed").c_str()));
+  ASSERT_TRUE(MoveFileW(Folder(L"Bravo").c_str(), Folder(L"Renamed").c_str()));
   // Following the rename is a navigation: the tab gets a new view.
   EXPECT_TRUE(WaitUntil([&] {
     HWND view = VisibleFolderView(main);
@@ -89,25 +52,25 @@ TEST_F(FolderFollow, RenamingAnAncestorFromOutsideKeepsTheTabInPlace) {
     GlobalGetAtomNameW(atom, path, 256);
     GlobalDeleteAtom(atom);
     answered = path;
-    return CompareStringOrdinal(path, -1, PathOf(L"Renamed\\Inner").c_str(), -1, TRUE) == CSTR_EQUAL;
+    return CompareStringOrdinal(path, -1, Folder(L"Renamed\\Inner").c_str(), -1, TRUE) == CSTR_EQUAL;
   })) << "the tab's folder: " << Narrow(answered);
 
   // Only a tab that is in Renamed\Inner now goes up to Renamed.
-  ASSERT_TRUE(RemoveDirectoryW(PathOf(L"Renamed\\Inner").c_str()));
+  ASSERT_TRUE(RemoveDirectoryW(Folder(L"Renamed\\Inner").c_str()));
   EXPECT_TRUE(WaitForTabTexts(main, {L"Renamed"})) << "tabs: " << Narrow(TabTexts(main).empty() ? L"" : TabTexts(main)[0]);
   EXPECT_TRUE(WaitForTitle(main, Title(L"Renamed"))) << "title: " << Narrow(WindowText(main));
 }
 
 TEST_F(FolderFollow, TheShownFolderAndItsParentDeletedAtOnceSendTheTabAboveBoth) {
-  root_.Make(L"Alpha\\Inner\\Deepest");
+  MakeFolder(L"Alpha\\Inner\\Deepest");
   HWND main = Start();
   ASSERT_NE(main, nullptr);
   EnterFolder(main, L"Alpha");
   EnterFolder(main, L"Inner");
   EnterFolder(main, L"Deepest");
 
-  ASSERT_TRUE(RemoveDirectoryW(PathOf(L"Alpha\\Inner\\Deepest").c_str()));
-  ASSERT_TRUE(RemoveDirectoryW(PathOf(L"Alpha\\Inner").c_str()));
+  ASSERT_TRUE(RemoveDirectoryW(Folder(L"Alpha\\Inner\\Deepest").c_str()));
+  ASSERT_TRUE(RemoveDirectoryW(Folder(L"Alpha\\Inner").c_str()));
   EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha"}));
   EXPECT_TRUE(WaitForTitle(main, Title(L"Alpha")));
 }
@@ -128,8 +91,8 @@ TEST_F(FolderFollow, FiftyTabsAddOnlyAHandfulOfThreads) {
   EXPECT_LE(withFifty, withOne + 3);
 
   // And the one thread still serves every tab: a rename of their folder moves them all.
-  std::wstring moved = root_.path().substr(0, root_.path().find_last_of(L'\\')) + L"\\Moved";
-  ASSERT_TRUE(MoveFileW(root_.path().c_str(), moved.c_str()));
+  std::wstring moved = RootPath().substr(0, RootPath().find_last_of(L'\\')) + L"\\Moved";
+  ASSERT_TRUE(MoveFileW(RootPath().c_str(), moved.c_str()));
   EXPECT_TRUE(WaitForTabTexts(main, std::vector<std::wstring>(kTabs, L"Moved")));
 }
 

@@ -15,6 +15,7 @@
 
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
+#include "ProgramTest.h"
 #include "app/Commands.h"
 #include "shell/Helpers.h"
 
@@ -31,15 +32,17 @@ std::wstring ReadWide(const std::wstring& path) {
   return std::wstring(buffer, read / sizeof(wchar_t));
 }
 
-TEST(HelpMenu, AboutRunsTheSuitesAboutProgramWithItsSwitch) {
-  QEL_REQUIRE_PRIVATE_PREFIX();
-  ClearProgramRegistry();
+class HelpMenu : public ProgramTest {
+ protected:
+  HelpMenu() : ProgramTest(StartFolder::kProgramDefault) {}
+};
+
+TEST_F(HelpMenu, AboutRunsTheSuitesAboutProgramWithItsSwitch) {
   std::wstring out = TempFolder() + L"qel-morvane-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
   DeleteFileW(out.c_str());
   // The program passes its environment on to the About program.
   SetEnvironmentVariableW(L"QEL_MORVANE_OUT", out.c_str());
-  RunningProgram program(L"", StandInProgramPath());
-  HWND main = program.WaitForMainWindow();
+  HWND main = StartShowing({}, L"", StandInProgramPath());
   ASSERT_NE(main, nullptr);
   PostMessageW(main, WM_COMMAND, kCmdAbout, 0);
   ASSERT_TRUE(WaitUntil([&] { return !ReadWide(out).empty(); }));
@@ -49,15 +52,12 @@ TEST(HelpMenu, AboutRunsTheSuitesAboutProgramWithItsSwitch) {
   SetEnvironmentVariableW(L"QEL_MORVANE_OUT", nullptr);
 }
 
-TEST(HelpMenu, HelpTopicsWithoutTheHelpFileLeavesTheWindowWorking) {
-  QEL_REQUIRE_PRIVATE_PREFIX();
-  ClearProgramRegistry();
-  RunningProgram program(L"", StandInProgramPath());
-  HWND main = program.WaitForMainWindow();
+TEST_F(HelpMenu, HelpTopicsWithoutTheHelpFileLeavesTheWindowWorking) {
+  HWND main = StartShowing({}, L"", StandInProgramPath());
   ASSERT_NE(main, nullptr);
   SendMessageW(main, WM_COMMAND, kCmdHelpTopics, 0);
   EXPECT_NE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_BLOCK, 5000, nullptr), 0);
-  EXPECT_TRUE(program.Running());
+  EXPECT_TRUE(program_->Running());
 }
 
 // The names in a compiled help file's directory: the ITSF header leads to the directory,
@@ -103,7 +103,7 @@ std::set<std::string> HelpFileNames(const std::wstring& path) {
   return names;
 }
 
-TEST(HelpMenu, TheHelpFileBesideTheProgramHoldsTheFivePagesThatTheProgramOpens) {
+TEST_F(HelpMenu, TheHelpFileBesideTheProgramHoldsTheFivePagesThatTheProgramOpens) {
   std::set<std::string> names = HelpFileNames(ExecutableFolder() + L"Vantrel.chm");
   ASSERT_FALSE(names.empty()) << "no help file directory";
   for (const char* page : {"/Explorer.htm", "/ExplorerOptDlg.htm", "/ExplorerFavDlg.htm", "/ExplorerGrpDlg.htm",
@@ -113,21 +113,18 @@ TEST(HelpMenu, TheHelpFileBesideTheProgramHoldsTheFivePagesThatTheProgramOpens) 
 
 // HTML Help opens the help file from the program's folder: its window carries the file's
 // title, and the window is one of the program's own.
-TEST(HelpMenu, HelpTopicsOpensTheHelpFileBesideTheProgram) {
-  QEL_REQUIRE_PRIVATE_PREFIX();
-  ClearProgramRegistry();
-  RunningProgram program;
-  HWND main = program.WaitForMainWindow();
+TEST_F(HelpMenu, HelpTopicsOpensTheHelpFileBesideTheProgram) {
+  HWND main = StartShowing({});
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(TopLevelWindowsOf(program.id(), L"HH Parent").empty());
+  ASSERT_TRUE(TopLevelWindowsOf(program_->id(), L"HH Parent").empty());
   PostMessageW(main, WM_COMMAND, kCmdHelpTopics, 0);
   HWND help = nullptr;
   EXPECT_TRUE(WaitUntil([&] {
-    for (HWND window : TopLevelWindowsOf(program.id(), L"HH Parent"))
+    for (HWND window : TopLevelWindowsOf(program_->id(), L"HH Parent"))
       if (WindowText(window) == L"Qel Explorer Help") help = window;
     return help != nullptr;
   }));
-  EXPECT_TRUE(program.Running());
+  EXPECT_TRUE(program_->Running());
 }
 
 HWND HelpButtonOf(HWND dialog) {
@@ -145,9 +142,7 @@ HWND HelpButtonOf(HWND dialog) {
 
 // Help Topics and the Help button of each dialog ask HTML Help for their own page of the
 // help file beside the program (a stand-in HTML Help library writes down what it is asked).
-TEST(HelpMenu, HelpTopicsAndTheDialogsHelpButtonsAskForTheirPages) {
-  QEL_REQUIRE_PRIVATE_PREFIX();
-  ClearProgramRegistry();
+TEST_F(HelpMenu, HelpTopicsAndTheDialogsHelpButtonsAskForTheirPages) {
   ScratchFolder folder(L"help-pages");
   const std::wstring copy = folder.path() + L"\\QelExplorer.exe";
   ASSERT_TRUE(CopyFileW(ProgramPath().c_str(), copy.c_str(), FALSE));

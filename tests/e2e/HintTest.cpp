@@ -13,6 +13,7 @@
 
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
+#include "ProgramTest.h"
 
 namespace qel::test {
 namespace {
@@ -60,16 +61,16 @@ void RestPointerOn(HWND hwnd) {
 
 void MovePointerAway() { SetCursorPos(5, GetSystemMetrics(SM_CYSCREEN) - 5); }
 
-class Hints : public testing::Test {
+class Hints : public ProgramTest {
  protected:
+  Hints() : ProgramTest(StartFolder::kProgramDefault) {}
   void SetUp() override {
-    QEL_REQUIRE_PRIVATE_PREFIX();
-    ClearProgramRegistry();
+    ProgramTest::SetUp();
     MovePointerAway();
   }
   void TearDown() override {
     MovePointerAway();
-    ClearProgramRegistry();
+    ProgramTest::TearDown();
   }
 };
 

@@ -9,6 +9,7 @@
 
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
+#include "ProgramTest.h"
 
 namespace qel::test {
 namespace {
@@ -56,13 +57,9 @@ void SetReuseSwitch(const DWORD* value) {
   RegCloseKey(key);
 }
 
-class InstanceReuse : public testing::Test {
+class InstanceReuse : public ProgramTest {
  protected:
-  void SetUp() override {
-    QEL_REQUIRE_PRIVATE_PREFIX();
-    ClearProgramRegistry();
-  }
-  void TearDown() override { ClearProgramRegistry(); }
+  InstanceReuse() : ProgramTest(StartFolder::kProgramDefault) {}
 };
 
 TEST_F(InstanceReuse, AsksWithThreeCommandLinksAndYesHandsTheArgumentOver) {

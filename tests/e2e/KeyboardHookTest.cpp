@@ -10,6 +10,7 @@
 
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
+#include "ProgramTest.h"
 #include "shell/Helpers.h"
 
 namespace qel::test {
@@ -34,14 +35,14 @@ Fn Export(HMODULE module, const char* name) {
   return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
-TEST(KeyboardHook, WinEOpensComputerInANewTabAndThenSelectsIt) {
-  QEL_REQUIRE_PRIVATE_PREFIX();
-  ClearProgramRegistry();
-  ScratchFolder folder(L"Hooked");
-  RunningProgram program(L"\"" + folder.path() + L"\"");
-  HWND main = program.WaitForMainWindow();
+class KeyboardHook : public ProgramTest {
+ protected:
+  KeyboardHook() : ProgramTest(L"Root", {L"Hooked", L"Elsewhere"}, StartFolder::kProgramDefault) {}
+};
+
+TEST_F(KeyboardHook, WinEOpensComputerInANewTabAndThenSelectsIt) {
+  HWND main = StartOn(Folder(L"Hooked"), L"Hooked");
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(WaitForTabTexts(main, {L"Hooked"}));
   // Pressed as soon as the window shows its folder whole: the crumbs come right after the
   // first view paints (a tab's caption is there, unseen, before anything paints).
   ASSERT_NE(WaitForBarButton(main, L"Hooked"), nullptr);
@@ -59,19 +60,14 @@ TEST(KeyboardHook, WinEOpensComputerInANewTabAndThenSelectsIt) {
   EXPECT_TRUE(WaitUntil([&] { return WindowText(main).find(computer) != std::wstring::npos; }));
   EXPECT_EQ(TabTexts(main).size(), 2u);
   PostMessageW(main, WM_CLOSE, 0, 0);
-  EXPECT_EQ(program.WaitForExit(), 0u);
+  EXPECT_EQ(program_->WaitForExit(), 0u);
 }
 
 // A process without a Qel Explorer window of its own that runs the hook hands Win+E to the
 // running window; its record's first word says whether the hook runs.
-TEST(KeyboardHook, TheRecordSaysWhetherTheHookRunsAndAnotherProcessHandsWinEToTheWindow) {
-  QEL_REQUIRE_PRIVATE_PREFIX();
-  ClearProgramRegistry();
-  ScratchFolder folder(L"Elsewhere");
-  RunningProgram program(L"\"" + folder.path() + L"\"");
-  HWND main = program.WaitForMainWindow();
+TEST_F(KeyboardHook, TheRecordSaysWhetherTheHookRunsAndAnotherProcessHandsWinEToTheWindow) {
+  HWND main = StartOn(Folder(L"Elsewhere"), L"Elsewhere");
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(WaitForTabTexts(main, {L"Elsewhere"}));
 
   HMODULE library = LoadLibraryW((ExecutableFolder() + L"Orlimb.dll").c_str());
   ASSERT_NE(library, nullptr);
@@ -100,7 +96,7 @@ TEST(KeyboardHook, TheRecordSaysWhetherTheHookRunsAndAnotherProcessHandsWinEToTh
   EXPECT_EQ(record[0], 0u);
   FreeLibrary(library);
   PostMessageW(main, WM_CLOSE, 0, 0);
-  EXPECT_EQ(program.WaitForExit(), 0u);
+  EXPECT_EQ(program_->WaitForExit(), 0u);
 }
 
 }  // namespace

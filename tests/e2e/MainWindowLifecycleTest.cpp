@@ -4,6 +4,7 @@
 
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
+#include "ProgramTest.h"
 
 namespace qel::test {
 namespace {
@@ -17,12 +18,9 @@ DWORD HookCount(const wchar_t* name) {
   return count;
 }
 
-class MainWindowLifecycle : public testing::Test {
+class MainWindowLifecycle : public ProgramTest {
  protected:
-  void SetUp() override {
-    QEL_REQUIRE_PRIVATE_PREFIX();
-    ClearProgramRegistry();
-  }
+  MainWindowLifecycle() : ProgramTest(StartFolder::kProgramDefault) {}
 };
 
 TEST_F(MainWindowLifecycle, ShowsOneMainWindowAndEndsWithCodeZeroOnClose) {

@@ -14,6 +14,7 @@
 
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
+#include "ProgramTest.h"
 #include "navigation/SearchBox.h"
 #include "shell/Helpers.h"
 
@@ -104,24 +105,9 @@ std::wstring HistoryText() {
 }
 
 
-class NavigationAids : public testing::Test {
+class NavigationAids : public ProgramTest {
  protected:
-  void SetUp() override {
-    QEL_REQUIRE_PRIVATE_PREFIX();
-    OleInitialize(nullptr);
-    ClearProgramRegistry();
-    for (const wchar_t* name : {L"Alpha", L"Bravo", L"Charlie", L"Delta"}) root_.Make(name);
-    SetProgramString(L"SetRoot", root_.path());
-  }
-  void TearDown() override { ClearProgramRegistry(); }
-
-  HWND Start(const std::wstring& arguments = L"", const std::wstring& firstTab = L"Root") {
-    program_.emplace(arguments);
-    HWND main = program_->WaitForMainWindow();
-    EXPECT_NE(main, nullptr);
-    EXPECT_TRUE(WaitForTitle(main, Title(firstTab)));
-    return main;
-  }
+  NavigationAids() : ProgramTest(L"Root", {L"Alpha", L"Bravo", L"Charlie", L"Delta"}) {}
 
   // F4 opens the address box; the typed text replaces the folder's path it shows.
   void TypeLocation(HWND main, const std::wstring& text) {
@@ -144,8 +130,6 @@ class NavigationAids : public testing::Test {
     EXPECT_TRUE(WaitForTitle(main, Title(NameOfPath(path)))) << Narrow(path);
   }
 
-  ScratchFolder root_{L"Root"};
-  std::optional<RunningProgram> program_;
 };
 
 // ---- Breadcrumb ----
@@ -171,7 +155,7 @@ class DeepFolder {
 
 TEST_F(NavigationAids, CrumbsReadTheLevelsAndAClickOnOneNavigatesThere) {
   DeepFolder deep;
-  HWND main = Start(L"\"" + deep.path() + L"\\Middle\\Deep\"", L"Deep");
+  HWND main = StartOn(deep.path() + L"\\Middle\\Deep", L"Deep");
   std::vector<std::wstring> expected = {L"", SpecialFolderName(CSIDL_DRIVES), NameOfPath(L"C:\\"), deep.top(),
                                         L"Middle", L"Deep"};
   ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main) == expected; }, 5000));
@@ -188,7 +172,7 @@ TEST_F(NavigationAids, CrumbsReadTheLevelsAndAClickOnOneNavigatesThere) {
 // it has a subfolder and the tab is below it, it has one.
 TEST_F(NavigationAids, TheCurrentFolderWithoutSubfoldersHasNoArrow) {
   DeepFolder deep;
-  HWND main = Start(L"\"" + deep.path() + L"\\Middle\\Deep\"", L"Deep");
+  HWND main = StartOn(deep.path() + L"\\Middle\\Deep", L"Deep");
   ASSERT_TRUE(WaitUntil([&] { return CrumbNamed(main, L"Deep") != nullptr; }, 5000));
   RECT current = WindowRectOf(CrumbNamed(main, L"Deep"));
   std::wstring below = deep.path() + L"\\Middle\\Deep\\Below";
@@ -212,14 +196,14 @@ TEST_F(NavigationAids, BreadcrumbIconsGiveEveryCrumbItsIcon) {
   };
   std::vector<int> plain, withIcons;
   {
-    HWND main = Start(L"\"" + deep.path() + L"\\Middle\"", L"Middle");
+    HWND main = StartOn(deep.path() + L"\\Middle", L"Middle");
     ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() == 5; }, 5000));
     plain = widths(main);
     program_.reset();
   }
   SetProgramDword(L"BreadcrumbIcons", 1);
   {
-    HWND main = Start(L"\"" + deep.path() + L"\\Middle\"", L"Middle");
+    HWND main = StartOn(deep.path() + L"\\Middle", L"Middle");
     ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() == 5; }, 5000));
     withIcons = widths(main);
   }
@@ -231,7 +215,7 @@ TEST_F(NavigationAids, BreadcrumbIconsGiveEveryCrumbItsIcon) {
 
 TEST_F(NavigationAids, ANarrowWindowHidesTheCrumbsNextToTheRootFirst) {
   DeepFolder deep;
-  HWND main = Start(L"\"" + deep.path() + L"\\Middle\\Deep\"", L"Deep");
+  HWND main = StartOn(deep.path() + L"\\Middle\\Deep", L"Deep");
   ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() == 6; }, 5000));
   std::vector<std::wstring> all = CrumbTexts(main, false);
   // Narrow enough that some crumbs no longer fit.
@@ -257,7 +241,7 @@ TEST_F(NavigationAids, ANarrowWindowHidesTheCrumbsNextToTheRootFirst) {
 TEST_F(NavigationAids, ACrumbsMenuListsItsSubfoldersAndChoosingOneNavigates) {
   DeepFolder deep;
   RemoveDirectoryW((deep.path() + L"\\Middle\\Second").c_str());
-  HWND main = Start(L"\"" + deep.path() + L"\\Middle\"", L"Middle");
+  HWND main = StartOn(deep.path() + L"\\Middle", L"Middle");
   ASSERT_TRUE(WaitUntil([&] { return CrumbNamed(main, L"Middle") != nullptr; }, 5000));
   HWND middle = CrumbNamed(main, L"Middle");
   RECT r{};
@@ -274,7 +258,7 @@ TEST_F(NavigationAids, ACrumbsMenuListsItsSubfoldersAndChoosingOneNavigates) {
 // first.
 TEST_F(NavigationAids, TheRootsMenuOffersTheHiddenCrumbsNearestFirst) {
   DeepFolder deep;
-  HWND main = Start(L"\"" + deep.path() + L"\\Middle\\Deep\"", L"Deep");
+  HWND main = StartOn(deep.path() + L"\\Middle\\Deep", L"Deep");
   ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() == 6; }, 5000));
   std::vector<std::wstring> all = CrumbTexts(main, false);
   RECT window = WindowRectOf(main);

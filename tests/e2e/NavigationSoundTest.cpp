@@ -11,6 +11,7 @@
 
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
+#include "ProgramTest.h"
 #include "win/Handles.h"
 
 namespace qel::test {
@@ -114,18 +115,17 @@ bool ReadsAreRecorded(const std::wstring& folder) {
   return recorded;
 }
 
-class NavigationSound : public testing::Test {
+// The scratch root holds the start folder "Root" and the sounds' folder "Media".
+class NavigationSound : public ProgramTest {
  protected:
+  NavigationSound() : ProgramTest(L"Sound", {L"Root\\Alpha", L"Media"}, StartFolder::kProgramDefault) {}
   void SetUp() override {
-    QEL_REQUIRE_PRIVATE_PREFIX();
-    ClearProgramRegistry();
-    scratch_.Make(L"Root\\Alpha");
-    media_ = scratch_.Make(L"Media");
-    SetProgramString(L"SetRoot", scratch_.path() + L"\\Root");
+    ProgramTest::SetUp();
+    if (IsSkipped()) return;
+    media_ = Folder(L"Media");
+    SetProgramString(L"SetRoot", Folder(L"Root"));
   }
-  void TearDown() override { ClearProgramRegistry(); }
 
-  ScratchFolder scratch_{L"Sound"};
   std::wstring media_;
   SchemeSound scheme_;
 };
@@ -141,8 +141,7 @@ TEST_F(NavigationSound, ANavigationPlaysTheFileTheSchemeNamedAtStart) {
   ASSERT_TRUE(scheme_.Set(atStart));
   ASSERT_TRUE(MarkUnread(atStart));
 
-  RunningProgram program;
-  HWND main = program.WaitForMainWindow();
+  HWND main = Start(L"Root");
   ASSERT_NE(main, nullptr);
   ASSERT_TRUE(WaitForTabTexts(main, {L"Root"}));
   // The window has been painted by the time it answers: from then on navigations sound.
@@ -157,7 +156,7 @@ TEST_F(NavigationSound, ANavigationPlaysTheFileTheSchemeNamedAtStart) {
   EXPECT_TRUE(WaitUntil([&] { return ReadSinceMarked(atStart); }));
   EXPECT_FALSE(ReadSinceMarked(later));
   PostMessageW(main, WM_CLOSE, 0, 0);
-  EXPECT_EQ(program.WaitForExit(), 0u);
+  EXPECT_EQ(program_->WaitForExit(), 0u);
 }
 
 }  // namespace

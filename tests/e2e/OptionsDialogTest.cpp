@@ -12,6 +12,7 @@
 
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
+#include "ProgramTest.h"
 #include "app/Commands.h"
 #include "settings/OptionsDialog.h"
 #include "settings/Win32Registry.h"
@@ -26,19 +27,6 @@ enum Page { kGeneral, kTabs, kView, kContextMenus, kAdvanced };
 
 constexpr const wchar_t* kVerbKeys[] = {L"Folder\\shell\\qelexplorer", L"Directory\\Background\\shell\\qelexplorer"};
 
-
-// A dialog box of the program with this caption, once shown.
-HWND WaitForWindowTitled(DWORD processId, const std::wstring& title, DWORD timeoutMs = kWaitTimeoutMs) {
-  HWND found = nullptr;
-  WaitUntil(
-      [&] {
-        for (HWND w : TopLevelWindowsOf(processId, L"#32770"))
-          if (IsWindowVisible(w) && WindowText(w) == title) found = w;
-        return found != nullptr;
-      },
-      timeoutMs);
-  return found;
-}
 
 // The text of another process's control: WM_GETTEXT itself, which the system carries
 // across.
@@ -113,25 +101,17 @@ std::wstring CommandOfVerb(const wchar_t* path) {
   return value;
 }
 
-class OptionsDialog : public testing::Test {
+class OptionsDialog : public ProgramTest {
  protected:
-  void SetUp() override {
-    QEL_REQUIRE_PRIVATE_PREFIX();
-    ClearProgramRegistry();
-  }
-  void TearDown() override { ClearProgramRegistry(); }
+  OptionsDialog() : ProgramTest(StartFolder::kProgramDefault) {}
 
-  HWND Start(const std::wstring& program = ProgramPath()) {
-    program_.emplace(L"", program);
-    HWND main = program_->WaitForMainWindow();
-    if (main) WaitUntil([&] { return !TabTexts(main).empty() && !TabTexts(main)[0].empty(); });
-    return main;
-  }
+  // On the folder the settings name, whatever it is.
+  HWND StartOnItsFolder(const std::wstring& program = ProgramPath()) { return StartShowing({}, L"", program); }
 
   // "Optio&ns" of the Tabs menu; the dialog is modal, so the command is posted.
   HWND OpenOptions(HWND main) {
     PostMessageW(main, WM_COMMAND, kCmdOptions, 0);
-    return WaitForWindowTitled(program_->id(), L"Options");
+    return WaitForDialogTitled(program_->id(), L"Options");
   }
 
   void CloseAndWait(HWND main) {
@@ -149,7 +129,6 @@ class OptionsDialog : public testing::Test {
 
   Win32Registry registry_;
   std::optional<ScratchFolder> scratch_;
-  std::optional<RunningProgram> program_;
 };
 
 TEST_F(OptionsDialog, OkChangesTheWindowAtOnceAndTheRegistryWhenItCloses) {
@@ -162,7 +141,7 @@ TEST_F(OptionsDialog, OkChangesTheWindowAtOnceAndTheRegistryWhenItCloses) {
     history->WriteString(ToU16(std::to_wstring(i)), ToU16(scratch.Make(L"Visit" + std::to_wstring(i))));
   SetProgramString(L"SetRoot", root);
 
-  HWND main = Start();
+  HWND main = StartOnItsFolder();
   ASSERT_NE(main, nullptr);
   ASSERT_TRUE(WaitForTabTexts(main, {L"OptsRoot"}));
   ASSERT_TRUE(WaitUntil([&] { return history->Read(u"10").has_value(); })) << "the start's visit was not recorded";
@@ -177,7 +156,7 @@ TEST_F(OptionsDialog, OkChangesTheWindowAtOnceAndTheRegistryWhenItCloses) {
 
   // Browse: the start folder is preselected; its only subfolder is chosen by keyboard.
   Click(dialog, Dlg::kButBrowse);
-  HWND browser = WaitForWindowTitled(program_->id(), L"Select Folder");
+  HWND browser = WaitForDialogTitled(program_->id(), L"Select Folder");
   ASSERT_NE(browser, nullptr);
   Foreground(browser);
   PressKey(VK_RIGHT);
@@ -229,7 +208,7 @@ TEST_F(OptionsDialog, OkChangesTheWindowAtOnceAndTheRegistryWhenItCloses) {
 }
 
 TEST_F(OptionsDialog, CancelChangesNothingAndTheNextOpeningShowsTheLastPage) {
-  HWND main = Start();
+  HWND main = StartOnItsFolder();
   ASSERT_NE(main, nullptr);
   const int width = WidthOf(TabWindows(main)[0]);
   HWND dialog = OpenOptions(main);
@@ -269,7 +248,7 @@ TEST_F(OptionsDialog, CancelChangesNothingAndTheNextOpeningShowsTheLastPage) {
 TEST_F(OptionsDialog, StartFolderThatDoesNotParseKeepsItsStoredText) {
   const std::wstring away = L"Q:\\Away\\Projects";
   SetProgramString(L"SetRoot", away);
-  HWND main = Start();
+  HWND main = StartOnItsFolder();
   ASSERT_NE(main, nullptr);
   HWND dialog = OpenOptions(main);
   ASSERT_NE(dialog, nullptr);
@@ -284,7 +263,7 @@ TEST_F(OptionsDialog, MissingVerbInstallerIsReportedAndTheOtherChoicesStillApply
   RemoveVerbKeys();
   const std::wstring copy = CopyProgramAlone(L"options-alone");
   ASSERT_FALSE(copy.empty());
-  HWND main = Start(copy);
+  HWND main = StartOnItsFolder(copy);
   ASSERT_NE(main, nullptr);
   const int width = WidthOf(TabWindows(main)[0]);
   HWND dialog = OpenOptions(main);
@@ -296,7 +275,7 @@ TEST_F(OptionsDialog, MissingVerbInstallerIsReportedAndTheOtherChoicesStillApply
   Click(dialog, Dlg::kTabIcons);
   CloseDialog(dialog, IDOK);
 
-  HWND box = WaitForWindowTitled(program_->id(), L"File Not Found");
+  HWND box = WaitForDialogTitled(program_->id(), L"File Not Found");
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(ControlText(FindDescendant(box, 0xFFFF)), L"A required file, Quandri.exe, was not found.      ");
   bool hasIcon = false;
@@ -326,7 +305,7 @@ TEST_F(OptionsDialog, HelpButtonAndF1AskForTheOptionsTopic) {
   // told so; Windows looks there first anyway.
   NativeHtmlHelpForTheProgram nativeHelp;
   SetEnvironmentVariableW(L"QEL_HHCTRL_OUT", out.c_str());
-  HWND main = Start(copy);
+  HWND main = StartOnItsFolder(copy);
   SetEnvironmentVariableW(L"QEL_HHCTRL_OUT", nullptr);
   ASSERT_NE(main, nullptr);
 
@@ -355,7 +334,7 @@ TEST_F(OptionsDialog, HelpButtonAndF1AskForTheOptionsTopic) {
 TEST_F(OptionsDialog, AdvancedOptionInstallsAndRemovesTheShellVerb) {
   ASSERT_TRUE(FileExists(ExecutableFolder() + L"Quandri.exe")) << "the verb installer is built beside the program";
   RemoveVerbKeys();
-  HWND main = Start();
+  HWND main = StartOnItsFolder();
   ASSERT_NE(main, nullptr);
   HWND dialog = OpenOptions(main);
   ASSERT_NE(dialog, nullptr);

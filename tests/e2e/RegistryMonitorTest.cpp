@@ -8,6 +8,7 @@
 
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
+#include "ProgramTest.h"
 #include "app/Commands.h"
 
 namespace qel::test {
@@ -42,14 +43,20 @@ void DeleteAdvanced(const wchar_t* name) {
   RegCloseKey(key);
 }
 
-// A window with two tabs, once both show their views.
-HWND StartWithTwoTabs(RunningProgram& program) {
-  HWND main = program.WaitForMainWindow();
-  EXPECT_NE(main, nullptr);
-  SendMessageW(main, WM_COMMAND, kCmdNewTab, 0);
-  EXPECT_TRUE(WaitUntil([&] { return FolderViews(main).size() == 2; }));
-  return main;
-}
+// The suites' windows start on the folder the program chooses by itself.
+class WithTwoTabs : public ProgramTest {
+ protected:
+  WithTwoTabs() : ProgramTest(StartFolder::kProgramDefault) {}
+
+  // A window with two tabs, once both show their views.
+  HWND StartWithTwoTabs() {
+    HWND main = StartShowing({});
+    if (!main) return nullptr;
+    SendMessageW(main, WM_COMMAND, kCmdNewTab, 0);
+    EXPECT_TRUE(WaitUntil([&] { return FolderViews(main).size() == 2; }));
+    return main;
+  }
+};
 
 // Whether every view of `old` is gone and `count` new ones show: the tabs were rebuilt.
 bool Rebuilt(HWND main, const std::vector<HWND>& old, size_t count) {
@@ -86,12 +93,11 @@ bool UnrelatedChangeReported() {
   return reported;
 }
 
-TEST(RegistryMonitor, NavigationPaneChangeRebuildsEveryTabAndOtherValuesDoNot) {
-  QEL_REQUIRE_PRIVATE_PREFIX();
-  ClearProgramRegistry();
+using RegistryMonitor = WithTwoTabs;
+
+TEST_F(RegistryMonitor, NavigationPaneChangeRebuildsEveryTabAndOtherValuesDoNot) {
   WriteAdvanced(L"NavPaneShowAllFolders", 0);
-  RunningProgram program;
-  HWND main = StartWithTwoTabs(program);
+  HWND main = StartWithTwoTabs();
   ASSERT_EQ(FolderViews(main).size(), 2u);
   std::vector<HWND> before = FolderViews(main);
 
@@ -131,11 +137,10 @@ HWND OpenMenuWindow() {
 
 // A system settings change rebuilds every tab, but never from under a menu of the view,
 // and a tab in the background stays in the background.
-TEST(SettingsChange, RebuildsEveryTabOnceTheViewsMenuIsClosedAndKeepsHiddenTabsHidden) {
-  QEL_REQUIRE_PRIVATE_PREFIX();
-  ClearProgramRegistry();
-  RunningProgram program;
-  HWND main = StartWithTwoTabs(program);
+using SettingsChange = WithTwoTabs;
+
+TEST_F(SettingsChange, RebuildsEveryTabOnceTheViewsMenuIsClosedAndKeepsHiddenTabsHidden) {
+  HWND main = StartWithTwoTabs();
   std::vector<HWND> before = FolderViews(main);
   ASSERT_EQ(before.size(), 2u);
   ASSERT_EQ(VisibleCount(before), 1);

@@ -10,6 +10,7 @@
 
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
+#include "ProgramTest.h"
 #include "DdeClient.h"
 
 namespace qel::test {
@@ -59,28 +60,23 @@ CtlRun RunQelCtl(const std::wstring& arguments) {
   return run;
 }
 
-class RemoteRequests : public testing::Test {
+class RemoteRequests : public ProgramTest {
  protected:
+  RemoteRequests() : ProgramTest(L"Remote", {L"Alpha", L"Bravo"}) {}
   void SetUp() override {
-    QEL_REQUIRE_PRIVATE_PREFIX();
-    ClearProgramRegistry();
-    alpha_ = root_.Make(L"Alpha");
-    bravo_ = root_.Make(L"Bravo");
-    HANDLE file = CreateFileW((alpha_ + L"\\notes.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    CloseHandle(file);
-    SetProgramString(L"SetRoot", root_.path());
+    ProgramTest::SetUp();
+    if (IsSkipped()) return;
+    alpha_ = Folder(L"Alpha");
+    bravo_ = Folder(L"Bravo");
+    MakeFile(L"Alpha\\notes.txt", "");
   }
-  void TearDown() override { ClearProgramRegistry(); }
 
-  ScratchFolder root_{L"Remote"};
   std::wstring alpha_, bravo_;
 };
 
 TEST_F(RemoteRequests, DdeExecuteOpensOrSelectsTheQuotedFolderAndMalformedLinesDoNothing) {
-  RunningProgram program;
-  HWND main = program.WaitForMainWindow();
+  HWND main = Start();
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(WaitForTabTexts(main, {L"Remote"}));
   DdeClient shell;
   ASSERT_TRUE(shell.connected());
 
@@ -105,10 +101,8 @@ TEST_F(RemoteRequests, DdeExecuteOpensOrSelectsTheQuotedFolderAndMalformedLinesD
 }
 
 TEST_F(RemoteRequests, AtomsNavigateOpenTabsAndAnswerThePathAndUpGoesUp) {
-  RunningProgram program;
-  HWND main = program.WaitForMainWindow();
+  HWND main = Start();
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(WaitForTabTexts(main, {L"Remote"}));
 
   // Blanks around the location are trimmed; the window deletes every atom it is handed.
   ATOM navigate = GlobalAddAtomW((L"  " + alpha_ + L"\r\n").c_str());
@@ -147,11 +141,9 @@ TEST_F(RemoteRequests, AnAtomForAWindowWithoutTabsIsStillDeleted) {
 
 // The suite's programs write the location into the window's process and send its address.
 TEST_F(RemoteRequests, NavigateByAddressReadsOnlyATextInTheWindowsOwnMemory) {
-  RunningProgram program;
-  HWND main = program.WaitForMainWindow();
+  HWND main = Start();
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(WaitForTabTexts(main, {L"Remote"}));
-  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, program.id());
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, program_->id());
   ASSERT_NE(process, nullptr);
 
   // Garbage: nothing mapped, the null page, a kernel address, a page without access, and
@@ -167,7 +159,7 @@ TEST_F(RemoteRequests, NavigateByAddressReadsOnlyATextInTheWindowsOwnMemory) {
     EXPECT_TRUE(SendMessageTimeoutW(main, QM_NAVIGATEPTR, 0, address, SMTO_ABORTIFHUNG, 5000, &result))
         << std::hex << address;
   }
-  EXPECT_TRUE(program.Running());
+  EXPECT_TRUE(program_->Running());
   EXPECT_TRUE(WaitForTitle(main, Title(L"Remote")));
 
   std::string location(alpha_.begin(), alpha_.end());

@@ -13,6 +13,7 @@
 
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
+#include "ProgramTest.h"
 
 namespace qel::test {
 namespace {
@@ -31,19 +32,14 @@ std::wstring ShellDisplayName(const std::wstring& path) {
   return info.szDisplayName;
 }
 
-class Requests : public testing::Test {
+class Requests : public ProgramTest {
  protected:
+  Requests() : ProgramTest(L"Root", {L"Alpha", L"Bravo"}) {}
   void SetUp() override {
-    QEL_REQUIRE_PRIVATE_PREFIX();
-    ClearProgramRegistry();
-    root_.Make(L"Alpha");
-    root_.Make(L"Bravo");
-    HANDLE file = CreateFileW((root_.path() + L"\\Alpha\\notes.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              0, nullptr);
-    CloseHandle(file);
-    SetProgramString(L"SetRoot", root_.path());
+    ProgramTest::SetUp();
+    if (IsSkipped()) return;
+    MakeFile(L"Alpha\\notes.txt", "");
   }
-  void TearDown() override { ClearProgramRegistry(); }
 
   // A second process hands `argument` over; the user answers "&Yes, use the existing window".
   void HandOver(const std::wstring& argument) {
@@ -55,16 +51,10 @@ class Requests : public testing::Test {
     SendMessageW(dialog, TDM_CLICK_BUTTON, 100, 0);
     EXPECT_EQ(second.WaitForExit(), 0u);
   }
-
-  ScratchFolder root_{L"Root"};
 };
 
 TEST_F(Requests, CommandLineLocationOpensInsteadOfTheStartFolder) {
-  RunningProgram program(L"\"" + root_.path() + L"\\Bravo\"");
-  HWND main = program.WaitForMainWindow();
-  ASSERT_NE(main, nullptr);
-  EXPECT_TRUE(WaitForTabTexts(main, {L"Bravo"}));
-  EXPECT_TRUE(WaitForTitle(main, Title(L"Bravo")));
+  ASSERT_NE(StartOn(Folder(L"Bravo"), L"Bravo"), nullptr);
 }
 
 TEST_F(Requests, CommandLineFileOpensItsFolder) {
@@ -82,10 +72,8 @@ TEST_F(Requests, UncCommandLineFallsBackToTheStartFolder) {
 }
 
 TEST_F(Requests, HandedOverFolderOpensATabOrSelectsTheTabThatShowsIt) {
-  RunningProgram running;
-  HWND main = running.WaitForMainWindow();
+  HWND main = Start();
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(WaitForTabTexts(main, {L"Root"}));
 
   HandOver(root_.path() + L"\\Alpha");
   EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Alpha"}));
@@ -137,10 +125,8 @@ TEST_P(QuotedPath, OpensInANewWindow) {
 
 TEST_P(QuotedPath, OpensInTheRunningWindow) {
   std::wstring name = Name();
-  RunningProgram running;
-  HWND main = running.WaitForMainWindow();
+  HWND main = Start();
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(WaitForTabTexts(main, {L"Root"}));
 
   RunningProgram second(Quoted(Path()));
   HWND dialog = second.WaitForDialog();
@@ -186,10 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpelledLocation,
 
 TEST_F(Requests, HandedOverDotDotOpensTheFolderItNamesAndFindsItsTab) {
   root_.Make(L"Alpha\\x");
-  RunningProgram running;
-  HWND main = running.WaitForMainWindow();
+  HWND main = Start();
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(WaitForTabTexts(main, {L"Root"}));
 
   HandOver(root_.path() + L"\\Alpha\\x\\..");
   EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Alpha"})) << TabList(main);
@@ -258,10 +242,8 @@ TEST_F(Requests, CommandLineLongerThan260CharactersOpensThatFolderOrTheStartFold
 TEST_F(Requests, HandedOverPathLongerThan260CharactersNeverOpensAnAncestor) {
   DeepFolder deep(root_.path());
   ASSERT_TRUE(deep.Exists());
-  RunningProgram running;
-  HWND main = running.WaitForMainWindow();
+  HWND main = Start();
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(WaitForTabTexts(main, {L"Root"}));
 
   HandOver(deep.path());
   // Requests open in the order they come: once Bravo's tab is there, the deep path had
@@ -317,10 +299,8 @@ TEST_F(Requests, ManySendersAreAnsweredAtOnceAndTheirFoldersOpenInTheOrderAnswer
       q.text.assign(path.begin(), path.end());  // the scratch path is plain ASCII
     }
 
-  RunningProgram running;
-  HWND main = running.WaitForMainWindow();
+  HWND main = Start();
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(WaitForTabTexts(main, {L"Root"}));
 
   HANDLE go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   volatile LONG finished = 0;

@@ -18,6 +18,7 @@
 
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
+#include "ProgramTest.h"
 #include "navigation/SearchBox.h"
 #include "shell/Helpers.h"
 
@@ -131,43 +132,30 @@ HWND SearchEditOf(HWND main) {
 
 // "Documents" with an invoice at the top, an old invoice one level down, a report two
 // levels down and another invoice three levels down.
-class Search : public testing::Test {
+class Search : public ProgramTest {
  protected:
+  Search() : ProgramTest(L"Search", {}, StartFolder::kProgramDefault) {}
   void SetUp() override {
-    QEL_REQUIRE_PRIVATE_PREFIX();
-    ClearProgramRegistry();
+    ProgramTest::SetUp();
+    if (IsSkipped()) return;
     RemoveTree(SearchesPath().substr(0, SearchesPath().size() - 1));
-    documents_ = root_.Make(L"Documents");
-    std::wstring archive = root_.Make(L"Documents\\Archive");
-    std::wstring older = root_.Make(L"Documents\\Archive\\2008");
-    std::wstring deepest = root_.Make(L"Documents\\Archive\\2008\\Q4");
-    WriteFile(documents_ + L"\\Invoice 2009.pdf");
-    WriteFile(archive + L"\\old invoice.txt");
-    WriteFile(older + L"\\report.doc");
-    WriteFile(deepest + L"\\Invoice 2009.pdf");
+    documents_ = MakeFolder(L"Documents");
+    MakeFolder(L"Documents\\Archive\\2008\\Q4");
+    MakeFile(L"Documents\\Invoice 2009.pdf");
+    MakeFile(L"Documents\\Archive\\old invoice.txt");
+    MakeFile(L"Documents\\Archive\\2008\\report.doc");
+    MakeFile(L"Documents\\Archive\\2008\\Q4\\Invoice 2009.pdf");
     SetProgramString(L"SetRoot", documents_);
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   }
   void TearDown() override {
-    program_.reset();
     second_.reset();
+    ProgramTest::TearDown();
     RemoveTree(SearchesPath().substr(0, SearchesPath().size() - 1));
-    ClearProgramRegistry();
-    CoUninitialize();
   }
 
-  static void WriteFile(const std::wstring& path) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    ::WriteFile(file, "data", 4, &written, nullptr);
-    CloseHandle(file);
-  }
-
-  HWND Start() {
-    program_ = std::make_unique<RunningProgram>();
-    HWND main = program_->WaitForMainWindow();
-    EXPECT_NE(main, nullptr);
-    EXPECT_TRUE(WaitForTitle(main, Title(L"Documents")));
+  HWND StartOnDocuments() {
+    HWND main = Start(L"Documents");
+    if (!main) return nullptr;
     EXPECT_TRUE(WaitUntil([&] { return VisibleFolderView(main) != nullptr; }));
     return main;
   }
@@ -209,14 +197,12 @@ class Search : public testing::Test {
     return WithoutLinkExtension(items);
   }
 
-  ScratchFolder root_{L"Search"};
   std::wstring documents_;
-  std::unique_ptr<RunningProgram> program_;
   std::unique_ptr<RunningProgram> second_;
 };
 
 TEST_F(Search, TwoWordsWriteAnAndOfTwoLeavesAndTheTabShowsTheMatchesAtEveryDepth) {
-  HWND main = Start();
+  HWND main = StartOnDocuments();
   TypeSearch(main, L"invoice 2009");
   std::vector<std::wstring> items = ResultsOf(main, L"Search Results in Documents.search-ms", 2);
   EXPECT_EQ(items, (std::vector<std::wstring>{L"Invoice 2009.pdf", L"Invoice 2009.pdf (2)"}));
@@ -257,7 +243,7 @@ TEST_F(Search, EachQueryShowsExactlyItsMatches) {
        {L"old invoice.txt", L"report.doc"}},
       {L"or", "value=\"or\"", {}},
   };
-  HWND main = Start();
+  HWND main = StartOnDocuments();
   int number = 1;
   for (const Row& row : rows) {
     TypeSearch(main, row.query);
@@ -275,7 +261,7 @@ TEST_F(Search, EachQueryShowsExactlyItsMatches) {
 }
 
 TEST_F(Search, QueriesWithoutTermsWriteNothingAndGoBackToTheFolder) {
-  HWND main = Start();
+  HWND main = StartOnDocuments();
   TypeSearch(main, L"report");
   ResultsOf(main, L"Search Results in Documents.search-ms", 1);
   int number = 2;
@@ -296,7 +282,7 @@ TEST_F(Search, QueriesWithoutTermsWriteNothingAndGoBackToTheFolder) {
 // back into the box as typed.
 TEST_F(Search, AHostileQueryWritesWellFormedXmlAndComesBackUnchanged) {
   const std::wstring query = L"<a> \"b&c\" x--y invoice\" -- ->";
-  HWND main = Start();
+  HWND main = StartOnDocuments();
   TypeSearch(main, query);
   ResultsOf(main, L"Search Results in Documents.search-ms", 0);
   EXPECT_EQ(XmlParserError(SearchesPath() + L"Search Results in Documents.search-ms"), L"");
@@ -314,11 +300,12 @@ TEST_F(Search, AHostileQueryWritesWellFormedXmlAndComesBackUnchanged) {
 // folder: the view takes in the shortcuts made after it was filled.
 TEST_F(Search, ManyMatchesInManyFoldersAllShow) {
   for (int a = 0; a < 20; ++a) {
-    std::wstring folder = root_.Make(L"Documents\\Bulk\\f" + std::to_wstring(a));
+    std::wstring folder = L"Documents\\Bulk\\f" + std::to_wstring(a);
+    MakeFolder(folder);
     for (int i = 0; i < 100; ++i)
-      WriteFile(folder + (i % 10 == 3 ? L"\\bill " : L"\\note ") + std::to_wstring(a * 1000 + i) + L".txt");
+      MakeFile(folder + (i % 10 == 3 ? L"\\bill " : L"\\note ") + std::to_wstring(a * 1000 + i) + L".txt");
   }
-  HWND main = Start();
+  HWND main = StartOnDocuments();
   TypeSearch(main, L"bill");
   std::vector<std::wstring> items = ResultsOf(main, L"Search Results in Documents.search-ms", 200);
   EXPECT_EQ(items.size(), 200u);
@@ -327,7 +314,7 @@ TEST_F(Search, ManyMatchesInManyFoldersAllShow) {
 }
 
 TEST_F(Search, CtrlEnterSearchesIntoANewTab) {
-  HWND main = Start();
+  HWND main = StartOnDocuments();
   TypeSearch(main, L"report", true);
   EXPECT_TRUE(WaitForTabTexts(main, {L"Documents", L"Search Results in Documents"}));
   std::vector<std::wstring> items = ResultsOf(main, L"Search Results in Documents.search-ms", 1);
@@ -335,7 +322,7 @@ TEST_F(Search, CtrlEnterSearchesIntoANewTab) {
 }
 
 TEST_F(Search, EscClosesTheBoxAndKeepsItsText) {
-  HWND main = Start();
+  HWND main = StartOnDocuments();
   Foreground(main);
   PressKey(VK_F3);
   HWND edit = nullptr;
@@ -357,7 +344,7 @@ TEST_F(Search, EscClosesTheBoxAndKeepsItsText) {
 }
 
 TEST_F(Search, OnlyTheLastWindowToCloseDeletesTheSavedSearches) {
-  HWND main = Start();
+  HWND main = StartOnDocuments();
   TypeSearch(main, L"invoice");
   ResultsOf(main, L"Search Results in Documents.search-ms", 3);
   second_ = std::make_unique<RunningProgram>();

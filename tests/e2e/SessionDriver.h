@@ -1,7 +1,6 @@
 #pragma once
 // Helpers for tests of tabsets and sessions: tabset files made the way the program
-// writes them, every main window on the desktop, ending the processes a test started,
-// also those the program started itself, and fixtures that begin and end with none.
+// writes them, and the sessions and records it keeps in the registry.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -67,58 +66,6 @@ inline std::vector<std::wstring> FoldersIn(const TabsetContents& contents) {
   return folders;
 }
 
-// Visible main windows of every process.
-inline std::vector<HWND> AllMainWindows() {
-  std::vector<HWND> found;
-  EnumWindows(
-      [](HWND hwnd, LPARAM lp) -> BOOL {
-        if (ClassOf(hwnd) == L"TEHostClientWin" && IsWindowVisible(hwnd))
-          reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
-}
-
-inline DWORD ProcessOf(HWND hwnd) {
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  return pid;
-}
-
-// Ends a process from outside, as a crash or the task manager would: no closing.
-inline void KillProcess(DWORD pid) {
-  HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
-  if (!process) return;
-  TerminateProcess(process, 3);
-  WaitForSingleObject(process, 10000);
-  CloseHandle(process);
-}
-
-// Ends every process that shows a main window: the ones the test started and the ones
-// the program started for further windows.
-inline void EndEveryProgram() {
-  EnumWindows(
-      [](HWND hwnd, LPARAM) -> BOOL {
-        if (ClassOf(hwnd) == L"TEHostClientWin") KillProcess(ProcessOf(hwnd));
-        return TRUE;
-      },
-      0);
-}
-
-// A visible dialog of a process with this caption.
-inline HWND WaitForDialogTitled(DWORD pid, const std::wstring& title, DWORD timeoutMs = kWaitTimeoutMs) {
-  HWND found = nullptr;
-  WaitUntil(
-      [&] {
-        for (HWND w : TopLevelWindowsOf(pid, L"#32770"))
-          if (IsWindowVisible(w) && WindowText(w) == title) found = w;
-        return found != nullptr;
-      },
-      timeoutMs);
-  return found;
-}
-
 inline std::optional<SessionRecord> SessionAt(std::u16string_view path, WithBounds withBounds) {
   Win32Registry registry;
   return ReadSession(registry, path, withBounds);
@@ -141,43 +88,5 @@ inline void DeleteRunOnceValue() {
     RegCloseKey(key);
   }
 }
-
-// A test that begins and ends with no window of the program running and none of its
-// settings stored, so that it neither sees what a test before it left nor leaves anything
-// to the next.
-template <typename Base = testing::Test>
-class WithoutProgramOrSettings : public Base {
- protected:
-  void SetUp() override {
-    QEL_REQUIRE_PRIVATE_PREFIX();
-    OleInitialize(nullptr);
-    EndEveryProgram();
-    ClearProgramRegistry();
-  }
-  void TearDown() override {
-    EndEveryProgram();
-    ClearProgramRegistry();
-  }
-};
-
-// A test as above whose windows start on a scratch folder of its own that holds `folders`.
-class OnScratchRoot : public WithoutProgramOrSettings<> {
- protected:
-  OnScratchRoot(const wchar_t* rootName, std::initializer_list<const wchar_t*> folders)
-      : root_(rootName), folders_(folders) {}
-  void SetUp() override {
-    WithoutProgramOrSettings::SetUp();
-    if (IsSkipped()) return;
-    for (const wchar_t* name : folders_) root_.Make(name);
-    SetProgramString(L"SetRoot", root_.path());
-  }
-
-  std::wstring Folder(const wchar_t* name) const { return root_.path() + L"\\" + name; }
-
-  ScratchFolder root_;
-
- private:
-  std::vector<const wchar_t*> folders_;
-};
 
 }  // namespace qel::test

@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <list>
 #include <map>
+#include <optional>
 
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
+#include "ProgramTest.h"
 #include "SessionDriver.h"
 #include "app/Commands.h"
 
@@ -34,17 +37,17 @@ std::vector<Shown> ShownByAll() {
   return all;
 }
 
-class Sessions : public OnScratchRoot {
+class Sessions : public ProgramTest {
  protected:
-  Sessions() : OnScratchRoot(L"SessionRoot", {L"Alpha", L"Bravo", L"Charlie", L"Delta", L"Echo"}) {}
+  Sessions() : ProgramTest(L"SessionRoot", {L"Alpha", L"Bravo", L"Charlie", L"Delta", L"Echo"}) {}
   // The shell's restart value lives outside the program's key: it goes separately.
   void SetUp() override {
-    OnScratchRoot::SetUp();
+    ProgramTest::SetUp();
     if (IsSkipped()) return;
     DeleteRunOnceValue();
   }
   void TearDown() override {
-    OnScratchRoot::TearDown();
+    ProgramTest::TearDown();
     DeleteRunOnceValue();
   }
 
@@ -62,21 +65,18 @@ class Sessions : public OnScratchRoot {
     }
     std::wstring file = root_.path() + L"\\start" + std::to_wstring(programs_.size()) + L".xtabs";
     WriteBytes(file, TabsetOf(folders, selected));
-    programs_.push_back(std::make_unique<RunningProgram>(Quoted(file) + L" /force"));
-    program = programs_.back().get();
-    HWND main = program->WaitForMainWindow();
-    EXPECT_NE(main, nullptr);
-    EXPECT_TRUE(WaitForTabTexts(main, texts));
+    HWND main = StartShowing(programs_.emplace_back(), texts, Quoted(file) + L" /force");
+    program = &*programs_.back();
+    if (!main) return nullptr;
     EXPECT_TRUE(WaitForTitle(main, Title(texts[static_cast<size_t>(selected)])));
     return main;
   }
 
-  RunningProgram& Start(const std::wstring& arguments = L"") {
-    programs_.push_back(std::make_unique<RunningProgram>(arguments));
-    return *programs_.back();
-  }
+  // A further program started with `arguments`, ended with the test.
+  RunningProgram& Launch(const std::wstring& arguments = L"") { return programs_.emplace_back().emplace(arguments); }
 
-  std::vector<std::unique_ptr<RunningProgram>> programs_;
+  // Every program the test started; a list keeps each one in place as more come.
+  std::list<std::optional<RunningProgram>> programs_;
 };
 
 TEST_F(Sessions, TheExitSessionIsRestoredOnceByAStartWithoutArguments) {
@@ -92,7 +92,7 @@ TEST_F(Sessions, TheExitSessionIsRestoredOnceByAStartWithoutArguments) {
   // A closed window leaves no record to come back from.
   EXPECT_TRUE(LiveRecords().empty());
 
-  RunningProgram& second = Start();
+  RunningProgram& second = Launch();
   HWND restored = second.WaitForMainWindow();
   ASSERT_NE(restored, nullptr);
   EXPECT_TRUE(WaitForTabTexts(restored, {L"Alpha", L"Bravo"}));
@@ -100,7 +100,7 @@ TEST_F(Sessions, TheExitSessionIsRestoredOnceByAStartWithoutArguments) {
   EXPECT_TRUE(WaitUntil([] { return !SessionAt(kExitSessionKey, WithBounds::kNo); }));
 
   // Once only; and the running window is not brought back a second time.
-  RunningProgram& third = Start();
+  RunningProgram& third = Launch();
   HWND plain = third.WaitForMainWindow();
   ASSERT_NE(plain, nullptr);
   EXPECT_TRUE(WaitForTabTexts(plain, {L"SessionRoot"}));
@@ -110,7 +110,7 @@ TEST_F(Sessions, TheExitSessionIsRestoredOnceByAStartWithoutArguments) {
 
 TEST_F(Sessions, ExitAndSaveSessionSavesAndClosesOnlyAWindowWithTabs) {
   // "/dde" waits for a request with no tab: nothing to save, and the window stays.
-  RunningProgram& waiting = Start(L"/dde");
+  RunningProgram& waiting = Launch(L"/dde");
   HWND empty = waiting.WaitForMainWindow();
   ASSERT_NE(empty, nullptr);
   SendMessageW(empty, WM_COMMAND, kCmdExitAndSaveSession, 0);
@@ -129,11 +129,11 @@ TEST_F(Sessions, ExitAndSaveSessionSavesAndClosesOnlyAWindowWithTabs) {
   EXPECT_EQ(saved->index, 2u);
 
   // A start with a folder, or with "/dde", leaves the session for a start without arguments.
-  RunningProgram& withFolder = Start(Quoted(Folder(L"Alpha")) + L" /force");
+  RunningProgram& withFolder = Launch(Quoted(Folder(L"Alpha")) + L" /force");
   HWND folderWindow = withFolder.WaitForMainWindow();
   ASSERT_NE(folderWindow, nullptr);
   EXPECT_TRUE(WaitForTabTexts(folderWindow, {L"Alpha"}));
-  RunningProgram& dde = Start(L"/dde");
+  RunningProgram& dde = Launch(L"/dde");
   ASSERT_NE(dde.WaitForMainWindow(), nullptr);
   SendMessageW(dde.WaitForMainWindow(), WM_NULL, 0, 0);
   EXPECT_TRUE(TabTexts(dde.WaitForMainWindow()).empty());
@@ -193,7 +193,7 @@ TEST_F(Sessions, WindowsSavedAtTheEndOfTheWindowsSessionComeBackAtLogon) {
 
   // The session ends: the system ends the processes.
   EndEveryProgram();
-  RunningProgram& logon = Start(L"/logonrestore");
+  RunningProgram& logon = Launch(L"/logonrestore");
   ASSERT_NE(logon.WaitForMainWindow(), nullptr);
   const std::vector<Shown> expected = {{{L"Alpha", L"Bravo"}, Title(L"Bravo")},
                                        {{L"Charlie"}, Title(L"Charlie")},
@@ -258,7 +258,7 @@ TEST_F(Sessions, WindowsOfProcessesEndedFromOutsideComeBackAtTheNextStart) {
   KillProcess(b->id());
   ASSERT_EQ(AllMainWindows(), std::vector<HWND>{running});
 
-  RunningProgram& next = Start();
+  RunningProgram& next = Launch();
   ASSERT_NE(next.WaitForMainWindow(), nullptr);
   const std::vector<Shown> expected = {
       {{L"Alpha", L"Bravo"}, Title(L"Bravo")}, {{L"Charlie", L"Inner"}, Title(L"Inner")}, {{L"Echo"}, Title(L"Echo")}};
@@ -273,7 +273,7 @@ TEST_F(Sessions, WindowsOfProcessesEndedFromOutsideComeBackAtTheNextStart) {
   EXPECT_TRUE(LogonSessions().empty());
 
   // A further start finds every window running and brings none back again.
-  RunningProgram& again = Start();
+  RunningProgram& again = Launch();
   HWND plain = again.WaitForMainWindow();
   ASSERT_NE(plain, nullptr);
   EXPECT_TRUE(WaitForTabTexts(plain, {L"SessionRoot"}));

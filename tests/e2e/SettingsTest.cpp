@@ -6,6 +6,7 @@
 
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
+#include "ProgramTest.h"
 #include "settings/Win32Registry.h"
 #include "shell/Helpers.h"
 #include "win/Handles.h"
@@ -16,12 +17,9 @@ namespace {
 
 constexpr char16_t kAdvancedPath[] = u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced";
 
-class SettingsEndToEnd : public testing::Test {
+class SettingsEndToEnd : public ProgramTest {
  protected:
-  void SetUp() override {
-    QEL_REQUIRE_PRIVATE_PREFIX();
-    ClearProgramRegistry();
-  }
+  SettingsEndToEnd() : ProgramTest(StartFolder::kProgramDefault) {}
 
   std::unique_ptr<RegistryKey> ProgramKey() { return registry_.CreateKey(kProgramKeyPath); }
 

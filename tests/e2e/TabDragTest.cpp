@@ -14,6 +14,7 @@
 
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
+#include "ProgramTest.h"
 
 namespace qel::test {
 namespace {
@@ -53,32 +54,17 @@ HWND VisibleChildOfClass(HWND parent, const wchar_t* className) {
 }
 
 // Five tabs: Root, then Alpha to Delta handed over as another process hands folders over.
-class TabDrag : public testing::Test {
+class TabDrag : public ProgramTest {
  protected:
-  void SetUp() override {
-    QEL_REQUIRE_PRIVATE_PREFIX();
-    ClearProgramRegistry();
-    for (const wchar_t* name : kNames) root_.Make(name);
-    SetProgramString(L"SetRoot", root_.path());
-  }
+  TabDrag() : ProgramTest(L"Root", {L"Alpha", L"Bravo", L"Charlie", L"Delta"}) {}
   void TearDown() override {
     SendMouse(MOUSEEVENTF_LEFTUP);
-    ClearProgramRegistry();
+    ProgramTest::TearDown();
   }
 
   HWND StartWithFiveTabs() {
-    program_.emplace();
-    HWND main = program_->WaitForMainWindow();
-    EXPECT_NE(main, nullptr);
-    if (!main || !WaitForTabTexts(main, {L"Root"})) return nullptr;
-    for (const wchar_t* name : kNames) {
-      std::wstring path = root_.path() + L"\\" + name;
-      std::string text(path.begin(), path.end());  // the scratch path is plain ASCII
-      COPYDATASTRUCT data{0, static_cast<DWORD>(text.size()), text.data()};
-      SendMessageW(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
-    }
-    EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Alpha", L"Bravo", L"Charlie", L"Delta"}));
-    Foreground(main);
+    HWND main = StartWithTabs({L"Alpha", L"Bravo", L"Charlie", L"Delta"});
+    if (main) Foreground(main);
     return main;
   }
 
@@ -96,9 +82,6 @@ class TabDrag : public testing::Test {
     RoundTrip(main);
   }
 
-  static constexpr const wchar_t* kNames[] = {L"Alpha", L"Bravo", L"Charlie", L"Delta"};
-  ScratchFolder root_{L"Root"};
-  std::optional<RunningProgram> program_;
 };
 
 TEST_F(TabDrag, DroppingOnATabMovesTheDraggedTabBesideItWithTheArrowAtThatEdge) {
@@ -184,29 +167,21 @@ TEST_F(TabDrag, MovesOfFourPixelsStartNoDrag) {
 }
 
 // Two windows side by side, each started on Root.
-class TabDragBetweenWindows : public testing::Test {
+class TabDragBetweenWindows : public ProgramTest {
  protected:
-  void SetUp() override {
-    QEL_REQUIRE_PRIVATE_PREFIX();
-    ClearProgramRegistry();
-    root_.Make(L"Alpha");
-    SetProgramString(L"SetRoot", root_.path());
-  }
+  TabDragBetweenWindows() : ProgramTest(L"Root", {L"Alpha"}) {}
   void TearDown() override {
     SendKey(VK_CONTROL, true);
     SendMouse(MOUSEEVENTF_LEFTUP);
-    ClearProgramRegistry();
+    ProgramTest::TearDown();
   }
   HWND StartAt(std::optional<RunningProgram>& program, int left) {
-    program.emplace();
-    HWND main = program->WaitForMainWindow();
-    EXPECT_NE(main, nullptr);
-    if (!main || !WaitForTabTexts(main, {L"Root"})) return nullptr;
+    HWND main = Start(program, RootName());
+    if (!main) return nullptr;
     SetWindowPos(main, HWND_TOP, left, 0, 620, 500, SWP_NOACTIVATE);
     RoundTrip(main);
     return main;
   }
-  ScratchFolder root_{L"Root"};
   std::optional<RunningProgram> first_, second_;
 };
 
@@ -319,10 +294,8 @@ TEST_F(TabDragBetweenWindows, AFileDragRestingOnACrumbGoesThereOnce) {
   HANDLE created = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   ASSERT_NE(created, INVALID_HANDLE_VALUE);
   CloseHandle(created);
-  first_.emplace();
-  HWND main = first_->WaitForMainWindow();
+  HWND main = Start(first_, L"Alpha");
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(WaitForTitle(main, L"Alpha - Qel Explorer"));
   SetWindowPos(main, HWND_TOP, 0, 0, 620, 500, SWP_NOACTIVATE);
   Foreground(main);
   HWND view = nullptr;

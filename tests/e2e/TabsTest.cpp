@@ -12,38 +12,20 @@
 
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
+#include "ProgramTest.h"
 #include "app/Commands.h"
 #include "shell/Helpers.h"
 
 namespace qel::test {
 namespace {
 
+constexpr const wchar_t* kNames[] = {L"Alpha", L"Bravo", L"Charlie", L"Delta", L"Echo",  L"Foxtrot",
+                                     L"Golf",  L"Hotel", L"India",   L"Juliet", L"Kilo", L"Lima"};
+
 // A start folder "Root" with subfolders named by the alphabet of the tests.
-class Tabs : public testing::Test {
+class Tabs : public ProgramTest {
  protected:
-  void SetUp() override {
-    QEL_REQUIRE_PRIVATE_PREFIX();
-    OleInitialize(nullptr);
-    ClearProgramRegistry();
-    for (const wchar_t* name : kNames) root_.Make(name);
-    SetProgramString(L"SetRoot", root_.path());
-  }
-  void TearDown() override { ClearProgramRegistry(); }
-
-  // Starts the program and waits for its first tab on Root.
-  HWND Start() {
-    program_.emplace();
-    HWND main = program_->WaitForMainWindow();
-    EXPECT_NE(main, nullptr);
-    EXPECT_TRUE(WaitForTabTexts(main, {L"Root"}));
-    return main;
-  }
-
-  // Makes the selected tab show the subfolder that begins with `letter`.
-  void EnterFolder(HWND main, const std::wstring& name) {
-    OpenItemInView(main, name.substr(0, 1));
-    EXPECT_TRUE(WaitForTitle(main, Title(name))) << "entering " << std::string(name.begin(), name.end());
-  }
+  Tabs() : ProgramTest(L"Root", {std::begin(kNames), std::end(kNames)}) {}
 
   // Opens a new tab with Ctrl+T and makes it show `name`.
   void NewTabOn(HWND main, const std::wstring& name) {
@@ -55,12 +37,6 @@ class Tabs : public testing::Test {
   }
 
   void Command(HWND main, unsigned id) { SendMessageW(main, WM_COMMAND, id, 0); }
-
-  static constexpr const wchar_t* kNames[] = {L"Alpha", L"Bravo", L"Charlie", L"Delta", L"Echo",  L"Foxtrot",
-                                              L"Golf",  L"Hotel", L"India",   L"Juliet", L"Kilo", L"Lima"};
-  ScratchFolder root_{L"Root"};
-  // Started by Start, once the registry and the folders are ready.
-  std::optional<RunningProgram> program_;
 };
 
 TEST_F(Tabs, StartShowsOneTabOnTheStartFolderAndTitleFollowsIt) {
@@ -190,7 +166,7 @@ TEST_F(Tabs, UndoOfAFolderThatIsGoneWarnsPathNotFound) {
   NewTabOn(main, L"Bravo");
   Command(main, kCmdCloseTab);
   ASSERT_TRUE(WaitForTabTexts(main, {L"Alpha"}));
-  RemoveDirectoryW((root_.path() + L"\\Bravo").c_str());
+  RemoveDirectoryW(Folder(L"Bravo").c_str());
   PostMessageW(main, WM_COMMAND, kCmdUndoCloseTab, 0);
   HWND dialog = program_->WaitForDialog();
   ASSERT_NE(dialog, nullptr);
@@ -201,30 +177,25 @@ TEST_F(Tabs, UndoOfAFolderThatIsGoneWarnsPathNotFound) {
 }
 
 TEST_F(Tabs, AFolderDeletedFromOutsideMovesItsTabToTheNearestExistingParent) {
-  root_.Make(L"Alpha\\Inner\\Deepest");
+  MakeFolder(L"Alpha\\Inner\\Deepest");
   HWND main = Start();
   EnterFolder(main, L"Alpha");
   EnterFolder(main, L"Inner");
   EnterFolder(main, L"Deepest");
-  ASSERT_TRUE(RemoveDirectoryW((root_.path() + L"\\Alpha\\Inner\\Deepest").c_str()));
+  ASSERT_TRUE(RemoveDirectoryW(Folder(L"Alpha\\Inner\\Deepest").c_str()));
   EXPECT_TRUE(WaitForTabTexts(main, {L"Inner"}));
   EXPECT_TRUE(WaitForTitle(main, Title(L"Inner")));
 }
 
 // Captions of 8 or more characters are shortened with "...", none below five characters
 // and "..."; a 7-character caption is never shortened.
-class TabCaptionFitting : public testing::Test {
+class TabCaptionFitting : public ProgramTest {
  protected:
-  void SetUp() override {
-    QEL_REQUIRE_PRIVATE_PREFIX();
-    ClearProgramRegistry();
-  }
-  void TearDown() override { ClearProgramRegistry(); }
+  TabCaptionFitting() : ProgramTest(StartFolder::kProgramDefault) {}
 
   // A window whose start folder is `name`, with `count` tabs on it.
-  HWND StartWithTabs(const wchar_t* name, size_t count) {
-    folder_.emplace(name);
-    SetProgramString(L"SetRoot", folder_->path());
+  HWND StartWithTabsOn(const wchar_t* name, size_t count) {
+    SetProgramString(L"SetRoot", MakeFolder(name));
     program_.emplace();
     HWND main = program_->WaitForMainWindow();
     EXPECT_NE(main, nullptr);
@@ -234,14 +205,12 @@ class TabCaptionFitting : public testing::Test {
   }
 
   static constexpr wchar_t kLongName[] = L"A folder with a rather long descriptive name";
-  std::optional<ScratchFolder> folder_;
-  std::optional<RunningProgram> program_;
 };
 
 bool Shortened(const std::wstring& text) { return text.size() > 3 && text.substr(text.size() - 3) == L"..."; }
 
 TEST_F(TabCaptionFitting, FifteenTabsOnLongNamesFitTheStrip) {
-  HWND main = StartWithTabs(kLongName, 15);
+  HWND main = StartWithTabsOn(kLongName, 15);
   for (const auto& text : TabTexts(main)) {
     ASSERT_GE(text.size(), 8u) << "shorter than five characters and the ellipsis";
     EXPECT_TRUE(Shortened(text));
@@ -251,7 +220,7 @@ TEST_F(TabCaptionFitting, FifteenTabsOnLongNamesFitTheStrip) {
 // Where shortened captions make room, the row fits with every tab's icon counted: the
 // last tab ends inside the strip.
 TEST_F(TabCaptionFitting, ShortenedCaptionsFitTheRowWithTheirIcons) {
-  HWND main = StartWithTabs(kLongName, 6);
+  HWND main = StartWithTabsOn(kLongName, 6);
   ASSERT_TRUE(WaitUntil([&] { return Shortened(TabTexts(main).back()); }));
   SendMessageW(main, WM_NULL, 0, 0);
   HWND last = TabWindows(main).back();
@@ -264,7 +233,7 @@ TEST_F(TabCaptionFitting, ShortenedCaptionsFitTheRowWithTheirIcons) {
 }
 
 TEST_F(TabCaptionFitting, SevenCharacterCaptionsAreNeverShortened) {
-  HWND main = StartWithTabs(L"Seven77", 30);
+  HWND main = StartWithTabsOn(L"Seven77", 30);
   for (const auto& text : TabTexts(main)) EXPECT_EQ(text, L"Seven77");
 }
 
@@ -276,11 +245,6 @@ namespace {
 
 // However a tab comes up, the keys typed right after go to its view, never to the tab
 // that was in front before: no click into the view first.
-std::wstring Joined(const std::vector<std::wstring>& texts) {
-  std::wstring joined;
-  for (const auto& t : texts) joined += (joined.empty() ? L"" : L"|") + t;
-  return joined;
-}
 
 struct OpenedTab {
   const char* how;

@@ -13,17 +13,18 @@
 
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
+#include "ProgramTest.h"
 #include "SessionDriver.h"
 #include "app/Commands.h"
 
 namespace qel::test {
 namespace {
 
-class Tabsets : public OnScratchRoot {
+class Tabsets : public ProgramTest {
  protected:
-  Tabsets() : OnScratchRoot(L"TabsetRoot", {L"Alpha", L"Bravo", L"Charlie", L"Delta", L"Echo"}) {}
+  Tabsets() : ProgramTest(L"TabsetRoot", {L"Alpha", L"Bravo", L"Charlie", L"Delta", L"Echo"}) {}
 
-  std::wstring File(const wchar_t* name) const { return root_.path() + L"\\" + name; }
+  std::wstring File(const wchar_t* name) const { return Folder(name); }
 
   // Picks `path` in the file dialog that F11 or F12 brought up, as a user types it.
   // Without `closes`, a question comes first (the file exists).
@@ -50,13 +51,11 @@ class Tabsets : public OnScratchRoot {
   }
 
   // A window started on a tabset of these folders.
-  HWND StartOn(std::optional<RunningProgram>& program, const wchar_t* fileName,
-               const std::vector<std::wstring>& folders, int32_t selected, const std::vector<std::wstring>& texts) {
+  HWND StartOnTabset(std::optional<RunningProgram>& program, const wchar_t* fileName,
+                     const std::vector<std::wstring>& folders, int32_t selected, const std::vector<std::wstring>& texts) {
     WriteBytes(File(fileName), TabsetOf(folders, selected));
-    program.emplace(Quoted(File(fileName)) + L" /force");
-    HWND main = program->WaitForMainWindow();
-    EXPECT_NE(main, nullptr);
-    EXPECT_TRUE(WaitForTabTexts(main, texts));
+    HWND main = StartShowing(program, texts, Quoted(File(fileName)) + L" /force");
+    if (!main) return nullptr;
     // The title follows the selected tab once the window has shown: from then on it
     // takes the keyboard.
     EXPECT_TRUE(WaitForTitle(main, Title(texts[static_cast<size_t>(selected)])));
@@ -66,7 +65,7 @@ class Tabsets : public OnScratchRoot {
 
 TEST_F(Tabsets, SavedTabsOpenAddedToOrInPlaceOfTheOpenOnes) {
   std::optional<RunningProgram> first, second;
-  HWND main = StartOn(first, L"start.xtabs", {Folder(L"Alpha"), Folder(L"Bravo"), Folder(L"Charlie")}, 0,
+  HWND main = StartOnTabset(first, L"start.xtabs", {Folder(L"Alpha"), Folder(L"Bravo"), Folder(L"Charlie")}, 0,
                       {L"Alpha", L"Bravo", L"Charlie"});
   Foreground(main);
   PressKey(VK_TAB, true);
@@ -90,7 +89,7 @@ TEST_F(Tabsets, SavedTabsOpenAddedToOrInPlaceOfTheOpenOnes) {
   EXPECT_EQ(FoldersIn(*contents), expected);
 
   // Added to a window of two tabs: the fourth tab (the file's second) is selected.
-  HWND other = StartOn(second, L"two.xtabs", {Folder(L"Delta"), Folder(L"Echo")}, 0, {L"Delta", L"Echo"});
+  HWND other = StartOnTabset(second, L"two.xtabs", {Folder(L"Delta"), Folder(L"Echo")}, 0, {L"Delta", L"Echo"});
   Foreground(other);
   PressKey(VK_F11);
   ChooseInDialog(second->id(), L"Open Tabset", saved);
@@ -187,7 +186,7 @@ std::wstring FileNameBoxText(HWND dialog) {
 
 TEST_F(Tabsets, TheActiveTabSavedAloneIsAddedWithoutAQuestionAndSelected) {
   std::optional<RunningProgram> program;
-  HWND main = StartOn(program, L"three.xtabs", {Folder(L"Alpha"), Folder(L"Bravo"), Folder(L"Charlie")}, 1,
+  HWND main = StartOnTabset(program, L"three.xtabs", {Folder(L"Alpha"), Folder(L"Bravo"), Folder(L"Charlie")}, 1,
                       {L"Alpha", L"Bravo", L"Charlie"});
   Foreground(main);
   PressKey(VK_F12, true);
@@ -310,7 +309,7 @@ void MakeShortcut(const std::wstring& shortcut, const std::wstring& target) {
 
 TEST_F(Tabsets, DroppedTabsetsAndShortcutsToThemOpenTheirTabs) {
   std::optional<RunningProgram> program;
-  HWND main = StartOn(program, L"base.xtabs", {Folder(L"Alpha")}, 0, {L"Alpha"});
+  HWND main = StartOnTabset(program, L"base.xtabs", {Folder(L"Alpha")}, 0, {L"Alpha"});
 
   // One tab: added without a question and selected.
   WriteBytes(File(L"single.xtabs"), TabsetOf({Folder(L"Echo")}, kActiveTabOnly));

@@ -12,6 +12,7 @@
 
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
+#include "ProgramTest.h"
 #include "shell/Helpers.h"
 
 namespace qel::test {
@@ -59,14 +60,20 @@ void RemoveVerbs() {
   RegDeleteTreeW(HKEY_CLASSES_ROOT, kBackgroundVerb);
 }
 
-class VerbInstaller : public testing::Test {
+// The scratch root "Some Folder" holds "Inner Folder": folder names with blanks, as the
+// verb's quoting must carry them.
+class VerbInstaller : public ProgramTest {
  protected:
+  VerbInstaller() : ProgramTest(L"Some Folder", {L"Inner Folder"}, StartFolder::kProgramDefault) {}
   void SetUp() override {
-    QEL_REQUIRE_PRIVATE_PREFIX();
-    ClearProgramRegistry();
+    ProgramTest::SetUp();
+    if (IsSkipped()) return;
     RemoveVerbs();
   }
-  void TearDown() override { RemoveVerbs(); }
+  void TearDown() override {
+    RemoveVerbs();
+    ProgramTest::TearDown();
+  }
 
   // Starts the verb's command line for `folder` as the shell does, and waits for the
   // window to show the folder.
@@ -82,12 +89,10 @@ class VerbInstaller : public testing::Test {
     std::wstring program = L"\"" + ProgramPath() + L"\" ";
     ASSERT_EQ(line.substr(0, program.size()), program);
     EXPECT_EQ(line.substr(program.size()), L"\"" + folder + L"\"");
-    RunningProgram started(line.substr(program.size()));
-    HWND main = started.WaitForMainWindow();
+    HWND main = StartShowing({caption}, line.substr(program.size()));
     ASSERT_NE(main, nullptr);
-    EXPECT_TRUE(WaitForTabTexts(main, {caption}));
     PostMessageW(main, WM_CLOSE, 0, 0);
-    EXPECT_EQ(started.WaitForExit(), 0u);
+    EXPECT_EQ(program_->WaitForExit(), 0u);
   }
 };
 
@@ -102,10 +107,8 @@ TEST_F(VerbInstaller, RegisteringWritesBothVerbsWhoseCommandsOpenTheFolderInTheP
   ASSERT_EQ(RunInstaller(L"/qelereg"), 0u);
   EXPECT_EQ(ClassesString(std::wstring(kFolderVerb) + L"\\command"), L"\"" + program + L"\" \"%1\"");
 
-  ScratchFolder folder(L"Some Folder");
-  std::wstring inner = folder.Make(L"Inner Folder");
-  OpenThroughVerb(kFolderVerb, L"%1", folder.path(), L"Some Folder");
-  OpenThroughVerb(kBackgroundVerb, L"%V", inner, L"Inner Folder");
+  OpenThroughVerb(kFolderVerb, L"%1", RootPath(), L"Some Folder");
+  OpenThroughVerb(kBackgroundVerb, L"%V", Folder(L"Inner Folder"), L"Inner Folder");
 }
 
 TEST_F(VerbInstaller, UnregisteringTakesAwayOnlyWhatRegisteringWrote) {

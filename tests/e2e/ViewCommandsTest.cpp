@@ -13,6 +13,7 @@
 
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
+#include "ProgramTest.h"
 #include "shell/Helpers.h"
 
 namespace qel::test {
@@ -24,31 +25,19 @@ HWND NameEditor(HWND list) { return reinterpret_cast<HWND>(SendMessageW(list, LV
 
 // A start folder "Root" with two subfolders and files whose first letters differ, so
 // that typing one letter selects one item.
-class ViewCommands : public testing::Test {
+class ViewCommands : public ProgramTest {
  protected:
+  ViewCommands() : ProgramTest(L"Root", {L"Alpha", L"Bravo"}) {}
   void SetUp() override {
-    QEL_REQUIRE_PRIVATE_PREFIX();
-    ClearProgramRegistry();
-    root_.Make(L"Alpha");
-    root_.Make(L"Bravo");
-    for (const wchar_t* name : {L"note.txt", L"report.txt", L"wastebin.txt"}) WriteFile(root_.path() + L"\\" + name);
-    SetProgramString(L"SetRoot", root_.path());
-  }
-  void TearDown() override { ClearProgramRegistry(); }
-
-  static void WriteFile(const std::wstring& path) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    ::WriteFile(file, "data", 4, &written, nullptr);
-    CloseHandle(file);
+    ProgramTest::SetUp();
+    if (IsSkipped()) return;
+    for (const wchar_t* name : {L"note.txt", L"report.txt", L"wastebin.txt"}) MakeFile(name);
   }
 
   // Starts the program and waits for its first tab's view on Root with its 5 items.
-  HWND Start() {
-    program_.emplace();
-    HWND main = program_->WaitForMainWindow();
-    EXPECT_NE(main, nullptr);
-    EXPECT_TRUE(WaitForTitle(main, Title(L"Root")));
+  HWND StartWithItems() {
+    HWND main = Start();
+    if (!main) return nullptr;
     EXPECT_TRUE(WaitUntil([&] { return VisibleFolderView(main) && ItemCount(VisibleFolderView(main)) == 5; }));
     return main;
   }
@@ -69,19 +58,11 @@ class ViewCommands : public testing::Test {
     return list;
   }
 
-  void EnterFolder(HWND main, const std::wstring& name) {
-    OpenItemInView(main, name.substr(0, 1));
-    ASSERT_TRUE(WaitForTitle(main, Title(name)));
-  }
-
-  ScratchFolder root_{L"Root"};
-  // Started by Start, once the registry and the folders are ready.
-  std::optional<RunningProgram> program_;
 };
 
 TEST_F(ViewCommands, AltArrowsAndBackspaceGoBackForwardAndUp) {
   root_.Make(L"Alpha\\Inner");
-  HWND main = Start();
+  HWND main = StartWithItems();
   EnterFolder(main, L"Alpha");
   EnterFolder(main, L"Inner");
   Foreground(main);
@@ -99,7 +80,7 @@ TEST_F(ViewCommands, AltArrowsAndBackspaceGoBackForwardAndUp) {
 }
 
 TEST_F(ViewCommands, F2OpensTheNameEditorAndBackspaceThenDeletesACharacter) {
-  HWND main = Start();
+  HWND main = StartWithItems();
   HWND list = SelectInView(main, L"n");
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(SelectedCount(list), 1);
@@ -121,7 +102,7 @@ TEST_F(ViewCommands, F2OpensTheNameEditorAndBackspaceThenDeletesACharacter) {
 }
 
 TEST_F(ViewCommands, CtrlThreeGivesDetailsToTheTabAndTheNextFolderAndCtrlOneIcons) {
-  HWND main = Start();
+  HWND main = StartWithItems();
   Foreground(main);
   PressKey('3', true);
   EXPECT_TRUE(WaitUntil([&] { return ViewStyle(VisibleFolderView(main)) == LVS_REPORT; }));
@@ -138,7 +119,7 @@ TEST_F(ViewCommands, CtrlThreeGivesDetailsToTheTabAndTheNextFolderAndCtrlOneIcon
 }
 
 TEST_F(ViewCommands, CtrlASelectsEveryItemAndCtrlIInverts) {
-  HWND main = Start();
+  HWND main = StartWithItems();
   HWND list = SelectInView(main, L"");
   ASSERT_NE(list, nullptr);
   PressKey('A', true);
@@ -153,7 +134,7 @@ TEST_F(ViewCommands, CtrlASelectsEveryItemAndCtrlIInverts) {
 }
 
 TEST_F(ViewCommands, ShiftDownReachesTheViewWithShiftStillHeld) {
-  HWND main = Start();
+  HWND main = StartWithItems();
   HWND list = SelectInView(main, L"n");
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(SelectedCount(list), 1);
@@ -164,15 +145,15 @@ TEST_F(ViewCommands, ShiftDownReachesTheViewWithShiftStillHeld) {
 }
 
 TEST_F(ViewCommands, F5ShowsAFileMadeBehindTheViewsBack) {
-  HWND main = Start();
+  HWND main = StartWithItems();
   ASSERT_NE(SelectInView(main, L""), nullptr);
-  WriteFile(root_.path() + L"\\late.txt");
+  MakeFile(L"late.txt");
   PressKey(VK_F5);
   EXPECT_TRUE(WaitUntil([&] { return ItemCount(VisibleFolderView(main)) == 6; }));
 }
 
 TEST_F(ViewCommands, AltPRebuildsTheTabWithTheSelectedFileSelectedAgain) {
-  HWND main = Start();
+  HWND main = StartWithItems();
   HWND list = SelectInView(main, L"r");
   ASSERT_NE(list, nullptr);
   PressKey('P', false, false, true);
@@ -185,7 +166,7 @@ TEST_F(ViewCommands, AltPRebuildsTheTabWithTheSelectedFileSelectedAgain) {
 }
 
 TEST_F(ViewCommands, AltEnterShowsTheSelectionsPropertiesAndShiftAltEnterTheFolders) {
-  HWND main = Start();
+  HWND main = StartWithItems();
   ASSERT_NE(SelectInView(main, L"n"), nullptr);
   PressKey(VK_RETURN, false, false, true);
   HWND sheet = program_->WaitForDialog(5000);
@@ -204,7 +185,7 @@ TEST_F(ViewCommands, AltEnterShowsTheSelectionsPropertiesAndShiftAltEnterTheFold
 }
 
 TEST_F(ViewCommands, CtrlCInOneTabAndCtrlVInAnotherCopiesTheFile) {
-  HWND main = Start();
+  HWND main = StartWithItems();
   ASSERT_NE(SelectInView(main, L"r"), nullptr);
   PressKey('C', true);
 
@@ -230,7 +211,7 @@ TEST_F(ViewCommands, TheEditMenusCopyAndPasteCopyAFileBetweenTabs) {
       if (IsWindowVisible(menu)) return true;
     return false;
   };
-  HWND main = Start();
+  HWND main = StartWithItems();
   ASSERT_NE(SelectInView(main, L"r"), nullptr);
   PressKey('E', false, false, true);
   ASSERT_TRUE(WaitUntil(menuShown, 5000));
@@ -249,7 +230,7 @@ TEST_F(ViewCommands, TheEditMenusCopyAndPasteCopyAFileBetweenTabs) {
 }
 
 TEST_F(ViewCommands, DelDeletesTheSelectedFileAfterTheShellsQuestion) {
-  HWND main = Start();
+  HWND main = StartWithItems();
   HWND list = SelectInView(main, L"w");
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(SelectedCount(list), 1);

@@ -11,6 +11,7 @@
 
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
+#include "ProgramTest.h"
 #include "settings/Win32Registry.h"
 
 namespace qel::test {
@@ -29,13 +30,9 @@ std::string Describe(const RECT& r) {
   return text;
 }
 
-class WindowPlace : public testing::Test {
+class WindowPlace : public ProgramTest {
  protected:
-  void SetUp() override {
-    QEL_REQUIRE_PRIVATE_PREFIX();
-    ClearProgramRegistry();
-  }
-  void TearDown() override { ClearProgramRegistry(); }
+  WindowPlace() : ProgramTest(StartFolder::kProgramDefault) {}
 
   std::unique_ptr<RegistryKey> ProgramKey() { return registry_.CreateKey(kProgramKeyPath); }
 

@@ -75,11 +75,12 @@ TEST_F(HistoryThreadTest, AnUpdateThatCannotStartWithinTheLimitIsDropped) {
   THistoryThread history(*registry_);
   {
     std::unique_lock held(HistoryUpdateLock());
+    const ULONGLONG recorded = GetTickCount64();
     history.Record(Entry(1), 18);
-    EXPECT_FALSE(history.WaitIdle(500));
-    // Still waiting on the lock: nothing written yet.
-    EXPECT_TRUE(ReadHistory(*registry_, 100).empty());
     EXPECT_TRUE(history.WaitIdle(kHistoryClaimLimitMs + 5000));
+    // It waited on the lock for the whole limit (a tick's rounding aside), and wrote nothing.
+    EXPECT_GE(GetTickCount64() - recorded + 20, ULONGLONG{kHistoryClaimLimitMs});
+    EXPECT_TRUE(ReadHistory(*registry_, 100).empty());
   }
   EXPECT_TRUE(ReadHistory(*registry_, 100).empty());
   history.Record(Entry(2), 18);
