@@ -28,6 +28,29 @@ inline bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = kWait
   }
 }
 
+// Waits until the messages posted to this thread's windows before the call have been
+// handled: a thread takes its posted messages in order, and a message posted now comes
+// after them. (Timers and input are not ordered with posted messages.)
+inline bool WaitForPostedBefore(DWORD timeoutMs = kWaitTimeoutMs) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = [](HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (msg != WM_APP) return DefWindowProcW(hwnd, msg, wp, lp);
+    *reinterpret_cast<bool*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)) = true;
+    return 0;
+  };
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"QelTestPostedFence";
+  RegisterClassW(&wc);  // fails, harmlessly, once the class is there
+  HWND fence = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+  if (!fence) return false;
+  bool reached = false;
+  SetWindowLongPtrW(fence, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&reached));
+  PostMessageW(fence, WM_APP, 0, 0);
+  const bool handled = WaitUntil([&] { return reached; }, timeoutMs);
+  DestroyWindow(fence);
+  return handled;
+}
+
 // A pause that is the point of a step, as when a hand rests for a while, with this thread's
 // messages handled meanwhile. `why` names what the time is for, at the call and in a trace.
 inline void Pause(DWORD ms, const char* why) {

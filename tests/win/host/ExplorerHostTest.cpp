@@ -19,6 +19,7 @@ namespace {
 using Microsoft::WRL::ComPtr;
 using test::ListTexts;
 using test::Narrow;
+using test::WaitForPostedBefore;
 using test::WaitUntil;
 
 using ExplorerHostTest = test::HostTestWindow;
@@ -218,11 +219,15 @@ TEST_F(ExplorerHostTest, RebuildingKeepsTheFolderAndASelectedFileButNotASelected
   EXPECT_TRUE(host.State().FPreviewPane);
 
   host.SelectByName(sub);
+  size_t arrivals = captions_.size();
   host.RebuildKeepingSelection();
   EXPECT_EQ(host.State().FSelectName, u"");
   list = WaitForList(host, 3);
   ASSERT_TRUE(list);
-  EXPECT_FALSE(WaitUntil([&] { return !ListTexts(list, LVNI_SELECTED).empty(); }, 600));
+  // Nothing is selected once the new browser's arrival has been handled whole.
+  ASSERT_TRUE(WaitUntil([&] { return captions_.size() > arrivals; }));
+  ASSERT_TRUE(WaitForPostedBefore());
+  EXPECT_EQ(ListTexts(list, LVNI_SELECTED), std::vector<std::wstring>{});
 }
 
 TEST_F(ExplorerHostTest, CtrlOnTheDefaultCommandOpensTheSelectedFolderInANewTab) {
@@ -268,6 +273,7 @@ TEST_F(ExplorerHostTest, CtrlNavigationFromInsideTheBrowserAsksForANewTabAndProg
 
   HoldCtrl(true);
   EXPECT_TRUE(TExplorerHost::NavigationOpensNewTab(NavigationOrigin::kUser));
+  const size_t arrivals = captions_.size();
   host.BrowseTo(subPidl.get(), 0, NavigationOrigin::kUser);
   WaitUntil([&] { return !openedTabs_.empty(); }, 3000);
   ASSERT_EQ(openedTabs_, std::vector<std::wstring>{sub});
@@ -275,8 +281,10 @@ TEST_F(ExplorerHostTest, CtrlNavigationFromInsideTheBrowserAsksForANewTabAndProg
   EXPECT_EQ(openedViewModes_, std::vector<int>{0});
   // The keys were let go, so the new tab's browser does not see them.
   EXPECT_GE(GetKeyState(VK_CONTROL), 0);
-  // The navigation in this tab was cancelled.
-  EXPECT_FALSE(WaitUntil([&] { return FolderOf(host) != Root(); }, 500));
+  // The navigation in this tab was cancelled: it arrives nowhere, neither now nor before
+  // the next navigation's arrival.
+  ASSERT_TRUE(WaitForPostedBefore());
+  EXPECT_EQ(FolderOf(host), Root());
 
   // Asked by another program, or started by the program itself (a key, a button): the
   // same navigation happens here, even with Ctrl down.
@@ -291,6 +299,9 @@ TEST_F(ExplorerHostTest, CtrlNavigationFromInsideTheBrowserAsksForANewTabAndProg
     unique_pidl to = PidlFromPath(c.to);
     host.BrowseTo(to.get(), 0, c.origin);
     EXPECT_TRUE(WaitForFolder(host, c.to)) << static_cast<int>(c.origin);
+    if (c.origin == NavigationOrigin::kExternal) {
+      EXPECT_EQ(captions_.size(), arrivals + 1) << "the navigation with Ctrl arrived too";
+    }
   }
   // Up with Ctrl held, as Ctrl+Backspace does it, stays in the tab.
   HoldCtrl(true);
@@ -444,12 +455,19 @@ TEST_F(ExplorerHostTest, ASavedSearchTheBrowserCannotOpenGoesToTheOwner) {
     showsSavedSearchResults_ = shown;
     failedSavedSearches_.clear();
     size_t completions = captions_.size();
+    HWND control = FindDescendant(host.hwnd(), L"ExplorerBrowserControl");
+    ASSERT_TRUE(control);
     host.BrowseTo(list.get());
+    // The owner is asked where the browser would be rebuilt, which happens right there.
     ASSERT_TRUE(WaitUntil([&] { return !failedSavedSearches_.empty(); })) << shown;
     EXPECT_EQ(_wcsicmp(failedSavedSearches_[0].c_str(), file.c_str()), 0);
     // A rebuilt browser arrives at the folder again; a kept one stays where it was.
-    bool arrivedAgain = WaitUntil([&] { return captions_.size() > completions; }, shown ? 500 : 10000);
-    EXPECT_EQ(arrivedAgain, !shown);
+    EXPECT_EQ(IsWindow(control) != FALSE, shown);
+    if (shown) {
+      EXPECT_EQ(captions_.size(), completions);
+    } else {
+      EXPECT_TRUE(WaitUntil([&] { return captions_.size() > completions; }));
+    }
     EXPECT_EQ(FolderOf(host), Root());
   }
 }
