@@ -205,8 +205,8 @@ TEST_F(TabDragBetweenWindows, CtrlDraggingATabOntoAnotherWindowOpensItThereAndTh
   ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == source; }, 3000));
   SendKey(VK_CONTROL, false);
   RoundTrip(source);
-  // Once the drag has left the strip the source runs the system's drag loop and answers no
-  // messages: the steps go without round trips, waiting on the pointer instead.
+  // Once the drag has left the strip the source runs the system's drag loop, which takes
+  // the pointer's moves from its queue and answers sent messages between them.
   int steps = 30;
   for (int i = 1; i <= steps; ++i) {
     POINT p{grip.x + (drop.x - grip.x) * i / steps, grip.y + (drop.y - grip.y) * i / steps};
@@ -218,15 +218,18 @@ TEST_F(TabDragBetweenWindows, CtrlDraggingATabOntoAnotherWindowOpensItThereAndTh
       POINT now{};
       return GetCursorPos(&now) && now.x == p.x && now.y == p.y;
     }, 1000);
-    Pause(20, "the source's drag loop answers no messages and reads the pointer on its own time");
+    // Two trips: the first may be answered before the move is taken, the second after.
+    RoundTrip(source);
+    RoundTrip(source);
   }
   // The pointer settles over the other window's tab before the button goes up, as a hand's
-  // would: the system's drag loop polls the pointer.
+  // would: the source's drag loop takes each move and asks the window below about it.
   for (int i = 0; i < 5; ++i) {
     SendKey(VK_CONTROL, false);
     SendMouse(MOUSEEVENTF_MOVE, {drop.x + (i % 2), drop.y});
+    RoundTrip(source);
+    RoundTrip(source);
     RoundTrip(target);
-    Pause(50, "the pointer rests over the tab as a hand's would before the button goes up");
   }
   SendMouse(MOUSEEVENTF_LEFTUP);
   SendKey(VK_CONTROL, true);
@@ -267,7 +270,8 @@ TEST_F(TabDragBetweenWindows, AFileDragRestingOnATabSelectsItAfterTheDelay) {
   const int steps = 20;
   for (int i = 1; i <= steps; ++i) {
     SendMouse(MOUSEEVENTF_MOVE, {grip.x + (below.x - grip.x) * i / steps, grip.y + (below.y - grip.y) * i / steps});
-    Pause(20, "the view's drag loop answers no messages and reads the pointer on its own time");
+    RoundTrip(main);
+    RoundTrip(main);
   }
   ULONGLONG restedAt = GetTickCount64();
   SendMouse(MOUSEEVENTF_MOVE, rest);
@@ -313,7 +317,8 @@ TEST_F(TabDragBetweenWindows, AFileDragRestingOnACrumbGoesThereOnce) {
   POINT onLast = Centre(last);
   for (int i = 1; i <= 10; ++i) {
     SendMouse(MOUSEEVENTF_MOVE, {grip.x + (onLast.x - grip.x) * i / 10, grip.y + (onLast.y - grip.y) * i / 10});
-    Pause(30, "the view's drag loop answers no messages and reads the pointer on its own time");
+    RoundTrip(main);
+    RoundTrip(main);
   }
   // Three times the delay on the last crumb: the folder stays.
   Pause(1200, "the hover timer must not fire on the last crumb");
