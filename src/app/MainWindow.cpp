@@ -108,9 +108,9 @@ void TEHostClientWin::FormCreate() {
 // paint (BuildMenus). The commands run from the first message: another program may send
 // one as soon as the window shows.
 void TEHostClientWin::CreateMenuHandles() {
-  for (unique_hmenu* menu : {&tabsPopup_, &tabPopup_, &helpPopup_, &editPopup_, &viewPopup_, &hiddenPopup_,
-                             &historyPopup_})
+  for (unique_hmenu* menu : {&tabsPopup_, &tabPopup_, &helpPopup_, &editPopup_, &viewPopup_, &hiddenPopup_})
     menu->reset(CreatePopupMenu());
+  navigation_.CreateHistoryMenu();
   favourites_.CreateMenu();
 }
 
@@ -124,7 +124,7 @@ void TEHostClientWin::BuildMenus() {
   BuildMenu(editPopup_.get(), MenuId::kEdit, system);
   viewModeItems_ = BuildViewMenu(viewPopup_.get(), system);
   BuildHiddenMenu(hiddenPopup_.get(), system);
-  BuildHistoryMenu();
+  navigation_.BuildHistoryMenu();
   favourites_.SetUp();
   windowTabs_.UpdateCloseItems();
   windowTabs_.UpdateUndoItem();
@@ -221,7 +221,7 @@ void TEHostClientWin::CreateUnseenParts() {
   breadcrumbBar_.MakeWindow();
   buttonBar_.MakeButtonWindows();
   BuildMenus();
-  CreateAddressBox();
+  navigation_.CreateAddressBox();
   search_.CreateBox();
   SetUpBarHints();
 }
@@ -229,7 +229,7 @@ void TEHostClientWin::CreateUnseenParts() {
 void TEHostClientWin::ShowFirstCrumbs() {
   if (phase_ != Phase::kShown) return;
   phase_ = Phase::kComplete;
-  RebuildBreadcrumb(ActiveHost());
+  navigation_.RebuildBreadcrumb(ActiveHost());
 }
 
 void TEHostClientWin::FormPaint() {
@@ -257,7 +257,7 @@ void TEHostClientWin::FormResize() {
   limit.cbSize = sizeof(limit);
   limit.fMask = MIM_MAXHEIGHT;
   limit.cyMax = static_cast<UINT>(std::max<LONG>(0, (window.bottom - window.top) / 4 * 3));
-  for (HMENU menu : {historyPopup_.get(), breadcrumbPopup_.get()})
+  for (HMENU menu : {navigation_.HistoryMenu(), navigation_.CrumbMenu()})
     if (menu) SetMenuInfo(menu, &limit);
 }
 
@@ -277,7 +277,7 @@ void TEHostClientWin::FormClose() {
     });
     // A window that closed is no crash to come back from.
     step([&] { sessions_.RemoveLiveRecord(); });
-    step([&] { FinishHistory(); });
+    step([&] { navigation_.FinishHistory(); });
     step([&] { settings_.Save(); });
     step([&] { search_.DeleteSearches(); });
     step([&] { App().startFolder.reset(); });
@@ -297,7 +297,7 @@ void TEHostClientWin::FormClose() {
 }
 
 LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
-  if (auto answer = HandleNavigationMessage(msg, wp, lp)) return *answer;
+  if (auto answer = navigation_.HandleMessage(msg, wp, lp)) return *answer;
   switch (msg) {
     case WM_CLOSE: FormClose();
     // Only reached when the window went without closing: the process still ends.
@@ -373,7 +373,7 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void TEHostClientWin::OnCommand(unsigned id) {
-  if (OnNavigationCommand(id) || favourites_.OnCommand(id)) return;
+  if (navigation_.OnCommand(id) || favourites_.OnCommand(id)) return;
   // Ctrl+Enter in the view has no menu item.
   if (id == kCmdOpenInNewTab) return windowTabs_.OpenSelectionInNewTab();
   if (const CommandRow* row = FindCommand(id)) RunCommand(row->handler, id);
@@ -418,7 +418,7 @@ LRESULT TEHostClientWin::OnEndSession(WPARAM wp) {
   }
   sessions_.RemoveLiveRecord();
   try {
-    FinishHistory();
+    navigation_.FinishHistory();
   } catch (...) {
   }
   return 0;

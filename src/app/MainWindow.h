@@ -16,6 +16,7 @@
 #include "app/DropTarget.h"
 #include "app/FavouritesMenu.h"
 #include "app/KeyboardMap.h"
+#include "app/NavigationAids.h"
 #include "app/WindowIds.h"
 #include "app/WindowRequests.h"
 #include "app/WindowSearch.h"
@@ -43,11 +44,6 @@
 namespace qel {
 
 class TRegMonitorThread;
-struct NavigationAids;
-// Frees the navigation aids where their type is known (MainWindowNavigation.cpp).
-struct NavigationAidsDeleter {
-  void operator()(NavigationAids* aids) const;
-};
 
 // The navigation panel at the top of the window.
 class NavigationPanel final : public Window {
@@ -82,7 +78,8 @@ class TEHostClientWin final : public Window,
                               private FavouritesMenu::Site,
                               private WindowSearch::Site,
                               private WindowRequests::Site,
-                              private WindowContextMenus::Site {
+                              private WindowContextMenus::Site,
+                              private NavigationAids::Site {
  public:
   TEHostClientWin();
   ~TEHostClientWin() override;
@@ -112,7 +109,7 @@ class TEHostClientWin final : public Window,
   TExplorerHost* HostOf(int id) const override { return windowTabs_.HostOf(id); }
   TQelAeroTab* TabFromMenuTag() const { return windowTabs_.MenuTab(); }
   void CloseAllTabs1Click();
-  void UpdateTitle(TExplorerHost* host);
+  void UpdateTitle(TExplorerHost* host) override;
   void UpdateWindowIcon();
 
   // --- Tabsets and sessions (WindowSessions) ---
@@ -138,7 +135,7 @@ class TEHostClientWin final : public Window,
   void ApplyGlass(bool on);
   // When glass is on: the panel black and the frame extended over it (at creation, and
   // when the address or search box closes).
-  void ExtendPanelGlass();
+  void ExtendPanelGlass() override;
   // The bars' top inside the panel: 4 while glass is on, else 6.
   int BarTop() const;
 
@@ -195,7 +192,7 @@ class TEHostClientWin final : public Window,
   HostOwner& Hosts() override { return *this; }
   bool Shown() const override { return phase_ >= Phase::kShown; }
   LPCITEMIDLIST StartFolder() override;
-  void SelectedTabShown(TExplorerHost* host) override { RebuildBreadcrumb(host); }
+  void SelectedTabShown(TExplorerHost* host) override { navigation_.RebuildBreadcrumb(host); }
   void TabsChanged() override { ScheduleLiveRecord(); }
   void SuspendFollowing(bool suspend) override;
   void FollowActiveTab(TExplorerHost* host) override { UpdateTitle(host); }
@@ -212,23 +209,27 @@ class TEHostClientWin final : public Window,
 
   // WindowTabDrag::Site
   TQelComboHost& Crumbs() override { return breadcrumbBar_; }
+  void CrumbClick(TQelComboButton& crumb) override { navigation_.CrumbClick(crumb); }
 
   // WindowRequests::Site (with Tabs() below)
   void SelectTab(int tabId) override { windowTabs_.Set().Select(tabId); }
 
-  // FavouritesMenu::Site and WindowSearch::Site; the rest of both is the window's own
-  // methods.
+  // FavouritesMenu::Site and WindowSearch::Site: the tabs, and what the navigation aids
+  // answer; the rest of both is the window's own methods.
   const TabSetModel& Tabs() const override { return windowTabs_.Set(); }
   void OpenTabs(const TabsToOpen& request) override { windowTabs_.OpenTabs(request); }
-  // MainWindowHistory.cpp.
-  void ShowMenuItemHint(const std::wstring& caption, const std::wstring& text) override;
-  // MainWindowNavigation.cpp.
-  void ForgetShownCrumbs() override;
+  void EnsureNetworkIcons() override { navigation_.EnsureNetworkIcons(); }
+  void ShowMenuItemHint(const std::wstring& caption, const std::wstring& text) override {
+    navigation_.ShowMenuItemHint(caption, text);
+  }
+  bool AddressBoxOpen() const override { return navigation_.AddressBoxOpen(); }
+  void CloseNavigationEdits() override { navigation_.CloseNavigationEdits(); }
+  void ForgetShownCrumbs() override { navigation_.ForgetShownCrumbs(); }
 
   // HostOwner
   void HostCaptionChanged(TExplorerHost& host, const std::wstring& caption, int imageIndex) override;
   void HostLocationChanged(TExplorerHost& host) override;
-  void HostVisited(TExplorerHost& host, LPCITEMIDLIST folder) override;
+  void HostVisited(TExplorerHost&, LPCITEMIDLIST folder) override { navigation_.RecordVisit(folder); }
   void SetSearchText(const std::wstring& text) override { search_.SetText(text); }
   std::vector<TExplorerHost*> HostsInTabOrder() override;
   void PlayNavigationSound() override;
@@ -269,48 +270,22 @@ class TEHostClientWin final : public Window,
   void OpenFilteredFolder(const std::wstring& folder, const std::u16string& pattern) override {
     filters_.OpenFilteredFolder(folder, pattern);
   }
-  // Navigation aids (MainWindowNavigation.cpp): the breadcrumb and its menus, the
-  // address box, the folder history with its menu and hints, the network icons.
+  // The navigation aids take the presses on the panel, the bars and the strip
+  // (MainWindowChrome.cpp).
   void SetUpNavigation();
-  void CreateAddressBox();
-  void BuildHistoryMenu();
-  // Messages the navigation aids answer before the window's own handling; none passes on.
-  std::optional<LRESULT> HandleNavigationMessage(UINT msg, WPARAM wp, LPARAM lp);
-  // The commands of the crumb and history menus' items; false for any other id.
-  bool OnNavigationCommand(unsigned id);
-  void RebuildBreadcrumb(TExplorerHost* host);
-  void PlaceAddressBox();
-  bool IsAddressBox(HWND window) const;
-  void LocationBar1Click();
-  void OpenAddressBox();
-  void CloseNavigationEdits() override;
-  bool AddressBoxOpen() const override;
-  void EdLocationTimerTimer();
-  std::optional<LRESULT> edLocationMessage(UINT msg, WPARAM wp, LPARAM lp);
-  // Enter: true when the key was used up.
-  bool SubmitTypedLocation();
-  // Ctrl+Enter in the address box.
-  void SubmitTypedLocationInNewTab();
-  void NavigateToLocation(LPCITEMIDLIST location);
-  void CrumbClick(TQelComboButton& crumb) override;
-  void CrumbDropDown(TQelComboButton& crumb);
-  void BCHostMouseDown();
-  // A press on the panel, a button of the button bar or the tab strip.
-  void PanelPress();
-  void HistoryPopupPopup();
-  void OpenHistoryEntry(unsigned id);
-  void ClearHistory1Click();
-  void ShowFullPaths1Click();
-  // Closing and the end of the session: waits for the update under way, then clears the
-  // history when the user wants it cleared on exit.
-  void FinishHistory();
-  void OnNetworkIcons();
-  void EnsureNetworkIcons() override;
-  void OnMenuSelect(WPARAM wp, LPARAM lp);
-  void MenuItemHintShow();
-  void MenuItemHintHide();
-  // Starts the pause after which the pending menu item hint shows.
-  void StartMenuItemHint();
+  // NavigationAids::Site
+  LRESULT DefaultHandling(UINT msg, WPARAM wp, LPARAM lp) override { return Default(msg, wp, lp); }
+  TQelComboHost& ButtonBar() override { return buttonBar_; }
+  HIMAGELIST SystemImages() override {
+    TakeSystemImages();
+    return sysList_;
+  }
+  bool CrumbsFollowTabs() const override { return breadcrumbUpdates_ && phase_ >= Phase::kComplete; }
+  HWND SearchEdit() const override { return search_.Edit(); }
+  void HideSearchBox() override { search_.HideBox(); }
+  THintWindowFix* HintWindow() override { return hintWindow_.get(); }
+  HMENU FavouritesPopup() const override { return favourites_.Menu(); }
+  void FavouriteMenuSelect(unsigned id) override { favourites_.OnMenuSelect(id); }
 
   // DropSink
   void OnDragEnter() override;
@@ -350,9 +325,6 @@ class TEHostClientWin final : public Window,
   // The "F&avorites" button's menu.
   FavouritesMenu favourites_{*this};
   WindowContextMenus contextMenus_{*this, windowTabs_};
-  unique_hmenu historyPopup_;
-  // The breadcrumb's folder menu (BCPopup); none until the breadcrumb has crumbs.
-  unique_hmenu breadcrumbPopup_;
   // The program's hint window and the bars' hint sources: declared after the bars, so
   // that they go first.
   std::unique_ptr<THintWindowFix> hintWindow_;
@@ -379,7 +351,8 @@ class TEHostClientWin final : public Window,
 
   // The search box and its runner, made with the bars.
   WindowSearch search_{*this};
-  std::unique_ptr<NavigationAids, NavigationAidsDeleter> nav_;
+  // Declared after the folder watch, which serves its history.
+  NavigationAids navigation_{*this};
 };
 
 }  // namespace qel

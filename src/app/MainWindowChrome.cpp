@@ -42,7 +42,7 @@ void TEHostClientWin::CreateBars() {
   buttonBar_.AddButton(L"&View", {}, ViewPopup());
   buttonBar_.AddButton(L"&Edit", {}, EditPopup());
   buttonBar_.AddButton(L"&Tabs", {}, tabsPopup_.get());
-  toolbarButtons_[3] = buttonBar_.AddButton(L"", L"History", historyPopup_.get(), kImageHistory);
+  toolbarButtons_[3] = buttonBar_.AddButton(L"", L"History", navigation_.HistoryMenu(), kImageHistory);
   toolbarButtons_[2] = buttonBar_.AddButton(L"", L"Up", nullptr, kImageUp, false, [this](TQelComboButton&) {
     if (TExplorerHost* host = ActiveHost()) host->BrowseTo(nullptr, SBSP_PARENT);
   });
@@ -79,7 +79,19 @@ void TEHostClientWin::PlaceBreadcrumbBar() {
   int width = std::max<LONG>(0, client.right - 1 - left);
   breadcrumbBar_.SetBounds(RECT{left, bar.top, left + width, bar.top + (crumbs.bottom - crumbs.top)});
   search_.Layout();
-  PlaceAddressBox();
+  navigation_.PlaceAddressBox();
+}
+
+// Once the window shows, before the first tabs (Run).
+void TEHostClientWin::SetUpNavigation() {
+  navigation_.SetUp(folderWatcher_);
+  // A press on the panel or the tab strip leaves the address box, as one on the button
+  // bar does.
+  panel1_.OnPress = [this] { navigation_.PanelPress(); };
+  tabStrip_.OnBackgroundMouseDown = [this](POINT) { navigation_.PanelPress(); };
+  tabStrip_.OnTabClick = [this](TQelAeroTab&) {
+    if (navigation_.AddressBoxOpen()) navigation_.CloseNavigationEdits();
+  };
 }
 
 void TEHostClientWin::ApplyToolbarState() {

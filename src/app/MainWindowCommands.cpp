@@ -103,9 +103,9 @@ void TEHostClientWin::RunCommand(CommandHandler handler, unsigned id) {
       HideUnderlines();
       return OnActiveHost(GoUp);
     case H::kToggleSearch: search_.Toggle(); return;
-    case H::kAddressBar: LocationBar1Click(); return;
-    case H::kClearHistory: ClearHistory1Click(); return;
-    case H::kShowFullPaths: ShowFullPaths1Click(); return;
+    case H::kAddressBar: navigation_.ToggleAddressBox(); return;
+    case H::kClearHistory: navigation_.ClearHistory(); return;
+    case H::kShowFullPaths: navigation_.ToggleFullPaths(); return;
     case H::kAddThisFolder: favourites_.AddThisFolder(); return;
     case H::kAddThisFolderGroup: favourites_.AddThisFolderGroup(); return;
     case H::kEditFavorites: favourites_.EditFavorites(); return;
@@ -169,7 +169,7 @@ FocusPlace TEHostClientWin::FocusPlaceNow() const {
   for (const auto& [id, host] : windowTabs_.AllHosts())
     if (host->hwnd() && IsChild(host->hwnd(), focus)) return FocusPlace::Elsewhere;
   if (focus == search_.Edit()) return FocusPlace::SearchBox;
-  if (IsAddressBox(focus)) return FocusPlace::AddressBox;
+  if (navigation_.IsAddressBox(focus)) return FocusPlace::AddressBox;
   HWND parent = GetParent(focus);
   if (IsTextBoxClass(WindowClassName(focus)) || (parent && IsTextBoxClass(WindowClassName(parent))))
     return FocusPlace::OtherTextBox;
@@ -185,7 +185,7 @@ bool TEHostClientWin::FormShortCut(KeyChord chord) {
     case ShortcutAction::HelpTopics: HelpTopics1Click(); break;
     case ShortcutAction::Back: RunCommand(CommandHandler::kBack, kCmdBack); break;
     case ShortcutAction::Delete: RunCommand(CommandHandler::kDelete, kCmdDelete); break;
-    case ShortcutAction::OpenAddressInNewTab: SubmitTypedLocationInNewTab(); break;
+    case ShortcutAction::OpenAddressInNewTab: navigation_.SubmitTypedLocationInNewTab(); break;
     case ShortcutAction::RunSearchInNewTab: search_.RunInNewTabFromBox(); break;
     case ShortcutAction::OpenInNewTab: windowTabs_.OpenSelectionInNewTab(); break;
     case ShortcutAction::Copy: RunCommand(CommandHandler::kCopy, kCmdCopy); break;

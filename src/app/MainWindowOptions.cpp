@@ -75,7 +75,7 @@ void TEHostClientWin::Options1Click() {
 
   bool glass = aero_.GlassEnabled();
   OptionsEffects effects = ApplyChoices(dialog.Choices(), App().isWin7OrLater, AppSettings(), glass);
-  if (effects.breadcrumbIcons) RebuildBreadcrumb(ActiveHost());
+  if (effects.breadcrumbIcons) navigation_.RebuildBreadcrumb(ActiveHost());
   if (effects.tabIcons) tabStrip_.SetShowIcons(AppSettings().tabIcons);
   if (effects.tabCloseButtons) tabStrip_.SetShowCloseButtons(AppSettings().tabCloseButtons);
   if (effects.glass) {

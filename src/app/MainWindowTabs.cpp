@@ -115,7 +115,7 @@ void TEHostClientWin::HostCaptionChanged(TExplorerHost& host, const std::wstring
 }
 
 void TEHostClientWin::HostLocationChanged(TExplorerHost& host) {
-  if (&host == ActiveHost()) RebuildBreadcrumb(&host);
+  if (&host == ActiveHost()) navigation_.RebuildBreadcrumb(&host);
   ScheduleLiveRecord();
 }
 

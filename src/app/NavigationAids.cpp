@@ -1,31 +1,32 @@
-// The main window's breadcrumb and address box: the crumbs of the active tab with their
-// folder menus, the address box laid over the breadcrumb bar and what typed text opens,
-// and the messages and menu commands of the navigation aids (the history's are in
-// MainWindowHistory.cpp). GUI thread only.
+// The navigation aids' breadcrumb and address box: the crumbs of the active tab with
+// their folder menus, the address box laid over the breadcrumb bar and what typed text
+// opens, and the messages and menu commands of the aids (the history's are in
+// NavigationAidsHistory.cpp). GUI thread only.
+#include "app/NavigationAids.h"
+
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
 #include <shlobj.h>
 
 #include <algorithm>
-#include <climits>
+#include <any>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AppContext.h"
 #include "app/Commands.h"
-#include "app/MainWindow.h"
-#include "app/NavigationAids.h"
 #include "app/ViewMenus.h"
+#include "app/WindowIds.h"
+#include "app/WindowRequests.h"
+#include "chrome/ComboHost.h"
+#include "host/ExplorerHost.h"
 #include "navigation/BreadcrumbPlan.h"
-#include "navigation/HistoryList.h"
-#include "navigation/HistoryThread.h"
 #include "navigation/LocationRules.h"
-#include "navigation/NetworkIcons.h"
 #include "navigation/TypedLocation.h"
 #include "settings/Settings.h"
-#include "settings/Win32Registry.h"
 #include "shell/Helpers.h"
 #include "shell/PathText.h"
 #include "win/Text.h"
@@ -103,6 +104,12 @@ void SetItemIcon(HMENU menu, int position, int imageIndex) {
 using namespace nav;
 
 namespace {
+
+constexpr int kEdLocationLeft = 27;
+constexpr int kEdLocationTop = 5;
+constexpr int kEdLocationHeight = 19;
+constexpr int kEdLocationRightGap = 8;
+constexpr COLORREF kEdLocationColor = RGB(233, 240, 248);
 
 bool IsDesktopPidl(LPCITEMIDLIST pidl) { return pidl && pidl->mkid.cb == 0; }
 
@@ -185,43 +192,38 @@ bool ApplicationActive() {
 
 }  // namespace
 
-void NavigationAidsDeleter::operator()(NavigationAids* aids) const { delete aids; }
+NavigationAids::NavigationAids(Site& site) : site_(site) {}
 
-void TEHostClientWin::SetUpNavigation() {
-  nav_.reset(new NavigationAids(folderWatcher_));
-  breadcrumbPopup_.reset(CreatePopupMenu());
-  breadcrumbBar_.SetOnMouseDown([this](TQelComboHost&, const ComboMouseDown&) { BCHostMouseDown(); });
-  // A press on the panel or the tab strip leaves the address box, as one on the button
-  // bar does.
-  panel1_.OnPress = [this] { PanelPress(); };
-  tabStrip_.OnBackgroundMouseDown = [this](POINT) { PanelPress(); };
-  tabStrip_.OnTabClick = [this](TQelAeroTab&) {
-    if (AddressBoxOpen()) CloseNavigationEdits();
-  };
+NavigationAids::~NavigationAids() = default;
+
+void NavigationAids::CreateHistoryMenu() { historyMenu_.reset(CreatePopupMenu()); }
+
+void NavigationAids::SetUp(WaitHost& historyHost) {
+  history_.emplace(registry_, &historyHost);
+  crumbMenu_.reset(CreatePopupMenu());
+  site_.Crumbs().SetOnMouseDown([this](TQelComboHost&, const ComboMouseDown&) { BCHostMouseDown(); });
   // The button bar's presses close the address box first.
-  for (int i = 0; i < buttonBar_.ButtonCount(); ++i)
-    if (TQelComboButton* button = buttonBar_.ButtonAt(i))
+  TQelComboHost& buttonBar = site_.ButtonBar();
+  for (int i = 0; i < buttonBar.ButtonCount(); ++i)
+    if (TQelComboButton* button = buttonBar.ButtonAt(i))
       button->SetOnMouseDown([this](TQelComboButton&, const ComboMouseDown&) { PanelPress(); });
 }
 
-void TEHostClientWin::BuildHistoryMenu() {
-  BuildMenu(historyPopup_.get(), MenuId::kHistory, {App().isWin7OrLater, App().isWin8OrLater});
-  ReserveIconColumn(historyPopup_.get(), kCmdClearHistory);
-  ReserveIconColumn(historyPopup_.get(), kCmdShowFullPaths);
+void NavigationAids::BuildHistoryMenu() {
+  BuildMenu(historyMenu_.get(), MenuId::kHistory, {App().isWin7OrLater, App().isWin8OrLater});
+  ReserveIconColumn(historyMenu_.get(), kCmdClearHistory);
+  ReserveIconColumn(historyMenu_.get(), kCmdShowFullPaths);
 }
 
-// Hidden until the user asks for it: made after the first paint.
-void TEHostClientWin::CreateAddressBox() {
-  if (!nav_) return;
-  TQelAeroEdit& edit = nav_->edLocation;
-  edit.Create(breadcrumbBar_.hwnd(), RECT{kEdLocationLeft, kEdLocationTop, kEdLocationLeft + 100,
-                                         kEdLocationTop + kEdLocationHeight});
-  edit.SetBackgroundColor(kEdLocationColor);
-  SendMessageW(edit.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(App().interfaceFont.get()), FALSE);
-  EnableWindow(edit.hwnd(), FALSE);
-  edit.SetMessageFilter([this](UINT msg, WPARAM wp, LPARAM lp) { return edLocationMessage(msg, wp, lp); });
-  nav_->edLocImage = CreateWindowExW(0, L"Static", nullptr, WS_CHILD | SS_ICON | SS_CENTERIMAGE, 5, 5, 16, 16,
-                                     breadcrumbBar_.hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
+void NavigationAids::CreateAddressBox() {
+  HWND bar = site_.Crumbs().hwnd();
+  edLocation_.Create(bar, RECT{kEdLocationLeft, kEdLocationTop, kEdLocationLeft + 100, kEdLocationTop + kEdLocationHeight});
+  edLocation_.SetBackgroundColor(kEdLocationColor);
+  SendMessageW(edLocation_.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(App().interfaceFont.get()), FALSE);
+  EnableWindow(edLocation_.hwnd(), FALSE);
+  edLocation_.SetMessageFilter([this](UINT msg, WPARAM wp, LPARAM lp) { return edLocationMessage(msg, wp, lp); });
+  edLocImage_ = CreateWindowExW(0, L"Static", nullptr, WS_CHILD | SS_ICON | SS_CENTERIMAGE, 5, 5, 16, 16, bar, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
   PlaceAddressBox();
 }
 
@@ -229,14 +231,13 @@ void TEHostClientWin::CreateAddressBox() {
 // the thread that asks the shell costs a megabyte and more of the process's memory under
 // Wine, which most users, who never keep a network folder, would pay for nothing. Until
 // it reports, such entries show the placeholders it then replaces.
-void TEHostClientWin::EnsureNetworkIcons() {
-  if (!nav_ || nav_->networkIconsStarted) return;
-  nav_->networkIconsStarted = true;
-  nav_->networkIcons.Start(hwnd(), WM_NETWORKICONS);
+void NavigationAids::EnsureNetworkIcons() {
+  if (networkIconsStarted_) return;
+  networkIconsStarted_ = true;
+  networkIcons_.Start(site_.Window(), WM_NETWORKICONS);
 }
 
-std::optional<LRESULT> TEHostClientWin::HandleNavigationMessage(UINT msg, WPARAM wp, LPARAM lp) {
-  if (!nav_) return std::nullopt;
+std::optional<LRESULT> NavigationAids::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_TIMER:
       if (wp == TimerId(WindowTimer::kEdLocation)) EdLocationTimerTimer();
@@ -247,15 +248,15 @@ std::optional<LRESULT> TEHostClientWin::HandleNavigationMessage(UINT msg, WPARAM
     case WM_NETWORKICONS: OnNetworkIcons(); return 0;
     case WM_SETTINGCHANGE:
       // Names and icons may read otherwise now; the window's own handling goes on.
-      nav_->knownLevels.clear();
-      nav_->shownCrumbs.reset();
+      knownLevels_.clear();
+      shownCrumbs_.reset();
       return std::nullopt;
     case WM_INITMENUPOPUP:
-      if (reinterpret_cast<HMENU>(wp) != historyPopup_.get()) return std::nullopt;
+      if (reinterpret_cast<HMENU>(wp) != historyMenu_.get()) return std::nullopt;
       HistoryPopupPopup();
-      return Default(msg, wp, lp);
+      return site_.DefaultHandling(msg, wp, lp);
     case WM_MENUSELECT: {
-      LRESULT result = Default(msg, wp, lp);
+      LRESULT result = site_.DefaultHandling(msg, wp, lp);
       OnMenuSelect(wp, lp);
       return result;
     }
@@ -270,9 +271,10 @@ std::optional<LRESULT> TEHostClientWin::HandleNavigationMessage(UINT msg, WPARAM
       auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
       if (draw->CtlType != ODT_MENU || !HasDrawnIcon(draw->itemID)) return std::nullopt;
       int image = static_cast<int>(static_cast<LONG_PTR>(draw->itemData));
-      if (image >= 0 && sysList_) {
+      HIMAGELIST images = site_.SystemImages();
+      if (image >= 0 && images) {
         int top = draw->rcItem.top + (draw->rcItem.bottom - draw->rcItem.top - 16) / 2;
-        ImageList_Draw(sysList_, image, draw->hDC, draw->rcItem.left, top, ILD_TRANSPARENT);
+        ImageList_Draw(images, image, draw->hDC, draw->rcItem.left, top, ILD_TRANSPARENT);
       }
       return TRUE;
     }
@@ -280,16 +282,15 @@ std::optional<LRESULT> TEHostClientWin::HandleNavigationMessage(UINT msg, WPARAM
   }
 }
 
-bool TEHostClientWin::OnNavigationCommand(unsigned id) {
-  if (!nav_) return false;
-  if (id >= kHistoryItemIds.first && id <= kHistoryItemIds.last) {
+bool NavigationAids::OnCommand(unsigned id) {
+  if (kHistoryItemIds.Contains(id)) {
     OpenHistoryEntry(id);
     return true;
   }
-  if (id >= kCrumbMenuItemIds.first && id <= kCrumbMenuItemIds.last) {
+  if (kCrumbMenuItemIds.Contains(id)) {
     size_t index = id - kCrumbMenuItemIds.first;
-    if (index < nav_->crumbMenuItems.size())
-      if (unique_pidl location = PidlOf(nav_->crumbMenuItems[index])) NavigateToLocation(location.get());
+    if (index < crumbMenuItems_.size())
+      if (unique_pidl location = PidlOf(crumbMenuItems_[index])) NavigateToLocation(location.get());
     return true;
   }
   return false;
@@ -297,28 +298,28 @@ bool TEHostClientWin::OnNavigationCommand(unsigned id) {
 
 // ---- Breadcrumb ----
 
-void TEHostClientWin::RebuildBreadcrumb(TExplorerHost* host) {
-  UpdateTitle(host);
-  if (!breadcrumbUpdates_ || phase_ < Phase::kComplete || !host || !host->FolderPidl() || !nav_ || !breadcrumbBar_.hwnd())
-    return;
+void NavigationAids::RebuildBreadcrumb(TExplorerHost* host) {
+  site_.UpdateTitle(host);
+  TQelComboHost& bar = site_.Crumbs();
+  if (!site_.CrumbsFollowTabs() || !host || !host->FolderPidl() || !bar.hwnd()) return;
   // The crumbs come back when the address box closes.
   if (AddressBoxOpen()) return;
-  TakeSystemImages();
+  HIMAGELIST images = site_.SystemImages();
   LPCITEMIDLIST current = host->FolderPidl();
   // The levels root first, and what each crumb leads to.
   std::vector<CrumbLevel> levels;
   std::vector<CrumbLocation> locations;
   const bool breadcrumbIcons = AppSettings().breadcrumbIcons;
-  std::map<std::string, NavigationAids::KnownLevel> known;
+  std::map<std::string, KnownLevel> known;
   unique_pidl level = ClonePidl(current);
   for (;;) {
     // Icons are looked up only where a crumb shows one: every navigation rebuilds the row.
     bool root = IsDesktopPidl(level.get());
     bool wantIcon = breadcrumbIcons || root || levels.empty();
     std::string bytes = PidlBytes(level.get());
-    auto found = nav_->knownLevels.find(bytes);
-    NavigationAids::KnownLevel entry;
-    if (found != nav_->knownLevels.end() && (found->second.hasIcon || !wantIcon))
+    auto found = knownLevels_.find(bytes);
+    KnownLevel entry;
+    if (found != knownLevels_.end() && (found->second.hasIcon || !wantIcon))
       entry = found->second;
     else
       entry = {NameAndIconOf(level.get(), wantIcon), wantIcon, CrumbLocationOf(level.get())};
@@ -329,47 +330,48 @@ void TEHostClientWin::RebuildBreadcrumb(TExplorerHost* host) {
     if (root) break;
     ParentPidl(level.get());
   }
-  nav_->knownLevels = std::move(known);
+  knownLevels_ = std::move(known);
   std::reverse(levels.begin(), levels.end());
   std::reverse(locations.begin(), locations.end());
   std::vector<CrumbPlan> crumbs = PlanBreadcrumb(levels, HasSubfolders(current), breadcrumbIcons);
-  NavigationAids::ShownCrumbs shown{crumbs, {}, sysList_};
+  ShownCrumbs shown{crumbs, {}, images};
   for (const CrumbLocation& location : locations) shown.locations.emplace_back(location.path, location.pidlBytes);
   // The same row again (a tab shown again, the window shown): its windows stay.
-  if (nav_->shownCrumbs == shown && breadcrumbBar_.ButtonCount() == static_cast<int>(crumbs.size())) return;
-  nav_->shownCrumbs = std::move(shown);
+  if (shownCrumbs_ == shown && bar.ButtonCount() == static_cast<int>(crumbs.size())) return;
+  shownCrumbs_ = std::move(shown);
 
-  breadcrumbBar_.BeginUpdate();
-  buttonBar_.BeginUpdate();
-  breadcrumbBar_.ClearButtons();
+  TQelComboHost& buttonBar = site_.ButtonBar();
+  bar.BeginUpdate();
+  buttonBar.BeginUpdate();
+  bar.ClearButtons();
   // Each crumb goes in at the left: the current folder's first, the root's last.
   for (size_t i = crumbs.size(); i-- > 0;) {
     const CrumbPlan& plan = crumbs[i];
-    TQelComboButton* crumb = breadcrumbBar_.AddButton(
-        ToWide(plan.caption), {}, plan.dropDownArrow ? breadcrumbPopup_.get() : nullptr, plan.imageIndex,
-        plan.dropDownArrow, [this](TQelComboButton& button) { CrumbClick(button); });
+    TQelComboButton* crumb =
+        bar.AddButton(ToWide(plan.caption), {}, plan.dropDownArrow ? crumbMenu_.get() : nullptr, plan.imageIndex,
+                      plan.dropDownArrow, [this](TQelComboButton& button) { CrumbClick(button); });
     if (!crumb) continue;
     crumb->Data() = locations[i];
     if (plan.dropDownArrow) crumb->SetOnMenuPopup([this](TQelComboButton& button) { CrumbDropDown(button); });
   }
   // The address box shows the current folder's icon beside it.
   int currentIcon = levels.back().imageIndex;
-  nav_->edLocIcon.reset(currentIcon >= 0 && sysList_ ? ImageList_GetIcon(sysList_, currentIcon, ILD_NORMAL) : nullptr);
-  SendMessageW(nav_->edLocImage, STM_SETICON, reinterpret_cast<WPARAM>(nav_->edLocIcon.get()), 0);
-  buttonBar_.EndUpdate();
-  breadcrumbBar_.EndUpdate();
+  edLocIcon_.reset(currentIcon >= 0 && images ? ImageList_GetIcon(images, currentIcon, ILD_NORMAL) : nullptr);
+  SendMessageW(edLocImage_, STM_SETICON, reinterpret_cast<WPARAM>(edLocIcon_.get()), 0);
+  buttonBar.EndUpdate();
+  bar.EndUpdate();
 }
 
-void TEHostClientWin::NavigateToLocation(LPCITEMIDLIST location) {
+void NavigationAids::NavigateToLocation(LPCITEMIDLIST location) {
   if (CtrlHeld()) {
-    OpenTab(location, L"", 0);
+    site_.OpenTab(location, L"", 0);
     return;
   }
-  if (TExplorerHost* host = ActiveHost()) host->BrowseTo(location, 0);
+  if (TExplorerHost* host = site_.ActiveHost()) host->BrowseTo(location, 0);
 }
 
-void TEHostClientWin::CrumbClick(TQelComboButton& crumb) {
-  if (breadcrumbBar_.IndexOf(&crumb) == 0) {
+void NavigationAids::CrumbClick(TQelComboButton& crumb) {
+  if (site_.Crumbs().IndexOf(&crumb) == 0) {
     OpenAddressBox();
     return;
   }
@@ -378,12 +380,13 @@ void TEHostClientWin::CrumbClick(TQelComboButton& crumb) {
   if (unique_pidl pidl = PidlOf(*location)) NavigateToLocation(pidl.get());
 }
 
-void TEHostClientWin::CrumbDropDown(TQelComboButton& crumb) {
-  HMENU menu = breadcrumbPopup_.get();
+void NavigationAids::CrumbDropDown(TQelComboButton& crumb) {
+  TQelComboHost& bar = site_.Crumbs();
+  HMENU menu = crumbMenu_.get();
   CrumbMenuInput input;
-  if (TQelComboButton* next = breadcrumbBar_.NextButton(&crumb)) input.nextLevel = ToU16(next->Caption());
+  if (TQelComboButton* next = bar.NextButton(&crumb)) input.nextLevel = ToU16(next->Caption());
   ClearMenuFrom(menu, 0);
-  nav_->crumbMenuItems.clear();
+  crumbMenuItems_.clear();
   auto* location = std::any_cast<CrumbLocation>(&crumb.Data());
   unique_pidl folder = location ? PidlOf(*location) : unique_pidl();
   if (!folder) return;
@@ -394,11 +397,11 @@ void TEHostClientWin::CrumbDropDown(TQelComboButton& crumb) {
   unique_pidl desktop = BytesToPidl(std::string(2, '\0'));
   input.pressedIsDesktop = IsDesktopPidl(folder.get());
   if (input.pressedIsDesktop) {
-    TExplorerHost* host = ActiveHost();
+    TExplorerHost* host = site_.ActiveHost();
     input.tabAtDesktop = host && IsDesktopPidl(host->FolderPidl());
     input.desktopName = ToU16(DisplayNameOf(desktop.get()));
-    for (int i = 0; i < breadcrumbBar_.ButtonCount(); ++i) {
-      TQelComboButton* button = breadcrumbBar_.ButtonAt(i);
+    for (int i = 0; i < bar.ButtonCount(); ++i) {
+      TQelComboButton* button = bar.ButtonAt(i);
       if (button && !button->Visible()) input.hiddenCrumbs.emplace_back(i, ToU16(button->Caption()));
     }
   }
@@ -413,7 +416,8 @@ void TEHostClientWin::CrumbDropDown(TQelComboButton& crumb) {
       else
         desktopFolder->BindToObject(folder.get(), nullptr, IID_PPV_ARGS(&shellFolder));
     }
-    if (shellFolder && shellFolder->EnumObjects(hwnd(), SHCONTF_FOLDERS | SHCONTF_INCLUDEHIDDEN, &items) == S_OK &&
+    if (shellFolder &&
+        shellFolder->EnumObjects(site_.Window(), SHCONTF_FOLDERS | SHCONTF_INCLUDEHIDDEN, &items) == S_OK &&
         items) {
       LPITEMIDLIST child = nullptr;
       while (items->Next(1, &child, nullptr) == S_OK) {
@@ -437,7 +441,7 @@ void TEHostClientWin::CrumbDropDown(TQelComboButton& crumb) {
     int icon = -1;
     switch (item.kind) {
       case CrumbMenuItem::Kind::kHiddenCrumb: {
-        TQelComboButton* hidden = breadcrumbBar_.ButtonAt(item.index);
+        TQelComboButton* hidden = bar.ButtonAt(item.index);
         if (auto* hiddenLocation = hidden ? std::any_cast<CrumbLocation>(&hidden->Data()) : nullptr)
           target = *hiddenLocation;
         icon = hidden ? hidden->ImageIndex() : -1;
@@ -452,102 +456,99 @@ void TEHostClientWin::CrumbDropDown(TQelComboButton& crumb) {
         icon = subfolderIcons[static_cast<size_t>(item.index)];
         break;
     }
-    unsigned id = kCrumbMenuItemIds.first + static_cast<unsigned>(nav_->crumbMenuItems.size());
+    unsigned id = kCrumbMenuItemIds.first + static_cast<unsigned>(crumbMenuItems_.size());
     if (id > kCrumbMenuItemIds.last) break;
-    nav_->crumbMenuItems.push_back(std::move(target));
+    crumbMenuItems_.push_back(std::move(target));
     AppendIconItem(menu, id, item.caption, icon >= 0 ? icon : kNoIcon);
     if (item.isDefault) SetMenuDefaultItem(menu, id, FALSE);
   }
 }
 
-void TEHostClientWin::BCHostMouseDown() {
+void NavigationAids::BCHostMouseDown() {
   if (!AddressBoxOpen()) OpenAddressBox();
 }
 
-void TEHostClientWin::PanelPress() {
-  if (AddressBoxOpen())
+void NavigationAids::PanelPress() {
+  if (AddressBoxOpen()) {
     CloseNavigationEdits();
-  else
-    HideUnderlines();
+    return;
+  }
+  TQelComboHost& buttonBar = site_.ButtonBar();
+  if (buttonBar.hwnd()) buttonBar.HideUnderlines();
 }
 
 // ---- Address box ----
 
-void TEHostClientWin::PlaceAddressBox() {
-  if (!nav_ || !nav_->edLocation.hwnd()) return;
+void NavigationAids::PlaceAddressBox() {
+  if (!edLocation_.hwnd()) return;
   RECT bar{};
-  GetClientRect(breadcrumbBar_.hwnd(), &bar);
+  GetClientRect(site_.Crumbs().hwnd(), &bar);
   int width = std::max<int>(0, bar.right - kEdLocationLeft - kEdLocationRightGap);
-  MoveWindow(nav_->edLocation.hwnd(), kEdLocationLeft, kEdLocationTop, width, kEdLocationHeight, TRUE);
+  MoveWindow(edLocation_.hwnd(), kEdLocationLeft, kEdLocationTop, width, kEdLocationHeight, TRUE);
 }
 
-bool TEHostClientWin::IsAddressBox(HWND window) const {
-  return nav_ && window && window == nav_->edLocation.hwnd();
-}
+bool NavigationAids::IsAddressBox(HWND window) const { return window && window == edLocation_.hwnd(); }
 
-bool TEHostClientWin::AddressBoxOpen() const {
-  HWND edit = nav_ ? nav_->edLocation.hwnd() : nullptr;
+bool NavigationAids::AddressBoxOpen() const {
+  HWND edit = edLocation_.hwnd();
   return edit && (IsWindowEnabled(edit) || IsWindowVisible(edit));
 }
 
-void TEHostClientWin::LocationBar1Click() {
+void NavigationAids::ToggleAddressBox() {
   if (AddressBoxOpen())
     CloseNavigationEdits();
   else
     OpenAddressBox();
 }
 
-void TEHostClientWin::OpenAddressBox() {
-  TExplorerHost* host = ActiveHost();
-  if (!nav_ || !host || !host->FolderPidl()) return;
+void NavigationAids::OpenAddressBox() {
+  TExplorerHost* host = site_.ActiveHost();
+  if (!host || !host->FolderPidl()) return;
   std::wstring text = PathFromPidl(host->FolderPidl());
   if (text.empty()) text = DisplayNameOf(host->FolderPidl());
-  HWND edit = nav_->edLocation.hwnd();
+  HWND edit = edLocation_.hwnd();
   // One box at a time: the address box takes the search box's place.
-  search_.HideBox();
+  site_.HideSearchBox();
   PlaceAddressBox();
-  breadcrumbBar_.SetEditMode(true);
+  TQelComboHost& bar = site_.Crumbs();
+  bar.SetEditMode(true);
   EnableWindow(edit, TRUE);
   SetWindowTextW(edit, text.c_str());
   SendMessageW(edit, EM_SETSEL, 0, -1);
-  breadcrumbBar_.HideAllButtons();
-  nav_->shownCrumbs.reset();
+  bar.HideAllButtons();
+  shownCrumbs_.reset();
   ShowWindow(edit, SW_SHOW);
-  ShowWindow(nav_->edLocImage, SW_SHOW);
-  buttonBar_.HideUnderlines();
+  ShowWindow(edLocImage_, SW_SHOW);
+  site_.ButtonBar().HideUnderlines();
   SetFocus(edit);
 }
 
-void TEHostClientWin::ForgetShownCrumbs() {
-  if (nav_) nav_->shownCrumbs.reset();
-}
-
-void TEHostClientWin::CloseNavigationEdits() {
-  if (!nav_ || nav_->closingEdits) return;
-  nav_->closingEdits = true;
-  KillTimer(hwnd(), TimerId(WindowTimer::kEdLocation));
-  HWND edit = nav_->edLocation.hwnd();
+void NavigationAids::CloseNavigationEdits() {
+  if (closingEdits_) return;
+  closingEdits_ = true;
+  KillTimer(site_.Window(), TimerId(WindowTimer::kEdLocation));
+  HWND edit = edLocation_.hwnd();
   HWND focus = GetFocus();
-  bool hadFocus = focus == edit || (focus && focus == search_.Edit());
-  search_.HideBox();
+  bool hadFocus = focus == edit || (focus && focus == site_.SearchEdit());
+  site_.HideSearchBox();
   EnableWindow(edit, FALSE);
   ShowWindow(edit, SW_HIDE);
-  ShowWindow(nav_->edLocImage, SW_HIDE);
-  ExtendPanelGlass();
-  breadcrumbBar_.SetEditMode(false);
-  buttonBar_.HideUnderlines();
-  TExplorerHost* host = ActiveHost();
+  ShowWindow(edLocImage_, SW_HIDE);
+  site_.ExtendPanelGlass();
+  site_.Crumbs().SetEditMode(false);
+  site_.ButtonBar().HideUnderlines();
+  TExplorerHost* host = site_.ActiveHost();
   // A box closed from the keyboard hands the keys back to the tab's view.
   if (hadFocus && host && host->hwnd()) SetFocus(host->hwnd());
-  nav_->closingEdits = false;
+  closingEdits_ = false;
   if (host) RebuildBreadcrumb(host);
 }
 
-void TEHostClientWin::EdLocationTimerTimer() {
-  if (GetFocus() != nav_->edLocation.hwnd() || !ApplicationActive()) CloseNavigationEdits();
+void NavigationAids::EdLocationTimerTimer() {
+  if (GetFocus() != edLocation_.hwnd() || !ApplicationActive()) CloseNavigationEdits();
 }
 
-std::optional<LRESULT> TEHostClientWin::edLocationMessage(UINT msg, WPARAM wp, LPARAM) {
+std::optional<LRESULT> NavigationAids::edLocationMessage(UINT msg, WPARAM wp, LPARAM) {
   switch (msg) {
     case WM_KEYDOWN:
       if (wp == VK_ESCAPE) {
@@ -555,33 +556,33 @@ std::optional<LRESULT> TEHostClientWin::edLocationMessage(UINT msg, WPARAM wp, L
         return 0;
       }
       if (wp == VK_RETURN && !CtrlHeld() && SubmitTypedLocation()) {
-        nav_->swallowReturnChar = true;
+        swallowReturnChar_ = true;
         return 0;
       }
       return std::nullopt;
     case WM_CHAR:
       if (wp == VK_ESCAPE) return 0;
-      if (wp == VK_RETURN && std::exchange(nav_->swallowReturnChar, false)) return 0;
+      if (wp == VK_RETURN && std::exchange(swallowReturnChar_, false)) return 0;
       return std::nullopt;
     case WM_SETFOCUS:
-      SetTimer(hwnd(), TimerId(WindowTimer::kEdLocation), 50, nullptr);
+      SetTimer(site_.Window(), TimerId(WindowTimer::kEdLocation), 50, nullptr);
       return std::nullopt;
     case WM_KILLFOCUS:
       // edLocationExit: the box closes as soon as the keys go elsewhere, once the edit
       // has let them go.
-      if (AddressBoxOpen()) PostMessageW(hwnd(), WM_TIMER, TimerId(WindowTimer::kEdLocation), 0);
+      if (AddressBoxOpen()) PostMessageW(site_.Window(), WM_TIMER, TimerId(WindowTimer::kEdLocation), 0);
       return std::nullopt;
     default: return std::nullopt;
   }
 }
 
-bool TEHostClientWin::SubmitTypedLocation() {
-  TExplorerHost* host = ActiveHost();
+bool NavigationAids::SubmitTypedLocation() {
+  TExplorerHost* host = site_.ActiveHost();
   if (!host) return false;
-  std::wstring text = WindowText(nav_->edLocation.hwnd());
+  std::wstring text = WindowText(edLocation_.hwnd());
   if (IsUrlText(ToU16(text))) {
     // The user's browser or protocol handler opens it; whatever it reports is its own.
-    ShellExecuteW(hwnd(), L"open", text.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecuteW(site_.Window(), L"open", text.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     CloseNavigationEdits();
     return true;
   }
@@ -595,9 +596,8 @@ bool TEHostClientWin::SubmitTypedLocation() {
   return true;
 }
 
-void TEHostClientWin::SubmitTypedLocationInNewTab() {
-  if (!nav_) return;
-  std::wstring text = WindowText(nav_->edLocation.hwnd());
+void NavigationAids::SubmitTypedLocationInNewTab() {
+  std::wstring text = WindowText(edLocation_.hwnd());
   unique_pidl location = ResolveTypedLocation(text, App().isWin7OrLater);
   if (!location) {
     MessageBeep(0);
@@ -605,7 +605,7 @@ void TEHostClientWin::SubmitTypedLocationInNewTab() {
   }
   std::wstring selectName;
   ApplyFileRule(location.get(), selectName);
-  OpenTab(location.get(), selectName, 0);
+  site_.OpenTab(location.get(), selectName, 0);
   CloseNavigationEdits();
 }
 
