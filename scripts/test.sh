@@ -24,8 +24,5 @@ UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir "$top/build/asan" --output-on-
 echo "== fuzz targets, a few seconds each"
 "$top/scripts/fuzz.sh" 3 || status=1
 echo "== Windows tests (Wine)"
-# The end-to-end suites drive the real program with timing it does not control (a loaded
-# machine, Wine's own processes); a suite that fails is run again, up to three times in
-# all, and its failed runs stay in the output for the developers to read.
-ctest --test-dir "$top/build/windows" --output-on-failure --repeat until-pass:3 || status=1
+ctest --test-dir "$top/build/windows" --output-on-failure || status=1
 exit $status
