@@ -21,15 +21,32 @@ qel_make_prefix() {
 }
 
 # Starts Xvfb on a free display when there is none; QEL_STARTED_XVFB holds its pid.
+# Runs started at the same moment (two test runs on one machine) see the same number
+# free: the Xvfb whose pid the display's lock file holds keeps it, the other one ends and
+# the next number is tried. Two runs on one display would move each other's pointer and
+# take each other's focus.
 qel_ensure_display() {
   QEL_STARTED_XVFB=
   if [ -n "${DISPLAY:-}" ]; then return 0; fi
-  local n=90
-  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-  QEL_STARTED_XVFB=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && return 0; sleep 0.1; done
+  local n=90 pid owner
+  while :; do
+    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    pid=$!
+    for _ in $(seq 300); do
+      owner=$(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock" || true)
+      if [ "$owner" = "$pid" ] && [ -e "/tmp/.X11-unix/X$n" ]; then
+        QEL_STARTED_XVFB=$pid
+        export DISPLAY=":$n"
+        return 0
+      fi
+      if [ -n "$owner" ] && [ "$owner" != "$pid" ]; then break; fi
+      sleep 0.1
+    done
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    n=$((n + 1))
+  done
 }
 
 qel_stop_display() {
