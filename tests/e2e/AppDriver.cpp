@@ -233,6 +233,13 @@ bool Answers(HWND main, DWORD timeoutMs) {
   return SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &result) != 0;
 }
 
+bool InputTaken(HWND window, DWORD timeoutMs) {
+  HWND top = GetAncestor(window, GA_ROOT);
+  if (!top || !IsWindowVisible(top) || IsIconic(top)) return false;
+  RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE);
+  return WaitUntil([&] { return !IsWindow(top) || !GetUpdateRect(top, nullptr, FALSE); }, timeoutMs);
+}
+
 namespace {
 // Lets the program's thread behind `target` take the `queued` messages sent to it (posted
 // clicks, typed keys) before the next step, so that a later click cannot overtake earlier

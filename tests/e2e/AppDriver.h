@@ -92,8 +92,14 @@ void MiddleClickWindow(HWND hwnd, int x = 5, int y = 5);
 // One key pressed or released through the system's input queue, as SendMouse does for
 // the mouse.
 void SendKey(WORD key, bool up);
-// A message round trip through the window's queue, which waits at most 3 s for it.
+// A message round trip through the window's queue, which waits at most 3 s for it. The
+// thread answers it before the input and the posted messages waiting for it.
 void RoundTrip(HWND window);
+// Waits until the thread behind `window` has taken every message, key and mouse event
+// queued for it before the call: a thread is handed a repaint only once nothing else
+// waits for it, so the repaint of the window's top-level window asked for here comes
+// after them. False after the timeout, or when that window is hidden (it never repaints).
+bool InputTaken(HWND window, DWORD timeoutMs = kWaitTimeoutMs);
 // A round trip that tells whether the window's thread runs and takes messages.
 bool Answers(HWND main, DWORD timeoutMs = 10000);
 

@@ -19,13 +19,14 @@
 namespace qel::test {
 namespace {
 
-// Moves the pointer to `to` in steps of a few pixels, letting the window handle each.
+// Moves the pointer to `to` in steps of a few pixels, letting the window handle each: a
+// window that falls behind gets the moves merged into one, which starts no drag.
 void MoveMouse(HWND main, POINT from, POINT to, int step = 6) {
   int dx = to.x - from.x, dy = to.y - from.y;
   int steps = std::max(1, std::max(std::abs(dx), std::abs(dy)) / step);
   for (int i = 1; i <= steps; ++i) {
     SendMouse(MOUSEEVENTF_MOVE, {from.x + dx * i / steps, from.y + dy * i / steps});
-    RoundTrip(main);
+    InputTaken(main);
   }
 }
 
@@ -69,17 +70,17 @@ class TabDrag : public ProgramTest {
   }
 
   // Presses on the tab `from` at `grip` (screen), drags to `to` and releases there.
-  // `during` runs before the release, with the pointer at `to`.
+  // `during` runs before the release, once the window has handled the pointer at `to`.
+  // Returns once the window has handled the release.
   void Drag(HWND main, POINT grip, POINT to, const std::function<void()>& during = {}) {
     SendMouse(MOUSEEVENTF_MOVE, grip);
-    RoundTrip(main);
+    InputTaken(main);
     SendMouse(MOUSEEVENTF_LEFTDOWN);
-    RoundTrip(main);
+    InputTaken(main);
     MoveMouse(main, grip, to);
     if (during) during();
     SendMouse(MOUSEEVENTF_LEFTUP);
-    RoundTrip(main);
-    RoundTrip(main);
+    EXPECT_TRUE(InputTaken(main));
   }
 
 };
@@ -94,7 +95,7 @@ TEST_F(TabDrag, DroppingOnATabMovesTheDraggedTabBesideItWithTheArrowAtThatEdge) 
   Drag(main, Centre(TabWindows(main)[0]), Centre(TabWindows(main)[3]), [&] {
     if (HWND a = VisibleChildOfClass(main, L"TQelDropArrow")) arrow = WindowRectOf(a);
   });
-  EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha", L"Bravo", L"Charlie", L"Root", L"Delta"}, 3000));
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha", L"Bravo", L"Charlie", L"Root", L"Delta"}));
   ASSERT_TRUE(arrow.has_value()) << "no drop arrow while over another tab";
   int tip = (arrow->left + arrow->right) / 2;
   EXPECT_LE(std::abs(tip - target.right), 4) << tip << " vs " << target.right;
@@ -107,12 +108,12 @@ TEST_F(TabDrag, DroppingOnATabMovesTheDraggedTabBesideItWithTheArrowAtThatEdge) 
   Drag(main, Centre(TabWindows(main)[4]), Centre(TabWindows(main)[1]), [&] {
     if (HWND a = VisibleChildOfClass(main, L"TQelDropArrow")) arrow = WindowRectOf(a);
   });
-  EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha", L"Delta", L"Bravo", L"Charlie", L"Root"}, 3000));
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha", L"Delta", L"Bravo", L"Charlie", L"Root"}));
   ASSERT_TRUE(arrow.has_value());
   tip = (arrow->left + arrow->right) / 2;
   EXPECT_LE(std::abs(tip - target.left), 4) << tip << " vs " << target.left;
   // The dragged tab stays selected.
-  EXPECT_TRUE(WaitForTitle(main, L"Delta - Qel Explorer", 3000));
+  EXPECT_TRUE(WaitForTitle(main, L"Delta - Qel Explorer"));
 }
 
 TEST_F(TabDrag, DroppingOnACloseButtonMovesAsOntoItsTabAndElsewhereNothingMoves) {
@@ -122,7 +123,7 @@ TEST_F(TabDrag, DroppingOnACloseButtonMovesAsOntoItsTabAndElsewhereNothingMoves)
   ASSERT_NE(closeButton, nullptr);
   ASSERT_TRUE(IsWindowVisible(closeButton));
   Drag(main, Centre(TabWindows(main)[0]), Centre(closeButton));
-  EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha", L"Bravo", L"Root", L"Charlie", L"Delta"}, 3000));
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha", L"Bravo", L"Root", L"Charlie", L"Delta"}));
   // No tab was closed by the release over the close button.
   EXPECT_EQ(TabTexts(main).size(), 5u);
 
@@ -130,7 +131,6 @@ TEST_F(TabDrag, DroppingOnACloseButtonMovesAsOntoItsTabAndElsewhereNothingMoves)
   HWND view = nullptr;
   ASSERT_TRUE(WaitUntil([&] { return (view = VisibleFolderView(main)) != nullptr; }));
   Drag(main, Centre(TabWindows(main)[1]), Centre(view));
-  RoundTrip(main);
   EXPECT_EQ(TabTexts(main), (std::vector<std::wstring>{L"Alpha", L"Bravo", L"Root", L"Charlie", L"Delta"}));
 }
 
@@ -144,16 +144,15 @@ TEST_F(TabDrag, MovesOfFourPixelsStartNoDrag) {
   POINT over2{grip.x + 4, grip.y};  // inside tab 2
   ASSERT_EQ(WindowFromPoint(over2), TabWindows(main)[2]);
   SendMouse(MOUSEEVENTF_MOVE, grip);
-  RoundTrip(main);
+  InputTaken(main);
   SendMouse(MOUSEEVENTF_LEFTDOWN);
-  RoundTrip(main);
+  InputTaken(main);
   for (POINT p : {over2, POINT{grip.x + 4, grip.y + 4}, POINT{grip.x + 4, grip.y - 4}, over2}) {
     SendMouse(MOUSEEVENTF_MOVE, p);
-    RoundTrip(main);
+    InputTaken(main);
   }
   SendMouse(MOUSEEVENTF_LEFTUP);
-  RoundTrip(main);
-  RoundTrip(main);
+  ASSERT_TRUE(InputTaken(main));
   EXPECT_EQ(TabTexts(main), (std::vector<std::wstring>{L"Root", L"Alpha", L"Bravo", L"Charlie", L"Delta"}));
 
   // A press carried a few pixels further drags (pressed away from the first press, which
@@ -163,7 +162,7 @@ TEST_F(TabDrag, MovesOfFourPixelsStartNoDrag) {
   ASSERT_EQ(WindowFromPoint(press), TabWindows(main)[1]);
   ASSERT_EQ(WindowFromPoint(further), TabWindows(main)[2]);
   Drag(main, press, further);
-  EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Bravo", L"Alpha", L"Charlie", L"Delta"}, 3000));
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Bravo", L"Alpha", L"Charlie", L"Delta"}));
 }
 
 // Two windows side by side, each started on Root.
