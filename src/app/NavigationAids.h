@@ -6,7 +6,6 @@
 // breadcrumb bar and lay the address box over it. GUI thread only.
 #include <windows.h>
 
-#include <climits>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,29 +28,12 @@ class WaitHost;
 
 namespace nav {
 
-// An item that draws no icon.
-constexpr int kNoIcon = INT_MIN;
-
 // Where a crumb or a crumb menu item leads: a file-system path when the location has
 // one, else the item ID list's bytes.
 struct CrumbLocation {
   std::wstring path;
   std::string pidlBytes;
 };
-
-// The small system icon of a location; -1 when the shell gives none.
-int SmallIconOf(LPCITEMIDLIST pidl);
-bool CtrlHeld();
-
-// Menus whose items carry icons of the small system image list, drawn by the window
-// (WM_MEASUREITEM, WM_DRAWITEM through the navigation aids); the index rides in the
-// item's data, kNoIcon for none.
-void ClearMenuFrom(HMENU menu, int first);
-void AppendIconItem(HMENU menu, unsigned id, const std::u16string& caption, int imageIndex);
-int ItemIcon(HMENU menu, int position);
-void SetItemIcon(HMENU menu, int position, int imageIndex);
-bool HasDrawnIcon(UINT id);
-void ReserveIconColumn(HMENU menu, UINT id);
 
 }  // namespace nav
 

@@ -12,6 +12,7 @@
 
 #include "app/AppContext.h"
 #include "app/Commands.h"
+#include "app/MenuItems.h"
 #include "app/NavigationAids.h"
 #include "app/WindowIds.h"
 #include "chrome/NativeHintWindow.h"

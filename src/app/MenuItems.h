@@ -1,0 +1,32 @@
+#pragma once
+// Items of the window's own menus (the history, a crumb's folders, the favourites) that
+// carry icons of the small system image list, drawn by the window (WM_MEASUREITEM,
+// WM_DRAWITEM through the navigation aids): the index rides in the item's data, kNoIcon
+// for none. GUI thread only.
+#include <windows.h>
+#include <shlobj.h>
+
+#include <climits>
+#include <string>
+
+namespace qel {
+namespace nav {
+
+// An item that draws no icon.
+constexpr int kNoIcon = INT_MIN;
+
+// The small system icon of a location; -1 when the shell gives none.
+int SmallIconOf(LPCITEMIDLIST pidl);
+// A click on an item reads Ctrl as it is at that moment.
+bool CtrlHeld();
+
+void ClearMenuFrom(HMENU menu, int first);
+void AppendIconItem(HMENU menu, unsigned id, const std::u16string& caption, int imageIndex);
+int ItemIcon(HMENU menu, int position);
+void SetItemIcon(HMENU menu, int position, int imageIndex);
+// The items whose icon column the window draws.
+bool HasDrawnIcon(UINT id);
+void ReserveIconColumn(HMENU menu, UINT id);
+
+}  // namespace nav
+}  // namespace qel
