@@ -1,5 +1,6 @@
 #include "app/RequestRules.h"
 
+#include "shell/CaseFolding.h"
 #include "shell/PathText.h"
 
 namespace qel {

@@ -3,21 +3,13 @@
 #include <memory>
 
 #include "host/ContextMenuRules.h"
+#include "shell/CaseFolding.h"
 
 namespace qel {
 namespace {
 
-char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
-
-bool EqualNoCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
-}
-
 bool EndsWithNoCase(std::u16string_view text, std::u16string_view tail) {
-  return text.size() >= tail.size() && EqualNoCase(text.substr(text.size() - tail.size()), tail);
+  return text.size() >= tail.size() && EqualsIgnoringAsciiCase(text.substr(text.size() - tail.size()), tail);
 }
 
 std::u16string CommandKey(std::u16string_view verbKey) { return std::u16string(verbKey) + u"\\command"; }
@@ -38,8 +30,8 @@ bool RemoveOwnKey(Registry& classes, const std::u16string& path, IsOurs ours) {
 }  // namespace
 
 VerbInstallerAction ParseVerbInstallerSwitch(std::u16string_view argument) {
-  if (EqualNoCase(argument, u"/qelereg")) return VerbInstallerAction::Register;
-  if (EqualNoCase(argument, u"/qeleunreg")) return VerbInstallerAction::Unregister;
+  if (EqualsIgnoringAsciiCase(argument, u"/qelereg")) return VerbInstallerAction::Register;
+  if (EqualsIgnoringAsciiCase(argument, u"/qeleunreg")) return VerbInstallerAction::Unregister;
   return VerbInstallerAction::Invalid;
 }
 

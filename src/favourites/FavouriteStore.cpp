@@ -2,26 +2,16 @@
 
 #include <algorithm>
 
+#include "shell/CaseFolding.h"
+#include "win/ByteOrder.h"
+
 namespace qel {
 namespace {
-
-void AppendInt(std::vector<uint8_t>& out, int32_t value) {
-  auto u = static_cast<uint32_t>(value);
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(u >> shift));
-}
-
-int32_t IntAt(std::span<const uint8_t> bytes, size_t offset) {
-  uint32_t u = 0;
-  for (int i = 3; i >= 0; --i) u = (u << 8) | bytes[offset + static_cast<size_t>(i)];
-  return static_cast<int32_t>(u);
-}
-
-char16_t FoldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
 
 std::vector<uint8_t> RawBytes(const RegistryValue& value) {
   if (value.kind == ValueKind::Dword) {
     std::vector<uint8_t> out;
-    AppendInt(out, static_cast<int32_t>(value.dword));
+    AppendLittleEndian<int32_t>(out, static_cast<int32_t>(value.dword));
     return out;
   }
   return value.bytes;
@@ -36,8 +26,8 @@ bool WriteAs(RegistryKey& key, std::u16string_view name, const RegistryValue& va
 
 std::vector<uint8_t> EncodeFolderGroup(const std::vector<TabEntry>& records, int32_t selectedIndex) {
   std::vector<uint8_t> out;
-  AppendInt(out, 0);
-  AppendInt(out, selectedIndex);
+  AppendLittleEndian<int32_t>(out, 0);
+  AppendLittleEndian<int32_t>(out, selectedIndex);
   int32_t written = 0;
   for (const TabEntry& record : records) {
     AppendTabEntry(out, record);
@@ -45,7 +35,7 @@ std::vector<uint8_t> EncodeFolderGroup(const std::vector<TabEntry>& records, int
   }
   // The count goes in last, as the number of records actually written.
   std::vector<uint8_t> count;
-  AppendInt(count, written);
+  AppendLittleEndian<int32_t>(count, written);
   std::copy(count.begin(), count.end(), out.begin());
   return out;
 }
@@ -56,7 +46,7 @@ FolderGroup DecodeFolderGroup(std::span<const uint8_t> bytes) {
     group.truncated = true;
     return group;
   }
-  group.selectedIndex = IntAt(bytes, 4);
+  group.selectedIndex = LoadLittleEndian<int32_t>(bytes.data() + 4);
   TabsetContents contents = ReadTabEntries(bytes.subspan(kGroupHeaderSize));
   group.records = std::move(contents.entries);
   group.skippedRecords = contents.skippedEntries;
@@ -64,16 +54,10 @@ FolderGroup DecodeFolderGroup(std::span<const uint8_t> bytes) {
   return group;
 }
 
-bool SameName(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return FoldAscii(x) == FoldAscii(y); });
-}
-
+// Names equal but for case keep an order of their own, so that the sort is total.
 bool CaselessLess(std::u16string_view a, std::u16string_view b) {
-  bool less = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                           [](char16_t x, char16_t y) { return FoldAscii(x) < FoldAscii(y); });
-  if (less || !SameName(a, b)) return less;
-  return a < b;
+  if (LessIgnoringAsciiCase(a, b)) return true;
+  return EqualsIgnoringAsciiCase(a, b) && a < b;
 }
 
 std::vector<FavouriteEntry> ListFavourites(Registry& registry, const NameLess& less) {
@@ -137,7 +121,7 @@ bool RenameFavourite(Registry& registry, std::u16string_view oldName, std::u16st
   std::optional<RegistryValue> value = key->Read(oldName);
   if (!value) return false;
   if (oldName == newName) return true;
-  if (SameName(oldName, newName)) {
+  if (EqualsIgnoringAsciiCase(oldName, newName)) {
     // Only the letter case changes: the registry keeps a value's name as first written,
     // so the value has to go before it can come back under the new spelling. Should the
     // write fail, the old value is put back.

@@ -1,9 +1,9 @@
 #include "host/FileMask.h"
 
+#include "shell/CaseFolding.h"
+
 namespace qel {
 namespace {
-
-constexpr char16_t FoldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
 
 constexpr char16_t OtherAsciiCase(char16_t c) {
   if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + 32);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shell/CaseFolding.h"
 #include "shell/PathText.h"
 
 namespace qel {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "shell/CaseFolding.h"
 #include "shell/PathText.h"
 
 namespace qel {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "shell/CaseFolding.h"
 #include "shell/PathText.h"
 
 namespace qel {

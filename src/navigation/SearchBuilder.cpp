@@ -1,5 +1,6 @@
 #include "navigation/SearchBuilder.h"
 
+#include "shell/CaseFolding.h"
 #include "shell/PathText.h"
 
 namespace qel {

@@ -2,12 +2,14 @@
 
 #include <map>
 
+#include "shell/CaseFolding.h"
+
 namespace qel {
 namespace {
 
 // Lower case for the scripts names are mostly written in: Latin, Greek and Cyrillic.
 char16_t Fold(char16_t c) {
-  if (c < 0x80) return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+  if (c < 0x80) return FoldAscii(c);
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<char16_t>(c + 32);
   if (c >= 0x100 && c <= 0x137 && c != 0x130) return static_cast<char16_t>(c | 1);
   if (c >= 0x139 && c <= 0x148) return (c & 1) ? static_cast<char16_t>(c + 1) : c;

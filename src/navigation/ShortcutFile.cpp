@@ -1,19 +1,14 @@
 #include "navigation/ShortcutFile.h"
 
+#include "win/ByteOrder.h"
+
 namespace qel {
 namespace {
 
-void Put32(std::string& out, uint32_t value) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-void Put16(std::string& out, uint16_t value) {
-  out.push_back(static_cast<char>(value & 0xFF));
-  out.push_back(static_cast<char>(value >> 8));
-}
-void Put64(std::string& out, uint64_t value) {
-  Put32(out, static_cast<uint32_t>(value));
-  Put32(out, static_cast<uint32_t>(value >> 32));
-}
+// Shorthands for the many fields of the layout below.
+void Put16(std::string& out, uint16_t value) { AppendLittleEndian<uint16_t>(out, value); }
+void Put32(std::string& out, uint32_t value) { AppendLittleEndian<uint32_t>(out, value); }
+void Put64(std::string& out, uint64_t value) { AppendLittleEndian<uint64_t>(out, value); }
 void PutUtf16(std::string& out, std::u16string_view text) {
   for (char16_t c : text) Put16(out, c);
   Put16(out, 0);

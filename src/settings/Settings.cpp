@@ -3,30 +3,25 @@
 #include <algorithm>
 #include <utility>
 
-namespace qel {
-namespace {
+#include "win/ByteOrder.h"
 
-constexpr size_t kBoundsSize = 16;
+namespace qel {
 
 std::array<uint8_t, kBoundsSize> EncodeBounds(const WindowBounds& b) {
   std::array<uint8_t, kBoundsSize> bytes{};
-  const int32_t fields[] = {b.left, b.top, b.width, b.height};
-  for (size_t i = 0; i < 4; ++i) {
-    auto value = static_cast<uint32_t>(fields[i]);
-    for (size_t k = 0; k < 4; ++k) bytes[i * 4 + k] = static_cast<uint8_t>(value >> (8 * k));
-  }
+  StoreLittleEndian<int32_t>(bytes.data(), b.left);
+  StoreLittleEndian<int32_t>(bytes.data() + 4, b.top);
+  StoreLittleEndian<int32_t>(bytes.data() + 8, b.width);
+  StoreLittleEndian<int32_t>(bytes.data() + 12, b.height);
   return bytes;
 }
 
-WindowBounds DecodeBounds(const std::array<uint8_t, kBoundsSize>& bytes) {
-  int32_t fields[4] = {};
-  for (size_t i = 0; i < 4; ++i) {
-    uint32_t value = 0;
-    for (size_t k = 0; k < 4; ++k) value |= static_cast<uint32_t>(bytes[i * 4 + k]) << (8 * k);
-    fields[i] = static_cast<int32_t>(value);
-  }
-  return {fields[0], fields[1], fields[2], fields[3]};
+WindowBounds DecodeBounds(std::span<const uint8_t, kBoundsSize> bytes) {
+  return {LoadLittleEndian<int32_t>(bytes.data()), LoadLittleEndian<int32_t>(bytes.data() + 4),
+          LoadLittleEndian<int32_t>(bytes.data() + 8), LoadLittleEndian<int32_t>(bytes.data() + 12)};
 }
+
+namespace {
 
 // Each reader leaves its variable alone when the value is missing or unfit.
 class SettingsReader {

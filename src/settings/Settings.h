@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,11 @@ struct WindowBounds {
   int32_t height = kDesignHeight;
   friend bool operator==(const WindowBounds&, const WindowBounds&) = default;
 };
+
+// "ViewRect" as stored, and back.
+inline constexpr size_t kBoundsSize = 16;
+std::array<uint8_t, kBoundsSize> EncodeBounds(const WindowBounds& bounds);
+WindowBounds DecodeBounds(std::span<const uint8_t, kBoundsSize> bytes);
 
 // The design size centred on a screen of this size.
 WindowBounds DefaultBounds(int screenWidth, int screenHeight);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/PathText.h"
+#include "win/ByteOrder.h"
 #include "win/StorageMedium.h"
 #include "win/TaskDialog.h"
 #include "win/Text.h"
@@ -337,8 +338,7 @@ int32_t ReadLongAtOffset4(const std::wstring& file) {
   if (!SetFilePointerEx(handle.get(), offset, nullptr, FILE_BEGIN) ||
       !ReadFile(handle.get(), bytes, sizeof(bytes), &read, nullptr) || read != sizeof(bytes))
     return 0;
-  return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-                              (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24));
+  return LoadLittleEndian<int32_t>(bytes);
 }
 
 std::wstring TempFolder() {

@@ -1,8 +1,10 @@
 #include "shell/ItemIdList.h"
 
+#include "win/ByteOrder.h"
+
 namespace qel {
 namespace {
-uint16_t ReadSize(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t ReadSize(const uint8_t* p) { return LoadLittleEndian<uint16_t>(p); }
 }  // namespace
 
 std::optional<size_t> MeasureItemIdList(std::span<const uint8_t> bytes) {

@@ -36,21 +36,6 @@ std::u16string ExtractFileExt(std::u16string_view path) {
   return std::u16string(path.substr(pos));
 }
 
-static char16_t LowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
-
-bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
-}
-
-std::u16string AsciiLower(std::u16string_view text) {
-  std::u16string out(text);
-  for (char16_t& c : out) c = LowerAscii(c);
-  return out;
-}
-
 namespace {
 
 std::u16string WithBackslashes(std::u16string_view text) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/CaseFolding.h"
+
 namespace qel {
 
 // \ / : * ? " < > | in this order.
@@ -19,8 +21,6 @@ std::u16string TextBeforeTab(std::u16string_view text);
 
 // The extension of the last path component, dot included ("" when there is none).
 std::u16string ExtractFileExt(std::u16string_view path);
-bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b);
-std::u16string AsciiLower(std::u16string_view text);
 
 // A location as the shell's parser can take it whole. Only file-system paths change: a
 // drive path ("C:\..." or "C:/...") or a UNC path ("\\server\share..."). Forward slashes

@@ -3,30 +3,14 @@
 #include <algorithm>
 #include <set>
 
+#include "shell/CaseFolding.h"
+
 namespace qel {
 namespace {
 
 std::u16string Decimal(size_t n) {
   std::string ascii = std::to_string(n);
   return std::u16string(ascii.begin(), ascii.end());
-}
-
-std::u16string Lower(std::u16string_view s) {
-  std::u16string out(s);
-  for (char16_t& c : out)
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  return out;
-}
-
-void PutInt(std::vector<uint8_t>& out, int32_t value) {
-  auto u = static_cast<uint32_t>(value);
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(u >> shift));
-}
-
-int32_t IntAt(const std::vector<uint8_t>& bytes, size_t offset) {
-  uint32_t u = 0;
-  for (int i = 3; i >= 0; --i) u = (u << 8) | bytes[offset + static_cast<size_t>(i)];
-  return static_cast<int32_t>(u);
 }
 
 std::vector<std::u16string> SubkeysOf(Registry& registry, std::u16string_view path) {
@@ -41,7 +25,7 @@ bool WriteSession(Registry& registry, std::u16string_view path, const SessionRec
   if (!key) return false;
   std::set<std::u16string> written;
   auto wrote = [&](std::u16string name, bool ok) {
-    written.insert(Lower(name));
+    written.insert(AsciiLower(name));
     return ok;
   };
   for (size_t i = 0; i < record.folders.size(); ++i) {
@@ -51,19 +35,14 @@ bool WriteSession(Registry& registry, std::u16string_view path, const SessionRec
   if (record.index && !wrote(u"Index", key->WriteDword(u"Index", *record.index))) return false;
   if (withBounds == WithBounds::kYes) {
     if (record.bounds) {
-      std::vector<uint8_t> rect;
-      PutInt(rect, record.bounds->left);
-      PutInt(rect, record.bounds->top);
-      PutInt(rect, record.bounds->width);
-      PutInt(rect, record.bounds->height);
-      if (!wrote(u"ViewRect", key->WriteBinary(u"ViewRect", rect))) return false;
+      if (!wrote(u"ViewRect", key->WriteBinary(u"ViewRect", EncodeBounds(*record.bounds)))) return false;
     }
     if (!wrote(u"Max", key->WriteDword(u"Max", record.maximised ? 1u : 0u))) return false;
   }
   // Only now that the new session is whole do the earlier one's extra values go.
   bool cleared = true;
   for (const std::u16string& name : key->ValueNames())
-    if (!written.contains(Lower(name)) && !key->DeleteValue(name)) cleared = false;
+    if (!written.contains(AsciiLower(name)) && !key->DeleteValue(name)) cleared = false;
   return cleared;
 }
 
@@ -80,8 +59,8 @@ std::optional<SessionRecord> ReadSession(Registry& registry, std::u16string_view
   }
   if (withBounds == WithBounds::kYes) {
     auto rect = key->ReadBinary(u"ViewRect");
-    if (rect && rect->size() == 16)
-      record.bounds = WindowBounds{IntAt(*rect, 0), IntAt(*rect, 4), IntAt(*rect, 8), IntAt(*rect, 12)};
+    if (rect && rect->size() == kBoundsSize)
+      record.bounds = DecodeBounds(std::span<const uint8_t, kBoundsSize>(rect->data(), kBoundsSize));
     record.maximised = key->ReadDword(u"Max").value_or(0) != 0;
   }
   return record;

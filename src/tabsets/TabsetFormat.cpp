@@ -3,26 +3,16 @@
 #include <limits>
 
 #include "shell/ItemIdList.h"
+#include "win/ByteOrder.h"
 
 namespace qel {
 namespace {
 
-void AppendInt(std::vector<uint8_t>& out, int32_t value) {
-  auto u = static_cast<uint32_t>(value);
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(u >> shift));
-}
-
-int32_t IntAt(std::span<const uint8_t> bytes, size_t offset) {
-  uint32_t u = 0;
-  for (int i = 3; i >= 0; --i) u = (u << 8) | bytes[offset + static_cast<size_t>(i)];
-  return static_cast<int32_t>(u);
-}
-
 }  // namespace
 
 void AppendTabEntry(std::vector<uint8_t>& out, const TabEntry& entry) {
-  AppendInt(out, entry.viewMode);
-  AppendInt(out, static_cast<int32_t>(entry.folder.size()));
+  AppendLittleEndian<int32_t>(out, entry.viewMode);
+  AppendLittleEndian<int32_t>(out, static_cast<int32_t>(entry.folder.size()));
   out.insert(out.end(), entry.folder.begin(), entry.folder.end());
 }
 
@@ -34,8 +24,8 @@ TabsetContents ReadTabEntries(std::span<const uint8_t> bytes) {
       contents.truncated = true;
       break;
     }
-    int32_t viewMode = IntAt(bytes, offset);
-    int32_t size = IntAt(bytes, offset + 4);
+    int32_t viewMode = LoadLittleEndian<int32_t>(bytes.data() + offset);
+    int32_t size = LoadLittleEndian<int32_t>(bytes.data() + offset + 4);
     offset += 8;
     // A negative size gives no start for the next entry, and a size past the end is an
     // entry the data does not hold.
@@ -57,28 +47,28 @@ TabsetContents ReadTabEntries(std::span<const uint8_t> bytes) {
 
 std::vector<uint8_t> EncodeTabset(const std::vector<TabEntry>& entries, int32_t selectedIndex) {
   std::vector<uint8_t> out;
-  AppendInt(out, kTabsetMagic);
-  AppendInt(out, static_cast<int32_t>(entries.size()));
-  AppendInt(out, selectedIndex);
+  AppendLittleEndian<int32_t>(out, kTabsetMagic);
+  AppendLittleEndian<int32_t>(out, static_cast<int32_t>(entries.size()));
+  AppendLittleEndian<int32_t>(out, selectedIndex);
   for (const TabEntry& entry : entries) AppendTabEntry(out, entry);
   return out;
 }
 
 std::optional<TabsetContents> DecodeTabset(std::span<const uint8_t> bytes) {
-  if (bytes.size() < 4 || IntAt(bytes, 0) != kTabsetMagic) return std::nullopt;
+  if (bytes.size() < 4 || LoadLittleEndian<int32_t>(bytes.data()) != kTabsetMagic) return std::nullopt;
   if (bytes.size() < kTabsetHeaderSize) {
     TabsetContents cut;
     cut.truncated = true;
     return cut;
   }
   TabsetContents contents = ReadTabEntries(bytes.subspan(kTabsetHeaderSize));
-  contents.entryCount = IntAt(bytes, 4);
-  contents.selectedIndex = IntAt(bytes, 8);
+  contents.entryCount = LoadLittleEndian<int32_t>(bytes.data() + 4);
+  contents.selectedIndex = LoadLittleEndian<int32_t>(bytes.data() + 8);
   return contents;
 }
 
 int32_t EntryCountField(std::span<const uint8_t> firstBytes) {
-  return firstBytes.size() < 8 ? 0 : IntAt(firstBytes, 4);
+  return firstBytes.size() < 8 ? 0 : LoadLittleEndian<int32_t>(firstBytes.data() + 4);
 }
 
 int32_t SelectedIndexAfterOpen(int32_t storedIndex, int existingTabs, bool replace) {

@@ -4,16 +4,14 @@
 
 #include <cstring>
 
+#include "win/ByteOrder.h"
+
 namespace qel {
 namespace {
 
 constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 // Images larger than this are not the program's own.
 constexpr uint32_t kMaxSide = 4096;
-
-uint32_t ReadBigEndian(const uint8_t* p) {
-  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
-}
 
 uint8_t Paeth(int a, int b, int c) {
   int p = a + b - c;
@@ -62,14 +60,14 @@ std::optional<DecodedImage> DecodePng(std::span<const uint8_t> file) {
   size_t offset = 8;
   for (;;) {
     if (file.size() - offset < 12) return std::nullopt;
-    uint32_t length = ReadBigEndian(file.data() + offset);
+    uint32_t length = LoadBigEndian<uint32_t>(file.data() + offset);
     const uint8_t* type = file.data() + offset + 4;
     if (length > file.size() - offset - 12) return std::nullopt;
     const uint8_t* body = type + 4;
     if (std::memcmp(type, "IHDR", 4) == 0) {
       if (length != 13) return std::nullopt;
-      width = ReadBigEndian(body);
-      height = ReadBigEndian(body + 4);
+      width = LoadBigEndian<uint32_t>(body);
+      height = LoadBigEndian<uint32_t>(body + 4);
       uint8_t depth = body[8];
       colorType = body[9];
       uint8_t interlace = body[12];

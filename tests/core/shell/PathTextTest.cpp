@@ -30,7 +30,6 @@ TEST(PathText, ExtensionOfTheLastComponentOnly) {
   EXPECT_EQ(ExtractFileExt(u"C:\\Work\\set.XTABS"), u".XTABS");
   EXPECT_EQ(ExtractFileExt(u"C:\\a.dir\\file"), u"");
   EXPECT_EQ(ExtractFileExt(u"C:"), u"");
-  EXPECT_TRUE(EqualsIgnoringAsciiCase(u".Lnk", u".lnk"));
 }
 
 TEST(NearestExistingFolder, WalksUpToTheFirstExistingFolder) {
