@@ -22,7 +22,9 @@
 #include <shellapi.h>
 
 #include "app/Commands.h"
-#include "shell/Helpers.h"
+#include "shell/ChildWindows.h"
+#include "shell/Files.h"
+#include "win/Handles.h"
 
 namespace {
 
@@ -35,15 +37,15 @@ double NowMs() {
   return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-std::string ReadWholeFile(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                            nullptr);
-  if (file == INVALID_HANDLE_VALUE) return {};
+// Read to the end, not to the size: Linux's /proc files give their size as 0.
+std::string ReadToEnd(const std::wstring& path) {
+  qel::unique_file file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
+  if (!file) return {};
   std::string text;
   char chunk[8192];
   DWORD read = 0;
-  while (ReadFile(file, chunk, sizeof(chunk), &read, nullptr) && read > 0) text.append(chunk, read);
-  CloseHandle(file);
+  while (ReadFile(file.get(), chunk, sizeof(chunk), &read, nullptr) && read > 0) text.append(chunk, read);
   return text;
 }
 
@@ -63,25 +65,24 @@ std::set<long> UnixProcessesOf(const std::wstring& exeName) {
   std::string wantedName = Narrow(exeName).substr(0, 15);
   std::set<long> found;
   WIN32_FIND_DATAW entry;
-  HANDLE search = FindFirstFileW(L"Z:\\proc\\*", &entry);
-  if (search == INVALID_HANDLE_VALUE) return found;
+  qel::unique_find search(FindFirstFileW(L"Z:\\proc\\*", &entry));
+  if (!search) return found;
   do {
     long pid = std::wcstol(entry.cFileName, nullptr, 10);
     if (pid <= 0) continue;
     std::wstring dir = L"Z:\\proc\\" + std::wstring(entry.cFileName) + L"\\";
-    std::string comm = ReadWholeFile(dir + L"comm");
+    std::string comm = ReadToEnd(dir + L"comm");
     while (!comm.empty() && (comm.back() == '\n' || comm.back() == '\0')) comm.pop_back();
     if (comm != wantedName) continue;
-    std::string environment = ReadWholeFile(dir + L"environ");
+    std::string environment = ReadToEnd(dir + L"environ");
     if (prefix[0] && environment.find(wantedPrefix + '\0') == std::string::npos) continue;
     found.insert(pid);
-  } while (FindNextFileW(search, &entry));
-  FindClose(search);
+  } while (FindNextFileW(search.get(), &entry));
   return found;
 }
 
 long PrivateDirtyKb(long unixPid) {
-  std::string text = ReadWholeFile(L"Z:\\proc\\" + std::to_wstring(unixPid) + L"\\smaps_rollup");
+  std::string text = ReadToEnd(L"Z:\\proc\\" + std::to_wstring(unixPid) + L"\\smaps_rollup");
   size_t at = text.find("Private_Dirty:");
   return at == std::string::npos ? -1 : std::strtol(text.c_str() + at + 14, nullptr, 10);
 }

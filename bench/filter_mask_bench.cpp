@@ -14,14 +14,15 @@
 #include <vector>
 
 #include "host/FileMask.h"
+#include "win/Handles.h"
 
 namespace {
 
 void CollectNames(const std::wstring& folder, std::vector<std::wstring>& names, size_t limit) {
   WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
-                                 FIND_FIRST_EX_LARGE_FETCH);
-  if (find == INVALID_HANDLE_VALUE) return;
+  qel::unique_find find(FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                         nullptr, FIND_FIRST_EX_LARGE_FETCH));
+  if (!find) return;
   std::vector<std::wstring> subfolders;
   do {
     std::wstring name = data.cFileName;
@@ -31,8 +32,7 @@ void CollectNames(const std::wstring& folder, std::vector<std::wstring>& names, 
     } else {
       names.push_back(name);
     }
-  } while (names.size() < limit && FindNextFileW(find, &data));
-  FindClose(find);
+  } while (names.size() < limit && FindNextFileW(find.get(), &data));
   for (const auto& sub : subfolders) {
     if (names.size() >= limit) break;
     CollectNames(sub, names, limit);

@@ -16,7 +16,10 @@
 #include <vector>
 
 #include "host/ExplorerHost.h"
-#include "shell/Helpers.h"
+#include "shell/ChildWindows.h"
+#include "shell/Files.h"
+#include "shell/Pidls.h"
+#include "shell/SoundAndHelp.h"
 
 namespace {
 

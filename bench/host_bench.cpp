@@ -17,7 +17,10 @@
 #include <vector>
 
 #include "host/ExplorerHost.h"
-#include "shell/Helpers.h"
+#include "shell/ChildWindows.h"
+#include "shell/Files.h"
+#include "shell/Pidls.h"
+#include "shell/SoundAndHelp.h"
 
 namespace {
 
@@ -63,7 +66,7 @@ bool Populated(const TExplorerHost& host, int items) {
 }
 
 bool At(const TExplorerHost& host, const std::wstring& path) {
-  return CompareStringOrdinal(qel::PathFromPidl(host.FolderPidl()).c_str(), -1, path.c_str(), -1, TRUE) == CSTR_EQUAL;
+  return qel::SamePath(qel::PathFromPidl(host.FolderPidl()), path);
 }
 
 class Owner final : public qel::HostOwner {

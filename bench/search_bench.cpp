@@ -19,7 +19,8 @@
 #include "navigation/SavedSearches.h"
 #include "navigation/SearchBuilder.h"
 #include "navigation/SearchMatcher.h"
-#include "shell/Helpers.h"
+#include "shell/Files.h"
+#include "win/Handles.h"
 
 namespace {
 
@@ -73,9 +74,9 @@ size_t PlainListing(const std::wstring& root) {
     std::wstring folder = std::move(folders.back());
     folders.pop_back();
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
-                                   FIND_FIRST_EX_LARGE_FETCH);
-    if (find == INVALID_HANDLE_VALUE) continue;
+    qel::unique_find find(FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                           nullptr, FIND_FIRST_EX_LARGE_FETCH));
+    if (!find) continue;
     do {
       const wchar_t* name = data.cFileName;
       if (name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0))) continue;
@@ -83,8 +84,7 @@ size_t PlainListing(const std::wstring& root) {
       ++count;
       if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
         folders.push_back(std::move(path));
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
+    } while (FindNextFileW(find.get(), &data));
   }
   return count;
 }

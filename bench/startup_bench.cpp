@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/Commands.h"
-#include "shell/Helpers.h"
+#include "shell/Files.h"
 
 namespace {
 

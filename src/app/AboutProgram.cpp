@@ -10,7 +10,7 @@
 
 #include "app/AboutIds.h"
 #include "app/AboutText.h"
-#include "shell/Helpers.h"
+#include "shell/Files.h"
 #include "win/Text.h"
 
 namespace {

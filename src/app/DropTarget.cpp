@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "shell/Helpers.h"
+#include "shell/Files.h"
 #include "win/StorageMedium.h"
 #include "win/Text.h"
 #include "win/Trace.h"

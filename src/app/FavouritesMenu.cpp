@@ -13,9 +13,10 @@
 #include "host/ExplorerHost.h"
 #include "settings/Settings.h"
 #include "settings/Win32Registry.h"
-#include "shell/Helpers.h"
 #include "shell/PathText.h"
+#include "shell/Pidls.h"
 #include "win/Scoped.h"
+#include "win/TaskDialog.h"
 #include "win/Text.h"
 
 namespace qel {

@@ -11,7 +11,9 @@
 #include "app/ViewMenus.h"
 #include "app/x64Hotkeys.h"
 #include "settings/Settings.h"
-#include "shell/Helpers.h"
+#include "shell/Files.h"
+#include "shell/Platform.h"
+#include "shell/SoundAndHelp.h"
 #include "win/Trace.h"
 
 namespace qel {

@@ -13,7 +13,7 @@
 #include "app/MainWindow.h"
 #include "app/ViewMenus.h"
 #include "host/ViewCommands.h"
-#include "shell/Helpers.h"
+#include "shell/ChildWindows.h"
 
 namespace qel {
 namespace {

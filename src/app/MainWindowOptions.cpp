@@ -17,7 +17,7 @@
 #include "settings/OptionsRules.h"
 #include "settings/Settings.h"
 #include "settings/Win32Registry.h"
-#include "shell/Helpers.h"
+#include "shell/Files.h"
 #include "win/Text.h"
 
 namespace qel {

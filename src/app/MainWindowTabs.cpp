@@ -14,9 +14,13 @@
 #include "app/ReuseRunningWindow.h"
 #include "chrome/TabDragText.h"
 #include "settings/Settings.h"
-#include "shell/Helpers.h"
+#include "shell/CaseFolding.h"
 #include "shell/PathText.h"
+#include "shell/Pidls.h"
+#include "shell/Shortcuts.h"
+#include "shell/SoundAndHelp.h"
 #include "win/Scoped.h"
+#include "win/TaskDialog.h"
 #include "win/Text.h"
 
 namespace qel {

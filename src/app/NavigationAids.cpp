@@ -28,8 +28,8 @@
 #include "navigation/LocationRules.h"
 #include "navigation/TypedLocation.h"
 #include "settings/Settings.h"
-#include "shell/Helpers.h"
 #include "shell/PathText.h"
+#include "shell/Pidls.h"
 #include "win/Text.h"
 
 namespace qel {

@@ -21,8 +21,8 @@
 #include "navigation/HistoryThread.h"
 #include "navigation/NetworkIcons.h"
 #include "settings/Settings.h"
-#include "shell/Helpers.h"
 #include "shell/PathText.h"
+#include "shell/Pidls.h"
 #include "win/Text.h"
 
 namespace qel {

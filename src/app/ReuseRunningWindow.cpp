@@ -5,7 +5,7 @@
 
 #include "app/RequestRules.h"
 #include "app/ReuseRules.h"
-#include "shell/Helpers.h"
+#include "shell/Platform.h"
 #include "win/Handles.h"
 #include "win/TaskDialog.h"
 #include "win/Window.h"

@@ -8,7 +8,7 @@
 
 #include "app/VerbInstallerRules.h"
 #include "settings/Win32Registry.h"
-#include "shell/Helpers.h"
+#include "shell/Files.h"
 #include "win/Text.h"
 
 namespace {

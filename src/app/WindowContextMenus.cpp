@@ -6,7 +6,7 @@
 #include "app/WindowContextMenus.h"
 #include "app/WindowIds.h"
 #include "settings/Settings.h"
-#include "shell/Helpers.h"
+#include "shell/Pidls.h"
 
 namespace qel {
 

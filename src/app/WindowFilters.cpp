@@ -5,7 +5,7 @@
 #include "app/RequestRules.h"
 #include "host/CustomFilterDialog.h"
 #include "settings/Win32Registry.h"
-#include "shell/Helpers.h"
+#include "shell/Pidls.h"
 #include "win/Text.h"
 
 namespace qel {

@@ -9,8 +9,10 @@
 #include "navigation/SavedSearches.h"
 #include "navigation/SearchBuilder.h"
 #include "navigation/SearchMatcher.h"
-#include "shell/Helpers.h"
+#include "shell/CaseFolding.h"
+#include "shell/Files.h"
 #include "shell/PathText.h"
+#include "shell/Pidls.h"
 #include "win/Text.h"
 
 namespace qel {

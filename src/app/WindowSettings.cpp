@@ -8,7 +8,7 @@
 #include "settings/Settings.h"
 #include "settings/WindowGeometry.h"
 #include "settings/Win32Registry.h"
-#include "shell/Helpers.h"
+#include "shell/Pidls.h"
 #include "win/Scoped.h"
 #include "win/Text.h"
 

@@ -5,7 +5,7 @@
 #include "app/TextDragSource.h"
 #include "chrome/TabDragText.h"
 #include "settings/Settings.h"
-#include "shell/Helpers.h"
+#include "shell/Pidls.h"
 #include "win/Text.h"
 
 namespace qel {

@@ -6,9 +6,11 @@
 #include "app/Commands.h"
 #include "favourites/FavouriteStore.h"
 #include "settings/Settings.h"
-#include "shell/Helpers.h"
+#include "shell/Files.h"
+#include "shell/Pidls.h"
 #include "tabsets/TabsetFormat.h"
 #include "win/Scoped.h"
+#include "win/TaskDialog.h"
 #include "win/Text.h"
 #include "win/Trace.h"
 

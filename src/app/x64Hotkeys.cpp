@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <utility>
 
+#include "shell/Platform.h"
 #include "win/Handles.h"
 
-#include "shell/Helpers.h"
 
 namespace qel {
 namespace {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "chrome/AeroTabsPaint.h"
-#include "shell/Helpers.h"
+#include "shell/Platform.h"
 #include "win/Text.h"
 
 namespace qel {

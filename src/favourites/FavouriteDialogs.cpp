@@ -5,8 +5,11 @@
 #include <map>
 
 #include "navigation/NetworkIcons.h"
-#include "shell/Helpers.h"
+#include "shell/Files.h"
+#include "shell/Icons.h"
 #include "shell/InputDialog.h"
+#include "shell/Pidls.h"
+#include "win/TaskDialog.h"
 #include "win/Text.h"
 
 namespace qel {
@@ -23,38 +26,18 @@ std::optional<std::wstring> AskFavouriteName(HWND owner, Registry& registry, con
   }
 }
 
-namespace {
-
-int IconOfPath(const std::wstring& path, DWORD attributes, UINT extraFlags) {
-  SHFILEINFOW info{};
-  if (!SHGetFileInfoW(path.c_str(), attributes, &info, sizeof(info),
-                      SHGFI_SYSICONINDEX | SHGFI_SMALLICON | extraFlags))
-    return -1;
-  return info.iIcon;
-}
-
-int IconOfPidl(LPCITEMIDLIST pidl) {
-  SHFILEINFOW info{};
-  if (!pidl || !SHGetFileInfoW(reinterpret_cast<LPCWSTR>(pidl), 0, &info, sizeof(info),
-                               SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON))
-    return -1;
-  return info.iIcon;
-}
-
-}  // namespace
-
 int FolderFavouriteIcon(const std::wstring& location) {
   if (location.starts_with(L"::")) {
     unique_pidl pidl = PidlFromPath(location);
-    return IconOfPidl(pidl.get());
+    return SmallIconIndex(pidl.get());
   }
   if (location.starts_with(L"\\\\")) return NetworkIconOf(ToU16(location));
   // A folder that is not there (a removed drive) still shows a folder's icon.
-  if (!PathExists(location)) return IconOfPath(location, FILE_ATTRIBUTE_DIRECTORY, SHGFI_USEFILEATTRIBUTES);
-  return IconOfPath(location, 0, 0);
+  if (!PathExists(location)) return SmallIconIndex(location, FILE_ATTRIBUTE_DIRECTORY, SHGFI_USEFILEATTRIBUTES);
+  return SmallIconIndex(location);
 }
 
-int FolderGroupIcon() { return IconOfPath(L"dummy.xtabs", FILE_ATTRIBUTE_NORMAL, SHGFI_USEFILEATTRIBUTES); }
+int FolderGroupIcon() { return SmallIconIndex(L"dummy.xtabs", FILE_ATTRIBUTE_NORMAL, SHGFI_USEFILEATTRIBUTES); }
 
 std::wstring FolderFavouriteText(const std::wstring& location) {
   if (!location.starts_with(L"::")) return location;

@@ -9,7 +9,10 @@
 #include "favourites/FavouriteDialogs.h"
 #include "settings/Win32Registry.h"
 #include "shell/FileLabel.h"
-#include "shell/Helpers.h"
+#include "shell/Files.h"
+#include "shell/Icons.h"
+#include "shell/Pidls.h"
+#include "shell/SoundAndHelp.h"
 #include "win/CodeDialog.h"
 #include "win/Text.h"
 
@@ -21,12 +24,6 @@ constexpr int kBottomPanelHeight = 41;
 constexpr COLORREF kPanelColor = RGB(241, 245, 251);
 constexpr COLORREF kPanelLine1 = RGB(160, 175, 195);
 constexpr COLORREF kPanelLine2 = RGB(228, 239, 251);
-
-HIMAGELIST SmallSystemImages() {
-  SHFILEINFOW info{};
-  return reinterpret_cast<HIMAGELIST>(
-      SHGetFileInfoW(L"C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
-}
 
 std::wstring ListText(HWND box, int index) {
   LRESULT length = SendMessageW(box, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
@@ -124,14 +121,6 @@ class PanelBrush {
   HBRUSH brush_ = nullptr;
 };
 
-int FolderIconOf(LPCITEMIDLIST pidl) {
-  SHFILEINFOW info{};
-  if (!SHGetFileInfoW(reinterpret_cast<LPCWSTR>(pidl), 0, &info, sizeof(info),
-                      SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON))
-    return -1;
-  return info.iIcon;
-}
-
 // ---- Edit Folder Group ----
 
 class TGroupDlg final : private CodeDialog {
@@ -160,7 +149,7 @@ class TGroupDlg final : private CodeDialog {
       if (!IsUsableMember(ToU16(path), [](std::u16string_view p) { return IsExistingFolder(ToWide(p)); })) continue;
       Member member;
       member.caption = !path.empty() && path[0] == L':' ? DisplayNameOf(pidl.get()) : path;
-      member.icon = FolderIconOf(pidl.get());
+      member.icon = SmallIconIndex(pidl.get());
       member.viewMode = record.viewMode;
       member.pidl = std::move(pidl);
       members_.push_back(std::move(member));
@@ -180,7 +169,7 @@ class TGroupDlg final : private CodeDialog {
   };
 
   void OnInitDialog() override {
-    images_ = SmallSystemImages();
+    images_ = SmallSystemImageList();
     LOGFONTW logFont{};
     GetObjectW(Font() ? Font() : GetStockObject(DEFAULT_GUI_FONT), sizeof(logFont), &logFont);
     logFont.lfWeight = FW_BOLD;
@@ -291,7 +280,7 @@ class TFavDlg final : private CodeDialog {
 
  private:
   void OnInitDialog() override {
-    images_ = SmallSystemImages();
+    images_ = SmallSystemImageList();
     LOGFONTW logFont{};
     GetObjectW(Font() ? Font() : GetStockObject(DEFAULT_GUI_FONT), sizeof(logFont), &logFont);
     logFont.lfItalic = TRUE;

@@ -1,7 +1,9 @@
 #include "host/CustomFilterDialog.h"
 
+#include <commctrl.h>
+
 #include "host/FilterRules.h"
-#include "shell/Helpers.h"
+#include "shell/SoundAndHelp.h"
 #include "win/Text.h"
 
 namespace qel {
@@ -98,10 +100,7 @@ void TCustomFilterDlg::CompleteTypedText() {
 }
 
 void TCustomFilterDlg::Accept() {
-  std::wstring typed = WindowTextOf(Item(kCombo));
-  // Lower case as the system writes it, for letters beyond ASCII too.
-  if (!typed.empty()) CharLowerBuffW(typed.data(), static_cast<DWORD>(typed.size()));
-  result_ = NormaliseFilterText(ToU16(typed));
+  result_ = NormaliseFilterText(ToU16(SystemLower(WindowTextOf(Item(kCombo)))));
   hide_ = IsDlgButtonChecked(hwnd(), kRbNeg) == BST_CHECKED;
   if (result_.empty()) return;
   AddToFilterHistory(history_, result_);

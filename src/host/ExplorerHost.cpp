@@ -9,8 +9,16 @@
 #include "host/SearchInfo.h"
 #include "navigation/SavedSearches.h"
 #include "navigation/SearchBuilder.h"
-#include "shell/Helpers.h"
+#include "shell/CaseFolding.h"
+#include "shell/ChildWindows.h"
+#include "shell/Files.h"
+#include "shell/Icons.h"
+#include "shell/Menus.h"
 #include "shell/PathText.h"
+#include "shell/Pidls.h"
+#include "shell/Platform.h"
+#include "shell/Shortcuts.h"
+#include "shell/SoundAndHelp.h"
 #include "win/Scoped.h"
 #include "win/StorageMedium.h"
 #include "win/Trace.h"
@@ -28,6 +36,8 @@ constexpr EXPLORER_BROWSER_OPTIONS kBrowserOptions = static_cast<EXPLORER_BROWSE
 constexpr UINT kFolderFlags = 0x200005;
 // SVSI_SELECT | SVSI_DESELECTOTHERS | SVSI_ENSUREVISIBLE | SVSI_FOCUSED
 constexpr UINT kSelectFlags = 29;
+// A saved search is a few kilobytes of XML; a larger file is not one.
+constexpr uint64_t kSearchFileLimit = uint64_t{16} << 20;
 
 bool HasExtension(const std::wstring& path, std::u16string_view ext) {
   return AsciiLower(ExtractFileExt(ToU16(path))) == ext;
@@ -39,20 +49,6 @@ std::wstring Utf8ToWide(const std::string& text) {
   std::wstring wide(n, L'\0');
   MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
   return wide;
-}
-
-bool ReadWholeFile(const std::wstring& fileName, std::string& bytes) {
-  unique_file file(CreateFileW(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > (16 << 20)) return false;
-  bytes.resize(static_cast<size_t>(size.QuadPart));
-  DWORD read = 0;
-  if (!bytes.empty() && !ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr))
-    return false;
-  bytes.resize(read);
-  return true;
 }
 
 // Calls `read` with the data object's "Shell IDList Array" while its memory is locked.
@@ -288,9 +284,9 @@ void TExplorerHost::SelectByName(const std::wstring& path) {
 }
 
 void TExplorerHost::LoadSearchInfo(const std::wstring& fileName) {
-  std::string text;
-  if (!ReadWholeFile(fileName, text)) return;
-  SearchInfo info = ReadSearchInfo(text);
+  std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(fileName, FileSharing::ReadWrite, kSearchFileLimit);
+  if (!bytes) return;
+  SearchInfo info = ReadSearchInfo(std::string(bytes->begin(), bytes->end()));
   switch (info.outcome) {
     case SearchInfo::Outcome::Unchanged:
       return;
@@ -496,12 +492,7 @@ IFACEMETHODIMP TExplorerHost::OnNavigationComplete(PCIDLIST_ABSOLUTE folder) {
   return ComBoundary(L"TExplorerHost::OnNavigationComplete", [&] {
     state_.FFolderPidl = PidlBytes(folder);
     state_.FFolderName = ToU16(PathOrParsingName(folder));
-    SHFILEINFOW icon{};
-    int imageIndex = SHGetFileInfoW(reinterpret_cast<LPCWSTR>(folder), 0, &icon, sizeof(icon),
-                                    SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON)
-                         ? icon.iIcon
-                         : -1;
-    FMainWin.HostCaptionChanged(*this, DisplayNameOf(folder), imageIndex);
+    FMainWin.HostCaptionChanged(*this, DisplayNameOf(folder), SmallIconIndex(folder));
     FMainWin.HostLocationChanged(*this);
     if (!state_.FSelectName.empty()) SetTimer(hwnd(), kTimer1, kTimerMilliseconds, nullptr);
     SetViewMode(state_.FViewMode);

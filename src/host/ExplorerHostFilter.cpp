@@ -4,8 +4,10 @@
 
 #include "host/ExplorerHost.h"
 #include "host/FilterRules.h"
-#include "shell/Helpers.h"
+#include "shell/CaseFolding.h"
+#include "shell/Files.h"
 #include "shell/PathText.h"
+#include "shell/Pidls.h"
 #include "win/Text.h"
 
 namespace qel {
@@ -15,12 +17,6 @@ using Microsoft::WRL::ComPtr;
 namespace {
 
 bool StartsWithColons(const std::wstring& name) { return name.size() >= 2 && name[0] == L':' && name[1] == L':'; }
-
-bool IsNonEmptyFile(const std::wstring& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return false;
-  return !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && (data.nFileSizeHigh != 0 || data.nFileSizeLow != 0);
-}
 
 // Which items the filter may hide: a file-system item that is not a folder and has no
 // "::" parsing name, or a zip archive of more than 0 bytes. An empty zip archive always
@@ -69,9 +65,7 @@ bool TExplorerHost::ShowsItem(IShellView* view, PCUITEMID_CHILD item) {
   std::wstring path = StrRetToText(name, item);
   if (path.empty() || !IsFilterableFile(attributes, path)) return true;
   std::u16string fileName(LastPathComponent(ToU16(path)));
-  if (!fileName.empty())
-    CharLowerBuffW(reinterpret_cast<wchar_t*>(fileName.data()), static_cast<DWORD>(fileName.size()));
-  return filter_.ShowsFile(fileName);
+  return filter_.ShowsFile(SystemLower(std::move(fileName)));
 }
 
 std::u16string TExplorerHost::SelectionPattern() {

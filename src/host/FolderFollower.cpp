@@ -6,20 +6,13 @@
 #include <utility>
 
 #include "host/ExplorerHost.h"
-#include "shell/Helpers.h"
+#include "shell/Files.h"
+#include "shell/Pidls.h"
 #include "win/Text.h"
 
 namespace qel {
 
 namespace {
-
-// True only when the file system says `path` is not there. A file shown as a folder (an
-// archive, a saved search) is there; a share that does not answer may come back.
-bool IsGone(const std::wstring& path) {
-  if (path.empty() || GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
-  DWORD error = GetLastError();
-  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
 
 // The nearest existing folder at or above `path`, or none when not even its root exists.
 unique_pidl NearestExistingPidl(const std::wstring& path) {

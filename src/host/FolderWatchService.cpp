@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "shell/Files.h"
 #include "win/Text.h"
 
 namespace qel {
@@ -24,19 +25,6 @@ constexpr ULONGLONG kPausedHoldMs = 3000;
 constexpr size_t kHeldEventsMax = 64;
 // How long the worker, when it ends, waits for cancelled reads to come back.
 constexpr ULONGLONG kDrainMs = 2000;
-
-bool SamePath(const std::wstring& a, const std::wstring& b) {
-  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
-         CSTR_EQUAL;
-}
-
-// True only when the file system says `path` is not there. A share that does not answer
-// may come back.
-bool IsGone(const std::wstring& path) {
-  if (path.empty() || GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
-  DWORD error = GetLastError();
-  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
 
 std::u16string ChildPath(const std::wstring& folder, const FILE_NOTIFY_INFORMATION& info) {
   std::wstring path = folder;

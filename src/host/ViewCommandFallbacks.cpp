@@ -9,7 +9,8 @@
 #include <utility>
 #include <wrl/client.h>
 
-#include "shell/Helpers.h"
+#include "shell/Files.h"
+#include "shell/Pidls.h"
 #include "win/Handles.h"
 #include "win/StorageMedium.h"
 #include "win/Text.h"
@@ -112,8 +113,7 @@ std::wstring WithoutTrailingSlash(std::wstring path) {
 }
 
 bool SameFolder(const std::wstring& a, const std::wstring& b) {
-  return CompareStringOrdinal(WithoutTrailingSlash(a).c_str(), -1, WithoutTrailingSlash(b).c_str(), -1, TRUE) ==
-         CSTR_EQUAL;
+  return SamePath(WithoutTrailingSlash(a), WithoutTrailingSlash(b));
 }
 
 // The clipboard's files copied (or, when they were cut, moved) into `folder`.
@@ -178,14 +178,6 @@ void SetSelected(HWND list, int index, bool selected) {
 }
 
 }  // namespace
-
-bool RunningOnWine() {
-  static const bool wine = [] {
-    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-  }();
-  return wine;
-}
 
 bool ClipboardHasDropEffect() { return IsClipboardFormatAvailable(PreferredDropEffectFormat()) != FALSE; }
 

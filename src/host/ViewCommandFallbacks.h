@@ -12,9 +12,6 @@
 
 namespace qel {
 
-// Wine's shell takes some calls without doing their work; ntdll says whether it is Wine.
-bool RunningOnWine();
-
 // --- Cut and copy ---
 
 // The clipboard says whether a paste of its files should move them ("Preferred

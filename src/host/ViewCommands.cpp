@@ -9,7 +9,10 @@
 
 #include "host/ExplorerHost.h"
 #include "host/ViewCommandFallbacks.h"
-#include "shell/Helpers.h"
+#include "shell/ChildWindows.h"
+#include "shell/Files.h"
+#include "shell/Pidls.h"
+#include "shell/Platform.h"
 #include "win/Text.h"
 
 namespace qel {

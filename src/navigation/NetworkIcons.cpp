@@ -3,7 +3,10 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <algorithm>
+
 #include "navigation/HistoryList.h"
+#include "shell/Icons.h"
 #include "win/Handles.h"
 
 namespace qel {
@@ -12,21 +15,10 @@ namespace {
 int g_computerIcon = kNetworkComputerPlaceholder;
 int g_shareIcon = kNetworkSharePlaceholder;
 
-// The small icon the shell gives a path; -1 when it gives none.
-int SmallIconOf(const wchar_t* path) {
-  SHFILEINFOW info{};
-  if (!SHGetFileInfoW(path, 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON)) return -1;
-  return info.iIcon;
-}
-
 int ComputerFolderIcon() {
   unique_pidl drives;
   if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, drives.put()))) return 0;
-  SHFILEINFOW info{};
-  if (!SHGetFileInfoW(reinterpret_cast<LPCWSTR>(drives.get()), 0, &info, sizeof(info),
-                      SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON))
-    return 0;
-  return info.iIcon;
+  return std::max(SmallIconIndex(drives.get()), 0);
 }
 
 }  // namespace
@@ -43,8 +35,8 @@ void TNetworkIconThread::Start(HWND window, UINT doneMessage) {
     context.SetArmed();
     HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     // Names of no real computer: the shell answers with its generic network icons.
-    int computer = SmallIconOf(L"\\\\dummy");
-    int share = SmallIconOf(L"\\\\dummy\\folder");
+    int computer = SmallIconIndex(L"\\\\dummy");
+    int share = SmallIconIndex(L"\\\\dummy\\folder");
     if (computer <= 0) computer = ComputerFolderIcon();
     if (share < 0) share = computer;
     computer_ = computer;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "navigation/ShortcutFile.h"
+#include "shell/Files.h"
 #include "win/Handles.h"
 #include "win/Text.h"
 
@@ -18,16 +19,6 @@ constexpr ULONGLONG kReportEveryMs = 200;
 std::wstring WithoutTrailingBackslash(std::wstring path) {
   while (!path.empty() && path.back() == L'\\') path.pop_back();
   return path;
-}
-
-bool SamePath(const std::wstring& a, const std::wstring& b) {
-  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
-         CSTR_EQUAL;
-}
-
-std::wstring Lower(std::wstring text) {
-  if (!text.empty()) CharLowerBuffW(text.data(), static_cast<DWORD>(text.size()));
-  return text;
 }
 
 uint64_t Ticks(const FILETIME& time) { return (uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime; }
@@ -61,7 +52,7 @@ class ShortcutMaker {
   std::wstring Make(const std::wstring& target, const WIN32_FIND_DATAW& data) {
     std::wstring base = data.cFileName;
     std::wstring chosen = base;
-    for (int number = 2; !used_.insert(Lower(chosen)).second; ++number)
+    for (int number = 2; !used_.insert(SystemLower(chosen)).second; ++number)
       chosen = base + L" (" + Decimal(number) + L")";
     std::wstring path = folder_ + L"\\" + chosen + L".lnk";
     ShortcutTarget link;
@@ -206,16 +197,14 @@ void SavedSearchRunner::RunJob(Job& job, Worker::Context& context) {
   bool reportedAny = false;
   ShortcutMaker shortcuts(job.resultsFolder);
   std::vector<std::wstring> folders{WithoutTrailingBackslash(job.scope)};
-  bool scopeIsFolder = (GetFileAttributesW(job.scope.c_str()) & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-                       GetFileAttributesW(job.scope.c_str()) != INVALID_FILE_ATTRIBUTES;
-  if (!scopeIsFolder) folders.clear();
+  if (!IsExistingFolder(job.scope)) folders.clear();
   while (!folders.empty() && !job.cancelled && !context.StopRequested()) {
     std::wstring folder = std::move(folders.back());
     folders.pop_back();
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
-                                   FIND_FIRST_EX_LARGE_FETCH);
-    if (find == INVALID_HANDLE_VALUE) continue;
+    unique_find find(FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                      nullptr, FIND_FIRST_EX_LARGE_FETCH));
+    if (!find) continue;
     do {
       const wchar_t* name = data.cFileName;
       if (name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0))) continue;
@@ -235,8 +224,7 @@ void SavedSearchRunner::RunJob(Job& job, Worker::Context& context) {
         lastReport = now;
         Report(std::exchange(pending, Progress{job.tabId, job.id, job.resultsFolder, {}, false}), true);
       }
-    } while (!job.cancelled && FindNextFileW(find, &data));
-    FindClose(find);
+    } while (!job.cancelled && FindNextFileW(find.get(), &data));
   }
   pending.finished = true;
   Report(std::move(pending), true);

@@ -6,7 +6,7 @@
 
 #include "app/ReuseRunningWindow.h"
 #include "navigation/SearchBuilder.h"
-#include "shell/Helpers.h"
+#include "shell/Files.h"
 #include "win/Handles.h"
 #include "win/Text.h"
 
@@ -56,8 +56,9 @@ bool MakeEmptyFolder(const std::wstring& folder) {
 
 void DeleteFolderTree(const std::wstring& folder) {
   WIN32_FIND_DATAW data{};
-  HANDLE find = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
-  if (find != INVALID_HANDLE_VALUE) {
+  unique_find find(
+      FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
+  if (find) {
     do {
       if (IsDotOrDotDot(data.cFileName)) continue;
       std::wstring path = folder + L"\\" + data.cFileName;
@@ -72,8 +73,7 @@ void DeleteFolderTree(const std::wstring& folder) {
       } else {
         DeleteFileW(path.c_str());
       }
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
+    } while (FindNextFileW(find.get(), &data));
   }
   RemoveDirectoryW(folder.c_str());
 }
@@ -83,13 +83,12 @@ void DeleteSavedSearches(HWND self) {
   if (!IsExistingFolder(folder) || OtherMainWindowExists(self)) return;
   std::vector<std::wstring> files;
   WIN32_FIND_DATAW data{};
-  HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return;
+  unique_find find(FindFirstFileW((folder + L"*").c_str(), &data));
+  if (!find) return;
   do {
     if (IsDotOrDotDot(data.cFileName) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
     if (IsSavedSearchPath(ToU16(data.cFileName))) files.push_back(folder + data.cFileName);
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
+  } while (FindNextFileW(find.get(), &data));
   for (const std::wstring& file : files) {
     if (FileExists(file)) DeleteFileW(file.c_str());
     std::wstring results = ToWide(ResultsFolderOf(ToU16(file)));

@@ -5,7 +5,8 @@
 #include <optional>
 
 #include "navigation/LocationRules.h"
-#include "shell/Helpers.h"
+#include "shell/Files.h"
+#include "shell/Pidls.h"
 #include "win/Text.h"
 
 namespace qel {

@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "shell/BrowseForFolder.h"
-#include "shell/Helpers.h"
+#include "shell/ChildWindows.h"
+#include "shell/Pidls.h"
+#include "shell/SoundAndHelp.h"
 
 namespace qel {
 namespace {

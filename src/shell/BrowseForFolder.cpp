@@ -1,4 +1,5 @@
 #include "shell/BrowseForFolder.h"
+#include "shell/Pidls.h"
 
 #include <commctrl.h>
 #include <shlobj.h>
@@ -6,7 +7,6 @@
 
 #include <vector>
 
-#include "shell/Helpers.h"
 
 namespace qel {
 namespace {

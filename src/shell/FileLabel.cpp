@@ -2,7 +2,7 @@
 
 #include <shellapi.h>
 
-#include "shell/Helpers.h"
+#include "shell/Files.h"
 #include "win/Text.h"
 
 namespace qel {

@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "shell/CaseFolding.h"
-
 namespace qel {
 
 // \ / : * ? " < > | in this order.

@@ -11,7 +11,5 @@ namespace qel {
 
 // False when anything failed; the file at `path` is then untouched.
 bool ReplaceFileContents(const std::wstring& path, const std::vector<uint8_t>& bytes);
-// The whole file, opened without sharing; none when it cannot be opened or read.
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::wstring& path);
 
 }  // namespace qel

@@ -3,6 +3,17 @@
 #include "win/CodePageRules.h"
 
 namespace qel {
+
+std::u16string SystemLower(std::u16string text) {
+  if (!text.empty()) CharLowerBuffW(reinterpret_cast<wchar_t*>(text.data()), static_cast<DWORD>(text.size()));
+  return text;
+}
+
+std::wstring SystemLower(std::wstring text) {
+  if (!text.empty()) CharLowerBuffW(text.data(), static_cast<DWORD>(text.size()));
+  return text;
+}
+
 namespace {
 
 UINT ResolvedCodePage(UINT codePage) {

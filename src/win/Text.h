@@ -20,6 +20,11 @@ inline std::wstring Decimal(long long number) {
   return std::wstring(digits.begin(), digits.end());
 }
 
+// Lower case as the system writes it, letters beyond ASCII too ("ÄB" gives "äb"); for text
+// the user typed or sees, where the ASCII fold of shell/CaseFolding.h would fall short.
+std::u16string SystemLower(std::u16string text);
+std::wstring SystemLower(std::wstring text);
+
 // The ANSI code page is only spoken on the wires the program's peers use (the copy-data
 // text, DDE, the CF_TEXT tab drag text). Returns false when a character has no form in
 // the code page (CP_ACP: the system's, which may be UTF-8, 65001).

@@ -12,7 +12,7 @@
 #include "ProgramTest.h"
 #include "QelVersion.h"
 #include "app/Commands.h"
-#include "shell/Helpers.h"
+#include "shell/Files.h"
 
 namespace qel::test {
 namespace {

@@ -1,8 +1,9 @@
 #include "AppDriver.h"
 
 #include <commctrl.h>
+#include <shlobj.h>
 
-#include "shell/Helpers.h"
+#include "shell/Files.h"
 
 namespace qel::test {
 

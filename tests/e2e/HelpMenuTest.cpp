@@ -17,7 +17,7 @@
 #include "AppDriver.h"
 #include "ProgramTest.h"
 #include "app/Commands.h"
-#include "shell/Helpers.h"
+#include "shell/Files.h"
 
 namespace qel::test {
 namespace {

@@ -11,7 +11,8 @@
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
 #include "ProgramTest.h"
-#include "shell/Helpers.h"
+#include "shell/Files.h"
+#include "shell/Pidls.h"
 
 namespace qel::test {
 namespace {

@@ -16,7 +16,8 @@
 #include "AppDriver.h"
 #include "ProgramTest.h"
 #include "navigation/SearchBox.h"
-#include "shell/Helpers.h"
+#include "shell/Files.h"
+#include "shell/Pidls.h"
 
 namespace qel::test {
 namespace {

@@ -16,7 +16,8 @@
 #include "app/Commands.h"
 #include "settings/OptionsDialog.h"
 #include "settings/Win32Registry.h"
-#include "shell/Helpers.h"
+#include "shell/ChildWindows.h"
+#include "shell/Files.h"
 #include "win/Text.h"
 
 namespace qel::test {

@@ -20,7 +20,8 @@
 #include "AppDriver.h"
 #include "ProgramTest.h"
 #include "navigation/SearchBox.h"
-#include "shell/Helpers.h"
+#include "shell/Files.h"
+#include "win/Handles.h"
 
 namespace qel::test {
 namespace {
@@ -59,13 +60,12 @@ int CountOf(const std::string& text, const std::string& what) {
 std::vector<std::wstring> SearchesEntries() {
   std::vector<std::wstring> names;
   WIN32_FIND_DATAW data{};
-  HANDLE find = FindFirstFileW((SearchesPath() + L"*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return names;
+  qel::unique_find find(FindFirstFileW((SearchesPath() + L"*").c_str(), &data));
+  if (!find) return names;
   do {
     std::wstring name = data.cFileName;
     if (name != L"." && name != L"..") names.push_back(name);
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
+  } while (FindNextFileW(find.get(), &data));
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -15,7 +15,7 @@
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
 #include "settings/Win32Registry.h"
-#include "shell/Helpers.h"
+#include "shell/Pidls.h"
 #include "tabsets/SessionStore.h"
 #include "tabsets/TabsetFormat.h"
 #include "win/Text.h"

@@ -8,7 +8,7 @@
 #include "AppDriver.h"
 #include "ProgramTest.h"
 #include "settings/Win32Registry.h"
-#include "shell/Helpers.h"
+#include "shell/Pidls.h"
 #include "win/Handles.h"
 #include "win/Text.h"
 

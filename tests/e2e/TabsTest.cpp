@@ -14,7 +14,7 @@
 #include "AppDriver.h"
 #include "ProgramTest.h"
 #include "app/Commands.h"
-#include "shell/Helpers.h"
+#include "shell/Pidls.h"
 
 namespace qel::test {
 namespace {

@@ -16,6 +16,7 @@
 #include "ProgramTest.h"
 #include "SessionDriver.h"
 #include "app/Commands.h"
+#include "win/Handles.h"
 
 namespace qel::test {
 namespace {
@@ -382,12 +383,11 @@ class SmallVolume {
   std::vector<std::wstring> Names() const {
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW data{};
-    HANDLE find = FindFirstFileW(Path(L"*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return names;
+    qel::unique_find find(FindFirstFileW(Path(L"*").c_str(), &data));
+    if (!find) return names;
     do {
       if (data.cFileName[0] != L'.') names.push_back(data.cFileName);
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
+    } while (FindNextFileW(find.get(), &data));
     std::sort(names.begin(), names.end());
     return names;
   }

@@ -14,7 +14,7 @@
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
 #include "ProgramTest.h"
-#include "shell/Helpers.h"
+#include "shell/Files.h"
 
 namespace qel::test {
 namespace {

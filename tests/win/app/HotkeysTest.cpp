@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "app/x64Hotkeys.h"
-#include "shell/Helpers.h"
+#include "shell/Platform.h"
 
 namespace qel {
 namespace {

@@ -18,7 +18,7 @@
 #include "app/WindowIds.h"
 #include "app/WindowRequests.h"
 #include "chrome/TabSetModel.h"
-#include "shell/Helpers.h"
+#include "shell/Pidls.h"
 #include "win/Text.h"
 
 namespace qel {

@@ -7,7 +7,7 @@
 
 #include "favourites/FavouriteDialogs.h"
 #include "navigation/NetworkIcons.h"
-#include "shell/Helpers.h"
+#include "shell/Pidls.h"
 
 namespace qel {
 namespace {

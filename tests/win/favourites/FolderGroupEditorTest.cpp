@@ -7,7 +7,7 @@
 #include "../../support/TestEnvironment.h"
 #include "favourites/FavouriteDialogs.h"
 #include "settings/Win32Registry.h"
-#include "shell/Helpers.h"
+#include "shell/Pidls.h"
 
 namespace qel {
 namespace {

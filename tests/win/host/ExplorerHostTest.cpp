@@ -11,6 +11,7 @@
 #include "../../support/Threads.h"
 #include "HostTestWindow.h"
 #include "navigation/SavedSearches.h"
+#include "shell/Files.h"
 #include "win/Text.h"
 
 namespace qel {
@@ -397,7 +398,7 @@ TEST_F(ExplorerHostTest, AFolderGoneBeforeItsWatchIsInPlaceIsLeftForItsNearestEx
   // go (the tab's other folders see only their own subfolders), the tab finds it gone.
   bool removed = false;
   onVisited_ = [&](const std::wstring& folder) {
-    if (!removed && CompareStringOrdinal(folder.c_str(), -1, gone.c_str(), -1, TRUE) == CSTR_EQUAL)
+    if (!removed && SamePath(folder, gone))
       removed = RemoveDirectoryW(gone.c_str()) != FALSE;
   };
   unique_pidl to = PidlFromPath(gone);

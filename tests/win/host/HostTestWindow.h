@@ -17,9 +17,12 @@
 
 #include "../../support/Text.h"
 #include "../../support/Wait.h"
+#include "shell/ChildWindows.h"
+#include "shell/Files.h"
+#include "shell/Pidls.h"
+#include "shell/SoundAndHelp.h"
 #include "win/Text.h"
 #include "host/ExplorerHost.h"
-#include "shell/Helpers.h"
 
 namespace qel::test {
 
@@ -106,7 +109,7 @@ class HostTestWindow : public ::testing::Test, public HostOwner {
   bool WaitForFolder(const TExplorerHost& host, const std::wstring& path, DWORD timeoutMs = kWaitTimeoutMs) {
     return WaitUntil(
         [&] {
-          return CompareStringOrdinal(FolderOf(host).c_str(), -1, path.c_str(), -1, TRUE) == CSTR_EQUAL &&
+          return SamePath(FolderOf(host), path) &&
                  watcher_.Settled();
         },
         timeoutMs);

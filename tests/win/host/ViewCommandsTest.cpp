@@ -12,6 +12,8 @@
 
 #include "HostTestWindow.h"
 #include "host/ViewCommands.h"
+#include "shell/Files.h"
+#include "shell/Shortcuts.h"
 #include "win/Handles.h"
 
 namespace qel {
@@ -205,8 +207,7 @@ TEST_F(ViewCommandsTest, PasteGoesIntoTheSelectedFolderAndNotOntoASelectedFile) 
   InvokeVerb(host, "pastelink");
   std::wstring link = PathOf(L"copied.txt - Shortcut.lnk");
   ASSERT_TRUE(FileExists(link));
-  EXPECT_EQ(CompareStringOrdinal(ShortcutTargetPath(link).c_str(), -1, copied.c_str(), -1, TRUE), CSTR_EQUAL)
-      << Narrow(ShortcutTargetPath(link));
+  EXPECT_TRUE(SamePath(ShortcutTargetPath(link), copied)) << Narrow(ShortcutTargetPath(link));
 }
 
 TEST_F(ViewCommandsTest, DeleteAsksThenRemovesTheSelectedFile) {

@@ -15,7 +15,8 @@
 #include "navigation/SavedSearchRunner.h"
 #include "navigation/SavedSearches.h"
 #include "navigation/SearchBuilder.h"
-#include "shell/Helpers.h"
+#include "shell/Files.h"
+#include "win/Handles.h"
 
 namespace qel {
 namespace {
@@ -149,9 +150,7 @@ TEST_F(SavedSearchRunnerTest, ALinkedFolderIsAnItemButTheWalkStaysOutOfIt) {
   EXPECT_EQ(found.count(L"invoice outside.txt.lnk"), 0u);
   // Wine keeps some links out of folder listings; where the link is listed, it is found.
   WIN32_FIND_DATAW data{};
-  HANDLE listed = FindFirstFileW((scope_ + L"\\invoice link").c_str(), &data);
-  if (listed != INVALID_HANDLE_VALUE) {
-    FindClose(listed);
+  if (unique_find listed{FindFirstFileW((scope_ + L"\\invoice link").c_str(), &data)}) {
     bool inListing = false;
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(scope_)))
       inListing = inListing || entry.path().filename() == L"invoice link";

@@ -1,4 +1,6 @@
 #include "navigation/TypedLocation.h"
+#include "shell/Files.h"
+#include "shell/Pidls.h"
 
 #include <shlobj.h>
 
@@ -6,7 +8,6 @@
 
 #include "../../support/TestEnvironment.h"
 #include "../../support/Text.h"
-#include "shell/Helpers.h"
 
 namespace qel {
 namespace {

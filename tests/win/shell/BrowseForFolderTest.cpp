@@ -9,6 +9,7 @@
 #include "../../support/ModalDialog.h"
 #include "ShellTestFolder.h"
 #include "shell/BrowseForFolder.h"
+#include "shell/Pidls.h"
 
 namespace qel {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <gtest/gtest.h>
 
-#include "shell/Helpers.h"
+#include "shell/Files.h"
 
 namespace qel::test {
 

@@ -6,7 +6,9 @@
 #include "../../support/TestEnvironment.h"
 #include "host/FolderWatchService.h"
 #include "settings/Win32Registry.h"
+#include "shell/Files.h"
 #include "tabsets/TabsetFile.h"
+#include "win/Handles.h"
 #include "win/Text.h"
 
 namespace qel {
@@ -98,11 +100,11 @@ TEST(TabsetFile, ReplacesWholeAndLeavesNoFileBehind) {
   }
   int files = 0;
   WIN32_FIND_DATAW data{};
-  HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+  unique_find find(FindFirstFileW((folder + L"\\*").c_str(), &data));
+  ASSERT_TRUE(find);
   do {
     if (data.cFileName[0] != L'.') ++files;
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
+  } while (FindNextFileW(find.get(), &data));
   EXPECT_EQ(files, 1);
   DeleteFileW(path.c_str());
   RemoveDirectoryW(folder.c_str());

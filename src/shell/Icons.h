@@ -1,0 +1,19 @@
+#pragma once
+// Small icons from the system image list, by index. The list is the shell's own, shared
+// by every caller and never destroyed.
+#include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <string>
+
+namespace qel {
+
+HIMAGELIST SmallSystemImageList();
+// The small icon of an item, or of a path (with the shell's attributes and extra SHGFI_
+// flags, e.g. SHGFI_USEFILEATTRIBUTES for a path that need not exist); -1 when the shell
+// gives none.
+int SmallIconIndex(LPCITEMIDLIST pidl);
+int SmallIconIndex(const std::wstring& path, DWORD attributes = 0, UINT extraFlags = 0);
+
+}  // namespace qel
