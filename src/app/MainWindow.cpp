@@ -17,30 +17,6 @@
 #include "win/Trace.h"
 
 namespace qel {
-namespace {
-
-constexpr wchar_t kPanelClass[] = L"TQelNavigationPanel";
-
-}  // namespace
-
-bool NavigationPanel::Create(HWND parent, int width) {
-  RegisterWindowClass(kPanelClass, CS_DBLCLKS, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  return CreateWindowOf(kPanelClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, width,
-                        kHeight, parent) != nullptr;
-}
-
-LRESULT NavigationPanel::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_LBUTTONDOWN && OnPress) OnPress();
-  if (msg == WM_PAINT && OnPaint) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd(), &ps);
-    OnPaint(dc);
-    EndPaint(hwnd(), &ps);
-    return 0;
-  }
-  return Default(msg, wp, lp);
-}
-
 TEHostClientWin::TEHostClientWin() = default;
 
 TEHostClientWin::~TEHostClientWin() = default;
@@ -84,15 +60,17 @@ void TEHostClientWin::FormCreate() {
   // The panel draws the tab strip and the bars in their places until their windows come.
   panel1_.OnPaint = [this](HDC dc) {
     tabStrip_.PaintInParent(dc);
-    buttonBar_.PaintInParent(dc);
-    breadcrumbBar_.PaintInParent(dc);
+    chrome_.PaintInParent(dc);
   };
   windowTabs_.CreateStrip(panel1_.hwnd());
   tabDrag_.SetUp(panel1_.hwnd());
-  SetUpGlass();
+  chrome_.SetUpGlass();
   // The button bar and the breadcrumb bar.
-  CreateBars();
-  SetUpBarGlass();
+  chrome_.CreateBars({tabsPopup_.get(), EditPopup(), ViewPopup(), favourites_.Menu(), helpPopup_.get(),
+                      navigation_.HistoryMenu()});
+  search_.CreateRunner();
+  chrome_.PlaceBreadcrumbBar();
+  chrome_.SetUpBarGlass();
   // The navigation aids and the crumbs' menu come once the window shows (Run); the
   // history menu's items and the address box after the first paint.
   // The favourites menu is filled after the first paint, with the others.
@@ -103,7 +81,7 @@ void TEHostClientWin::FormCreate() {
   // The panel's drop target comes once the window shows.
   // The first tabs open once the window shows (OpenFirstTabs).
   // The button bar's visibility; the registry monitor starts once the window shows.
-  ApplyToolbarState();
+  chrome_.ApplyToolbarState();
 }
 
 // The bars' buttons hold the menus from their creation; the items come after the first
@@ -183,7 +161,7 @@ int TEHostClientWin::Run(int showCommand) {
       }
       // A context menu opens and closes inside the handling of the input that asks for it.
       ContextMenuHooks::Armed armed(contextMenus_.Hooks(), msg);
-      if (!TranslateShortcut(msg) && !PreTranslateBars(msg)) {
+      if (!TranslateShortcut(msg) && !chrome_.PreTranslate(msg)) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
       }
@@ -219,13 +197,11 @@ void TEHostClientWin::FormShow() {
 // finds them missing.
 void TEHostClientWin::CreateUnseenParts() {
   dropTargetRegistered_ = SUCCEEDED(RegisterDragDrop(panel1_.hwnd(), &dropTarget_));
-  buttonBar_.MakeWindow();
-  breadcrumbBar_.MakeWindow();
-  buttonBar_.MakeButtonWindows();
+  chrome_.MakeWindows();
   BuildMenus();
   navigation_.CreateAddressBox();
   search_.CreateBox();
-  SetUpBarHints();
+  chrome_.SetUpBarHints();
 }
 
 void TEHostClientWin::ShowFirstCrumbs() {
@@ -249,7 +225,7 @@ void TEHostClientWin::FormResize() {
     strip.right = std::max(strip.left, client.right);
     tabStrip_.SetBounds(strip);
   }
-  PlaceBreadcrumbBar();
+  chrome_.PlaceBreadcrumbBar();
   windowTabs_.LayoutHosts();
   ScheduleLiveRecord();
   // Long folder lists scroll inside three quarters of the window's height.
@@ -368,7 +344,7 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       OnInitMenuPopup(reinterpret_cast<HMENU>(wp));
       return Default(msg, wp, lp);
     case WM_ACTIVATEAPP:
-      if (!wp) OnApplicationDeactivated();
+      if (!wp) chrome_.OnApplicationDeactivated();
       return Default(msg, wp, lp);
     default: return Default(msg, wp, lp);
   }
@@ -381,6 +357,36 @@ void TEHostClientWin::OnCommand(unsigned id) {
   if (const CommandRow* row = FindCommand(id)) RunCommand(row->handler, id);
 }
 
+// Once the window shows, before the first tabs (Run).
+void TEHostClientWin::SetUpNavigation() {
+  navigation_.SetUp(folderWatcher_);
+  // A press on the panel or the tab strip leaves the address box, as one on the button
+  // bar does.
+  panel1_.OnPress = [this] { navigation_.PanelPress(); };
+  tabStrip_.OnBackgroundMouseDown = [this](POINT) { navigation_.PanelPress(); };
+  tabStrip_.OnTabClick = [this](TQelAeroTab&) {
+    if (navigation_.AddressBoxOpen()) navigation_.CloseNavigationEdits();
+  };
+}
+
+// The address and search boxes lie over the breadcrumb bar.
+void TEHostClientWin::BreadcrumbPlaced() {
+  search_.Layout();
+  navigation_.PlaceAddressBox();
+}
+
+LRESULT TEHostClientWin::OnPowerBroadcast(WPARAM wp, LPARAM lp) {
+  chrome_.OnPowerBroadcast(wp);
+  Default(WM_POWERBROADCAST, wp, lp);
+  return 1;
+}
+
+LRESULT TEHostClientWin::OnNcActivate(WPARAM wp, LPARAM lp) {
+  LRESULT result = Default(WM_NCACTIVATE, wp, lp);
+  if (painted_) chrome_.OnActivation(wp != 0);
+  return result;
+}
+
 LRESULT TEHostClientWin::OnSysCommand(WPARAM wp, LPARAM lp) {
   // Compared whole: commands with the low four bits set (a double-click on the title bar)
   // take their default action.
@@ -389,7 +395,7 @@ LRESULT TEHostClientWin::OnSysCommand(WPARAM wp, LPARAM lp) {
     case SC_MAXIMIZE:
     case SC_RESTORE: {
       LRESULT r = Default(WM_SYSCOMMAND, wp, lp);
-      if (buttonBar_.hwnd()) RedrawWindow(buttonBar_.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+      if (HWND bar = chrome_.ButtonBar().hwnd()) RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
       return r;
     }
     // Alt released on its own shows the button bar's underlines, not the system menu.

@@ -21,6 +21,8 @@
 #include "app/WindowRequests.h"
 #include "app/WindowSearch.h"
 #include "app/WindowSessions.h"
+#include "app/NavigationPanel.h"
+#include "app/WindowChrome.h"
 #include "app/WindowContextMenus.h"
 #include "app/WindowFilters.h"
 #include "app/WindowSettings.h"
@@ -45,28 +47,6 @@ namespace qel {
 
 class TRegMonitorThread;
 
-// The navigation panel at the top of the window.
-class NavigationPanel final : public Window {
- public:
-  static constexpr int kHeight = 63;
-  bool Create(HWND parent, int width);
-  // White, or black while the glass frame is extended over the panel (black lets the
-  // glass through). Repaints the panel (MainWindowGlass.cpp).
-  void SetColor(COLORREF color);
-  COLORREF Color() const { return color_; }
-  // A left press on the panel's own background, between its bars and strip.
-  std::function<void()> OnPress;
-  // Draws over the panel's background what stands on it without a window yet.
-  std::function<void(HDC)> OnPaint;
-
- protected:
-  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
-
- private:
-  COLORREF color_ = RGB(255, 255, 255);
-  unique_hbrush brush_;
-};
-
 class TEHostClientWin final : public Window,
                               private DropSink,
                               private HostOwner,
@@ -79,7 +59,8 @@ class TEHostClientWin final : public Window,
                               private WindowSearch::Site,
                               private WindowRequests::Site,
                               private WindowContextMenus::Site,
-                              private NavigationAids::Site {
+                              private NavigationAids::Site,
+                              private WindowChrome::Site {
  public:
   TEHostClientWin();
   ~TEHostClientWin() override;
@@ -127,17 +108,6 @@ class TEHostClientWin final : public Window,
   HMENU ViewPopup() const { return viewPopup_.get(); }
   HMENU HiddenPopup() const { return hiddenPopup_.get(); }
 
-  // --- Glass (MainWindowGlass.cpp) ---
-  // The window's glass object; the options dialog sets its GlassEnabled, then ApplyGlass.
-  TryAeroObject& Aero() { return aero_; }
-  // On: the panel black with the frame extended over it, the bars at top 4; off: the
-  // panel white without extension, the bars at top 6. The bars and the strip repaint.
-  void ApplyGlass(bool on);
-  // When glass is on: the panel black and the frame extended over it (at creation, and
-  // when the address or search box closes).
-  void ExtendPanelGlass() override;
-  // The bars' top inside the panel: 4 while glass is on, else 6.
-  int BarTop() const;
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -155,18 +125,11 @@ class TEHostClientWin final : public Window,
   LRESULT OnSysCommand(WPARAM wp, LPARAM lp);
   LRESULT OnNcActivate(WPARAM wp, LPARAM lp);
   LRESULT OnPowerBroadcast(WPARAM wp, LPARAM lp);
-  // Glass and hints (MainWindowGlass.cpp): the strip after its creation, then the bars
-  // after theirs.
-  void SetUpGlass();
-  void SetUpBarGlass();
-  void SetUpBarHints();
-  void SetChromeFontColor(COLORREF color);
   LRESULT OnQueryEndSession();
   LRESULT OnEndSession(WPARAM wp);
   void OnCommand(unsigned id);
 
   void ResolveStartFolder() { settings_.ResolveStartFolder(); }
-  void ApplyToolbarState();
 
   void CreateMenuHandles();
   void BuildMenus();
@@ -176,12 +139,6 @@ class TEHostClientWin final : public Window,
   // WindowContextMenus::Site
   void AddToFavourites(LPCITEMIDLIST folder) override { favourites_.AddFolder(folder); }
   void OpenInNewWindow(const std::wstring& location) override { requests_.OpenInNewWindow(location); }
-  // The button bar and the breadcrumb bar (MainWindowChrome.cpp).
-  void CreateBars();
-  void PlaceBreadcrumbBar();
-  // For the message loop: Alt and Alt+letter reach the button bar first.
-  bool PreTranslateBars(const MSG& msg);
-  void OnApplicationDeactivated();
   RECT HostBounds() const override;
   void TakeSystemImages();
   LRESULT OnAppCommand(WPARAM wp, LPARAM lp);
@@ -208,7 +165,7 @@ class TEHostClientWin final : public Window,
   TryAeroObject& Glass() override { return aero_; }
 
   // WindowTabDrag::Site
-  TQelComboHost& Crumbs() override { return breadcrumbBar_; }
+  TQelComboHost& Crumbs() override { return chrome_.Breadcrumb(); }
   void CrumbClick(TQelComboButton& crumb) override { navigation_.CrumbClick(crumb); }
 
   // WindowRequests::Site (with Tabs() below)
@@ -258,7 +215,6 @@ class TEHostClientWin final : public Window,
   bool TranslateShortcut(const MSG& msg);
   bool FormShortCut(KeyChord chord);
   FocusPlace FocusPlaceNow() const;
-  void HideUnderlines() override;
   void OnActiveHost(void (*command)(TExplorerHost&));
 
   // View filters (WindowFilters).
@@ -275,7 +231,8 @@ class TEHostClientWin final : public Window,
   void SetUpNavigation();
   // NavigationAids::Site
   LRESULT DefaultHandling(UINT msg, WPARAM wp, LPARAM lp) override { return Default(msg, wp, lp); }
-  TQelComboHost& ButtonBar() override { return buttonBar_; }
+  TQelComboHost& ButtonBar() override { return chrome_.ButtonBar(); }
+  void ExtendPanelGlass() override { chrome_.ExtendPanelGlass(); }
   HIMAGELIST SystemImages() override {
     TakeSystemImages();
     return sysList_;
@@ -283,7 +240,11 @@ class TEHostClientWin final : public Window,
   bool CrumbsFollowTabs() const override { return breadcrumbUpdates_ && phase_ >= Phase::kComplete; }
   HWND SearchEdit() const override { return search_.Edit(); }
   void HideSearchBox() override { search_.HideBox(); }
-  THintWindowFix* HintWindow() override { return hintWindow_.get(); }
+  THintWindowFix* HintWindow() override { return chrome_.HintWindow(); }
+  // WindowSearch::Site
+  void HideUnderlines() override { chrome_.HideUnderlines(); }
+  // WindowChrome::Site
+  void BreadcrumbPlaced() override;
   HMENU FavouritesPopup() const override { return favourites_.Menu(); }
   void FavouriteMenuSelect(unsigned id) override { favourites_.OnMenuSelect(id); }
 
@@ -312,23 +273,13 @@ class TEHostClientWin final : public Window,
   FolderWatchService folderWatcher_;
   // The tabs, their strip and their hosts. The strip asks the glass at each paint.
   WindowTabs windowTabs_{*this};
+  WindowChrome chrome_{*this, panel1_, windowTabs_.Strip(), aero_};
   // Short names for the tab set and the strip, which the window's parts share.
   TabSetModel& tabs_ = windowTabs_.Set();
   TQelAeroTabHost& tabStrip_ = windowTabs_.Strip();
-  // The button bar's images: declared before the bar, which borrows them, so that they
-  // outlive it.
-  unique_himagelist pngImageList1_;
-  TQelComboHost buttonBar_;
-  TQelComboHost breadcrumbBar_;
-  // The button bar's Back, Forward, Up and History buttons, in the order of ToolbarState.
-  TQelComboButton* toolbarButtons_[4] = {};
   // The "F&avorites" button's menu.
   FavouritesMenu favourites_{*this};
   WindowContextMenus contextMenus_{*this, windowTabs_};
-  // The program's hint window and the bars' hint sources: declared after the bars, so
-  // that they go first.
-  std::unique_ptr<THintWindowFix> hintWindow_;
-  std::vector<ScopedHintSource> hintSources_;
   // The system's shared small image list: the system owns it, it is never destroyed.
   HIMAGELIST sysList_ = nullptr;
   unique_hmenu tabPopup_;

@@ -206,10 +206,6 @@ bool TEHostClientWin::FormShortCut(KeyChord chord) {
   return decision.handled;
 }
 
-void TEHostClientWin::HideUnderlines() {
-  if (buttonBar_.hwnd()) buttonBar_.HideUnderlines();
-}
-
 // --- Handlers ---
 
 void TEHostClientWin::OnActiveHost(void (*command)(TExplorerHost&)) {

@@ -68,7 +68,7 @@ void TEHostClientWin::Options1Click() {
   if (!App().startFolder && App().unparsedStartFolder.empty()) input.startFolderText = L"Computer";
   input.advanced = VerbKeysExist();
   input.win7OrLater = App().isWin7OrLater;
-  input.buttonImages = pngImageList1_.get();
+  input.buttonImages = chrome_.ButtonImages();
   input.font = App().interfaceFont.get();
   TOptionsDlg dialog(input);
   if (!dialog.ShowModal(hwnd())) return;
@@ -80,7 +80,7 @@ void TEHostClientWin::Options1Click() {
   if (effects.tabCloseButtons) tabStrip_.SetShowCloseButtons(AppSettings().tabCloseButtons);
   if (effects.glass) {
     aero_.SetGlassEnabled(glass);
-    ApplyGlass(aero_.GlassOn());
+    chrome_.ApplyGlass(aero_.GlassOn());
   }
   {
     // The stored history loses the entries beyond the new size at once; an update of
@@ -90,7 +90,7 @@ void TEHostClientWin::Options1Click() {
     Win32Registry registry;
     TrimHistory(registry, AppSettings().maxHistory);
   }
-  ApplyToolbarState();
+  chrome_.ApplyToolbarState();
   if (dialog.FolderChosen()) {
     App().startFolder = dialog.TakeFolder();
     App().unparsedStartFolder.clear();

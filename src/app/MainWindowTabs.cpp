@@ -75,7 +75,7 @@ void TEHostClientWin::TakeSystemImages() {
   if (sysList_) return;
   sysList_ = SystemSmallImageList();
   tabStrip_.SetImages(sysList_);
-  breadcrumbBar_.SetImages(sysList_);
+  chrome_.Breadcrumb().SetImages(sysList_);
 }
 
 void TEHostClientWin::PlayNavigationSound() {

@@ -1,0 +1,214 @@
+#include "app/WindowChrome.h"
+
+#include <shlobj.h>
+
+#include <algorithm>
+
+#include "app/AppContext.h"
+#include "host/ExplorerHost.h"
+#include "settings/Settings.h"
+#include "win/PngImageList.h"
+
+namespace qel {
+namespace {
+
+constexpr int kImageBack = 12;
+constexpr int kImageForward = 13;
+constexpr int kImageUp = 14;
+constexpr int kImageHistory = 21;
+constexpr int kBreadcrumbGap = 10;
+
+
+constexpr int kBarTopOnGlass = 4;
+constexpr int kBarTopPlain = 6;
+// The glass captions of an inactive window.
+constexpr COLORREF kInactiveCaptionColor = RGB(67, 78, 84);
+constexpr COLORREF kPanelOnGlass = RGB(0, 0, 0);
+constexpr COLORREF kPanelPlain = RGB(255, 255, 255);
+
+void Repaint(HWND window) {
+  if (window) RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+int HeightOf(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return rect.bottom - rect.top;
+}
+
+
+}  // namespace
+
+void WindowChrome::CreateBars(const Menus& menus) {
+  buttonImages_ = LoadPngImageList(L"NAVIMAGES", 16);
+
+  // Glass at creation puts the bars 2 pixels higher.
+  bool glass = strip_.GlassOn();
+  int top = glass ? 4 : 6;
+  // The bars' windows come once the first folder has painted (CreateUnseenParts); the
+  // panel draws the bars in their places until then.
+  buttonBar_.CreateLater(panel_.hwnd(), RECT{1, top, 1, top});
+  buttonBar_.SetAccelChars(true);
+  buttonBar_.SetImages(buttonImages_.get());
+  buttonBar_.SetFont(App().interfaceFont.get());
+  buttonBar_.SetMenuOwner(site_.Window());
+  // The buttons' windows come after the bar's (the bar draws them until then).
+  buttonBar_.DeferButtonWindows();
+  buttonBar_.BeginUpdate();
+  // Each button goes in at the front: the row reads Back, Forward, Up, History, "&Tabs",
+  // "&Edit", "&View", "F&avorites", "&Help".
+  buttonBar_.AddButton(L"&Help", {}, menus.help);
+  buttonBar_.AddButton(L"F&avorites", {}, menus.favourites);
+  buttonBar_.AddButton(L"&View", {}, menus.view);
+  buttonBar_.AddButton(L"&Edit", {}, menus.edit);
+  buttonBar_.AddButton(L"&Tabs", {}, menus.tabs);
+  toolbarButtons_[3] = buttonBar_.AddButton(L"", L"History", menus.history, kImageHistory);
+  toolbarButtons_[2] = buttonBar_.AddButton(L"", L"Up", nullptr, kImageUp, false, [this](TQelComboButton&) {
+    if (TExplorerHost* host = site_.ActiveHost()) host->BrowseTo(nullptr, SBSP_PARENT);
+  });
+  toolbarButtons_[1] = buttonBar_.AddButton(L"", L"Forward", nullptr, kImageForward, false, [this](TQelComboButton&) {
+    if (TExplorerHost* host = site_.ActiveHost()) host->BrowseTo(nullptr, SBSP_NAVIGATEFORWARD);
+  });
+  toolbarButtons_[0] = buttonBar_.AddButton(L"", L"Back", nullptr, kImageBack, false, [this](TQelComboButton&) {
+    if (TExplorerHost* host = site_.ActiveHost()) host->BrowseTo(nullptr, SBSP_NAVIGATEBACK);
+  });
+  for (TQelComboButton* button : toolbarButtons_)
+    if (button) button->SetShowHint(true);
+  buttonBar_.AutoWidth();
+  buttonBar_.EndUpdate();
+
+  const RECT barRect = buttonBar_.Bounds();
+  int barHeight = barRect.bottom - barRect.top;
+  breadcrumbBar_.CreateLater(panel_.hwnd(), RECT{0, top, 0, top + barHeight});
+  breadcrumbBar_.SetAutoHide(true);
+  breadcrumbBar_.SetAccelChars(false);
+  breadcrumbBar_.SetFont(App().interfaceFont.get());
+  breadcrumbBar_.SetMenuOwner(site_.Window());
+  PlaceBreadcrumbBar();
+}
+
+void WindowChrome::MakeWindows() {
+  buttonBar_.MakeWindow();
+  breadcrumbBar_.MakeWindow();
+  buttonBar_.MakeButtonWindows();
+}
+
+void WindowChrome::PaintInParent(HDC dc) {
+  buttonBar_.PaintInParent(dc);
+  breadcrumbBar_.PaintInParent(dc);
+}
+
+void WindowChrome::HideUnderlines() {
+  if (buttonBar_.hwnd()) buttonBar_.HideUnderlines();
+}
+
+// 10 pixels right of the button bar, reaching to 1 pixel short of the client width.
+void WindowChrome::PlaceBreadcrumbBar() {
+  if (!buttonBar_.Exists() || !breadcrumbBar_.Exists()) return;
+  const RECT bar = buttonBar_.Bounds();
+  const RECT crumbs = breadcrumbBar_.Bounds();
+  RECT client{};
+  GetClientRect(site_.Window(), &client);
+  int left = bar.right + kBreadcrumbGap;
+  int width = std::max<LONG>(0, client.right - 1 - left);
+  breadcrumbBar_.SetBounds(RECT{left, bar.top, left + width, bar.top + (crumbs.bottom - crumbs.top)});
+  site_.BreadcrumbPlaced();
+}
+
+void WindowChrome::ApplyToolbarState() {
+  if (!buttonBar_.Exists()) return;
+  const auto& state = AppSettings().toolbarState;
+  bool changed = false;
+  for (size_t i = 0; i < 4; ++i) {
+    TQelComboButton* button = toolbarButtons_[i];
+    bool shown = state[i] != 0;
+    if (!button || button->Visible() == shown) continue;
+    buttonBar_.SetButtonVisible(button, shown);
+    changed = true;
+  }
+  if (!changed) return;
+  buttonBar_.PackButtons();
+  buttonBar_.AutoWidth();
+  PlaceBreadcrumbBar();
+}
+
+bool WindowChrome::PreTranslate(const MSG& msg) {
+  if (msg.message != WM_SYSKEYDOWN && msg.message != WM_SYSCHAR) return false;
+  return buttonBar_.hwnd() && buttonBar_.PreTranslateMessage(msg);
+}
+
+void WindowChrome::OnApplicationDeactivated() {
+  if (buttonBar_.hwnd()) {
+    buttonBar_.HideUnderlines();
+    buttonBar_.SetMouseIn(false);
+  }
+  if (breadcrumbBar_.hwnd()) breadcrumbBar_.SetMouseIn(false);
+}
+
+
+
+// Right after the tab strip is made: the strip asks the glass object, and the panel goes
+// on glass when composition is on and glass is enabled.
+void WindowChrome::SetUpGlass() {
+  strip_.SetCompositionActiveQuery([this] { return aero_.Active(); });
+  strip_.SetGlassEnabled(aero_.GlassEnabled());
+  ExtendPanelGlass();
+}
+
+// Once the bars exist.
+void WindowChrome::SetUpBarGlass() {
+  for (TQelComboHost* bar : {&buttonBar_, &breadcrumbBar_})
+    if (bar->Exists()) bar->SetGlassQuery([this] { return aero_.GlassOn(); });
+}
+
+void WindowChrome::SetUpBarHints() {
+  hintWindow_ = std::make_unique<THintWindowFix>();
+  for (TQelComboHost* bar : {&buttonBar_, &breadcrumbBar_})
+    if (bar->hwnd()) hintSources_.emplace_back(ButtonHints(*bar));
+}
+
+void WindowChrome::ExtendPanelGlass() {
+  if (!aero_.GlassOn()) return;
+  panel_.SetColor(kPanelOnGlass);
+  aero_.ExtendGlass(site_.Window(), HeightOf(panel_.hwnd()));
+}
+
+void WindowChrome::ApplyGlass(bool on) {
+  // The options set the wish on the glass object before they switch.
+  strip_.SetGlassEnabled(aero_.GlassEnabled());
+  if (on) {
+    panel_.SetColor(kPanelOnGlass);
+    aero_.ExtendGlass(site_.Window(), HeightOf(panel_.hwnd()));
+  } else {
+    panel_.SetColor(kPanelPlain);
+    aero_.RemoveGlass(site_.Window());
+  }
+  const int top = on ? kBarTopOnGlass : kBarTopPlain;
+  for (TQelComboHost* bar : {&buttonBar_, &breadcrumbBar_}) {
+    if (!bar->Exists()) continue;
+    RECT bounds = bar->Bounds();
+    OffsetRect(&bounds, 0, top - bounds.top);
+    bar->SetBounds(bounds);
+  }
+  Repaint(breadcrumbBar_.hwnd());
+  Repaint(buttonBar_.hwnd());
+  Repaint(strip_.hwnd());
+}
+
+int WindowChrome::BarTop() const { return aero_.GlassOn() ? kBarTopOnGlass : kBarTopPlain; }
+
+void WindowChrome::OnPowerBroadcast(WPARAM event) {
+  if (TryAeroObject::IsResumeEvent(event)) aero_.ReapplyAfterResume([this](bool on) { ApplyGlass(on); });
+}
+
+void WindowChrome::OnActivation(bool active) {
+  SetFontColor(active ? GetSysColor(COLOR_WINDOWTEXT) : kInactiveCaptionColor);
+}
+
+void WindowChrome::SetFontColor(COLORREF color) {
+  breadcrumbBar_.SetFontColor(color);
+  buttonBar_.SetFontColor(color);
+  strip_.SetFontColor(color);
+}
+
+}  // namespace qel
