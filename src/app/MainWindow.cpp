@@ -48,7 +48,12 @@ void TEHostClientWin::FormCreate() {
   app.isWin8OrLater = IsWin8OrLater();
   // Language, flags, the menus' handles and the commands.
   app.englishUI = SystemLanguageIsEnglish();
-  CreateMenuHandles();
+  // The bars' buttons hold the menus from their creation; the items come after the first
+  // paint (BuildMenus). The commands run from the first message: another program may send
+  // one as soon as the window shows.
+  menus_.CreateHandles();
+  navigation_.CreateHistoryMenu();
+  favourites_.CreateMenu();
   // The start folder is parsed at its first use (ResolveStartFolder).
   app.quietNavigation = true;
   // The settings, with the window's bounds.
@@ -59,14 +64,14 @@ void TEHostClientWin::FormCreate() {
   panel1_.Create(hwnd(), client.right);
   // The panel draws the tab strip and the bars in their places until their windows come.
   panel1_.OnPaint = [this](HDC dc) {
-    tabStrip_.PaintInParent(dc);
+    tabs_.Strip().PaintInParent(dc);
     chrome_.PaintInParent(dc);
   };
-  windowTabs_.CreateStrip(panel1_.hwnd());
+  tabs_.CreateStrip(panel1_.hwnd());
   tabDrag_.SetUp(panel1_.hwnd());
   chrome_.SetUpGlass();
   // The button bar and the breadcrumb bar.
-  chrome_.CreateBars({tabsPopup_.get(), EditPopup(), ViewPopup(), favourites_.Menu(), helpPopup_.get(),
+  chrome_.CreateBars({menus_.Tabs(), menus_.Edit(), menus_.View(), favourites_.Menu(), menus_.Help(),
                       navigation_.HistoryMenu()});
   search_.CreateRunner();
   chrome_.PlaceBreadcrumbBar();
@@ -84,30 +89,14 @@ void TEHostClientWin::FormCreate() {
   chrome_.ApplyToolbarState();
 }
 
-// The bars' buttons hold the menus from their creation; the items come after the first
-// paint (BuildMenus). The commands run from the first message: another program may send
-// one as soon as the window shows.
-void TEHostClientWin::CreateMenuHandles() {
-  for (unique_hmenu* menu : {&tabsPopup_, &tabPopup_, &helpPopup_, &editPopup_, &viewPopup_, &hiddenPopup_})
-    menu->reset(CreatePopupMenu());
-  navigation_.CreateHistoryMenu();
-  favourites_.CreateMenu();
-}
-
-// Every menu comes from the command table; so do the handlers their items run. Filled before
-// the message loop first runs: no key or click can reach a menu before.
+// The menus' items come before the message loop first runs: no key or click can reach a
+// menu before. Every menu comes from the command table; so do the handlers their items run.
 void TEHostClientWin::BuildMenus() {
-  MenuSystem system{App().isWin7OrLater, App().isWin8OrLater};
-  BuildMenu(tabsPopup_.get(), MenuId::kTabs, system);
-  BuildMenu(tabPopup_.get(), MenuId::kTab, system);
-  BuildMenu(helpPopup_.get(), MenuId::kHelp, system);
-  BuildMenu(editPopup_.get(), MenuId::kEdit, system);
-  viewModeItems_ = BuildViewMenu(viewPopup_.get(), system);
-  BuildHiddenMenu(hiddenPopup_.get(), system);
+  menus_.BuildItems();
   navigation_.BuildHistoryMenu();
   favourites_.SetUp();
-  windowTabs_.UpdateCloseItems();
-  windowTabs_.UpdateUndoItem();
+  tabs_.UpdateCloseItems();
+  tabs_.UpdateUndoItem();
 }
 
 // "/dde" waits for a DDE request and opens nothing. Otherwise a window that still has no
@@ -117,9 +106,9 @@ void TEHostClientWin::BuildMenus() {
 void TEHostClientWin::OpenFirstTabs() {
   bool dde = requests_.HandleCommandLine(args_);
   bool plainStart = args_.empty() || args_[0] == L"/logonrestore";
-  if (!dde && tabs_.Count() == 0 && plainStart) sessions_.RestoreCrashedWindows();
-  if (!dde && tabs_.Count() == 0) sessions_.RestoreExitSession();
-  if (!dde && tabs_.Count() == 0) NewTab();
+  if (!dde && tabs_.Set().Count() == 0 && plainStart) sessions_.RestoreCrashedWindows();
+  if (!dde && tabs_.Set().Count() == 0) sessions_.RestoreExitSession();
+  if (!dde && tabs_.Set().Count() == 0) tabs_.NewTab();
   sessions_.StartLiveRecord();
   // Taken after the first browser, which fills the system's image list as the bare browser
   // does; taken first, the list's start-up came on top of the browser's own.
@@ -133,7 +122,7 @@ int TEHostClientWin::Run(int showCommand) {
   ShowWindow(hwnd(), settings_.StartMaximised() ? SW_SHOWMAXIMIZED : showCommand);
   UpdateWindow(hwnd());
   // The first tabs go into the strip's window.
-  tabStrip_.MakeWindow();
+  tabs_.Strip().MakeWindow();
   // What the first tabs need: the navigation aids (the start folder is parsed when a tab
   // first opens on it). Where saved searches go is first asked once the first view shows.
   SetUpNavigation();
@@ -179,7 +168,7 @@ int TEHostClientWin::Run(int showCommand) {
 // long to find the first time), and after what other programs are waiting for.
 void TEHostClientWin::FormShow() {
   phase_ = Phase::kShown;
-  ShowSelectedTab();
+  tabs_.ShowSelectedTab();
   // Started by another program the window may not have come to the front with its show;
   // asking again when it has costs a round trip to the window manager.
   if (GetForegroundWindow() != hwnd()) SetForegroundWindow(hwnd());
@@ -220,14 +209,14 @@ void TEHostClientWin::FormResize() {
   RECT client{};
   GetClientRect(hwnd(), &client);
   if (panel1_.hwnd()) MoveWindow(panel1_.hwnd(), 0, 0, client.right, NavigationPanel::kHeight, TRUE);
-  if (tabStrip_.Exists()) {
-    RECT strip = tabStrip_.Bounds();
+  if (tabs_.Strip().Exists()) {
+    RECT strip = tabs_.Strip().Bounds();
     strip.right = std::max(strip.left, client.right);
-    tabStrip_.SetBounds(strip);
+    tabs_.Strip().SetBounds(strip);
   }
   chrome_.PlaceBreadcrumbBar();
-  windowTabs_.LayoutHosts();
-  ScheduleLiveRecord();
+  tabs_.LayoutHosts();
+  sessions_.ScheduleLiveRecord();
   // Long folder lists scroll inside three quarters of the window's height.
   RECT window{};
   GetWindowRect(hwnd(), &window);
@@ -251,7 +240,7 @@ void TEHostClientWin::FormClose() {
       }
     };
     step([&] {
-      if (AppSettings().saveSession) SaveExitSession();
+      if (AppSettings().saveSession) sessions_.SaveExitSession();
     });
     // A window that closed is no crash to come back from.
     step([&] { sessions_.RemoveLiveRecord(); });
@@ -267,7 +256,7 @@ void TEHostClientWin::FormClose() {
       if (On64BitWindows()) StopHotkeyHook();
     });
     // The tabs go with the strip; their browsers end with the process just below.
-    step([&] { tabStrip_.ClearTabs(); });
+    step([&] { tabs_.Strip().ClearTabs(); });
   }
   // Nothing after this runs: no further clean-up and no wait for threads.
   TerminateProcess(GetCurrentProcess(), 0);
@@ -286,7 +275,7 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return r;
     }
     case WM_SIZE: FormResize(); return 0;
-    case WM_MOVE: ScheduleLiveRecord(); return Default(msg, wp, lp);
+    case WM_MOVE: sessions_.ScheduleLiveRecord(); return Default(msg, wp, lp);
     case WM_ERASEBKGND: {
       // Where the views will be, the view's own colour: no grey flash before they come.
       RECT views = HostBounds();
@@ -341,7 +330,8 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_APPCOMMAND: return OnAppCommand(wp, lp);
     case WM_INITMENUPOPUP:
-      OnInitMenuPopup(reinterpret_cast<HMENU>(wp));
+      if (reinterpret_cast<HMENU>(wp) == favourites_.Menu()) favourites_.OnPopup();
+      menus_.OnInitMenuPopup(reinterpret_cast<HMENU>(wp));
       return Default(msg, wp, lp);
     case WM_ACTIVATEAPP:
       if (!wp) chrome_.OnApplicationDeactivated();
@@ -353,7 +343,7 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 void TEHostClientWin::OnCommand(unsigned id) {
   if (navigation_.OnCommand(id) || favourites_.OnCommand(id)) return;
   // Ctrl+Enter in the view has no menu item.
-  if (id == kCmdOpenInNewTab) return windowTabs_.OpenSelectionInNewTab();
+  if (id == kCmdOpenInNewTab) return tabs_.OpenSelectionInNewTab();
   if (const CommandRow* row = FindCommand(id)) RunCommand(row->handler, id);
 }
 
@@ -363,8 +353,8 @@ void TEHostClientWin::SetUpNavigation() {
   // A press on the panel or the tab strip leaves the address box, as one on the button
   // bar does.
   panel1_.OnPress = [this] { navigation_.PanelPress(); };
-  tabStrip_.OnBackgroundMouseDown = [this](POINT) { navigation_.PanelPress(); };
-  tabStrip_.OnTabClick = [this](TQelAeroTab&) {
+  tabs_.Strip().OnBackgroundMouseDown = [this](POINT) { navigation_.PanelPress(); };
+  tabs_.Strip().OnTabClick = [this](TQelAeroTab&) {
     if (navigation_.AddressBoxOpen()) navigation_.CloseNavigationEdits();
   };
 }

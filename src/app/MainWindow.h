@@ -25,6 +25,7 @@
 #include "app/WindowChrome.h"
 #include "app/WindowContextMenus.h"
 #include "app/WindowFilters.h"
+#include "app/WindowMenus.h"
 #include "app/WindowSettings.h"
 #include "app/WindowTabDrag.h"
 #include "app/WindowTabs.h"
@@ -60,7 +61,8 @@ class TEHostClientWin final : public Window,
                               private WindowRequests::Site,
                               private WindowContextMenus::Site,
                               private NavigationAids::Site,
-                              private WindowChrome::Site {
+                              private WindowChrome::Site,
+                              private WindowMenus::Site {
  public:
   TEHostClientWin();
   ~TEHostClientWin() override;
@@ -78,18 +80,12 @@ class TEHostClientWin final : public Window,
   Phase phase() const { return phase_; }
   bool closing() const { return phase_ == Phase::kClosing; }
 
-  // --- Tabs (MainWindowTabs.cpp) ---
-  // A new tab on the start folder with the `ViewMode` setting.
+  // --- Tabs (WindowTabs; the title and icon in MainWindowTabs.cpp) ---
   // Appends a tab showing `folder` (none: Computer), selects it and returns its host.
   // The caller keeps `folder`; view mode 0 means the `ViewMode` setting.
   TExplorerHost* OpenTab(LPCITEMIDLIST folder, const std::wstring& selectName, int viewMode) override;
-  void NewTab() { windowTabs_.NewTab(); }
-  TExplorerHost* ActiveHost() const override { return windowTabs_.ActiveHost(); }
-  TExplorerHost* HostOfTab(const TQelAeroTab* tab) const { return windowTabs_.HostOfTab(tab); }
-  void ShowSelectedTab() { windowTabs_.ShowSelectedTab(); }
-  TExplorerHost* HostOf(int id) const override { return windowTabs_.HostOf(id); }
-  TQelAeroTab* TabFromMenuTag() const { return windowTabs_.MenuTab(); }
-  void CloseAllTabs1Click();
+  TExplorerHost* ActiveHost() const override { return tabs_.ActiveHost(); }
+  TExplorerHost* HostOf(int id) const override { return tabs_.HostOf(id); }
   void UpdateTitle(TExplorerHost* host) override;
   void UpdateWindowIcon();
 
@@ -97,16 +93,9 @@ class TEHostClientWin final : public Window,
   void OpenTabsetFile(const std::wstring& path, bool replace, bool quiet) override {
     sessions_.OpenTabsetFile(path, replace, quiet);
   }
-  void SaveExitSession() { sessions_.SaveExitSession(); }
   void RestoreLogonSessions() override { sessions_.RestoreLogonSessions(); }
   void RestoreSavedWindow(const std::wstring& name) override { sessions_.RestoreSavedWindow(name); }
 
-  // --- Shell view commands (MainWindowCommands.cpp) ---
-  // The Edit and View menus bring their items up to date on WM_INITMENUPOPUP: show them
-  // with this window as their owner. The hidden menu only carries keyboard shortcuts.
-  HMENU EditPopup() const { return editPopup_.get(); }
-  HMENU ViewPopup() const { return viewPopup_.get(); }
-  HMENU HiddenPopup() const { return hiddenPopup_.get(); }
 
 
  protected:
@@ -129,12 +118,13 @@ class TEHostClientWin final : public Window,
   LRESULT OnEndSession(WPARAM wp);
   void OnCommand(unsigned id);
 
-  void ResolveStartFolder() { settings_.ResolveStartFolder(); }
 
-  void CreateMenuHandles();
   void BuildMenus();
   // Runs a command of the command table.
   void RunCommand(CommandHandler handler, unsigned id);
+
+  // WindowMenus::Site
+  TExplorerHost* MenuTabHost() const override { return tabs_.HostOfTab(tabs_.MenuTab()); }
 
   // WindowContextMenus::Site
   void AddToFavourites(LPCITEMIDLIST folder) override { favourites_.AddFolder(folder); }
@@ -150,11 +140,11 @@ class TEHostClientWin final : public Window,
   bool Shown() const override { return phase_ >= Phase::kShown; }
   LPCITEMIDLIST StartFolder() override;
   void SelectedTabShown(TExplorerHost* host) override { navigation_.RebuildBreadcrumb(host); }
-  void TabsChanged() override { ScheduleLiveRecord(); }
+  void TabsChanged() override { sessions_.ScheduleLiveRecord(); }
   void SuspendFollowing(bool suspend) override;
   void FollowActiveTab(TExplorerHost* host) override { UpdateTitle(host); }
-  HMENU TabsMenu() const override { return tabsPopup_.get(); }
-  HMENU TabMenu() const override { return tabPopup_.get(); }
+  HMENU TabsMenu() const override { return menus_.Tabs(); }
+  HMENU TabMenu() const override { return menus_.Tab(); }
   void RunMenuCommand(unsigned id) override { OnCommand(id); }
 
   // WindowSessions::Site
@@ -169,12 +159,12 @@ class TEHostClientWin final : public Window,
   void CrumbClick(TQelComboButton& crumb) override { navigation_.CrumbClick(crumb); }
 
   // WindowRequests::Site (with Tabs() below)
-  void SelectTab(int tabId) override { windowTabs_.Set().Select(tabId); }
+  void SelectTab(int tabId) override { tabs_.Set().Select(tabId); }
 
   // FavouritesMenu::Site and WindowSearch::Site: the tabs, and what the navigation aids
   // answer; the rest of both is the window's own methods.
-  const TabSetModel& Tabs() const override { return windowTabs_.Set(); }
-  void OpenTabs(const TabsToOpen& request) override { windowTabs_.OpenTabs(request); }
+  const TabSetModel& Tabs() const override { return tabs_.Set(); }
+  void OpenTabs(const TabsToOpen& request) override { tabs_.OpenTabs(request); }
   void EnsureNetworkIcons() override { navigation_.EnsureNetworkIcons(); }
   void ShowMenuItemHint(const std::wstring& caption, const std::wstring& text) override {
     navigation_.ShowMenuItemHint(caption, text);
@@ -196,7 +186,6 @@ class TEHostClientWin final : public Window,
     return search_.ShowSavedSearchResults(host, savedSearch);
   }
 
-  void ScheduleLiveRecord() { sessions_.ScheduleLiveRecord(); }
 
   // The options (MainWindowOptions.cpp).
   void Options1Click();
@@ -207,9 +196,6 @@ class TEHostClientWin final : public Window,
   void HelpTopics1Click();
 
   // Shell view commands, menus and the keyboard map (MainWindowCommands.cpp).
-  void OnInitMenuPopup(HMENU menu);
-  void EditPopupPopup();
-  void ViewPopupPopup();
   // For the message loop: the hidden menu's shortcuts, then FormShortCut. True when the
   // key was used up.
   bool TranslateShortcut(const MSG& msg);
@@ -254,17 +240,11 @@ class TEHostClientWin final : public Window,
   void OnDrop(const DroppedItem& item) override;
 
   std::vector<std::wstring> args_;
+  WindowMenus menus_{*this};
   WindowRequests requests_{*this};
   NavigationPanel panel1_;
   PanelDropTarget dropTarget_{*this};
   bool dropTargetRegistered_ = false;
-  unique_hmenu tabsPopup_;
-  unique_hmenu helpPopup_;
-  unique_hmenu editPopup_;
-  unique_hmenu viewPopup_;
-  unique_hmenu hiddenPopup_;
-  // The view modes' radio items at the top of the View menu (Content only from Windows 7).
-  int viewModeItems_ = 0;
 
   // Before the controls that ask it at each paint.
   TryAeroObject aero_;
@@ -272,24 +252,20 @@ class TEHostClientWin final : public Window,
   // the hosts and the monitor, which it outlives.
   FolderWatchService folderWatcher_;
   // The tabs, their strip and their hosts. The strip asks the glass at each paint.
-  WindowTabs windowTabs_{*this};
-  WindowChrome chrome_{*this, panel1_, windowTabs_.Strip(), aero_};
-  // Short names for the tab set and the strip, which the window's parts share.
-  TabSetModel& tabs_ = windowTabs_.Set();
-  TQelAeroTabHost& tabStrip_ = windowTabs_.Strip();
+  WindowTabs tabs_{*this};
+  WindowChrome chrome_{*this, panel1_, tabs_.Strip(), aero_};
   // The "F&avorites" button's menu.
   FavouritesMenu favourites_{*this};
-  WindowContextMenus contextMenus_{*this, windowTabs_};
+  WindowContextMenus contextMenus_{*this, tabs_};
   // The system's shared small image list: the system owns it, it is never destroyed.
   HIMAGELIST sysList_ = nullptr;
-  unique_hmenu tabPopup_;
   // The window's icon while it follows the active folder.
   unique_hicon folderIcon_;
 
-  WindowSessions sessions_{*this, windowTabs_};
-  WindowTabDrag tabDrag_{*this, windowTabs_};
-  WindowFilters filters_{*this, windowTabs_};
-  WindowSettings settings_{*this, windowTabs_};
+  WindowSessions sessions_{*this, tabs_};
+  WindowTabDrag tabDrag_{*this, tabs_};
+  WindowFilters filters_{*this, tabs_};
+  WindowSettings settings_{*this, tabs_};
 
   Phase phase_ = Phase::kCreating;
   // The first paint ends the quiet start (a window started minimised paints later).

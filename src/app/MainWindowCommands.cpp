@@ -38,19 +38,23 @@ void TEHostClientWin::RunCommand(CommandHandler handler, unsigned id) {
   using H = CommandHandler;
   switch (handler) {
     case H::kNone: return;
-    case H::kNewTab: windowTabs_.NewTab(); return;
-    case H::kDuplicateTab: windowTabs_.DuplicateTab(tabStrip_.SelectedTab()); return;
-    case H::kDuplicateMenuTab: windowTabs_.DuplicateTab(windowTabs_.MenuTab()); return;
-    case H::kCloseTab: windowTabs_.CloseSelectedTab(); return;
+    case H::kNewTab: tabs_.NewTab(); return;
+    case H::kDuplicateTab: tabs_.DuplicateTab(tabs_.Strip().SelectedTab()); return;
+    case H::kDuplicateMenuTab: tabs_.DuplicateTab(tabs_.MenuTab()); return;
+    case H::kCloseTab: tabs_.CloseSelectedTab(); return;
     case H::kCloseMenuTab:
-      if (TQelAeroTab* tab = windowTabs_.MenuTab()) windowTabs_.CloseTab(*tab);
+      if (TQelAeroTab* tab = tabs_.MenuTab()) tabs_.CloseTab(*tab);
       return;
-    case H::kUndoCloseTab: windowTabs_.UndoCloseTab(); return;
-    case H::kCloseOtherTabs: windowTabs_.CloseOtherTabs(tabStrip_.SelectedTab()); return;
-    case H::kCloseOtherTabsThanMenuTab: windowTabs_.CloseOtherTabs(windowTabs_.MenuTab()); return;
-    case H::kCloseAllTabs: CloseAllTabs1Click(); return;
-    case H::kPreviousTab: windowTabs_.SelectPrevious(); return;
-    case H::kNextTab: windowTabs_.SelectNext(); return;
+    case H::kUndoCloseTab: tabs_.UndoCloseTab(); return;
+    case H::kCloseOtherTabs: tabs_.CloseOtherTabs(tabs_.Strip().SelectedTab()); return;
+    case H::kCloseOtherTabsThanMenuTab: tabs_.CloseOtherTabs(tabs_.MenuTab()); return;
+    case H::kCloseAllTabs:
+      // Close All Tabs also forgets the tabset last opened or saved.
+      tabs_.CloseAllTabs();
+      sessions_.ForgetTabsetFile();
+      return;
+    case H::kPreviousTab: tabs_.SelectPrevious(); return;
+    case H::kNextTab: tabs_.SelectNext(); return;
     case H::kOpenTabset: sessions_.OpenTabset1Click(); return;
     case H::kSaveTabset: sessions_.SaveTabset1Click(); return;
     case H::kSaveActiveTab: sessions_.SaveActiveTab1Click(); return;
@@ -59,10 +63,10 @@ void TEHostClientWin::RunCommand(CommandHandler handler, unsigned id) {
     case H::kExitAndSaveSession: sessions_.ExitandSaveSession1Click(); return;
     case H::kExit: Close1Click(); return;
     case H::kMenuTabPreviewPane:
-      if (TExplorerHost* host = HostOfTab(windowTabs_.MenuTab())) ToggleViewPane(*host, ViewPane::Preview);
+      if (TExplorerHost* host = MenuTabHost()) ToggleViewPane(*host, ViewPane::Preview);
       return;
     case H::kMenuTabDetailsPane:
-      if (TExplorerHost* host = HostOfTab(windowTabs_.MenuTab())) ToggleViewPane(*host, ViewPane::Details);
+      if (TExplorerHost* host = MenuTabHost()) ToggleViewPane(*host, ViewPane::Details);
       return;
     case H::kClearMenuTabFilter: return filters_.ClearFilter3Click();
     case H::kUndo: return OnActiveHost(UndoLast);
@@ -114,40 +118,6 @@ void TEHostClientWin::RunCommand(CommandHandler handler, unsigned id) {
   }
 }
 
-void TEHostClientWin::OnInitMenuPopup(HMENU menu) {
-  if (!menu) return;
-  if (menu == favourites_.Menu()) {
-    favourites_.OnPopup();
-  } else if (menu == editPopup_.get()) {
-    EditPopupPopup();
-  } else if (menu == viewPopup_.get()) {
-    ViewPopupPopup();
-  } else if (menu == tabPopup_.get()) {
-    TExplorerHost* host = HostOfTab(windowTabs_.MenuTab());
-    UpdateTabMenuPaneItems(menu, host && host->State().FPreviewPane, host && host->State().FDetailsPane);
-    UpdateTabMenuFilterItem(menu, host && host->IsFiltered());
-  }
-}
-
-void TEHostClientWin::EditPopupPopup() {
-  ApplyEditMenuState(editPopup_.get(), ComputeEditMenuState(ReadEditMenuInput(ActiveHost(), App().englishUI)));
-}
-
-void TEHostClientWin::ViewPopupPopup() {
-  TExplorerHost* host = ActiveHost();
-  if (!host) return;
-  int index = tabs_.SelectedIndex();
-  ViewMenuState state;
-  state.viewMode = host->ViewMode();
-  state.previousTab = index > 0;
-  state.nextTab = index >= 0 && index < tabs_.Count() - 1;
-  state.previewPane = host->State().FPreviewPane;
-  state.detailsPane = host->State().FDetailsPane;
-  state.hasSelection = host->SelectionCount() > 0;
-  state.filtered = host->IsFiltered();
-  UpdateViewMenu(viewPopup_.get(), viewModeItems_, state, {App().isWin7OrLater, App().isWin8OrLater});
-}
-
 // --- Keyboard ---
 
 bool TEHostClientWin::TranslateShortcut(const MSG& msg) {
@@ -155,7 +125,7 @@ bool TEHostClientWin::TranslateShortcut(const MSG& msg) {
   if (msg.hwnd != hwnd() && !IsChild(hwnd(), msg.hwnd)) return false;
   KeyChord chord{static_cast<uint16_t>(msg.wParam), CurrentModifiers()};
   std::optional<unsigned> command = HiddenShortcutCommand(chord);
-  if (command && HiddenItemEnabled(hiddenPopup_.get(), *command)) {
+  if (command && HiddenItemEnabled(menus_.Hidden(), *command)) {
     OnCommand(*command);
     return true;
   }
@@ -166,7 +136,7 @@ FocusPlace TEHostClientWin::FocusPlaceNow() const {
   HWND focus = GetFocus();
   if (!focus || (focus != hwnd() && !IsChild(hwnd(), focus))) return FocusPlace::Elsewhere;
   // A name being edited inside a view is IsEditingName's.
-  for (const auto& [id, host] : windowTabs_.AllHosts())
+  for (const auto& [id, host] : tabs_.AllHosts())
     if (host->hwnd() && IsChild(host->hwnd(), focus)) return FocusPlace::Elsewhere;
   if (focus == search_.Edit()) return FocusPlace::SearchBox;
   if (navigation_.IsAddressBox(focus)) return FocusPlace::AddressBox;
@@ -187,7 +157,7 @@ bool TEHostClientWin::FormShortCut(KeyChord chord) {
     case ShortcutAction::Delete: RunCommand(CommandHandler::kDelete, kCmdDelete); break;
     case ShortcutAction::OpenAddressInNewTab: navigation_.SubmitTypedLocationInNewTab(); break;
     case ShortcutAction::RunSearchInNewTab: search_.RunInNewTabFromBox(); break;
-    case ShortcutAction::OpenInNewTab: windowTabs_.OpenSelectionInNewTab(); break;
+    case ShortcutAction::OpenInNewTab: tabs_.OpenSelectionInNewTab(); break;
     case ShortcutAction::Copy: RunCommand(CommandHandler::kCopy, kCmdCopy); break;
     case ShortcutAction::Cut: RunCommand(CommandHandler::kCut, kCmdCut); break;
     case ShortcutAction::Paste: RunCommand(CommandHandler::kPaste, kCmdPaste); break;

@@ -60,7 +60,7 @@ void TEHostClientWin::FolderOptions1Click() {
 // included, as the Advanced page promises ("when you click OK"); Cancel leaves all as it
 // was. A missing verb installer is reported and skipped; the other choices still apply.
 void TEHostClientWin::Options1Click() {
-  ResolveStartFolder();
+  settings_.ResolveStartFolder();
   TOptionsDlg::Input input;
   input.choices = ChoicesFromSettings(AppSettings(), aero_.GlassEnabled(), aero_.Active(), App().isWin7OrLater);
   input.startFolder = App().startFolder.get();
@@ -76,8 +76,8 @@ void TEHostClientWin::Options1Click() {
   bool glass = aero_.GlassEnabled();
   OptionsEffects effects = ApplyChoices(dialog.Choices(), App().isWin7OrLater, AppSettings(), glass);
   if (effects.breadcrumbIcons) navigation_.RebuildBreadcrumb(ActiveHost());
-  if (effects.tabIcons) tabStrip_.SetShowIcons(AppSettings().tabIcons);
-  if (effects.tabCloseButtons) tabStrip_.SetShowCloseButtons(AppSettings().tabCloseButtons);
+  if (effects.tabIcons) tabs_.Strip().SetShowIcons(AppSettings().tabIcons);
+  if (effects.tabCloseButtons) tabs_.Strip().SetShowCloseButtons(AppSettings().tabCloseButtons);
   if (effects.glass) {
     aero_.SetGlassEnabled(glass);
     chrome_.ApplyGlass(aero_.GlassOn());

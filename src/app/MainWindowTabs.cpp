@@ -53,18 +53,12 @@ RECT TEHostClientWin::HostBounds() const {
 }
 
 TExplorerHost* TEHostClientWin::OpenTab(LPCITEMIDLIST folder, const std::wstring& selectName, int viewMode) {
-  return windowTabs_.OpenTab(folder, selectName, viewMode);
+  return tabs_.OpenTab(folder, selectName, viewMode);
 }
 
 LPCITEMIDLIST TEHostClientWin::StartFolder() {
-  ResolveStartFolder();
+  settings_.ResolveStartFolder();
   return App().startFolder.get();
-}
-
-// Close All Tabs also forgets the tabset last opened or saved.
-void TEHostClientWin::CloseAllTabs1Click() {
-  windowTabs_.CloseAllTabs();
-  sessions_.ForgetTabsetFile();
 }
 
 void TEHostClientWin::SuspendFollowing(bool suspend) { titleUpdates_ = breadcrumbUpdates_ = !suspend; }
@@ -74,7 +68,7 @@ void TEHostClientWin::SuspendFollowing(bool suspend) { titleUpdates_ = breadcrum
 void TEHostClientWin::TakeSystemImages() {
   if (sysList_) return;
   sysList_ = SystemSmallImageList();
-  tabStrip_.SetImages(sysList_);
+  tabs_.Strip().SetImages(sysList_);
   chrome_.Breadcrumb().SetImages(sysList_);
 }
 
@@ -115,15 +109,15 @@ void TEHostClientWin::UpdateWindowIcon() {
 
 void TEHostClientWin::HostCaptionChanged(TExplorerHost& host, const std::wstring& caption, int imageIndex) {
   TakeSystemImages();
-  windowTabs_.SetTabCaption(host, ToU16(caption), imageIndex);
+  tabs_.SetTabCaption(host, ToU16(caption), imageIndex);
 }
 
 void TEHostClientWin::HostLocationChanged(TExplorerHost& host) {
   if (&host == ActiveHost()) navigation_.RebuildBreadcrumb(&host);
-  ScheduleLiveRecord();
+  sessions_.ScheduleLiveRecord();
 }
 
-std::vector<TExplorerHost*> TEHostClientWin::HostsInTabOrder() { return windowTabs_.HostsInTabOrder(); }
+std::vector<TExplorerHost*> TEHostClientWin::HostsInTabOrder() { return tabs_.HostsInTabOrder(); }
 
 LRESULT TEHostClientWin::OnAppCommand(WPARAM wp, LPARAM lp) {
   if (!AppSettings().mouseAppCommand) return Default(WM_APPCOMMAND, wp, lp);
