@@ -203,7 +203,7 @@ bool Foreground(HWND main) {
       SetForegroundWindow(main);
     }
     return GetForegroundWindow() == main;
-  }, 5000);
+  });
   if (front) LetFocusArrive(main);
   return front;
 }

@@ -396,11 +396,11 @@ TEST_F(BadInput, FavouritesCutShortListAndOpenWhatTheyHoldWhole) {
     SCOPED_TRACE(Narrow(c.name));
     Foreground(main);
     ClickWindow(button, 5, 5);
-    ASSERT_TRUE(WaitUntil([&] { return shownMenu() != nullptr; }, 5000)) << "the menu did not open";
+    ASSERT_TRUE(WaitUntil([&] { return shownMenu() != nullptr; })) << "the menu did not open";
     for (size_t k = 0; k < 4 + i; ++k) PressKey(VK_DOWN);
     // Space chooses as Enter does; with Ctrl held Enter types another character.
     PressKey(VK_SPACE, true);
-    ASSERT_TRUE(WaitUntil([&] { return shownMenu() == nullptr; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return shownMenu() == nullptr; }));
     if (c.outcome == Outcome::PathNotFound) {
       HWND warning = WaitForDialogTitled(program->id(), L"Path Not Found");
       ASSERT_NE(warning, nullptr);
@@ -426,7 +426,7 @@ TEST_F(BadInput, FavouritesCutShortListAndOpenWhatTheyHoldWhole) {
   // Cancel there writes nothing.
   Foreground(main);
   ClickWindow(button, 5, 5);
-  ASSERT_TRUE(WaitUntil([&] { return shownMenu() != nullptr; }, 5000)) << "the menu did not open";
+  ASSERT_TRUE(WaitUntil([&] { return shownMenu() != nullptr; })) << "the menu did not open";
   for (int k = 0; k < 3; ++k) PressKey(VK_DOWN);
   PressKey(VK_SPACE);
   HWND editor = WaitForDialogTitled(program->id(), L"Edit Favorites");

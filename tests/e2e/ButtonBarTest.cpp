@@ -159,7 +159,7 @@ TEST_F(ButtonBar, AltShowsTheUnderlinesAndAltVOpensTheViewMenu) {
   FocusFolderView(main);
   std::vector<uint32_t> plain = Pixels(tabs);
   PressKey(VK_MENU);
-  EXPECT_TRUE(WaitUntil([&] { return Pixels(tabs) != plain; }, 3000)) << "no underline appeared";
+  EXPECT_TRUE(WaitUntil([&] { return Pixels(tabs) != plain; })) << "no underline appeared";
 
   PressKey('V', false, false, /*alt=*/true);
   EXPECT_TRUE(WaitUntil([&] { return ShownMenuHeight(program.id()) > 150; })) << "the View menu did not open";

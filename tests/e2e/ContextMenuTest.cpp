@@ -141,8 +141,8 @@ TEST_F(ContextMenu, OpenInNewTabOnAFolderOpensItInANewTabAndTheViewsTabStays) {
   HWND menu = OpenViewMenu(main, true);
   ASSERT_NE(menu, nullptr) << "no context menu";
   ClickMenuAt(menu, *offset, false);
-  EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Alpha"}, 5000));
-  EXPECT_TRUE(WaitForTitle(main, L"Alpha - Qel Explorer", 5000));
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Alpha"}));
+  EXPECT_TRUE(WaitForTitle(main, L"Alpha - Qel Explorer"));
   EXPECT_EQ(ShownMenuWindow(program_->id()), nullptr);
 }
 
@@ -180,7 +180,7 @@ TEST_F(ContextMenu, AddToFavoritesOnAFolderKeepsItUnderTheNameThePromptOffers) {
   HWND prompt = WaitForDialogTitled(program_->id(), L"Add Favorite");
   ASSERT_NE(prompt, nullptr) << "no prompt";
   SetForegroundWindow(prompt);
-  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == prompt; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == prompt; }));
   PressKey(VK_RETURN);
   std::wstring stored;
   EXPECT_TRUE(WaitUntil([&] {
@@ -208,7 +208,7 @@ TEST_F(ContextMenu, TheKeyboardsMenuOnAFolderHasTheProgramsItemsAsTheMouseOneHas
   RoundTrip(menu);
   const RECT byMouse = WindowRectOf(menu);
   PressKey(VK_ESCAPE);
-  ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(program_->id()) == nullptr; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(program_->id()) == nullptr; }));
   for (bool apps : {false, true}) {
     SCOPED_TRACE(apps ? "Apps" : "Shift+F10");
     if (apps)
@@ -216,12 +216,12 @@ TEST_F(ContextMenu, TheKeyboardsMenuOnAFolderHasTheProgramsItemsAsTheMouseOneHas
     else
       PressKey(VK_F10, false, /*shift=*/true);
     HWND keyed = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (keyed = ShownMenuWindow(program_->id())) != nullptr; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return (keyed = ShownMenuWindow(program_->id())) != nullptr; }));
     RoundTrip(keyed);
     const RECT byKey = WindowRectOf(keyed);
     EXPECT_EQ(byKey.bottom - byKey.top, byMouse.bottom - byMouse.top);
     PressKey(VK_ESCAPE);
-    ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(program_->id()) == nullptr; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(program_->id()) == nullptr; }));
   }
   EXPECT_EQ(TabTexts(main), (std::vector<std::wstring>{L"Root"}));
 }
@@ -240,7 +240,7 @@ TEST_F(ContextMenu, CloseTabOnTheBackgroundClosesTheTab) {
   HWND menu = OpenViewMenu(main, false);
   ASSERT_NE(menu, nullptr);
   ClickMenuAt(menu, *offset, true);
-  EXPECT_TRUE(WaitForTabTexts(main, {L"Root"}, 5000));
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Root"}));
 }
 
 }  // namespace

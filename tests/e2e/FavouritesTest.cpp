@@ -45,10 +45,10 @@ class Favourites : public ProgramTest {
     ASSERT_NE(button, nullptr);
     Foreground(main);
     ClickWindow(button, 5, 5);
-    ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(pid) != nullptr; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(pid) != nullptr; }));
     for (int i = 0; i < downs; ++i) PressKey(VK_DOWN);
     PressKey(VK_RETURN, ctrl);
-    ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(pid) == nullptr; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(pid) == nullptr; }));
   }
 
   // Opens the Favorites menu and clicks its last item with Ctrl held.
@@ -58,7 +58,7 @@ class Favourites : public ProgramTest {
     Foreground(main);
     ClickWindow(button, 5, 5);
     HWND menu = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (menu = ShownMenuWindow(pid)) != nullptr; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return (menu = ShownMenuWindow(pid)) != nullptr; }));
     RECT r{};
     GetWindowRect(menu, &r);
     // Every item is at least 16 pixels high: 9 above the frame's bottom is inside the last.
@@ -76,7 +76,7 @@ class Favourites : public ProgramTest {
     inputs[4].ki.wVk = VK_CONTROL;
     inputs[4].ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(5, inputs, sizeof(INPUT));
-    ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(pid) == nullptr; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(pid) == nullptr; }));
   }
 
   // Types `name` into the naming prompt (its text selected) and confirms it.
@@ -84,10 +84,10 @@ class Favourites : public ProgramTest {
     HWND prompt = WaitForDialogTitled(pid, title);
     ASSERT_NE(prompt, nullptr) << "no prompt";
     SetForegroundWindow(prompt);
-    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == prompt; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == prompt; }));
     if (!name.empty()) TypeText(name);
     PressKey(VK_RETURN);
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(prompt) || !IsWindowVisible(prompt); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(prompt) || !IsWindowVisible(prompt); }));
   }
 };
 
@@ -120,7 +120,7 @@ TEST_F(Favourites, AFolderAddedIsStoredByNameAndOpensInTheActiveTabOrWithCtrlInA
   HWND again = WaitForDialogTitled(program->id(), L"Add Favorite");
   ASSERT_NE(again, nullptr);
   PostMessageW(again, WM_COMMAND, IDCANCEL, 0);
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(again); }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(again); }));
   Win32Registry registry;
   EXPECT_EQ(ListFavourites(registry), (std::vector<FavouriteEntry>{{u"Data", FavouriteKind::Folder}}));
 }
@@ -237,8 +237,8 @@ TEST_F(Favourites, EditFavoritesRenamesKeepingTheDataAndDeletes) {
 
   // The second entry, the group: its bytes move unchanged.
   ClickWindow(box, 40, 18 + 9);
-  ASSERT_TRUE(WaitUntil([&] { return SendMessageW(box, LB_GETCURSEL, 0, 0) == 1; }, 5000));
-  EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(edit) != FALSE; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return SendMessageW(box, LB_GETCURSEL, 0, 0) == 1; }));
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(edit) != FALSE; }));
   EXPECT_EQ(WindowText(labels[0]), L"Click Edit to view folders");
   ClickWindow(rename);
   Name(program->id(), L"Rename Favorite", L"Jobs");
@@ -270,7 +270,7 @@ TEST_F(Favourites, EditFolderGroupDropsGoneMembersAndALastMemberBecomesAFolder) 
   ASSERT_NE(dialog, nullptr);
   HWND edit = DescendantWithText(dialog, L"Button", L"Edit...");
   ASSERT_NE(edit, nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(edit) != FALSE; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(edit) != FALSE; }));
 
   // OK with both left: the gone one is dropped.
   ClickWindow(edit);
@@ -280,7 +280,7 @@ TEST_F(Favourites, EditFolderGroupDropsGoneMembersAndALastMemberBecomesAFolder) 
   ASSERT_EQ(lists.size(), 1u);
   EXPECT_EQ(SendMessageW(lists[0], LB_GETCOUNT, 0, 0), 2);
   ClickWindow(DescendantWithText(group, L"Button", L"OK"));
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(group); }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(group); }));
   std::optional<RegistryValue> saved = FavouriteValue(L"Work");
   ASSERT_TRUE(saved && saved->kind == ValueKind::Binary);
   FolderGroup kept = DecodeFolderGroup(saved->bytes);
@@ -294,10 +294,10 @@ TEST_F(Favourites, EditFolderGroupDropsGoneMembersAndALastMemberBecomesAFolder) 
   HWND removeButton = DescendantWithText(group, L"Button", L"Remove");
   ASSERT_NE(removeButton, nullptr);
   ClickWindow(removeButton);
-  EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(removeButton); }, 5000));  // one left
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(removeButton); }));  // one left
   ClickWindow(DescendantWithText(group, L"Button", L"OK"));
   EXPECT_TRUE(WaitUntil([&] { return FavouriteValue(L"Work") == RegistryValue::String(ToU16(Folder(L"Bravo"))); }));
-  EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(edit); }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(edit); }));
 }
 
 std::string ShownTips(DWORD processId) {
@@ -326,16 +326,16 @@ TEST_F(Favourites, ItemsShowTheirHintsAndANameWithAnAmpersandOpens) {
   ASSERT_NE(button, nullptr);
   Foreground(main);
   ClickWindow(button, 5, 5);
-  ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(program->id()) != nullptr; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(program->id()) != nullptr; }));
   for (int i = 0; i < 4; ++i) PressKey(VK_DOWN);
   const std::wstring groupHint = L"Folder Group:\r\n     " + Folder(L"Alpha") + L"\r\n     " + panelName +
                                  L"\r\n     " + gone;
-  EXPECT_TRUE(WaitUntil([&] { return TooltipShows(program->id(), groupHint); }, 5000)) << ShownTips(program->id());
+  EXPECT_TRUE(WaitUntil([&] { return TooltipShows(program->id(), groupHint); })) << ShownTips(program->id());
   PressKey(VK_DOWN);
-  EXPECT_TRUE(WaitUntil([&] { return TooltipShows(program->id(), Folder(L"Data")); }, 5000))
+  EXPECT_TRUE(WaitUntil([&] { return TooltipShows(program->id(), Folder(L"Data")); }))
       << ShownTips(program->id());
   PressKey(VK_ESCAPE);
-  EXPECT_TRUE(WaitUntil([&] { return !TooltipShows(program->id(), Folder(L"Data")); }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return !TooltipShows(program->id(), Folder(L"Data")); }));
   PressKey(VK_ESCAPE);
 
   Choose(main, program->id(), 6);

@@ -188,7 +188,7 @@ class Filters : public ProgramTest {
     PressKey(VK_INSERT);
     HWND dialog = WaitForFilterDialog();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == dialog; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == dialog; }));
     LetFocusArrive(dialog);
     // The proposal is selected: what is typed replaces it. A mask's "*" typed with Shift
     // came as "8" in full runs now and then: Wine dropped the Shift sent just after the
@@ -199,7 +199,7 @@ class Filters : public ProgramTest {
       PressKey(VK_DOWN);
     }
     PressKey(VK_RETURN);
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
   }
 
   HWND WaitForFilterDialog() { return WaitForDialogTitled(program_->id(), L"Custom Filter", 5000); }
@@ -219,7 +219,7 @@ TEST_F(Filters, ShowModeKeepsMatchingFilesAndFoldersAndTheTitleSaysSo) {
   EXPECT_TRUE(WaitForTitle(main, L"Mixed (Filtered) - Qel Explorer"));
   EXPECT_EQ(ReadFilterHistory(L"0"), L"*.txt");
   // The tab carries the filtered tint.
-  EXPECT_TRUE(WaitUntil([&] { return TintedPixels(tabs[0]) > 100; }, 5000)) << TintedPixels(tabs[0]);
+  EXPECT_TRUE(WaitUntil([&] { return TintedPixels(tabs[0]) > 100; })) << TintedPixels(tabs[0]);
 
   // The filter stays with the tab into the subfolder.
   FocusView(main);
@@ -233,7 +233,7 @@ TEST_F(Filters, ShowModeKeepsMatchingFilesAndFoldersAndTheTitleSaysSo) {
   PressKey(VK_INSERT, true);
   EXPECT_TRUE(WaitForItems(main, {L"x.txt", L"y.log"}));
   EXPECT_TRUE(WaitForTitle(main, L"Sub - Qel Explorer"));
-  EXPECT_TRUE(WaitUntil([&] { return TintedPixels(tabs[0]) == 0; }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return TintedPixels(tabs[0]) == 0; }));
 }
 
 TEST_F(Filters, HideModeHidesEveryMaskAndKeepsFolders) {
@@ -286,7 +286,7 @@ TEST_F(Filters, FilterShowSelectionKeepsTheSelectedFilesExtensions) {
   PressKey(VK_DOWN, false, true);
   PressKey(VK_DOWN, false, true);
   HWND view = VisibleFolderView(main);
-  ASSERT_TRUE(WaitUntil([&] { return SendMessageW(view, LVM_GETSELECTEDCOUNT, 0, 0) == 3; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return SendMessageW(view, LVM_GETSELECTEDCOUNT, 0, 0) == 3; }));
   PressKey(VK_INSERT, false, true);
   EXPECT_TRUE(WaitForTitle(main, L"Code (Filtered) - Qel Explorer"));
   // "*" among the masks: every file stays.
@@ -301,7 +301,7 @@ TEST_F(Filters, FilterShowSelectionKeepsTheSelectedFilesExtensions) {
   SendMessageW(GetDlgItem(dialog, 100), WM_GETTEXT, 255, reinterpret_cast<LPARAM>(proposed));
   EXPECT_STREQ(proposed, L"*.cpp;*.c;*");
   SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
 }
 
 // Another program asks for a filtered open (copy-data kind 5342): the pattern is used as

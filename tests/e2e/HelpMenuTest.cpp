@@ -179,10 +179,10 @@ TEST_F(HelpMenu, HelpTopicsAndTheDialogsHelpButtonsAskForTheirPages) {
       PostMessageW(help, BM_CLICK, 0, 0);
     }
     const std::wstring page = folder.path() + L"\\Vantrel.chm::/" + c.page + L".htm";
-    EXPECT_TRUE(WaitUntil([&] { return ReadWide(out) == page; }, 5000)) << "asked: " << ::testing::PrintToString(ReadWide(out));
+    EXPECT_TRUE(WaitUntil([&] { return ReadWide(out) == page; })) << "asked: " << ::testing::PrintToString(ReadWide(out));
     if (dialog) {
       PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-      EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 5000));
+      EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
     }
   }
   EXPECT_TRUE(program.Running());

@@ -88,16 +88,16 @@ TEST_F(Hints, RestingThePointerOnBackShowsTheSystemTooltipBack) {
   using Texts = std::vector<std::wstring>;
 
   RestPointerOn(buttons[0]);
-  EXPECT_TRUE(WaitUntil([&] { return ShownTooltips(pid) == Texts{L"Back"}; }, 10000))
+  EXPECT_TRUE(WaitUntil([&] { return ShownTooltips(pid) == Texts{L"Back"}; }))
       << ShownTooltips(pid).size() << " tooltips";
 
   // Moving on to Forward replaces the tooltip.
   RestPointerOn(buttons[1]);
-  EXPECT_TRUE(WaitUntil([&] { return ShownTooltips(pid) == Texts{L"Forward"}; }, 10000));
+  EXPECT_TRUE(WaitUntil([&] { return ShownTooltips(pid) == Texts{L"Forward"}; }));
 
   // Away from the window, no tooltip stays.
   MovePointerAway();
-  EXPECT_TRUE(WaitUntil([&] { return ShownTooltips(pid).empty(); }, 10000));
+  EXPECT_TRUE(WaitUntil([&] { return ShownTooltips(pid).empty(); }));
 }
 
 // The panel's colour at a point of its top band, above the bars.

@@ -120,9 +120,9 @@ class NavigationAids : public ProgramTest {
       box = AddressBox(main);
       return box && IsWindowVisible(box) && IsWindowEnabled(box);
     }, 5000));
-    ASSERT_TRUE(WaitUntil([&] { return !EditText(box).empty(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return !EditText(box).empty(); }));
     TypeText(text);
-    ASSERT_TRUE(WaitUntil([&] { return EditText(box) == text; }, 5000)) << Narrow(EditText(box));
+    ASSERT_TRUE(WaitUntil([&] { return EditText(box) == text; })) << Narrow(EditText(box));
   }
 
   void GoTo(HWND main, const std::wstring& path) {
@@ -159,14 +159,14 @@ TEST_F(NavigationAids, CrumbsReadTheLevelsAndAClickOnOneNavigatesThere) {
   HWND main = StartOn(deep.path() + L"\\Middle\\Deep", L"Deep");
   std::vector<std::wstring> expected = {L"", SpecialFolderName(CSIDL_DRIVES), NameOfPath(L"C:\\"), deep.top(),
                                         L"Middle", L"Deep"};
-  ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main) == expected; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main) == expected; }));
   HWND middle = CrumbNamed(main, L"Middle");
   ASSERT_NE(middle, nullptr);
   Foreground(main);
   ClickWindow(middle, 5, 5);
   EXPECT_TRUE(WaitForTitle(main, Title(L"Middle")));
   expected.pop_back();
-  EXPECT_TRUE(WaitUntil([&] { return CrumbTexts(main) == expected; }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return CrumbTexts(main) == expected; }));
 }
 
 // A crumb's arrow part makes it 14 pixels wider: Deep, empty and current, has none; once
@@ -174,13 +174,13 @@ TEST_F(NavigationAids, CrumbsReadTheLevelsAndAClickOnOneNavigatesThere) {
 TEST_F(NavigationAids, TheCurrentFolderWithoutSubfoldersHasNoArrow) {
   DeepFolder deep;
   HWND main = StartOn(deep.path() + L"\\Middle\\Deep", L"Deep");
-  ASSERT_TRUE(WaitUntil([&] { return CrumbNamed(main, L"Deep") != nullptr; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return CrumbNamed(main, L"Deep") != nullptr; }));
   RECT current = WindowRectOf(CrumbNamed(main, L"Deep"));
   std::wstring below = deep.path() + L"\\Middle\\Deep\\Below";
   CreateDirectoryW(below.c_str(), nullptr);
   GoTo(main, below);
   // The title comes first, the crumbs right after it.
-  ASSERT_TRUE(WaitUntil([&] { return CrumbNamed(main, L"Below") != nullptr; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return CrumbNamed(main, L"Below") != nullptr; }));
   RECT parent = WindowRectOf(CrumbNamed(main, L"Deep"));
   EXPECT_EQ((parent.right - parent.left) - (current.right - current.left), 14);
   RemoveDirectoryW(below.c_str());
@@ -198,14 +198,14 @@ TEST_F(NavigationAids, BreadcrumbIconsGiveEveryCrumbItsIcon) {
   std::vector<int> plain, withIcons;
   {
     HWND main = StartOn(deep.path() + L"\\Middle", L"Middle");
-    ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() == 5; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() == 5; }));
     plain = widths(main);
     program_.reset();
   }
   SetProgramDword(L"BreadcrumbIcons", 1);
   {
     HWND main = StartOn(deep.path() + L"\\Middle", L"Middle");
-    ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() == 5; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() == 5; }));
     withIcons = widths(main);
   }
   ASSERT_EQ(plain.size(), withIcons.size());
@@ -217,12 +217,12 @@ TEST_F(NavigationAids, BreadcrumbIconsGiveEveryCrumbItsIcon) {
 TEST_F(NavigationAids, ANarrowWindowHidesTheCrumbsNextToTheRootFirst) {
   DeepFolder deep;
   HWND main = StartOn(deep.path() + L"\\Middle\\Deep", L"Deep");
-  ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() == 6; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() == 6; }));
   std::vector<std::wstring> all = CrumbTexts(main, false);
   // Narrow enough that some crumbs no longer fit.
   RECT window = WindowRectOf(main);
   SetWindowPos(main, nullptr, 0, 0, 520, window.bottom - window.top, SWP_NOMOVE | SWP_NOZORDER);
-  ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() < 6; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() < 6; }));
   std::vector<std::wstring> shown = CrumbTexts(main);
   ASSERT_GE(shown.size(), 2u);
   // The root and the current folder stay; the hidden ones are those right of the root.
@@ -234,7 +234,7 @@ TEST_F(NavigationAids, ANarrowWindowHidesTheCrumbsNextToTheRootFirst) {
   EXPECT_LE(WindowRectOf(Crumbs(main).back()).right, WindowRectOf(BreadcrumbBar(main)).right - 40);
   // Wide again: every crumb is back.
   SetWindowPos(main, nullptr, 0, 0, 1200, window.bottom - window.top, SWP_NOMOVE | SWP_NOZORDER);
-  EXPECT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() == 6; }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() == 6; }));
 }
 
 // The arrow part is the crumb's rightmost 15 pixels; the menu lists Middle's subfolders
@@ -243,13 +243,13 @@ TEST_F(NavigationAids, ACrumbsMenuListsItsSubfoldersAndChoosingOneNavigates) {
   DeepFolder deep;
   RemoveDirectoryW((deep.path() + L"\\Middle\\Second").c_str());
   HWND main = StartOn(deep.path() + L"\\Middle", L"Middle");
-  ASSERT_TRUE(WaitUntil([&] { return CrumbNamed(main, L"Middle") != nullptr; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return CrumbNamed(main, L"Middle") != nullptr; }));
   HWND middle = CrumbNamed(main, L"Middle");
   RECT r{};
   GetClientRect(middle, &r);
   Foreground(main);
   ClickWindow(middle, r.right - 5, 5);
-  ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(program_->id()) != nullptr; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(program_->id()) != nullptr; }));
   PressKey(VK_DOWN);
   PressKey(VK_RETURN);
   EXPECT_TRUE(WaitForTitle(main, Title(L"Deep")));
@@ -260,11 +260,11 @@ TEST_F(NavigationAids, ACrumbsMenuListsItsSubfoldersAndChoosingOneNavigates) {
 TEST_F(NavigationAids, TheRootsMenuOffersTheHiddenCrumbsNearestFirst) {
   DeepFolder deep;
   HWND main = StartOn(deep.path() + L"\\Middle\\Deep", L"Deep");
-  ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() == 6; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() == 6; }));
   std::vector<std::wstring> all = CrumbTexts(main, false);
   RECT window = WindowRectOf(main);
   SetWindowPos(main, nullptr, 0, 0, 520, window.bottom - window.top, SWP_NOMOVE | SWP_NOZORDER);
-  ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() < 6; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() < 6; }));
   size_t shown = CrumbTexts(main).size();
   // Hidden are the crumbs 1 .. 6 - shown; the nearest is the last of them.
   std::wstring nearest = all[6 - shown];
@@ -273,7 +273,7 @@ TEST_F(NavigationAids, TheRootsMenuOffersTheHiddenCrumbsNearestFirst) {
   GetClientRect(root, &r);
   Foreground(main);
   ClickWindow(root, r.right - 5, 5);
-  ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(program_->id()) != nullptr; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(program_->id()) != nullptr; }));
   PressKey(VK_DOWN);
   PressKey(VK_RETURN);
   EXPECT_TRUE(WaitForTitle(main, Title(nearest))) << Narrow(nearest) << " / " << Narrow(WindowText(main));
@@ -288,11 +288,11 @@ TEST_F(NavigationAids, AtTheDesktopOneCrumbWithItsCaptionOpensTheAddressBox) {
   TypeLocation(main, desktop);
   PressKey(VK_RETURN);
   ASSERT_TRUE(WaitForTitle(main, Title(desktop)));
-  ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main) == std::vector<std::wstring>{desktop}; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return CrumbTexts(main) == std::vector<std::wstring>{desktop}; }));
   Foreground(main);
   ClickWindow(Crumbs(main).front(), 5, 5);
   HWND box = AddressBox(main);
-  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(box) && Crumbs(main).empty(); }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(box) && Crumbs(main).empty(); }));
 }
 
 // ---- Address box ----
@@ -316,7 +316,7 @@ TEST_F(NavigationAids, TypedAliasesOpenTheirFolders) {
     TypeLocation(main, c.typed);
     PressKey(VK_RETURN);
     EXPECT_TRUE(WaitForTitle(main, Title(c.folder)));
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(AddressBox(main)); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(AddressBox(main)); }));
   }
 }
 
@@ -345,28 +345,28 @@ TEST_F(NavigationAids, NonsenseLeavesTheBoxOpenWithItsTextAndCtrlEnterOpensANewT
   // Keys come in order: a key typed after Enter shows that Enter was taken, and the box
   // is still open with its text.
   TypeText(L"!");
-  EXPECT_TRUE(WaitUntil([&] { return EditText(box) == L"zq no such place!"; }, 5000)) << Narrow(EditText(box));
+  EXPECT_TRUE(WaitUntil([&] { return EditText(box) == L"zq no such place!"; })) << Narrow(EditText(box));
   EXPECT_TRUE(IsWindowVisible(box));
   EXPECT_EQ(WindowText(main), Title(L"Root"));
 
   // Ctrl+Enter on nonsense beeps and keeps the box; on a folder it opens a new tab.
   PressKey(VK_RETURN, true);
   TypeText(L"?");
-  EXPECT_TRUE(WaitUntil([&] { return EditText(box) == L"zq no such place!?"; }, 5000)) << Narrow(EditText(box));
+  EXPECT_TRUE(WaitUntil([&] { return EditText(box) == L"zq no such place!?"; })) << Narrow(EditText(box));
   EXPECT_EQ(TabTexts(main).size(), 1u);
   EXPECT_TRUE(IsWindowVisible(box));
   PressKey(VK_ESCAPE);
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(box); }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(box); }));
   TypeLocation(main, L"docs");
   PressKey(VK_RETURN, true);
   std::wstring docs = SpecialFolderName(CSIDL_PERSONAL);
   EXPECT_TRUE(WaitForTabTexts(main, {L"Root", docs}));
-  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(box); }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(box); }));
 }
 
 TEST_F(NavigationAids, EscClosesTheBoxAndTheCrumbsComeBack) {
   HWND main = Start();
-  ASSERT_TRUE(WaitUntil([&] { return !Crumbs(main).empty(); }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return !Crumbs(main).empty(); }));
   TypeLocation(main, L"abc");
   EXPECT_TRUE(Crumbs(main).empty());
   PressKey(VK_ESCAPE);
@@ -385,7 +385,7 @@ TEST_F(NavigationAids, APressOnThePanelClosesTheBox) {
   std::vector<HWND> panels = DescendantsOfClass(main, L"TQelNavigationPanel");
   ASSERT_EQ(panels.size(), 1u);
   ClickWindow(panels.front(), 3, 2);
-  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(AddressBox(main)) && !Crumbs(main).empty(); }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(AddressBox(main)) && !Crumbs(main).empty(); }));
   EXPECT_EQ(WindowText(main), Title(L"Root"));
 }
 
@@ -431,7 +431,7 @@ TEST_F(NavigationAids, ATextWithASchemeSeparatorGoesToTheShellsOpen) {
   TypeLocation(main, L"qeltest://hello/there");
   PressKey(VK_RETURN);
   EXPECT_TRUE(WaitUntil([&] { return scheme.Received().find(L"qeltest://hello/there") != std::wstring::npos; }));
-  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(AddressBox(main)); }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(AddressBox(main)); }));
   EXPECT_EQ(WindowText(main), Title(L"Root"));
 }
 
@@ -450,12 +450,12 @@ TEST_F(NavigationAids, VisitingABAKeepsAOnTopAndBOnce) {
   std::wstring a = root_.path();
   std::wstring b = root_.path() + L"\\Alpha";
   HWND main = Start();
-  ASSERT_TRUE(WaitUntil([&] { return HistoryText() == L"0=" + a; }, 5000)) << Narrow(HistoryText());
+  ASSERT_TRUE(WaitUntil([&] { return HistoryText() == L"0=" + a; })) << Narrow(HistoryText());
   GoTo(main, b);
-  ASSERT_TRUE(WaitUntil([&] { return HistoryText() == L"0=" + b + L" 1=" + a; }, 5000)) << Narrow(HistoryText());
+  ASSERT_TRUE(WaitUntil([&] { return HistoryText() == L"0=" + b + L" 1=" + a; })) << Narrow(HistoryText());
   PressKey(VK_LEFT, false, false, true);
   ASSERT_TRUE(WaitForTitle(main, Title(L"Root")));
-  EXPECT_TRUE(WaitUntil([&] { return HistoryText() == L"0=" + a + L" 1=" + b; }, 5000)) << Narrow(HistoryText());
+  EXPECT_TRUE(WaitUntil([&] { return HistoryText() == L"0=" + a + L" 1=" + b; })) << Narrow(HistoryText());
 }
 
 TEST_F(NavigationAids, AFourthLocationWithMaxHistoryThreeLeavesExactlyThreeValues) {
@@ -464,7 +464,7 @@ TEST_F(NavigationAids, AFourthLocationWithMaxHistoryThreeLeavesExactlyThreeValue
   for (const wchar_t* name : {L"\\Alpha", L"\\Bravo", L"\\Charlie"}) GoTo(main, root_.path() + name);
   std::wstring expected = L"0=" + root_.path() + L"\\Charlie 1=" + root_.path() + L"\\Bravo 2=" + root_.path() +
                           L"\\Alpha";
-  EXPECT_TRUE(WaitUntil([&] { return HistoryText() == expected; }, 5000)) << Narrow(HistoryText());
+  EXPECT_TRUE(WaitUntil([&] { return HistoryText() == expected; })) << Narrow(HistoryText());
 }
 
 // Down once is Clear History, twice Show Paths; the visits follow the separator.
@@ -473,7 +473,7 @@ void ChooseFromHistoryMenu(HWND main, DWORD processId, int downs) {
   ASSERT_NE(history, nullptr);
   Foreground(main);
   ClickWindow(history, 5, 5);
-  ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(processId) != nullptr; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(processId) != nullptr; }));
   for (int i = 0; i < downs; ++i) PressKey(VK_DOWN);
   PressKey(VK_RETURN);
 }
@@ -485,11 +485,11 @@ TEST_F(NavigationAids, AnotherWindowsVisitsAppearInTheHistoryMenu) {
   ASSERT_NE(other, nullptr);
   ASSERT_TRUE(WaitForTitle(other, Title(L"Root")));
   GoTo(other, root_.path() + L"\\Delta");
-  ASSERT_TRUE(WaitUntil([&] { return HistoryText().starts_with(L"0=" + root_.path() + L"\\Delta"); }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return HistoryText().starts_with(L"0=" + root_.path() + L"\\Delta"); }));
   // The user puts the other window aside and goes back to the first: the keys that
   // choose from the menu must reach the first window, not the one on top.
   PostMessageW(other, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-  ASSERT_TRUE(WaitUntil([&] { return IsIconic(other) != FALSE; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return IsIconic(other) != FALSE; }));
   ASSERT_TRUE(Foreground(first));
   // The first window's menu: Clear History, Show Paths, then Delta from the other window.
   ChooseFromHistoryMenu(first, program_->id(), 3);
@@ -510,7 +510,7 @@ TEST_F(NavigationAids, TheHistoryMenuSkipsGoneFoldersAndListsNetworkEntriesUnres
                    static_cast<DWORD>((values[i].size() + 1) * sizeof(wchar_t)));
   RegCloseKey(key);
   HWND main = Start();
-  ASSERT_TRUE(WaitUntil([&] { return HistoryValues() && HistoryValues()->size() == 4; }, 5000)) << Narrow(HistoryText());
+  ASSERT_TRUE(WaitUntil([&] { return HistoryValues() && HistoryValues()->size() == 4; })) << Narrow(HistoryText());
   // Clear History, Show Paths, Root, the network share, Bravo.
   ChooseFromHistoryMenu(main, program_->id(), 5);
   EXPECT_TRUE(WaitForTitle(main, Title(L"Bravo")));
@@ -522,22 +522,22 @@ TEST_F(NavigationAids, TheHistoryMenuSkipsGoneFoldersAndListsNetworkEntriesUnres
 TEST_F(NavigationAids, ClearHistoryAsksAndDeletesTheKey) {
   HWND main = Start();
   GoTo(main, root_.path() + L"\\Bravo");
-  ASSERT_TRUE(WaitUntil([&] { return HistoryValues() && HistoryValues()->size() == 2; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return HistoryValues() && HistoryValues()->size() == 2; }));
   ChooseFromHistoryMenu(main, program_->id(), 1);
   HWND question = program_->WaitForDialog(5000);
   ASSERT_NE(question, nullptr);
   EXPECT_EQ(WindowText(question), L"Clear History?");
   PostMessageW(question, WM_COMMAND, IDYES, 0);
-  EXPECT_TRUE(WaitUntil([] { return !HistoryValues(); }, 5000));
+  EXPECT_TRUE(WaitUntil([] { return !HistoryValues(); }));
 }
 
 // The window writes its settings when it closes: Show Paths chosen from the menu is kept.
 TEST_F(NavigationAids, ShowPathsFromTheHistoryMenuIsKept) {
   HWND main = Start();
-  ASSERT_TRUE(WaitUntil([&] { return HistoryValues().has_value(); }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return HistoryValues().has_value(); }));
   ChooseFromHistoryMenu(main, program_->id(), 2);
   // The menu posts its command as it closes: the close request queues behind it.
-  ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(program_->id()) == nullptr; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(program_->id()) == nullptr; }));
   PostMessageW(main, WM_CLOSE, 0, 0);
   ASSERT_EQ(program_->WaitForExit(10000), 0u);
   DWORD value = 0, size = sizeof(value);
@@ -579,7 +579,7 @@ TEST_F(NavigationAids, ClosingRightAfterABurstLeavesANumberedHistory) {
 TEST_F(NavigationAids, KillingRightAfterABurstLeavesANumberedHistory) {
   HWND main = Start();
   GoTo(main, root_.path() + L"\\Alpha");
-  ASSERT_TRUE(WaitUntil([&] { return HistoryValues() && HistoryValues()->size() == 2; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return HistoryValues() && HistoryValues()->size() == 2; }));
   NavigateInABurst(main, 20);
   HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, program_->id());
   ASSERT_NE(process, nullptr);
@@ -604,16 +604,16 @@ TEST_F(NavigationAids, ClearHistoryOnExitIsNotUndoneByAnUpdateStillRunning) {
 TEST_F(NavigationAids, AVisitInTheHistoryMenuShowsItsPathAsAHint) {
   HWND main = Start();
   GoTo(main, root_.path() + L"\\Charlie");
-  ASSERT_TRUE(WaitUntil([&] { return HistoryValues() && HistoryValues()->size() == 2; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return HistoryValues() && HistoryValues()->size() == 2; }));
   HWND history = WaitForBarButton(main, L"History");
   ASSERT_NE(history, nullptr);
   Foreground(main);
   ClickWindow(history, 5, 5);
-  ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(program_->id()) != nullptr; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(program_->id()) != nullptr; }));
   for (int i = 0; i < 4; ++i) PressKey(VK_DOWN);  // the second visit: Root
-  EXPECT_TRUE(WaitUntil([&] { return TooltipShows(program_->id(), root_.path()); }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return TooltipShows(program_->id(), root_.path()); }));
   PressKey(VK_ESCAPE);
-  EXPECT_TRUE(WaitUntil([&] { return !TooltipShows(program_->id(), root_.path()); }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return !TooltipShows(program_->id(), root_.path()); }));
 }
 
 }  // namespace

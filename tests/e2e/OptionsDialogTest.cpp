@@ -44,7 +44,7 @@ bool PageShown(HWND dialog, int id) { return IsWindowVisible(GetParent(FindDesce
 
 void ChoosePage(HWND dialog, Page page, int controlOnPage) {
   SendMessageW(FindDescendant(dialog, Dlg::kPC), TCM_SETCURFOCUS, page, 0);
-  ASSERT_TRUE(WaitUntil([&] { return PageShown(dialog, controlOnPage); }, 5000)) << "page " << page;
+  ASSERT_TRUE(WaitUntil([&] { return PageShown(dialog, controlOnPage); })) << "page " << page;
 }
 
 // Posted: a click that opens a modal window must not hold the test up.
@@ -57,7 +57,7 @@ void Click(HWND dialog, int id) {
 
 void CloseDialog(HWND dialog, int button) {
   Click(dialog, button);
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
 }
 
 int WidthOf(HWND hwnd) {
@@ -163,8 +163,8 @@ TEST_F(OptionsDialog, OkChangesTheWindowAtOnceAndTheRegistryWhenItCloses) {
   PressKey(VK_RIGHT);
   PressKey(VK_DOWN);
   PressKey(VK_RETURN);
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(browser); }, 5000));
-  EXPECT_TRUE(WaitUntil([&] { return ControlText(FindDescendant(dialog, Dlg::kEdTabFolder)) == chosen; }, 5000))
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(browser); }));
+  EXPECT_TRUE(WaitUntil([&] { return ControlText(FindDescendant(dialog, Dlg::kEdTabFolder)) == chosen; }))
       << Narrow(ControlText(FindDescendant(dialog, Dlg::kEdTabFolder)));
 
   SendMessageW(FindDescendant(dialog, Dlg::kEdHistory), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"5"));
@@ -185,9 +185,9 @@ TEST_F(OptionsDialog, OkChangesTheWindowAtOnceAndTheRegistryWhenItCloses) {
 
   // At once: the tab lost its icon's room, the History button went, the stored history
   // kept five visits, and new tabs open on the chosen folder.
-  EXPECT_TRUE(WaitUntil([&] { return WidthOf(TabWindows(main)[0]) == iconWidth - 20; }, 5000))
+  EXPECT_TRUE(WaitUntil([&] { return WidthOf(TabWindows(main)[0]) == iconWidth - 20; }))
       << WidthOf(TabWindows(main)[0]) << " was " << iconWidth;
-  EXPECT_TRUE(WaitUntil([&] { return !ButtonShown(main, L"History"); }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return !ButtonShown(main, L"History"); }));
   EXPECT_TRUE(history->Read(u"4").has_value());
   EXPECT_FALSE(history->Read(u"5").has_value());
   EXPECT_FALSE(history->Read(u"10").has_value());
@@ -290,8 +290,8 @@ TEST_F(OptionsDialog, MissingVerbInstallerIsReportedAndTheOtherChoicesStillApply
       reinterpret_cast<LPARAM>(&hasIcon));
   EXPECT_TRUE(hasIcon);
   PostMessageW(box, WM_COMMAND, IDOK, 0);
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, 5000));
-  EXPECT_TRUE(WaitUntil([&] { return WidthOf(TabWindows(main)[0]) == width - 20; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+  EXPECT_TRUE(WaitUntil([&] { return WidthOf(TabWindows(main)[0]) == width - 20; }));
 }
 
 // The help topic is asked of a stand-in HTML Help library beside a copy of the program.
@@ -323,11 +323,11 @@ TEST_F(OptionsDialog, HelpButtonAndF1AskForTheOptionsTopic) {
   HWND dialog = OpenOptions(main);
   ASSERT_NE(dialog, nullptr);
   Click(dialog, Dlg::kHelp);
-  EXPECT_TRUE(WaitUntil([&] { return asked() == topic; }, 5000)) << Narrow(asked());
+  EXPECT_TRUE(WaitUntil([&] { return asked() == topic; })) << Narrow(asked());
   DeleteFileW(out.c_str());
   Foreground(dialog);
   PressKey(VK_F1);
-  EXPECT_TRUE(WaitUntil([&] { return asked() == topic; }, 5000)) << Narrow(asked());
+  EXPECT_TRUE(WaitUntil([&] { return asked() == topic; })) << Narrow(asked());
   CloseDialog(dialog, IDCANCEL);
 }
 

@@ -178,7 +178,7 @@ class Search : public ProgramTest {
       return edit && IsWindowVisible(edit) && FocusOf(main) == edit;
     }, 5000)) << query;
     TypeText(query);
-    EXPECT_TRUE(WaitUntil([&] { return EditText(edit) == query; }, 5000)) << query;
+    EXPECT_TRUE(WaitUntil([&] { return EditText(edit) == query; })) << query;
     PressKey(VK_RETURN, ctrl);
   }
 
@@ -331,16 +331,16 @@ TEST_F(Search, EscClosesTheBoxAndKeepsItsText) {
     return edit && IsWindowVisible(edit);
   }, 3000));
   TypeText(L"draft");
-  ASSERT_TRUE(WaitUntil([&] { return EditText(edit) == L"draft"; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return EditText(edit) == L"draft"; }));
   PressKey(VK_ESCAPE);
-  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(edit) && !IsWindowEnabled(edit); }, 3000));
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(edit) && !IsWindowEnabled(edit); }));
   EXPECT_TRUE(SearchesEntries().empty());
   // F3 again opens it with the text kept; F3 once more closes it.
   PressKey(VK_F3);
-  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(edit) != 0; }, 3000));
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(edit) != 0; }));
   EXPECT_EQ(EditText(edit), L"draft");
   PressKey(VK_F3);
-  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(edit); }, 3000));
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(edit); }));
 }
 
 TEST_F(Search, OnlyTheLastWindowToCloseDeletesTheSavedSearches) {

@@ -201,7 +201,7 @@ TEST_F(TabDragBetweenWindows, CtrlDraggingATabOntoAnotherWindowOpensItThereAndTh
   // The press activates the window, so that Ctrl goes to it; Ctrl counts when the drag starts.
   SendMouse(MOUSEEVENTF_LEFTDOWN);
   RoundTrip(source);
-  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == source; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == source; }));
   SendKey(VK_CONTROL, false);
   RoundTrip(source);
   // Once the drag has left the strip the source runs the system's drag loop, which takes
@@ -232,8 +232,8 @@ TEST_F(TabDragBetweenWindows, CtrlDraggingATabOntoAnotherWindowOpensItThereAndTh
   }
   SendMouse(MOUSEEVENTF_LEFTUP);
   SendKey(VK_CONTROL, true);
-  EXPECT_TRUE(WaitForTabTexts(target, {L"Root", L"Alpha"}, 5000));
-  EXPECT_TRUE(WaitForTitle(target, L"Alpha - Qel Explorer", 5000));
+  EXPECT_TRUE(WaitForTabTexts(target, {L"Root", L"Alpha"}));
+  EXPECT_TRUE(WaitForTitle(target, L"Alpha - Qel Explorer"));
   EXPECT_EQ(TabTexts(source), (std::vector<std::wstring>{L"Alpha"}));
 }
 
@@ -274,7 +274,7 @@ TEST_F(TabDragBetweenWindows, AFileDragRestingOnATabSelectsItAfterTheDelay) {
   }
   ULONGLONG restedAt = GetTickCount64();
   SendMouse(MOUSEEVENTF_MOVE, rest);
-  bool switched = WaitForTitle(main, L"Alpha - Qel Explorer", 4000);
+  bool switched = WaitForTitle(main, L"Alpha - Qel Explorer");
   ULONGLONG waited = GetTickCount64() - restedAt;
   EXPECT_TRUE(switched);
   EXPECT_GE(waited, 800u) << "switched before the delay";
@@ -325,7 +325,7 @@ TEST_F(TabDragBetweenWindows, AFileDragRestingOnACrumbGoesThereOnce) {
 
   POINT onParent = Centre(parent);
   SendMouse(MOUSEEVENTF_MOVE, onParent);
-  EXPECT_TRUE(WaitForTitle(main, L"Root - Qel Explorer", 3000));
+  EXPECT_TRUE(WaitForTitle(main, L"Root - Qel Explorer"));
   // Resting on where the crumbs were rebuilt navigates no further.
   Pause(1200, "the hover timer must not fire again where the crumbs were rebuilt");
   EXPECT_EQ(WindowText(main), L"Root - Qel Explorer");

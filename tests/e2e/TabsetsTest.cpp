@@ -33,7 +33,7 @@ class Tabsets : public ProgramTest {
     HWND dialog = WaitForDialogTitled(pid, title);
     ASSERT_NE(dialog, nullptr) << "no dialog " << std::string(title.begin(), title.end());
     SetForegroundWindow(dialog);
-    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == dialog; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == dialog; }));
     if (!path.empty()) TypeText(path);
     PressKey(VK_RETURN);
     if (closes) {
@@ -194,7 +194,7 @@ TEST_F(Tabsets, TheActiveTabSavedAloneIsAddedWithoutAQuestionAndSelected) {
   HWND dialog = WaitForDialogTitled(program->id(), L"Save Tab");
   ASSERT_NE(dialog, nullptr);
   // The dialog offers the tab's caption as the name.
-  EXPECT_TRUE(WaitUntil([&] { return FileNameBoxText(dialog) == L"Bravo.xtabs"; }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return FileNameBoxText(dialog) == L"Bravo.xtabs"; }));
   ChooseInDialog(program->id(), L"Save Tab", File(L"one.xtabs"));
   ASSERT_TRUE(WaitUntil([&] { return ReadBytes(File(L"one.xtabs")).has_value(); }));
   auto one = DecodeTabset(*ReadBytes(File(L"one.xtabs")));

@@ -91,13 +91,13 @@ TEST_F(ViewCommands, F2OpensTheNameEditorAndBackspaceThenDeletesACharacter) {
 
   PressKey(VK_END);
   PressKey(VK_BACK);
-  EXPECT_TRUE(WaitUntil([&] { return EditText(editor) == L"note.tx"; }, 3000)) << "editor reads "
+  EXPECT_TRUE(WaitUntil([&] { return EditText(editor) == L"note.tx"; })) << "editor reads "
                                                                                   << EditText(editor).size();
   EXPECT_EQ(WindowText(main), Title(L"Root"));
   EXPECT_EQ(NameEditor(list), editor);
 
   PressKey(VK_ESCAPE);
-  EXPECT_TRUE(WaitUntil([&] { return NameEditor(list) == nullptr; }, 3000));
+  EXPECT_TRUE(WaitUntil([&] { return NameEditor(list) == nullptr; }));
   EXPECT_TRUE(FileExists(root_.path() + L"\\note.txt"));
 }
 
@@ -139,9 +139,9 @@ TEST_F(ViewCommands, ShiftDownReachesTheViewWithShiftStillHeld) {
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(SelectedCount(list), 1);
   PressKey(VK_DOWN, false, true);
-  EXPECT_TRUE(WaitUntil([&] { return SelectedCount(list) == 2; }, 3000));
+  EXPECT_TRUE(WaitUntil([&] { return SelectedCount(list) == 2; }));
   PressKey(VK_DOWN);
-  EXPECT_TRUE(WaitUntil([&] { return SelectedCount(list) == 1; }, 3000));
+  EXPECT_TRUE(WaitUntil([&] { return SelectedCount(list) == 1; }));
 }
 
 TEST_F(ViewCommands, F5ShowsAFileMadeBehindTheViewsBack) {

@@ -248,7 +248,7 @@ TEST_F(FolderWatchTest, APausedSubscriptionLetsItsFoldersGoAfterAWhile) {
   Id id = Watching({root_});
   service_->Pause(id);
   EXPECT_EQ(service_->WatchedFolderCount(), 1u);
-  EXPECT_TRUE(WaitUntil([&] { return service_->WatchedFolderCount() == 0; }, 15000));
+  EXPECT_TRUE(WaitUntil([&] { return service_->WatchedFolderCount() == 0; }));
 }
 
 TEST_F(FolderWatchTest, MoreFoldersThanWaitSlotsAreWatchedByOneThread) {
@@ -383,12 +383,12 @@ TEST_F(FolderWatchTest, AHostedWaitSharesTheWorkerWithTheWatches) {
   EXPECT_EQ(ThreadCountOf(GetCurrentProcessId()), threadsBefore + 1);
 
   wait.Signal();
-  ASSERT_TRUE(WaitUntil([&] { return wait.signalled() == 1; }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return wait.signalled() == 1; }));
   EXPECT_NE(wait.thread(), GetCurrentThreadId());
   ASSERT_TRUE(MoveFileW(PathOf(L"Old").c_str(), PathOf(L"New").c_str()));
   EXPECT_EQ(TakeEvents(id, 1).size(), 1u);
   wait.Signal();
-  ASSERT_TRUE(WaitUntil([&] { return wait.signalled() == 2; }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return wait.signalled() == 2; }));
 
   service_->RemoveWait(wait);
   EXPECT_TRUE(wait.dropped());

@@ -134,7 +134,7 @@ TEST_P(RegMonitorThreadTest, OnceArmedTheFirstChangeIsReported) {
   auto monitor = Watch(window.hwnd());
   ASSERT_TRUE(monitor->WaitArmed(10000));
   WriteBelowWatchedKey(L"Once", 1);
-  EXPECT_TRUE(WaitUntil([&] { return window.reports().size() == 1; }, 10000));
+  EXPECT_TRUE(WaitUntil([&] { return window.reports().size() == 1; }));
   EXPECT_FALSE(monitor->Ended());
 }
 
