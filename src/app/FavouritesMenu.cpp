@@ -157,7 +157,7 @@ void FavouritesMenu::OpenFolderFavourite(const std::wstring& name, bool newTab) 
   if (location.empty()) return;
   unique_pidl folder = PidlFromPath(location);
   if (!folder) {
-    ShowWarning(site_.Window(), L"Path Not Found", L"The path \"" + location + L"\" could not be found.");
+    ShowWarningDialog(site_.Window(), L"Path Not Found", L"The path \"" + location + L"\" could not be found.");
     return;
   }
   if (newTab) site_.OpenTab(folder.get(), L"", 0);

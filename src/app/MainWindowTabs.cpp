@@ -15,6 +15,7 @@
 #include "chrome/TabDragText.h"
 #include "settings/Settings.h"
 #include "shell/CaseFolding.h"
+#include "shell/Icons.h"
 #include "shell/PathText.h"
 #include "shell/Pidls.h"
 #include "shell/Shortcuts.h"
@@ -28,20 +29,6 @@ namespace {
 
 // Asked for by attributes alone: nothing is read from the disk, and no icon is drawn that the
 // views have not drawn already.
-HIMAGELIST SystemSmallImageList() {
-  SHFILEINFOW info{};
-  return reinterpret_cast<HIMAGELIST>(SHGetFileInfoW(L"folder", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof(info),
-                                                     SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
-}
-
-int SystemIconIndex(LPCITEMIDLIST pidl) {
-  if (!pidl) return -1;
-  SHFILEINFOW info{};
-  if (!SHGetFileInfoW(reinterpret_cast<LPCWSTR>(pidl), 0, &info, sizeof(info),
-                      SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON))
-    return -1;
-  return info.iIcon;
-}
 
 }  // namespace
 
@@ -67,7 +54,7 @@ void TEHostClientWin::SuspendFollowing(bool suspend) { titleUpdates_ = breadcrum
 // makes it, and the tab, the crumbs and the menus take it at their first need after that.
 void TEHostClientWin::TakeSystemImages() {
   if (sysList_) return;
-  sysList_ = SystemSmallImageList();
+  sysList_ = SmallSystemImageList();
   tabs_.Strip().SetImages(sysList_);
   chrome_.Breadcrumb().SetImages(sysList_);
 }
@@ -99,7 +86,7 @@ void TEHostClientWin::UpdateWindowIcon() {
     folderIcon_.reset();
     return;
   }
-  int index = SystemIconIndex(host->FolderPidl());
+  int index = SmallIconIndex(host->FolderPidl());
   unique_hicon folderIcon(index >= 0 && sysList_ ? ImageList_GetIcon(sysList_, index, ILD_NORMAL) : nullptr);
   if (folderIcon) {
     SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(folderIcon.get()));

@@ -9,14 +9,6 @@
 namespace qel {
 namespace nav {
 
-int SmallIconOf(LPCITEMIDLIST pidl) {
-  if (!pidl) return -1;
-  SHFILEINFOW info{};
-  if (!SHGetFileInfoW(reinterpret_cast<LPCWSTR>(pidl), 0, &info, sizeof(info),
-                      SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON))
-    return -1;
-  return info.iIcon;
-}
 
 bool CtrlHeld() { return GetKeyState(VK_CONTROL) < 0; }
 

@@ -15,8 +15,6 @@ namespace nav {
 // An item that draws no icon.
 constexpr int kNoIcon = INT_MIN;
 
-// The small system icon of a location; -1 when the shell gives none.
-int SmallIconOf(LPCITEMIDLIST pidl);
 // A click on an item reads Ctrl as it is at that moment.
 bool CtrlHeld();
 

@@ -29,7 +29,9 @@
 #include "navigation/TypedLocation.h"
 #include "settings/Settings.h"
 #include "shell/PathText.h"
+#include "shell/Icons.h"
 #include "shell/Pidls.h"
+#include "shell/Platform.h"
 #include "win/Text.h"
 
 namespace qel {
@@ -71,25 +73,16 @@ CrumbLevel NameAndIconOf(LPCITEMIDLIST pidl, bool wantIcon) {
   return {ToU16(info.szDisplayName), wantIcon ? info.iIcon : -1};
 }
 
-bool RunningOnWine() {
-  static const bool wine = [] {
-    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-  }();
-  return wine;
-}
-
 bool DirectoryHasSubfolder(const std::wstring& path) {
   std::wstring pattern = path + (path.ends_with(L'\\') ? L"*" : L"\\*");
   WIN32_FIND_DATAW data{};
-  HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchLimitToDirectories, nullptr, 0);
-  if (find == INVALID_HANDLE_VALUE) return false;
+  unique_find find(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchLimitToDirectories, nullptr, 0));
+  if (!find) return false;
   bool found = false;
   do {
     std::wstring_view name = data.cFileName;
     found = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..";
-  } while (!found && FindNextFileW(find, &data));
-  FindClose(find);
+  } while (!found && FindNextFileW(find.get(), &data));
   return found;
 }
 
@@ -359,7 +352,7 @@ void NavigationAids::CrumbDropDown(TQelComboButton& crumb) {
         if (!absolute) continue;
         input.subfolders.push_back(ToU16(DisplayNameOf(absolute.get())));
         subfolderLocations.push_back(CrumbLocationOf(absolute.get()));
-        subfolderIcons.push_back(SmallIconOf(absolute.get()));
+        subfolderIcons.push_back(SmallIconIndex(absolute.get()));
       }
     }
     SetErrorMode(oldMode);
@@ -382,7 +375,7 @@ void NavigationAids::CrumbDropDown(TQelComboButton& crumb) {
       }
       case CrumbMenuItem::Kind::kDesktop:
         target = CrumbLocationOf(desktop.get());
-        icon = SmallIconOf(desktop.get());
+        icon = SmallIconIndex(desktop.get());
         break;
       default:
         target = subfolderLocations[static_cast<size_t>(item.index)];

@@ -21,6 +21,7 @@
 #include "navigation/HistoryThread.h"
 #include "navigation/NetworkIcons.h"
 #include "settings/Settings.h"
+#include "shell/Icons.h"
 #include "shell/PathText.h"
 #include "shell/Pidls.h"
 #include "win/Text.h"
@@ -59,7 +60,7 @@ void NavigationAids::HistoryPopupPopup() {
     auto resolve = [](std::u16string_view entry) -> std::optional<ResolvedEntry> {
       unique_pidl pidl = PidlFromPath(ToWide(entry));
       if (!pidl) return std::nullopt;
-      return ResolvedEntry{ToU16(DisplayNameOf(pidl.get())), ToU16(PathFromPidl(pidl.get())), SmallIconOf(pidl.get())};
+      return ResolvedEntry{ToU16(DisplayNameOf(pidl.get())), ToU16(PathFromPidl(pidl.get())), SmallIconIndex(pidl.get())};
     };
     std::vector<HistoryMenuItem> items = PlanHistoryMenu(ReadHistory(registry_, AppSettings().maxHistory), fullPaths,
                                                          ToU16(current), resolve, [this](std::u16string_view entry) {

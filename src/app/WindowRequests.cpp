@@ -48,9 +48,7 @@ std::wstring WithoutTrailingBackslash(std::wstring path) {
 }
 
 bool SamePathText(const std::wstring& a, const std::wstring& b) {
-  std::wstring x = WithoutTrailingBackslash(a), y = WithoutTrailingBackslash(b);
-  return CompareStringOrdinal(x.c_str(), static_cast<int>(x.size()), y.c_str(), static_cast<int>(y.size()), TRUE) ==
-         CSTR_EQUAL;
+  return SamePath(WithoutTrailingBackslash(a), WithoutTrailingBackslash(b));
 }
 
 // The shell's parser cuts a path it cannot take whole (one longer than 260 characters

@@ -20,17 +20,8 @@ namespace {
 
 constexpr size_t kNoticesPerBatch = 64;
 
-bool ReadFileBytes(const std::wstring& path, std::string& bytes) {
-  unique_file file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > (16 << 20)) return false;
-  bytes.resize(static_cast<size_t>(size.QuadPart));
-  DWORD read = 0;
-  return bytes.empty() || (ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
-                           read == bytes.size());
-}
+// A saved search is a small file; a larger one is no saved search of the program's.
+constexpr uint64_t kSavedSearchLimit = 16 << 20;
 
 bool StartsWithIgnoringCase(const std::wstring& text, const std::wstring& prefix) {
   return text.size() >= prefix.size() &&
@@ -141,9 +132,9 @@ void WindowSearch::Run(const std::wstring& query, bool newTab) {
 // and sends the tab there. False leaves the failure to the frame.
 bool WindowSearch::ShowSavedSearchResults(TExplorerHost& host, const std::wstring& savedSearch) {
   if (!runner_ || !StartsWithIgnoringCase(savedSearch, SearchesFolder())) return false;
-  std::string bytes;
-  if (!ReadFileBytes(savedSearch, bytes)) return false;
-  std::optional<ParsedSavedSearch> search = ParseSavedSearch(FromUtf8(bytes));
+  std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(savedSearch, FileSharing::ReadWriteDelete, kSavedSearchLimit);
+  if (!bytes) return false;
+  std::optional<ParsedSavedSearch> search = ParseSavedSearch(FromUtf8(std::string(bytes->begin(), bytes->end())));
   if (!search) return false;
   std::wstring results = ToWide(ResultsFolderOf(ToU16(savedSearch)));
   runner_->Cancel(host.Tag);

@@ -184,7 +184,7 @@ void WindowSessions::SaveActiveTabFile(const std::wstring& path) {
 
 void WindowSessions::OpenTabsetFile(const std::wstring& path, bool replace, bool quiet) {
   if (!PathExists(path)) {
-    ShowWarning(site_.Window(), L"File Doesn't Exist!", L"The file \"" + FileNameOnly(path) + L"\" does not exist!");
+    ShowWarningDialog(site_.Window(), L"File Doesn't Exist!", L"The file \"" + FileNameOnly(path) + L"\" does not exist!");
     return;
   }
   TabsToOpen request;
@@ -192,7 +192,7 @@ void WindowSessions::OpenTabsetFile(const std::wstring& path, bool replace, bool
   request.quiet = quiet;
   std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path);
   std::optional<TabsetContents> contents = bytes ? DecodeTabset(*bytes) : std::nullopt;
-  if (bytes && !contents) ShowWarning(site_.Window(), L"Invalid File", L"This is not a valid tabset file.");
+  if (bytes && !contents) ShowWarningDialog(site_.Window(), L"Invalid File", L"This is not a valid tabset file.");
   if (contents) {
     for (const TabEntry& entry : contents->entries)
       request.snapshot.tabs.push_back({std::string(entry.folder.begin(), entry.folder.end()), {}, entry.viewMode});

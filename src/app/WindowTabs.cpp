@@ -288,7 +288,7 @@ void WindowTabs::UndoCloseTab() {
     if (unique_pidl folder = PidlFromPath(ToWide(*entry))) {
       OpenTab(folder.get(), L"", 0);
     } else {
-      ShowWarning(site_.Window(), L"Path Not Found", L"The path \"" + ToWide(*entry) + L"\" could not be found.");
+      ShowWarningDialog(site_.Window(), L"Path Not Found", L"The path \"" + ToWide(*entry) + L"\" could not be found.");
     }
   }
   UpdateUndoItem();

@@ -22,7 +22,7 @@ std::optional<std::wstring> AskFavouriteName(HWND owner, Registry& registry, con
     if (!InputText(owner, title, prompt, text, font)) return std::nullopt;
     if (!UsableFavouriteName(ToU16(text))) return std::nullopt;
     if (NameIsFree(registry, ToU16(text))) return text;
-    ShowWarning(owner, L"Name in Use", ToWide(NameInUseText(ToU16(text))));
+    ShowWarningDialog(owner, L"Name in Use", ToWide(NameInUseText(ToU16(text))));
   }
 }
 

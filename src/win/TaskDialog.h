@@ -21,9 +21,5 @@ int AskWithCommandLinks(HWND owner, const std::wstring& title, const std::wstrin
 
 // A warning with one OK button, which is the default.
 void ShowWarningDialog(HWND owner, const std::wstring& title, const std::wstring& content);
-// The same warning under the shorter name the window's handlers use.
-inline void ShowWarning(HWND owner, const std::wstring& title, const std::wstring& content) {
-  ShowWarningDialog(owner, title, content);
-}
 
 }  // namespace qel
