@@ -36,16 +36,6 @@ bool LocaleLess(std::u16string_view a, std::u16string_view b) {
   return order == CSTR_LESS_THAN || (order == CSTR_EQUAL && a < b);
 }
 
-// A tab's folder as a group stores it: a tab on Computer may hold no list of its own.
-std::vector<uint8_t> FolderBytes(const TabState& state) {
-  std::string bytes = state.FFolderPidl;
-  if (bytes.empty()) {
-    unique_pidl computer = PidlFromPath(ToWide(kComputerParsingName));
-    bytes = PidlBytes(computer.get());
-  }
-  return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
-
 }  // namespace
 
 void FavouritesMenu::CreateMenu() { menu_.reset(CreatePopupMenu()); }
@@ -145,7 +135,7 @@ void FavouritesMenu::AddThisFolderGroup() {
   for (int i = 0; i < tabs.Count(); ++i) {
     int id = tabs.IdAt(i);
     const TabState* state = tabs.StateOf(id);
-    if (state && site_.HostOf(id)) records.push_back({state->FViewMode, FolderBytes(*state)});
+    if (state && site_.HostOf(id)) records.push_back({state->FViewMode, StoredFolder(*state)});
   }
   AddGroup(registry, ToU16(*name), records, tabs.SelectedIndex());
   Rebuild();

@@ -40,16 +40,6 @@ std::wstring ExecutablePath() {
   }
 }
 
-// A tab's folder as the file stores it: a tab on Computer may hold no list of its own.
-std::vector<uint8_t> FolderBytes(const TabState& state) {
-  std::string bytes = state.FFolderPidl;
-  if (bytes.empty()) {
-    unique_pidl computer = PidlFromPath(ToWide(kComputerParsingName));
-    bytes = PidlBytes(computer.get());
-  }
-  return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
-
 // A window's place as it comes back: the normal bounds, or none while maximised. A
 // minimised window knows them only from its placement, in workspace coordinates.
 struct WindowPlace {
@@ -109,29 +99,28 @@ void WindowSessions::OpenTabset1Click() {
   OpenTabsetAsAnswered(file, count >= 2 ? AskAddOrReplace() : 100);
 }
 
-void WindowSessions::SaveTabset1Click() {
+// The save dialog for a tabset, asking before it overwrites a file; none when cancelled.
+std::optional<std::wstring> WindowSessions::AskWhereToSave(const wchar_t* title, const std::wstring& fileName) {
   TVistaSaveDialog& dialog = SaveDialog();
   dialog.owner = site_.Window();
-  dialog.title = L"Save Tabset";
+  dialog.title = title;
   dialog.filter = kTabsetFilter;
   dialog.defaultExt = L"xtabs";
   dialog.overwritePrompt = true;
   dialog.fileMustExist = false;
-  dialog.fileName = tabsetFileName_;
-  if (dialog.Execute()) SaveTabsetFile(dialog.fileName);
+  dialog.fileName = fileName;
+  if (!dialog.Execute()) return std::nullopt;
+  return dialog.fileName;
+}
+
+void WindowSessions::SaveTabset1Click() {
+  if (auto path = AskWhereToSave(L"Save Tabset", tabsetFileName_)) SaveTabsetFile(*path);
 }
 
 void WindowSessions::SaveActiveTab1Click() {
-  TVistaSaveDialog& dialog = SaveDialog();
-  dialog.owner = site_.Window();
-  dialog.title = L"Save Tab";
-  dialog.filter = kTabsetFilter;
-  dialog.defaultExt = L"xtabs";
-  dialog.overwritePrompt = true;
-  dialog.fileMustExist = false;
   const TabState* state = tabs_.Set().StateOf(tabs_.Set().SelectedId());
-  dialog.fileName = (state ? ToWide(state->caption) : std::wstring()) + L".xtabs";
-  if (dialog.Execute()) SaveActiveTabFile(dialog.fileName);
+  std::wstring name = (state ? ToWide(state->caption) : std::wstring()) + L".xtabs";
+  if (auto path = AskWhereToSave(L"Save Tab", name)) SaveActiveTabFile(*path);
 }
 
 int WindowSessions::AskAddOrReplace() {
@@ -164,7 +153,7 @@ void WindowSessions::SaveTabsetFile(const std::wstring& path) {
   for (int i = 0; i < tabs_.Set().Count(); ++i) {
     int id = tabs_.Set().IdAt(i);
     const TabState* state = tabs_.Set().StateOf(id);
-    if (state && tabs_.HostOf(id)) entries.push_back({state->FViewMode, FolderBytes(*state)});
+    if (state && tabs_.HostOf(id)) entries.push_back({state->FViewMode, StoredFolder(*state)});
   }
   ReplaceFileContents(path, EncodeTabset(entries, tabs_.Set().SelectedIndex()));
   tabsetFileName_ = path;
@@ -174,7 +163,7 @@ void WindowSessions::SaveActiveTabFile(const std::wstring& path) {
   std::vector<TabEntry> entries;
   if (tabs_.ActiveHost())
     if (const TabState* state = tabs_.Set().StateOf(tabs_.Set().SelectedId()))
-      entries.push_back({state->FViewMode, FolderBytes(*state)});
+      entries.push_back({state->FViewMode, StoredFolder(*state)});
   // The count says 1 even for a window without an active host, as the format has it.
   std::vector<uint8_t> bytes = EncodeTabset(entries, kActiveTabOnly);
   bytes[4] = 1;

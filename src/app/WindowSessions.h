@@ -77,6 +77,7 @@ class WindowSessions {
   void RemoveLiveRecord();
 
  private:
+  std::optional<std::wstring> AskWhereToSave(const wchar_t* title, const std::wstring& fileName);
   // "Add New Tabs?": 100 add, 101 replace, 102 nothing.
   int AskAddOrReplace();
   void OpenTabsetAsAnswered(const std::wstring& path, int answer);

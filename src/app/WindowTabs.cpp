@@ -61,6 +61,15 @@ unique_pidl FolderOf(const TabSetSnapshot::Entry& entry) {
 
 }  // namespace
 
+std::vector<uint8_t> StoredFolder(const TabState& state) {
+  std::string bytes = state.FFolderPidl;
+  if (bytes.empty()) {
+    unique_pidl computer = PidlFromPath(ToWide(kComputerParsingName));
+    bytes = PidlBytes(computer.get());
+  }
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
 void WindowTabs::CreateStrip(HWND panel) {
   RECT bounds{};
   GetClientRect(panel, &bounds);

@@ -34,6 +34,10 @@ struct TabsToOpen {
   bool quiet = false;
 };
 
+// A tab's folder as tabsets and folder groups store it: a tab on Computer may hold no
+// list of its own.
+std::vector<uint8_t> StoredFolder(const TabState& state);
+
 class WindowTabs {
  public:
   class Site {
