@@ -1,14 +1,13 @@
 #pragma once
-// TEHostClientWin: the program's one top-level window per process. It owns the navigation
-// panel, the menus, the timers and the drop target of the panel, builds itself in a fixed
-// order, and closes exactly once by ending the process. GUI thread only.
+// TEHostClientWin: the program's one top-level window per process. It builds itself in a
+// fixed order, lays out the panel and the views, routes messages, commands and keys, and
+// closes exactly once by ending the process. Each concern is an owner of its own (the
+// tabs, their drag, the sessions, the requests, the navigation aids, the favourites menu,
+// the search box, the filters, the settings, the chrome, the menus, the context menus);
+// the window implements the small Site interface each owner asks of it, almost always by
+// a one-line forward to another owner. GUI thread only.
 #include <windows.h>
 
-#include <functional>
-#include <map>
-#include <optional>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,52 +16,41 @@
 #include "app/FavouritesMenu.h"
 #include "app/KeyboardMap.h"
 #include "app/NavigationAids.h"
-#include "app/WindowIds.h"
-#include "app/WindowRequests.h"
-#include "app/WindowSearch.h"
-#include "app/WindowSessions.h"
 #include "app/NavigationPanel.h"
 #include "app/WindowChrome.h"
 #include "app/WindowContextMenus.h"
 #include "app/WindowFilters.h"
+#include "app/WindowIds.h"
 #include "app/WindowMenus.h"
+#include "app/WindowRequests.h"
+#include "app/WindowSearch.h"
+#include "app/WindowSessions.h"
 #include "app/WindowSettings.h"
 #include "app/WindowTabDrag.h"
 #include "app/WindowTabs.h"
-#include "chrome/AeroTabs.h"
-#include "chrome/ComboHost.h"
 #include "chrome/Glass.h"
-#include "chrome/HoverSwitch.h"
-#include "chrome/NativeHintWindow.h"
-#include "chrome/TabDrag.h"
-#include "chrome/TabSetModel.h"
 #include "host/ExplorerHost.h"
-#include "settings/NavPaneSettings.h"
-#include "settings/Settings.h"
-#include "tabsets/LiveRecord.h"
-#include "tabsets/SessionStore.h"
+#include "host/FolderWatchService.h"
 #include "win/Handles.h"
 #include "win/Window.h"
 
 namespace qel {
 
-class TRegMonitorThread;
-
 class TEHostClientWin final : public Window,
                               private DropSink,
                               private HostOwner,
                               private WindowTabs::Site,
-                              private WindowSessions::Site,
                               private WindowTabDrag::Site,
-                              private WindowFilters::Site,
-                              private WindowSettings::Site,
+                              private WindowSessions::Site,
+                              private WindowRequests::Site,
+                              private NavigationAids::Site,
                               private FavouritesMenu::Site,
                               private WindowSearch::Site,
-                              private WindowRequests::Site,
-                              private WindowContextMenus::Site,
-                              private NavigationAids::Site,
+                              private WindowFilters::Site,
+                              private WindowSettings::Site,
                               private WindowChrome::Site,
-                              private WindowMenus::Site {
+                              private WindowMenus::Site,
+                              private WindowContextMenus::Site {
  public:
   TEHostClientWin();
   ~TEHostClientWin() override;
@@ -80,60 +68,77 @@ class TEHostClientWin final : public Window,
   Phase phase() const { return phase_; }
   bool closing() const { return phase_ == Phase::kClosing; }
 
-  // --- Tabs (WindowTabs; the title and icon in MainWindowTabs.cpp) ---
-  // Appends a tab showing `folder` (none: Computer), selects it and returns its host.
-  // The caller keeps `folder`; view mode 0 means the `ViewMode` setting.
-  TExplorerHost* OpenTab(LPCITEMIDLIST folder, const std::wstring& selectName, int viewMode) override;
-  TExplorerHost* ActiveHost() const override { return tabs_.ActiveHost(); }
-  TExplorerHost* HostOf(int id) const override { return tabs_.HostOf(id); }
-  void UpdateTitle(TExplorerHost* host) override;
-  void UpdateWindowIcon();
-
-  // --- Tabsets and sessions (WindowSessions) ---
-  void OpenTabsetFile(const std::wstring& path, bool replace, bool quiet) override {
-    sessions_.OpenTabsetFile(path, replace, quiet);
-  }
-  void RestoreLogonSessions() override { sessions_.RestoreLogonSessions(); }
-  void RestoreSavedWindow(const std::wstring& name) override { sessions_.RestoreSavedWindow(name); }
-
-
-
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
+  // --- Creation and life (MainWindow.cpp) ---
   void FormCreate();
   void OpenFirstTabs();
   void FormShow();
   void CreateUnseenParts();
+  void BuildMenus();
+  // Once the window shows, before the first tabs.
+  void SetUpNavigation();
   void ShowFirstCrumbs();
   void FormPaint();
   void FormResize();
+  RECT HostBounds() const override;
   [[noreturn]] void FormClose();
-
   LRESULT OnSysCommand(WPARAM wp, LPARAM lp);
   LRESULT OnNcActivate(WPARAM wp, LPARAM lp);
   LRESULT OnPowerBroadcast(WPARAM wp, LPARAM lp);
   LRESULT OnQueryEndSession();
   LRESULT OnEndSession(WPARAM wp);
+  LRESULT OnAppCommand(WPARAM wp, LPARAM lp);
+  void Close1Click();
+  void About1Click();
+  void HelpTopics1Click();
+
+  // --- Commands and keys (MainWindowCommands.cpp) ---
   void OnCommand(unsigned id);
-
-
-  void BuildMenus();
   // Runs a command of the command table.
   void RunCommand(CommandHandler handler, unsigned id);
+  void OnActiveHost(void (*command)(TExplorerHost&));
+  // For the message loop: the hidden menu's shortcuts, then FormShortCut. True when the
+  // key was used up.
+  bool TranslateShortcut(const MSG& msg);
+  bool FormShortCut(KeyChord chord);
+  FocusPlace FocusPlaceNow() const;
 
-  // WindowMenus::Site
-  TExplorerHost* MenuTabHost() const override { return tabs_.HostOfTab(tabs_.MenuTab()); }
+  // --- The options (MainWindowOptions.cpp) ---
+  void Options1Click();
+  void FolderOptions1Click();
 
-  // WindowContextMenus::Site
-  void AddToFavourites(LPCITEMIDLIST folder) override { favourites_.AddFolder(folder); }
-  void OpenInNewWindow(const std::wstring& location) override { requests_.OpenInNewWindow(location); }
-  RECT HostBounds() const override;
+  // --- The title and icon that follow the selected tab, the hosts' reports and what is
+  // dropped on the panel (MainWindowTabs.cpp) ---
+  void UpdateTitle(TExplorerHost* host) override;
+  void UpdateWindowIcon();
+  // The system's image list, taken once the first browser has made it.
   void TakeSystemImages();
-  LRESULT OnAppCommand(WPARAM wp, LPARAM lp);
   void OpenDroppedItem(const DroppedItem& item);
 
+  // HostOwner
+  TExplorerHost* OpenTab(LPCITEMIDLIST folder, const std::wstring& selectName, int viewMode) override;
+  void HostCaptionChanged(TExplorerHost& host, const std::wstring& caption, int imageIndex) override;
+  void HostLocationChanged(TExplorerHost& host) override;
+  void HostVisited(TExplorerHost&, LPCITEMIDLIST folder) override { navigation_.RecordVisit(folder); }
+  void SetSearchText(const std::wstring& text) override { search_.SetText(text); }
+  std::vector<TExplorerHost*> HostsInTabOrder() override;
+  void PlayNavigationSound() override;
+  FolderWatchService& FolderWatcher() override { return folderWatcher_; }
+  void HostFilterChanged(TExplorerHost& host) override { filters_.Changed(host); }
+  bool ShowSavedSearchResults(TExplorerHost& host, const std::wstring& savedSearch) override {
+    return search_.ShowSavedSearchResults(host, savedSearch);
+  }
+
+  // DropSink
+  void OnDragEnter() override;
+  void OnDragLeave() override;
+  void OnDrop(const DroppedItem& item) override;
+
+  // --- The owners' sites. A method several sites share is written once, under the
+  // first. ---
   // WindowTabs::Site
   HWND Window() const override { return hwnd(); }
   HostOwner& Hosts() override { return *this; }
@@ -147,74 +152,32 @@ class TEHostClientWin final : public Window,
   HMENU TabMenu() const override { return menus_.Tab(); }
   void RunMenuCommand(unsigned id) override { OnCommand(id); }
 
-  // WindowSessions::Site
-  bool Closing() const override { return closing(); }
-  void SetStartMaximised(bool maximised) override { settings_.SetStartMaximised(maximised); }
-
-  // WindowSettings::Site
-  TryAeroObject& Glass() override { return aero_; }
-
   // WindowTabDrag::Site
   TQelComboHost& Crumbs() override { return chrome_.Breadcrumb(); }
   void CrumbClick(TQelComboButton& crumb) override { navigation_.CrumbClick(crumb); }
 
-  // WindowRequests::Site (with Tabs() below)
-  void SelectTab(int tabId) override { tabs_.Set().Select(tabId); }
+  // WindowSessions::Site
+  bool Closing() const override { return closing(); }
+  void SetStartMaximised(bool maximised) override { settings_.SetStartMaximised(maximised); }
 
-  // FavouritesMenu::Site and WindowSearch::Site: the tabs, and what the navigation aids
-  // answer; the rest of both is the window's own methods.
+  // WindowRequests::Site
+  TExplorerHost* ActiveHost() const override { return tabs_.ActiveHost(); }
+  TExplorerHost* HostOf(int id) const override { return tabs_.HostOf(id); }
   const TabSetModel& Tabs() const override { return tabs_.Set(); }
-  void OpenTabs(const TabsToOpen& request) override { tabs_.OpenTabs(request); }
-  void EnsureNetworkIcons() override { navigation_.EnsureNetworkIcons(); }
-  void ShowMenuItemHint(const std::wstring& caption, const std::wstring& text) override {
-    navigation_.ShowMenuItemHint(caption, text);
-  }
-  bool AddressBoxOpen() const override { return navigation_.AddressBoxOpen(); }
-  void CloseNavigationEdits() override { navigation_.CloseNavigationEdits(); }
-  void ForgetShownCrumbs() override { navigation_.ForgetShownCrumbs(); }
-
-  // HostOwner
-  void HostCaptionChanged(TExplorerHost& host, const std::wstring& caption, int imageIndex) override;
-  void HostLocationChanged(TExplorerHost& host) override;
-  void HostVisited(TExplorerHost&, LPCITEMIDLIST folder) override { navigation_.RecordVisit(folder); }
-  void SetSearchText(const std::wstring& text) override { search_.SetText(text); }
-  std::vector<TExplorerHost*> HostsInTabOrder() override;
-  void PlayNavigationSound() override;
-  FolderWatchService& FolderWatcher() override { return folderWatcher_; }
-
-  bool ShowSavedSearchResults(TExplorerHost& host, const std::wstring& savedSearch) override {
-    return search_.ShowSavedSearchResults(host, savedSearch);
-  }
-
-
-  // The options (MainWindowOptions.cpp).
-  void Options1Click();
-  void FolderOptions1Click();
-
-  void Close1Click();
-  void About1Click();
-  void HelpTopics1Click();
-
-  // Shell view commands, menus and the keyboard map (MainWindowCommands.cpp).
-  // For the message loop: the hidden menu's shortcuts, then FormShortCut. True when the
-  // key was used up.
-  bool TranslateShortcut(const MSG& msg);
-  bool FormShortCut(KeyChord chord);
-  FocusPlace FocusPlaceNow() const;
-  void OnActiveHost(void (*command)(TExplorerHost&));
-
-  // View filters (WindowFilters).
+  void SelectTab(int tabId) override { tabs_.Set().Select(tabId); }
   void ApplyFilter(TExplorerHost* host, const std::u16string& text, bool hide) override {
     filters_.Apply(host, text, hide);
   }
-  void HostFilterChanged(TExplorerHost& host) override { filters_.Changed(host); }
+  void OpenTabsetFile(const std::wstring& path, bool replace, bool quiet) override {
+    sessions_.OpenTabsetFile(path, replace, quiet);
+  }
+  void RestoreLogonSessions() override { sessions_.RestoreLogonSessions(); }
+  void RestoreSavedWindow(const std::wstring& name) override { sessions_.RestoreSavedWindow(name); }
   void OpenFilteredFile(const std::wstring& file) override { filters_.OpenFilteredFile(file); }
   void OpenFilteredFolder(const std::wstring& folder, const std::u16string& pattern) override {
     filters_.OpenFilteredFolder(folder, pattern);
   }
-  // The navigation aids take the presses on the panel, the bars and the strip
-  // (MainWindowChrome.cpp).
-  void SetUpNavigation();
+
   // NavigationAids::Site
   LRESULT DefaultHandling(UINT msg, WPARAM wp, LPARAM lp) override { return Default(msg, wp, lp); }
   TQelComboHost& ButtonBar() override { return chrome_.ButtonBar(); }
@@ -227,17 +190,34 @@ class TEHostClientWin final : public Window,
   HWND SearchEdit() const override { return search_.Edit(); }
   void HideSearchBox() override { search_.HideBox(); }
   THintWindowFix* HintWindow() override { return chrome_.HintWindow(); }
-  // WindowSearch::Site
-  void HideUnderlines() override { chrome_.HideUnderlines(); }
-  // WindowChrome::Site
-  void BreadcrumbPlaced() override;
   HMENU FavouritesPopup() const override { return favourites_.Menu(); }
   void FavouriteMenuSelect(unsigned id) override { favourites_.OnMenuSelect(id); }
 
-  // DropSink
-  void OnDragEnter() override;
-  void OnDragLeave() override;
-  void OnDrop(const DroppedItem& item) override;
+  // FavouritesMenu::Site
+  void OpenTabs(const TabsToOpen& request) override { tabs_.OpenTabs(request); }
+  void EnsureNetworkIcons() override { navigation_.EnsureNetworkIcons(); }
+  void ShowMenuItemHint(const std::wstring& caption, const std::wstring& text) override {
+    navigation_.ShowMenuItemHint(caption, text);
+  }
+
+  // WindowSearch::Site
+  bool AddressBoxOpen() const override { return navigation_.AddressBoxOpen(); }
+  void CloseNavigationEdits() override { navigation_.CloseNavigationEdits(); }
+  void ForgetShownCrumbs() override { navigation_.ForgetShownCrumbs(); }
+  void HideUnderlines() override { chrome_.HideUnderlines(); }
+
+  // WindowSettings::Site
+  TryAeroObject& Glass() override { return aero_; }
+
+  // WindowChrome::Site
+  void BreadcrumbPlaced() override;
+
+  // WindowMenus::Site
+  TExplorerHost* MenuTabHost() const override { return tabs_.HostOfTab(tabs_.MenuTab()); }
+
+  // WindowContextMenus::Site
+  void AddToFavourites(LPCITEMIDLIST folder) override { favourites_.AddFolder(folder); }
+  void OpenInNewWindow(const std::wstring& location) override { requests_.OpenInNewWindow(location); }
 
   std::vector<std::wstring> args_;
   WindowMenus menus_{*this};
@@ -270,7 +250,6 @@ class TEHostClientWin final : public Window,
   Phase phase_ = Phase::kCreating;
   // The first paint ends the quiet start (a window started minimised paints later).
   bool painted_ = false;
-  // The window's icon follows the selected folder once the views have painted.
   // Set while many tabs are replaced or appended at once: the title and the breadcrumb
   // follow only the outcome.
   bool titleUpdates_ = true;
