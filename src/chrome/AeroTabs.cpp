@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "chrome/AeroTabsAccessible.h"
 #include "chrome/AeroTabsPaint.h"
 #include "shell/Platform.h"
 #include "win/Text.h"
@@ -134,7 +135,8 @@ LRESULT TQelCloseBtn::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 
 // --- TQelAeroTab ---
 
-TQelAeroTab::TQelAeroTab(TQelAeroTabHost& strip, int id) : strip_(strip), id_(id) {}
+TQelAeroTab::TQelAeroTab(TQelAeroTabHost& strip, int id)
+    : strip_(strip), id_(id), accessibility_(std::make_unique<TabAccessibility>(*this)) {}
 
 TQelAeroTab::~TQelAeroTab() { *alive_ = false; }
 
@@ -268,6 +270,7 @@ void TQelAeroTab::Paint() {
   const TabStripTab* data = Data();
   if (!data || strip_.UpdateRef() > 0) return;
   PaintTab(buffer_, strip_, *this, *data);
+  DrawFocus();
 }
 
 void TQelAeroTab::PaintTo(HDC target, int x, int y) {
@@ -331,6 +334,23 @@ LRESULT TQelAeroTab::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case TM_SHOWCLOSEBUTTONS:
       OnShowFlag(msg, wp != 0);
       return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      InvalidateRect(hwnd(), nullptr, FALSE);
+      return 0;
+    case WM_KEYDOWN:
+      OnKey(wp);
+      return 0;
+    case WM_SYSKEYDOWN:
+      // Shift+F10 comes as a system key: F10 is the menu key.
+      if (wp != VK_F10 || (GetKeyState(VK_SHIFT) & 0x8000) == 0) return Default(msg, wp, lp);
+      OnKey(wp);
+      return 0;
+    case WM_GETOBJECT: {
+      LRESULT answer = 0;
+      if (accessibility_->Answer(wp, lp, answer)) return answer;
+      return Default(msg, wp, lp);
+    }
     case WM_SETFONT:
       buffer_.UseFont(reinterpret_cast<HFONT>(wp));
       if (LOWORD(lp) && hwnd()) InvalidateRect(hwnd(), nullptr, FALSE);
@@ -342,7 +362,7 @@ LRESULT TQelAeroTab::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 
 // --- TQelAeroTabHost ---
 
-TQelAeroTabHost::TQelAeroTabHost() {
+TQelAeroTabHost::TQelAeroTabHost() : accessibility_(std::make_unique<TabStripAccessibility>(*this)) {
   model_.SetListener([this](const TabStripChange& change) { OnModelChanged(change); });
   model_.SetTextWidth([this](std::u16string_view text) { return TextWidth(text); });
   compositionActive_ = &glass::CompositionEnabled;
@@ -542,6 +562,7 @@ void TQelAeroTabHost::OnModelChanged(const TabStripChange& change) {
       break;
     }
     case Kind::kRemoved:
+      accessibility_->OnTabRemoving(change.index);
       tabs_.erase(tabs_.begin() + change.index);
       break;
     case Kind::kMoved: {
@@ -551,6 +572,7 @@ void TQelAeroTabHost::OnModelChanged(const TabStripChange& change) {
       break;
     }
     case Kind::kCleared:
+      for (int i = static_cast<int>(tabs_.size()) - 1; i >= 0; --i) accessibility_->OnTabRemoving(i);
       while (!tabs_.empty()) tabs_.pop_back();  // last first
       break;
     case Kind::kUpdateEnded:
@@ -563,6 +585,7 @@ void TQelAeroTabHost::OnModelChanged(const TabStripChange& change) {
       break;
   }
   SyncTabs();
+  accessibility_->OnModelChanged(change);
   if (change.tabSelected) RaiseChange();
 }
 
@@ -664,6 +687,14 @@ LRESULT TQelAeroTabHost::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_LBUTTONDBLCLK:
       if (OnBackgroundDblClick) OnBackgroundDblClick();
+      return 0;
+    case WM_GETOBJECT: {
+      LRESULT answer = 0;
+      if (accessibility_->Answer(wp, lp, answer)) return answer;
+      return Default(msg, wp, lp);
+    }
+    case TM_ACCESSIBLEACTION:
+      accessibility_->RunAction(wp, lp);
       return 0;
     default:
       return Default(msg, wp, lp);

@@ -35,6 +35,8 @@ namespace qel {
 
 class TQelAeroTabHost;
 class TQelAeroTab;
+class TabAccessibility;
+class TabStripAccessibility;
 
 // Private messages from the strip to its tabs; wParam holds the new value.
 constexpr UINT TM_SHOWICONS = 0x0413;
@@ -132,9 +134,15 @@ class TQelAeroTab final : public Window {
   void OnButtonDown(TabMouseButton button, LPARAM lp, bool doubleClick);
   void OnLeftUp(LPARAM lp);
   void OnShowFlag(UINT msg, bool value);
+  // The strip's keys while the tab has the keyboard (AeroTabsKeyboard.cpp).
+  void OnKey(WPARAM key);
+  void DrawFocus();
 
+  friend class TabAccessibility;
+  friend class TabStripAccessibility;
   TQelAeroTabHost& strip_;
   const int id_;
+  std::unique_ptr<TabAccessibility> accessibility_;
   // False once the tab is gone: an event handler may free the tab that raised the event.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::u16string windowText_;
@@ -269,6 +277,8 @@ class TQelAeroTabHost final : public Window {
 
  private:
   friend class TQelAeroTab;
+  friend class TabAccessibility;
+  friend class TabStripAccessibility;
 
   TQelAeroTab* TabById(int id) const;
   void OnModelChanged(const TabStripChange& change);
@@ -284,6 +294,8 @@ class TQelAeroTabHost final : public Window {
 
   // Holds the theme library for the strip's theme and its tabs' painting.
   ThemeLibraries::User themeUser_;
+  // Before the tabs: their objects name the strip's as their parent.
+  std::unique_ptr<TabStripAccessibility> accessibility_;
   TabStripModel model_;
   std::vector<std::unique_ptr<TQelAeroTab>> tabs_;  // in model order
   PaintBuffer buffer_;
