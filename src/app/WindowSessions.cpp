@@ -6,6 +6,7 @@
 #include "app/AppContext.h"
 #include "app/WindowSessions.h"
 #include "app/WindowIds.h"
+#include "app/WindowSettings.h"
 #include "app/Commands.h"
 #include "settings/Settings.h"
 #include "settings/Win32Registry.h"
@@ -14,6 +15,7 @@
 #include "shell/PathText.h"
 #include "shell/Pidls.h"
 #include "shell/VistaFileDialogs.h"
+#include "tabsets/ExitSession.h"
 #include "tabsets/TabsetFile.h"
 #include "tabsets/TabsetFormat.h"
 #include "win/Scoped.h"
@@ -68,6 +70,29 @@ WindowPlace PlaceOf(HWND hwnd) {
                            {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom}, false);
   return place;
 }
+
+// Saves and restores of the exit session by several processes, one at a time: each reads
+// the session, changes it and writes it whole. Held briefly; a holder that ended leaves
+// it abandoned, which the next one takes as its own.
+class ExitSessionLock {
+ public:
+  ExitSessionLock() : mutex_(CreateMutexW(nullptr, FALSE, L"QelExplorerExitSession")) {
+    if (!mutex_) return;
+    DWORD waited = WaitForSingleObject(mutex_.get(), kWaitMs);
+    held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+  }
+  ~ExitSessionLock() {
+    if (held_) ReleaseMutex(mutex_.get());
+  }
+  ExitSessionLock(const ExitSessionLock&) = delete;
+  ExitSessionLock& operator=(const ExitSessionLock&) = delete;
+
+ private:
+  // A closing window never waits much longer: past it, it goes on without the lock.
+  static constexpr DWORD kWaitMs = 5000;
+  unique_handle mutex_;
+  bool held_ = false;
+};
 
 void StartRestoringProcess(HWND owner, const std::u16string& keyName) {
   std::wstring parameters = L"/restoresession " + ToWide(keyName);
@@ -212,18 +237,54 @@ SessionRecord WindowSessions::CurrentSession(WithBounds withBounds) const {
 
 void WindowSessions::SaveExitSession() {
   if (tabs_.Set().Count() == 0) return;
-  Win32Registry registry;
-  WriteSession(registry, kExitSessionKey, CurrentSession(WithBounds::kNo), WithBounds::kNo);
+  SaveIntoExitSession();
   ProcessPendingMessages();
   if (!site_.Closing()) PostMessageW(site_.Window(), WM_CLOSE, 0, 0);
 }
 
-void WindowSessions::RestoreExitSession() {
+// This window joins the windows saved since the session was last restored, or takes the
+// place of its own earlier entry.
+void WindowSessions::SaveIntoExitSession() {
+  SessionRecord record = CurrentSession(WithBounds::kYes);
+  if (record.folders.empty()) return;
+  if (sessionName_.empty()) sessionName_ = NewGuidKeyName();
+  std::u16string generation = NewGuidKeyName();
+  if (generation.empty()) return;
+  ExitSessionLock lock;
   Win32Registry registry;
-  std::optional<SessionRecord> record = ReadSession(registry, kExitSessionKey, WithBounds::kNo);
-  if (!record) return;
-  BulkRestore(record, WithBounds::kNo);
-  registry.DeleteTree(kExitSessionKey);
+  SaveToExitSession(registry, sessionName_, record, generation);
+}
+
+// The first window comes back in this one, every further one in a process of its own, as
+// logon sessions do; the session is gone before any of them opens, so that no other start
+// restores it as well.
+void WindowSessions::RestoreExitSession() {
+  std::optional<ExitSessionWindow> first;
+  std::vector<std::u16string> further;
+  {
+    ExitSessionLock lock;
+    Win32Registry registry;
+    std::optional<std::vector<ExitSessionWindow>> windows = ReadExitSession(registry);
+    if (!windows) return;
+    for (ExitSessionWindow& window : *windows) {
+      if (!first) {
+        first = std::move(window);
+        continue;
+      }
+      std::u16string name = NewGuidKeyName();
+      if (!name.empty() && WriteSession(registry, LogonSessionPath(name), window.record, WithBounds::kYes))
+        further.push_back(std::move(name));
+    }
+    ClearExitSession(registry);
+  }
+  if (first)
+    BulkRestore(first->record, first->withPlace ? WithBounds::kYes : WithBounds::kNo);
+  else
+    BulkRestore(std::nullopt, WithBounds::kNo);
+  for (const std::u16string& name : further) {
+    StartRestoringProcess(site_.Window(), name);
+    ProcessPendingMessages();
+  }
 }
 
 void WindowSessions::SaveLogonSession() {
@@ -266,7 +327,9 @@ void WindowSessions::BulkRestore(const std::optional<SessionRecord>& record, Wit
   tabs_.OpenTabs(request);
 }
 
-// The window comes back where the session left it, else in the middle of the screen.
+// The window comes back where the session left it, else in the middle of the screen;
+// bounds that lie off every monitor or have no usable size are brought onto one, as the
+// settings' bounds are.
 void WindowSessions::RestorePlace(const SessionRecord& record) {
   RECT rect{};
   GetWindowRect(site_.Window(), &rect);
@@ -274,6 +337,7 @@ void WindowSessions::RestorePlace(const SessionRecord& record) {
   WindowBounds bounds{(GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
                       width, height};
   if (record.bounds) bounds = *record.bounds;
+  bounds = BoundsOnAMonitor(bounds);
   if (IsZoomed(site_.Window())) ShowWindow(site_.Window(), SW_RESTORE);
   SetWindowPos(site_.Window(), nullptr, bounds.left, bounds.top, bounds.width, bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
   site_.SetStartMaximised(record.maximised);

@@ -55,9 +55,12 @@ class WindowSessions {
   void ForgetTabsetFile() { tabsetFileName_.clear(); }
 
   // --- Sessions ---
-  // Writes the exit session, then closes the window unless it is closing already.
+  // Writes the window into the exit session, then closes it unless it is closing already.
   void SaveExitSession();
-  // Restores the exit session once and deletes it.
+  // Adds the window to the exit session (or replaces its earlier entry); a window with no
+  // folder to keep saves nothing.
+  void SaveIntoExitSession();
+  // Restores the exit session's windows once and deletes it.
   void RestoreExitSession();
   // At the end of the Windows session: this window's logon session and the RunOnce entry.
   void SaveLogonSession();
@@ -90,6 +93,8 @@ class WindowSessions {
   WindowTabs& tabs_;
   // The last tabset opened or saved in this window.
   std::wstring tabsetFileName_;
+  // The window's name in the exit session, taken at its first save there.
+  std::u16string sessionName_;
   // While the window runs: its tabs as a crash would leave them.
   std::unique_ptr<LiveRecord> liveRecord_;
 };

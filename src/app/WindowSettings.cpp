@@ -28,16 +28,6 @@ MONITORINFO MonitorInfoOf(HMONITOR monitor) {
   return info;
 }
 
-// Stored bounds may lie off every monitor (one taken away, a changed resolution, a
-// damaged value) or have no size: the window opens on the work area of the monitor
-// nearest to them, with a size that can be used.
-WindowBounds BoundsOnAMonitor(const WindowBounds& stored) {
-  WindowBounds usable = WithUsableSize(stored);
-  RECT edges = ToRect(EdgesOf(usable));
-  MONITORINFO info = MonitorInfoOf(MonitorFromRect(&edges, MONITOR_DEFAULTTONEAREST));
-  return FitBoundsToWorkArea(usable, ToScreenRect(info.rcWork));
-}
-
 // What closing keeps of the window's place: the bounds it has when it is restored, in
 // screen coordinates, and whether it will come back maximised. A minimised window knows
 // both only from its placement (it sits off the screen meanwhile), where a window that
@@ -68,6 +58,16 @@ RestoredPlace RestoredPlaceOf(HWND hwnd) {
 }
 
 }  // namespace
+
+// Stored bounds may lie off every monitor (one taken away, a changed resolution, a
+// damaged value) or have no size: the window opens on the work area of the monitor
+// nearest to them, with a size that can be used.
+WindowBounds BoundsOnAMonitor(const WindowBounds& stored) {
+  WindowBounds usable = WithUsableSize(stored);
+  RECT edges = ToRect(EdgesOf(usable));
+  MONITORINFO info = MonitorInfoOf(MonitorFromRect(&edges, MONITOR_DEFAULTTONEAREST));
+  return FitBoundsToWorkArea(usable, ToScreenRect(info.rcWork));
+}
 
 // The settings are read before the window is made, so that it is made where they put it:
 // moved afterwards, it went through a round of size and position messages.

@@ -20,6 +20,10 @@ namespace qel {
 
 class TRegMonitorThread;
 
+// Bounds as stored (by the settings or a session) moved onto the work area of the nearest
+// monitor, with a size that can be used.
+WindowBounds BoundsOnAMonitor(const WindowBounds& stored);
+
 class WindowSettings {
  public:
   class Site {

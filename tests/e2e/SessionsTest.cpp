@@ -140,6 +140,51 @@ TEST_F(Sessions, ExitAndSaveSessionSavesAndClosesOnlyAWindowWithTabs) {
   EXPECT_TRUE(SessionAt(kExitSessionKey, WithBounds::kNo).has_value());
 }
 
+// Two windows saved one after the other, one by "Exit and Save Session", the next (a
+// window the shell's verb started) by closing with SaveSession on: the next start
+// without arguments brings back both, each with its tabs, selected tab and place, once.
+TEST_F(Sessions, EveryWindowSavedSinceTheLastRestoreComesBack) {
+  RunningProgram* a = nullptr;
+  HWND first = StartOn(a, {L"Alpha", L"Bravo", L"Charlie"}, 1);
+  SetWindowPos(first, nullptr, 40, 50, 700, 500, SWP_NOZORDER | SWP_NOACTIVATE);
+  const RECT firstRect = WindowRectOf(first);
+  PostMessageW(first, WM_COMMAND, kCmdExitAndSaveSession, 0);
+  ASSERT_EQ(a->WaitForExit(), 0u);
+
+  SetProgramDword(L"SaveSession", 1);
+  RunningProgram& byVerb = Launch(Quoted(Folder(L"Delta")) + L" /force");
+  HWND second = byVerb.WaitForMainWindow();
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(WaitForTabTexts(second, {L"Delta"}));
+  ASSERT_TRUE(WaitForTitle(second, Title(L"Delta")));
+  PostMessageW(second, WM_CLOSE, 0, 0);
+  ASSERT_EQ(byVerb.WaitForExit(), 0u);
+  // A reader that knows one window still finds the first one.
+  auto values = SessionAt(kExitSessionKey, WithBounds::kNo);
+  ASSERT_TRUE(values);
+  EXPECT_EQ(values->folders, (std::vector<std::u16string>{Stored(L"Alpha"), Stored(L"Bravo"), Stored(L"Charlie")}));
+  EXPECT_EQ(values->index, 1u);
+
+  RunningProgram& next = Launch();
+  ASSERT_NE(next.WaitForMainWindow(), nullptr);
+  const std::vector<Shown> expected = {{{L"Alpha", L"Bravo", L"Charlie"}, Title(L"Bravo")},
+                                       {{L"Delta"}, Title(L"Delta")}};
+  EXPECT_TRUE(WaitUntil([&] { return ShownByAll() == expected; }, 30000));
+  for (HWND main : AllMainWindows()) {
+    if (TabTexts(main).front() != L"Alpha") continue;
+    RECT rect = WindowRectOf(main);
+    EXPECT_TRUE(EqualRect(&rect, &firstRect));
+  }
+  EXPECT_TRUE(WaitUntil([] { return !SessionAt(kExitSessionKey, WithBounds::kNo) && LogonSessions().empty(); }));
+
+  // Once only.
+  RunningProgram& again = Launch();
+  HWND plain = again.WaitForMainWindow();
+  ASSERT_NE(plain, nullptr);
+  EXPECT_TRUE(WaitForTabTexts(plain, {L"SessionRoot"}));
+  EXPECT_EQ(AllMainWindows().size(), 3u);
+}
+
 TEST_F(Sessions, WithLogonRestoreOffTheEndOfTheWindowsSessionSavesNothing) {
   SetProgramDword(L"LogonRestore", 0);
   RunningProgram* program = nullptr;
