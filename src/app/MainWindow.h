@@ -108,6 +108,8 @@ class TEHostClientWin final : public Window,
 
   // --- The options (MainWindowOptions.cpp) ---
   void Options1Click();
+  // The window follows the settings as they are now, after they were `before`.
+  void FollowSettings(const Settings& before, bool glassBefore);
   void FolderOptions1Click();
 
   // --- The title and icon that follow the selected tab, the hosts' reports and what is

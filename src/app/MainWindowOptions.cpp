@@ -1,6 +1,6 @@
-// The "&Tabs" menu's option commands: the program's options dialog, whose OK reaches the
-// window at once (the registry follows when the window closes), and the shell's own
-// folder options.
+// The "&Tabs" menu's option commands: the program's options dialog, which shows what is
+// stored (another window may have changed it) and whose OK reaches the window and the
+// registry at once, and the shell's own folder options.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -59,7 +59,12 @@ void TEHostClientWin::FolderOptions1Click() {
 // Everything the user chose applies on OK only, the Advanced option and the window icon
 // included, as the Advanced page promises ("when you click OK"); Cancel leaves all as it
 // was. A missing verb installer is reported and skipped; the other choices still apply.
+// The dialog opens on the settings as stored, but for what this window changed itself;
+// the window follows them whether the dialog ends with OK or Cancel.
 void TEHostClientWin::Options1Click() {
+  const Settings before = AppSettings();
+  const bool glassBefore = aero_.GlassEnabled();
+  settings_.ReadStored();
   settings_.ResolveStartFolder();
   TOptionsDlg::Input input;
   input.choices = ChoicesFromSettings(AppSettings(), aero_.GlassEnabled(), aero_.Active(), App().isWin7OrLater);
@@ -71,17 +76,14 @@ void TEHostClientWin::Options1Click() {
   input.buttonImages = chrome_.ButtonImages();
   input.font = App().interfaceFont.get();
   TOptionsDlg dialog(input);
-  if (!dialog.ShowModal(hwnd())) return;
-
-  bool glass = aero_.GlassEnabled();
-  OptionsEffects effects = ApplyChoices(dialog.Choices(), App().isWin7OrLater, AppSettings(), glass);
-  if (effects.breadcrumbIcons) navigation_.RebuildBreadcrumb(ActiveHost());
-  if (effects.tabIcons) tabs_.Strip().SetShowIcons(AppSettings().tabIcons);
-  if (effects.tabCloseButtons) tabs_.Strip().SetShowCloseButtons(AppSettings().tabCloseButtons);
-  if (effects.glass) {
+  bool accepted = dialog.ShowModal(hwnd());
+  if (accepted) {
+    bool glass = aero_.GlassEnabled();
+    ApplyChoices(dialog.Choices(), App().isWin7OrLater, AppSettings(), glass);
     aero_.SetGlassEnabled(glass);
-    chrome_.ApplyGlass(aero_.GlassOn());
   }
+  FollowSettings(before, glassBefore);
+  if (!accepted) return;
   {
     // The stored history loses the entries beyond the new size at once; an update of
     // another window's visit is let finish first.
@@ -90,13 +92,23 @@ void TEHostClientWin::Options1Click() {
     Win32Registry registry;
     TrimHistory(registry, AppSettings().maxHistory);
   }
-  chrome_.ApplyToolbarState();
   if (dialog.FolderChosen()) {
     App().startFolder = dialog.TakeFolder();
     App().unparsedStartFolder.clear();
+    settings_.StartFolderChosen();
   }
   if (dialog.Advanced() != input.advanced) RunVerbInstaller(hwnd(), dialog.Advanced());
-  if (effects.windowIcon) UpdateTitle(ActiveHost());
+  settings_.SaveChanged();
+}
+
+void TEHostClientWin::FollowSettings(const Settings& before, bool glassBefore) {
+  const Settings& now = AppSettings();
+  if (now.breadcrumbIcons != before.breadcrumbIcons) navigation_.RebuildBreadcrumb(ActiveHost());
+  if (now.tabIcons != before.tabIcons) tabs_.Strip().SetShowIcons(now.tabIcons);
+  if (now.tabCloseButtons != before.tabCloseButtons) tabs_.Strip().SetShowCloseButtons(now.tabCloseButtons);
+  if (aero_.GlassEnabled() != glassBefore) chrome_.ApplyGlass(aero_.GlassOn());
+  chrome_.ApplyToolbarState();
+  if (now.useQelEIcon != before.useQelEIcon) UpdateTitle(ActiveHost());
 }
 
 }  // namespace qel

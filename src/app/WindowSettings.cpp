@@ -82,6 +82,7 @@ void WindowSettings::Load() {
   const LoadedSettings loaded = std::move(*readSettings_);
   readSettings_.reset();
   AppSettings() = loaded.settings;
+  stored_ = loaded.settings;
   // From here on the glass object holds the Glass setting.
   site_.Glass().SetGlassEnabled(loaded.settings.glass);
   // Parsed at its first use (ResolveStartFolder).
@@ -100,6 +101,7 @@ void WindowSettings::Load() {
 // at its first use: a window started on a folder of its own does not wait for it.
 void WindowSettings::ResolveStartFolder() {
   if (std::exchange(startFolderResolved_, true)) return;
+  App().unparsedStartFolder.clear();
   if (startFolderText_) {
     App().startFolder = PidlFromPath(ToWide(*startFolderText_));
     if (!App().startFolder) App().unparsedStartFolder = *startFolderText_;
@@ -109,23 +111,49 @@ void WindowSettings::ResolveStartFolder() {
   startFolderText_.reset();
 }
 
-void WindowSettings::Save() {
-  Win32Registry registry;
-  // A start folder never used goes back as it was read, unparsed.
-  std::u16string setRoot;
-  if (!startFolderResolved_ && startFolderText_) {
-    setRoot = *startFolderText_;
-  } else {
-    ResolveStartFolder();
-    LPCITEMIDLIST startFolder = App().startFolder.get();
-    setRoot = startFolder ? ToU16(PathOrParsingName(startFolder)) : App().unparsedStartFolder;
-  }
-  Settings settings = AppSettings();
-  settings.glass = site_.Glass().GlassEnabled();
-  RestoredPlace place = RestoredPlaceOf(site_.Window());
-  qel::SaveSettings(registry, settings, place.bounds, place.maximised, setRoot);
+// The start folder as it is written: one never used goes back as it was read, unparsed.
+std::u16string WindowSettings::StartFolderText() {
+  if (!startFolderResolved_ && startFolderText_) return *startFolderText_;
+  ResolveStartFolder();
+  LPCITEMIDLIST startFolder = App().startFolder.get();
+  return startFolder ? ToU16(PathOrParsingName(startFolder)) : App().unparsedStartFolder;
 }
 
+Settings WindowSettings::CurrentSettings() {
+  Settings settings = AppSettings();
+  settings.glass = site_.Glass().GlassEnabled();
+  return settings;
+}
+
+void WindowSettings::Write(const std::optional<StoredPlace>& place) {
+  Win32Registry registry;
+  Settings settings = CurrentSettings();
+  if (qel::SaveChangedSettings(registry, settings, stored_, StartFolderText(), startFolderChanged_, place)) {
+    stored_ = settings;
+    startFolderChanged_ = false;
+  }
+}
+
+void WindowSettings::Save() {
+  RestoredPlace place = RestoredPlaceOf(site_.Window());
+  Write(StoredPlace{place.bounds, place.maximised});
+}
+
+void WindowSettings::SaveChanged() { Write(std::nullopt); }
+
+void WindowSettings::ReadStored() {
+  Win32Registry registry;
+  LoadedSettings loaded = qel::LoadSettings(registry, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  Settings merged = KeepingOwnChanges(CurrentSettings(), stored_, loaded.settings);
+  stored_ = loaded.settings;
+  AppSettings() = merged;
+  site_.Glass().SetGlassEnabled(merged.glass);
+  // Another window chose a start folder: it is parsed again at its next use.
+  if (!startFolderChanged_ && loaded.setRoot && *loaded.setRoot != StartFolderText()) {
+    startFolderText_ = loaded.setRoot;
+    startFolderResolved_ = false;
+  }
+}
 
 void WindowSettings::StartRegistryMonitor() {
   Win32Registry registry;

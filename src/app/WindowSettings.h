@@ -1,7 +1,9 @@
 #pragma once
 // The settings as one main window keeps them: read before the window is made (so that it
-// is made where they put it), applied at creation, saved at closing and at the end of the
-// Windows session; the start folder, parsed at its first use; and the shell's
+// is made where they put it), applied at creation, read again before the options dialog
+// opens, and written as the window changes them (what the options dialog changed at its
+// OK; the place and whatever else the window changed at closing and at the end of the
+// Windows session), never one the window did not change; the start folder, parsed at its first use; and the shell's
 // navigation-pane options, followed through the registry monitor, whose changes rebuild
 // every tab's browser from the message loop. GUI thread only.
 #include <windows.h>
@@ -47,7 +49,16 @@ class WindowSettings {
   WindowBounds Read();
   // Applies what Read read (reading it now if it has not) to the program and the window.
   void Load();
+  // At closing and at the end of the Windows session: the window's place, and what it
+  // changed since it last read or wrote the settings.
   void Save();
+  // Before the options dialog: what other windows stored meanwhile, but for what this
+  // one changed itself.
+  void ReadStored();
+  // After the options dialog's OK: what it changed, at once.
+  void SaveChanged();
+  // The options dialog chose a start folder: it is written with the next save.
+  void StartFolderChosen() { startFolderChanged_ = true; }
   // "Max" was read, or a session coming back was maximised: the first show maximises.
   bool StartMaximised() const { return startMaximised_; }
   void SetStartMaximised(bool maximised) { startMaximised_ = maximised; }
@@ -65,6 +76,11 @@ class WindowSettings {
   void RebuildPendingTabs();
 
  private:
+  std::u16string StartFolderText();
+  // The settings with the Glass setting as the glass object holds it.
+  Settings CurrentSettings();
+  void Write(const std::optional<StoredPlace>& place);
+
   Site& site_;
   WindowTabs& tabs_;
   bool startMaximised_ = false;
@@ -73,6 +89,10 @@ class WindowSettings {
   // The "SetRoot" text as read; ResolveStartFolder parses it at its first use.
   std::optional<std::u16string> startFolderText_;
   bool startFolderResolved_ = false;
+  bool startFolderChanged_ = false;
+  // The settings as the window last read or wrote them: what differs from them is what
+  // the window changed itself.
+  Settings stored_;
   // Copies of the shell's navigation-pane options.
   NavPaneSettings navPane_;
   std::shared_ptr<TRegMonitorThread> regMonitor_;

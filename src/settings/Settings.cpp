@@ -52,6 +52,48 @@ class SettingsReader {
   const RegistryKey& key_;
 };
 
+// Every setting of the Settings variables with its value's name, in the order of a save.
+template <typename Visit>
+void ForEachSetting(Visit&& visit) {
+  visit(u"CMState", &Settings::cmState);
+  visit(u"DragHover", &Settings::dragHover);
+  visit(u"BreadcrumbIcons", &Settings::breadcrumbIcons);
+  visit(u"TabIcons", &Settings::tabIcons);
+  visit(u"Glass", &Settings::glass);
+  visit(u"MaxHistory", &Settings::maxHistory);
+  visit(u"HistoryPaths", &Settings::historyPaths);
+  visit(u"ViewMode", &Settings::viewMode);
+  visit(u"LogonRestore", &Settings::logonRestore);
+  visit(u"HostBGSel", &Settings::hostBGSel);
+  visit(u"TabDblClk", &Settings::tabDblClk);
+  visit(u"ToolbarState", &Settings::toolbarState);
+  visit(u"SaveSession", &Settings::saveSession);
+  visit(u"UseQelEIcon", &Settings::useQelEIcon);
+  visit(u"MouseAppCommand", &Settings::mouseAppCommand);
+  visit(u"TabCloseButtons", &Settings::tabCloseButtons);
+  visit(u"ClearHistoryOnExit", &Settings::clearHistoryOnExit);
+}
+
+void WriteSetting(RegistryKey& key, std::u16string_view name, bool value) { key.WriteDword(name, value ? 1u : 0u); }
+void WriteSetting(RegistryKey& key, std::u16string_view name, int32_t value) {
+  key.WriteDword(name, static_cast<uint32_t>(value));
+}
+void WriteSetting(RegistryKey& key, std::u16string_view name, uint8_t value) { key.WriteDword(name, value); }
+void WriteSetting(RegistryKey& key, std::u16string_view name, const std::array<uint8_t, 4>& value) {
+  key.WriteBinary(name, value);
+}
+
+// Whether a load takes the stored value whole.
+template <typename T>
+bool StoredWhole(const RegistryKey& key, std::u16string_view name, const T&) {
+  return key.ReadDword(name).has_value();
+}
+template <size_t N>
+bool StoredWhole(const RegistryKey& key, std::u16string_view name, const std::array<uint8_t, N>&) {
+  auto value = key.ReadBinary(name);
+  return value && value->size() == N;
+}
+
 }  // namespace
 
 WindowBounds DefaultBounds(int screenWidth, int screenHeight) {
@@ -123,6 +165,32 @@ bool SaveSettings(Registry& registry, const Settings& s, const WindowBounds& bou
   key->WriteDword(u"TabCloseButtons", flag(s.tabCloseButtons));
   key->WriteDword(u"ClearHistoryOnExit", flag(s.clearHistoryOnExit));
   return true;
+}
+
+bool SaveChangedSettings(Registry& registry, const Settings& settings, const Settings& before,
+                         std::u16string_view setRoot, bool setRootChanged, const std::optional<StoredPlace>& place) {
+  auto key = registry.CreateKey(kProgramKey);
+  if (!key) return false;
+  if (place) {
+    if (!place->maximised) key->WriteBinary(u"ViewRect", EncodeBounds(place->bounds));
+    key->WriteDword(u"Max", place->maximised ? 1u : 0u);
+  }
+  ForEachSetting([&](std::u16string_view name, auto field) {
+    if (settings.*field != before.*field || !StoredWhole(*key, name, settings.*field))
+      WriteSetting(*key, name, settings.*field);
+  });
+  // An empty text names no folder: it is as good as missing.
+  std::optional<std::u16string> storedRoot = key->ReadString(u"SetRoot");
+  if (setRootChanged || !storedRoot || storedRoot->empty()) key->WriteString(u"SetRoot", setRoot);
+  return true;
+}
+
+Settings KeepingOwnChanges(const Settings& settings, const Settings& before, const Settings& stored) {
+  Settings merged = stored;
+  ForEachSetting([&](std::u16string_view, auto field) {
+    if (settings.*field != before.*field) merged.*field = settings.*field;
+  });
+  return merged;
 }
 
 }  // namespace qel

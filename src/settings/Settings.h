@@ -1,8 +1,11 @@
 #pragma once
 // The program's settings: process-wide variables that start with their defaults, are
-// loaded once from the program's key while the main window is created and are written
-// back, all of them, when it closes and when the Windows session ends. Running windows
-// never exchange them: the one that closes last leaves its values. GUI thread only.
+// loaded from the program's key while the main window is created and read again when its
+// options dialog opens. A window writes only what it changed itself: the options
+// dialog's OK writes the settings it changed at once, and closing (or the end of the
+// Windows session) writes the window's place and whatever else it changed since it last
+// read or wrote them, so that a window never undoes what another one stored. GUI thread
+// only.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -100,5 +103,23 @@ LoadedSettings LoadSettings(Registry& registry, int screenWidth, int screenHeigh
 // key was opened.
 bool SaveSettings(Registry& registry, const Settings& settings, const WindowBounds& bounds, bool maximised,
                   std::u16string_view setRoot);
+
+// The window's place as closing stores it.
+struct StoredPlace {
+  WindowBounds bounds;
+  bool maximised = false;
+};
+
+// Writes each setting that differs between `settings` and `before` (what the window last
+// read or wrote), "SetRoot" when `setRootChanged`, and the place when one is given, with
+// the rules of SaveSettings for "ViewRect" and "Max". A value that is missing or stored
+// in a form a load does not take whole (another type, another size, an empty "SetRoot")
+// is written as well: no window's choice is lost by that. Returns whether the key was opened.
+bool SaveChangedSettings(Registry& registry, const Settings& settings, const Settings& before,
+                         std::u16string_view setRoot, bool setRootChanged, const std::optional<StoredPlace>& place);
+
+// The settings as stored now, except those the window changed since it last read or
+// wrote them (where `settings` differs from `before`), which keep the window's values.
+Settings KeepingOwnChanges(const Settings& settings, const Settings& before, const Settings& stored);
 
 }  // namespace qel

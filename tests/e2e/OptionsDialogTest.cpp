@@ -1,6 +1,6 @@
 // The options dialog driven as a user drives it: opened from the Tabs menu's command, its
 // pages switched by their tabs and its controls clicked; what OK changes shows in the
-// window at once, and the registry follows when the window closes.
+// window and reaches the registry at once, and no other window undoes it.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -132,7 +132,7 @@ class OptionsDialog : public ProgramTest {
   std::optional<ScratchFolder> scratch_;
 };
 
-TEST_F(OptionsDialog, OkChangesTheWindowAtOnceAndTheRegistryWhenItCloses) {
+TEST_F(OptionsDialog, OkChangesTheWindowAndTheRegistryAtOnce) {
   const ScratchFolder& scratch = scratch_.emplace(L"options-ok");
   const std::wstring root = scratch.Make(L"OptsRoot");
   const std::wstring chosen = scratch.Make(L"OptsRoot\\Chosen");
@@ -193,9 +193,11 @@ TEST_F(OptionsDialog, OkChangesTheWindowAtOnceAndTheRegistryWhenItCloses) {
   EXPECT_FALSE(history->Read(u"10").has_value());
   PostMessageW(main, WM_COMMAND, kCmdNewTab, 0);
   EXPECT_TRUE(WaitForTabTexts(main, {L"OptsRoot", L"Chosen"}));
-  // The settings reach the registry only when the window closes.
+  // The settings reach the registry at once, as they stay when the window closes.
   auto settings = registry_.OpenKey(kProgramKeyPath);
-  EXPECT_FALSE(settings->Read(u"TabIcons").has_value());
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(settings->ReadDword(u"TabIcons"), 0u);
+  EXPECT_EQ(settings->ReadDword(u"MaxHistory"), 5u);
 
   CloseAndWait(main);
   EXPECT_EQ(settings->ReadDword(u"TabIcons"), 0u);
@@ -206,6 +208,36 @@ TEST_F(OptionsDialog, OkChangesTheWindowAtOnceAndTheRegistryWhenItCloses) {
   EXPECT_EQ(settings->ReadDword(u"UseQelEIcon"), 1u);
   // The glass wish stays as it was where the box could not be used.
   EXPECT_EQ(settings->ReadDword(u"Glass"), 1u);
+}
+
+// Window B runs while A's options set a history size of 7: A's choice survives A being
+// ended from outside, B's dialog shows it, and B's closing leaves it.
+TEST_F(OptionsDialog, ASettingChangedInOneWindowIsNotUndoneByAnother) {
+  std::optional<RunningProgram> other;
+  HWND b = StartShowing(other, {});
+  ASSERT_NE(b, nullptr);
+  HWND a = StartOnItsFolder();
+  ASSERT_NE(a, nullptr);
+  HWND dialog = OpenOptions(a);
+  ASSERT_NE(dialog, nullptr);
+  SendMessageW(FindDescendant(dialog, Dlg::kEdHistory), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"7"));
+  CloseDialog(dialog, IDOK);
+  auto settings = registry_.OpenKey(kProgramKeyPath);
+  ASSERT_NE(settings, nullptr);
+  EXPECT_TRUE(WaitUntil([&] { return settings->ReadDword(u"MaxHistory") == 7u; }));
+  KillProcess(program_->id());
+  EXPECT_EQ(program_->WaitForExit(), 3u);
+
+  PostMessageW(b, WM_COMMAND, kCmdOptions, 0);
+  dialog = WaitForDialogTitled(other->id(), L"Options");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(ControlText(FindDescendant(dialog, Dlg::kEdHistory)), L"7");
+  CloseDialog(dialog, IDCANCEL);
+  PostMessageW(b, WM_CLOSE, 0, 0);
+  EXPECT_EQ(other->WaitForExit(), 0u);
+  EXPECT_EQ(settings->ReadDword(u"MaxHistory"), 7u);
+  // Every value is stored, B's place among them.
+  EXPECT_EQ(settings->ValueNames().size(), 20u);
 }
 
 TEST_F(OptionsDialog, CancelChangesNothingAndTheNextOpeningShowsTheLastPage) {

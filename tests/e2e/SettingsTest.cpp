@@ -197,7 +197,7 @@ TEST_F(SettingsEndToEnd, AStartFolderNeverUsedIsWrittenBackAsStoredAndANewTabOpe
   }
 }
 
-TEST_F(SettingsEndToEnd, EachWindowKeepsItsOwnSettingsAndTheOneClosedLastWins) {
+TEST_F(SettingsEndToEnd, EachWindowWritesOnlyWhatItChangedItself) {
   auto key = ProgramKey();
   key->WriteDword(u"DragHover", 400);
   RunningProgram first;
@@ -215,10 +215,13 @@ TEST_F(SettingsEndToEnd, EachWindowKeepsItsOwnSettingsAndTheOneClosedLastWins) {
   CloseAndWait(second, secondMain);
   EXPECT_EQ(key->ReadDword(u"DragHover"), 1000u);
   EXPECT_EQ(key->ReadDword(u"MaxHistory"), 5u);
-  // The first window never saw the second's values and writes its own at closing.
+  // The first window changed neither: its closing writes its place and leaves them.
+  SetWindowPos(firstMain, nullptr, 30, 40, 700, 500, SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_TRUE(WaitUntil([&] { return WindowRectOf(firstMain).left == 30; }));
   CloseAndWait(first, firstMain);
-  EXPECT_EQ(key->ReadDword(u"DragHover"), 400u);
-  EXPECT_EQ(key->ReadDword(u"MaxHistory"), 18u);
+  EXPECT_EQ(key->ReadDword(u"DragHover"), 1000u);
+  EXPECT_EQ(key->ReadDword(u"MaxHistory"), 5u);
+  EXPECT_EQ(key->ReadBinary(u"ViewRect"), BoundsBytes(30, 40, 700, 500));
 }
 
 // The monitor of a running window waits on the shared named event, which only the

@@ -165,6 +165,84 @@ TEST(SaveSettings, RoundTripsEveryValue) {
   EXPECT_EQ(ValuesOf(saved).size(), 20u);
 }
 
+// Another window stored every setting away from its defaults; this one read the
+// defaults before and changed one setting: its save writes that one alone, as the
+// fixture has it, and leaves the others as the other window stored them.
+TEST(SaveChangedSettings, WritesOnlyTheSettingsTheWindowChanged) {
+  const Settings before = Defaults().settings;
+  const ValueList others = {{u"CMState", Bytes({0, 0, 0, 0})}, {u"DragHover", Dword(400)}, {u"BreadcrumbIcons", Dword(0)},
+                            {u"TabIcons", Dword(1)}, {u"Glass", Dword(1)}, {u"MaxHistory", Dword(7)},
+                            {u"HistoryPaths", Dword(0)}, {u"ViewMode", Dword(3)}, {u"LogonRestore", Dword(1)},
+                            {u"HostBGSel", Dword(1)}, {u"TabDblClk", Dword(2)}, {u"ToolbarState", Bytes({1, 0, 0, 0})},
+                            {u"SetRoot", Text(u"C:\\Other")}, {u"SaveSession", Dword(0)}, {u"UseQelEIcon", Dword(0)},
+                            {u"MouseAppCommand", Dword(1)}, {u"TabCloseButtons", Dword(1)},
+                            {u"ClearHistoryOnExit", Dword(0)}};
+  for (const auto& [name, value] : CustomisedFixture()) {
+    if (name == u"ViewRect" || name == u"Max" || name == u"SetRoot") continue;
+    SCOPED_TRACE(std::string(name.begin(), name.end()));
+    MemoryRegistry one;
+    Store(one, {{name, value}});
+    // The fixture's value of this setting alone, as a load of it gives.
+    const Settings settings = LoadFrom(one).settings;
+    MemoryRegistry registry;
+    Store(registry, others);
+    ASSERT_TRUE(SaveChangedSettings(registry, settings, before, u"C:\\Mine", false, std::nullopt));
+    ValueList expected = others;
+    for (auto& [otherName, otherValue] : expected)
+      if (otherName == name) otherValue = value;
+    EXPECT_EQ(ValuesOf(registry), expected);
+  }
+  // The place, and the start folder when the window chose one.
+  MemoryRegistry registry;
+  Store(registry, others);
+  ASSERT_TRUE(SaveChangedSettings(registry, before, before, u"C:\\Mine", true, StoredPlace{{1, 2, 300, 400}, false}));
+  LoadedSettings loaded = LoadFrom(registry);
+  EXPECT_EQ(loaded.bounds, (WindowBounds{1, 2, 300, 400}));
+  EXPECT_FALSE(loaded.maximised);
+  EXPECT_EQ(loaded.setRoot, u"C:\\Mine");
+  EXPECT_EQ(loaded.settings.maxHistory, 7);
+  ASSERT_TRUE(SaveChangedSettings(registry, before, before, u"C:\\Mine", false, StoredPlace{{9, 9, 900, 900}, true}));
+  EXPECT_EQ(LoadFrom(registry).bounds, (WindowBounds{1, 2, 300, 400}));
+  EXPECT_TRUE(LoadFrom(registry).maximised);
+}
+
+// Values a load cannot take whole are written with the window's own, so that a first
+// close, or one after a damaged value, leaves every value stored.
+TEST(SaveChangedSettings, WritesWhatIsMissingOrUnfit) {
+  const Settings settings = CustomisedReference().settings;
+  MemoryRegistry empty;
+  ASSERT_TRUE(SaveChangedSettings(empty, settings, settings, u"C:\\Work", false, StoredPlace{{-8, 40, 1000, 700}, false}));
+  LoadedSettings expected = CustomisedReference();
+  expected.maximised = false;
+  EXPECT_EQ(LoadFrom(empty), expected);
+  EXPECT_EQ(ValuesOf(empty).size(), 20u);
+
+  MemoryRegistry unfit;
+  Store(unfit, {{u"TabIcons", Text(u"1")}, {u"CMState", Bytes({0, 0})}, {u"ToolbarState", Bytes({0, 0, 0, 0, 0})},
+                {u"SetRoot", Dword(1)}, {u"MaxHistory", Qword()}});
+  ASSERT_TRUE(SaveChangedSettings(unfit, settings, settings, u"C:\\Work", false, std::nullopt));
+  LoadedSettings read = LoadFrom(unfit);
+  EXPECT_EQ(read.settings, settings);
+  EXPECT_EQ(read.setRoot, u"C:\\Work");
+}
+
+// Window A stored a history size of 7 while B ran: B's options dialog shows 7, and B's
+// own change (the hover delay) is kept over what is stored.
+TEST(KeepingOwnChanges, TakesTheStoredValuesExceptTheWindowsOwnChanges) {
+  const Settings read = Defaults().settings;
+  Settings stored = read;
+  stored.maxHistory = 7;
+  stored.tabIcons = false;
+  Settings own = read;
+  own.dragHover = 1400;
+  own.tabIcons = true;  // unchanged by this window: the stored value wins
+  Settings expected = stored;
+  expected.dragHover = 1400;
+  EXPECT_EQ(KeepingOwnChanges(own, read, stored), expected);
+  EXPECT_EQ(KeepingOwnChanges(read, read, stored), stored);
+  EXPECT_EQ(KeepingOwnChanges(CustomisedReference().settings, read, stored), CustomisedReference().settings);
+}
+
 TEST(SaveSettings, MaximisedWindowLeavesViewRectAsItWas) {
   MemoryRegistry registry;
   Store(registry, CustomisedFixture());
