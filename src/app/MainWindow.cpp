@@ -406,12 +406,16 @@ LRESULT TEHostClientWin::OnQueryEndSession() {
 }
 
 // Logon sessions take over from the live record: otherwise the logon restore and the
-// restore after a crash would both bring the window back. The history is cleared when
-// the user wants it cleared on exit.
+// restore after a crash would both bring the window back. Without them, a window that
+// saves its session at closing saves it now as well: the system ends the process without
+// closing it. The history is cleared when the user wants it cleared on exit.
 LRESULT TEHostClientWin::OnEndSession(WPARAM wp) {
   if (wp == 0) return 0;
   try {
-    if (AppSettings().logonRestore) sessions_.SaveLogonSession();
+    if (AppSettings().logonRestore)
+      sessions_.SaveLogonSession();
+    else if (AppSettings().saveSession)
+      sessions_.SaveIntoExitSession();
   } catch (...) {
   }
   sessions_.RemoveLiveRecord();

@@ -203,6 +203,27 @@ TEST_F(Sessions, WithLogonRestoreOffTheEndOfTheWindowsSessionSavesNothing) {
   EXPECT_TRUE(LiveRecords().empty());
 }
 
+// The system ends the process without closing the window: with SaveSession on and no
+// logon sessions, the end of the Windows session saves the exit session as a close would.
+TEST_F(Sessions, WithSaveSessionOnTheEndOfTheWindowsSessionSavesTheExitSession) {
+  SetProgramDword(L"SaveSession", 1);
+  SetProgramDword(L"LogonRestore", 0);
+  RunningProgram* program = nullptr;
+  HWND main = StartOn(program, {L"Alpha", L"Bravo"}, 1);
+  EXPECT_EQ(SendMessageW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 1);
+  SendMessageW(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  EXPECT_TRUE(LogonSessions().empty());
+  EXPECT_TRUE(LiveRecords().empty());
+  EndEveryProgram();
+
+  RunningProgram& next = Launch();
+  HWND restored = next.WaitForMainWindow();
+  ASSERT_NE(restored, nullptr);
+  EXPECT_TRUE(WaitForTabTexts(restored, {L"Alpha", L"Bravo"}));
+  EXPECT_TRUE(WaitForTitle(restored, Title(L"Bravo")));
+  EXPECT_EQ(AllMainWindows().size(), 1u);
+}
+
 TEST_F(Sessions, WindowsSavedAtTheEndOfTheWindowsSessionComeBackAtLogon) {
   RunningProgram* a = nullptr;
   RunningProgram* b = nullptr;
