@@ -20,11 +20,17 @@ void ReplaceAll(std::u16string& text, std::u16string_view what, std::u16string_v
 }
 
 std::u16string Leaf(const QueryTerm& term) {
-  std::u16string line(kLeafTemplate);
   // The value goes in first and the operator after it, as the file has always been
   // written: a term holding "%op%" has it replaced too.
-  ReplaceAll(line, u"%query%", EscapeXmlAttribute(term.text));
-  ReplaceAll(line, u"%op%", term.text.find(u' ') != std::u16string::npos ? u"word eq" : u"wordmatch");
+  std::u16string_view op = term.text.find(u' ') != std::u16string::npos ? u"word eq" : u"wordmatch";
+  std::u16string value = EscapeXmlAttribute(term.text);
+  ReplaceAll(value, u"%op%", op);
+  size_t opAt = kLeafTemplate.find(u"%op%"), valueAt = kLeafTemplate.find(u"%query%");
+  std::u16string line;
+  line.reserve(kLeafTemplate.size() + value.size());
+  line.append(kLeafTemplate.substr(0, opAt)).append(op);
+  line.append(kLeafTemplate.substr(opAt + 4, valueAt - opAt - 4)).append(value);
+  line.append(kLeafTemplate.substr(valueAt + 7));
   return line;
 }
 
@@ -38,11 +44,20 @@ std::u16string LeafOf(const QueryTerm& term) { return term.mark == TermMark::kNo
 // The query as the file can hold it (see BuildQueryLines).
 std::u16string WritableQuery(std::u16string_view query) {
   std::u16string out(query);
-  for (char16_t& c : out) {
-    if (c < u' ')
+  for (size_t i = 0; i < out.size(); ++i) {
+    char16_t& c = out[i];
+    bool high = c >= 0xD800 && c <= 0xDBFF, low = c >= 0xDC00 && c <= 0xDFFF;
+    if (c < u' ') {
       c = u' ';
-    else if (c == 0xFFFE || c == 0xFFFF)
+    } else if (c == 0xFFFE || c == 0xFFFF) {
       c = 0xFFFD;
+    } else if (high && i + 1 < out.size() && out[i + 1] >= 0xDC00 && out[i + 1] <= 0xDFFF) {
+      ++i;
+    } else if (high || low) {
+      // Made U+FFFD before the split, which drops quotes and could otherwise join a lone
+      // surrogate to another into a character the record of the query does not hold.
+      c = 0xFFFD;
+    }
   }
   return out;
 }
@@ -96,19 +111,22 @@ std::vector<std::u16string> ConditionLines(const std::vector<QueryTerm>& terms) 
     return lines;
   }
   // Left to right without precedence: a change of connective closes the group so far
-  // and makes it the first item of a new group.
-  lines.push_back(LeafOf(terms[0]));
-  bool groupOpen = false;
+  // and makes it the first item of a new group. The groups' opening lines all come first,
+  // the innermost last.
   auto isOr = [&](size_t i) { return terms[i].mark == TermMark::kOr; };
+  std::vector<std::u16string> body{LeafOf(terms[0])};
+  std::vector<std::u16string_view> openings;
   for (size_t i = 1; i < terms.size(); ++i) {
     if (i < 2 || isOr(i) != isOr(i - 1)) {
-      if (groupOpen) lines.emplace_back(kClose);
-      lines.insert(lines.begin(), std::u16string(isOr(i) ? kOrOpen : kAndOpen));
-      groupOpen = true;
+      if (!openings.empty()) body.emplace_back(kClose);
+      openings.push_back(isOr(i) ? kOrOpen : kAndOpen);
     }
-    lines.push_back(LeafOf(terms[i]));
+    body.push_back(LeafOf(terms[i]));
   }
-  lines.emplace_back(kClose);
+  body.emplace_back(kClose);
+  lines.reserve(openings.size() + body.size());
+  for (auto opening = openings.rbegin(); opening != openings.rend(); ++opening) lines.emplace_back(*opening);
+  for (std::u16string& line : body) lines.push_back(std::move(line));
   return lines;
 }
 

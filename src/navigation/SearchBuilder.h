@@ -39,8 +39,8 @@ std::vector<std::u16string> ConditionLines(const std::vector<QueryTerm>& terms);
 // Every line of the saved-search file, or none when the query holds no term. The file
 // cannot hold control characters (the record of the query is one line, and XML takes no
 // other control character in any form) nor the non-characters U+FFFE and U+FFFF: in the
-// query, control characters count as blanks and the non-characters become U+FFFD, before
-// it is split and recorded. The scope's name and path are a folder's and hold neither.
+// query, control characters count as blanks and the non-characters and lone surrogates
+// become U+FFFD, before it is split and recorded. The scope's name and path are a folder's and hold neither.
 std::vector<std::u16string> BuildQueryLines(std::u16string_view query, std::u16string_view scopeName,
                                             std::u16string_view scopePath);
 

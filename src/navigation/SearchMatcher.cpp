@@ -1,6 +1,7 @@
 #include "navigation/SearchMatcher.h"
 
 #include <map>
+#include <utility>
 
 #include "shell/CaseFolding.h"
 
@@ -97,8 +98,14 @@ std::u16string Unescape(std::u16string_view text) {
   return out;
 }
 
+// The attributes the matcher reads, as they stand between their quotes; when one is
+// given twice the last counts.
+struct ConditionAttributes {
+  std::u16string_view type, op, value;
+};
+
 // The attributes of a start tag up to its ">" or "/>"; false when the tag is broken.
-bool ReadAttributes(Reader& in, std::map<std::u16string, std::u16string>& attributes, bool& selfClosing) {
+bool ReadAttributes(Reader& in, ConditionAttributes& attributes, bool& selfClosing) {
   for (;;) {
     in.SkipSpace();
     if (in.Take(u"/>")) {
@@ -113,47 +120,111 @@ bool ReadAttributes(Reader& in, std::map<std::u16string, std::u16string>& attrib
     if (eq == std::u16string_view::npos || eq + 1 >= in.text.size() || in.text[eq + 1] != u'"') return false;
     size_t close = in.text.find(u'"', eq + 2);
     if (close == std::u16string_view::npos) return false;
-    std::u16string name(in.text.substr(in.pos, eq - in.pos));
-    while (!name.empty() && name.back() == u' ') name.pop_back();
-    attributes[name] = Unescape(in.text.substr(eq + 2, close - eq - 2));
+    std::u16string_view name = in.text.substr(in.pos, eq - in.pos);
+    while (!name.empty() && name.back() == u' ') name.remove_suffix(1);
+    std::u16string_view value = in.text.substr(eq + 2, close - eq - 2);
+    if (name == u"type") attributes.type = value;
+    else if (name == u"operator") attributes.op = value;
+    else if (name == u"value") attributes.value = value;
     in.pos = close + 1;
   }
 }
 
-std::optional<SearchCondition> ReadCondition(Reader& in, int depth) {
-  if (depth > 200 || !in.Take(u"<condition")) return std::nullopt;
-  std::map<std::u16string, std::u16string> attributes;
-  bool selfClosing = false;
-  if (!ReadAttributes(in, attributes, selfClosing)) return std::nullopt;
-  SearchCondition condition;
-  const std::u16string& type = attributes[u"type"];
+// A condition's start tag; false when it is broken or of a kind the matcher does not know.
+bool ReadStartTag(Reader& in, SearchCondition& condition, bool& selfClosing) {
+  if (!in.Take(u"<condition")) return false;
+  ConditionAttributes attributes;
+  if (!ReadAttributes(in, attributes, selfClosing)) return false;
+  const std::u16string type = Unescape(attributes.type);
   if (type == u"leafCondition") {
     condition.kind = SearchCondition::Kind::kLeaf;
-    condition.op = attributes[u"operator"];
-    condition.value = attributes[u"value"];
+    condition.op = Unescape(attributes.op);
+    condition.value = Unescape(attributes.value);
   } else if (type == u"notCondition" || type == u"andCondition" || type == u"orCondition") {
     condition.kind = type == u"notCondition"   ? SearchCondition::Kind::kNot
                      : type == u"andCondition" ? SearchCondition::Kind::kAnd
                                                : SearchCondition::Kind::kOr;
   } else {
-    return std::nullopt;
+    return false;
   }
-  if (selfClosing) return condition.kind == SearchCondition::Kind::kLeaf ? std::optional(condition) : std::nullopt;
+  return !selfClosing || condition.kind == SearchCondition::Kind::kLeaf;
+}
+
+bool IsWhole(const SearchCondition& condition) {
+  switch (condition.kind) {
+    case SearchCondition::Kind::kLeaf: return condition.children.empty();
+    case SearchCondition::Kind::kNot: return condition.children.size() == 1;
+    default: return !condition.children.empty();
+  }
+}
+
+// One condition with everything inside it. The groups whose end tag is still to come
+// are kept in a list of their own, so that a deep file costs memory, not stack.
+std::optional<SearchCondition> ReadCondition(Reader& in) {
+  std::vector<SearchCondition> open;
   for (;;) {
-    if (in.Take(u"<attributes/>")) continue;
-    if (in.Take(u"</condition>")) break;
+    SearchCondition condition;
+    bool selfClosing = false;
+    if (!ReadStartTag(in, condition, selfClosing)) return std::nullopt;
+    std::optional<SearchCondition> done;
+    if (selfClosing) {
+      done = std::move(condition);
+    } else {
+      if (open.size() >= kMaxConditionNesting) return std::nullopt;
+      open.push_back(std::move(condition));
+    }
+    for (;;) {
+      if (done) {
+        if (open.empty()) return done;
+        open.back().children.push_back(std::move(*done));
+        done.reset();
+      }
+      while (in.Take(u"<attributes/>")) {
+      }
+      if (!in.Take(u"</condition>")) break;
+      if (!IsWhole(open.back())) return std::nullopt;
+      done = std::move(open.back());
+      open.pop_back();
+    }
     if (!in.Peek(u"<condition")) return std::nullopt;
-    std::optional<SearchCondition> child = ReadCondition(in, depth + 1);
-    if (!child) return std::nullopt;
-    condition.children.push_back(std::move(*child));
   }
-  if (condition.kind == SearchCondition::Kind::kLeaf) return condition.children.empty() ? std::optional(condition) : std::nullopt;
-  if (condition.kind == SearchCondition::Kind::kNot && condition.children.size() != 1) return std::nullopt;
-  if (condition.children.empty()) return std::nullopt;
-  return condition;
 }
 
 }  // namespace
+
+SearchCondition::SearchCondition(const SearchCondition& other) : kind(other.kind), op(other.op), value(other.value) {
+  std::vector<std::pair<const SearchCondition*, SearchCondition*>> pending{{&other, this}};
+  while (!pending.empty()) {
+    auto [from, to] = pending.back();
+    pending.pop_back();
+    // Each list of children is sized once, before its elements are handed out.
+    to->children.resize(from->children.size());
+    for (size_t i = 0; i < from->children.size(); ++i) {
+      const SearchCondition& source = from->children[i];
+      SearchCondition& copy = to->children[i];
+      copy.kind = source.kind;
+      copy.op = source.op;
+      copy.value = source.value;
+      pending.emplace_back(&source, &copy);
+    }
+  }
+}
+
+SearchCondition& SearchCondition::operator=(const SearchCondition& other) {
+  if (this != &other) *this = SearchCondition(other);
+  return *this;
+}
+
+SearchCondition::~SearchCondition() {
+  // Each condition taken apart here has no children left when it goes.
+  std::vector<SearchCondition> pending = std::move(children);
+  while (!pending.empty()) {
+    SearchCondition last = std::move(pending.back());
+    pending.pop_back();
+    for (SearchCondition& child : last.children) pending.push_back(std::move(child));
+    last.children.clear();
+  }
+}
 
 std::optional<ParsedSavedSearch> ParseSavedSearch(std::u16string_view fileText) {
   size_t start = fileText.find(u"<conditions>");
@@ -162,7 +233,7 @@ std::optional<ParsedSavedSearch> ParseSavedSearch(std::u16string_view fileText) 
   SearchCondition all;
   all.kind = SearchCondition::Kind::kAnd;
   while (!in.Take(u"</conditions>")) {
-    std::optional<SearchCondition> condition = ReadCondition(in, 0);
+    std::optional<SearchCondition> condition = ReadCondition(in);
     if (!condition) return std::nullopt;
     all.children.push_back(std::move(*condition));
   }
@@ -195,21 +266,9 @@ struct NameMatcher::Node {
   bool wholeWords = false;
   std::vector<std::u16string> words;
   std::u16string folded;  // a term without words: matched as it stands
-  std::vector<Node> children;
+  std::vector<size_t> children;  // places in the tree's list
 
-  bool Matches(std::u16string_view foldedName, const std::vector<std::u16string>& nameWords) const {
-    switch (kind) {
-      case SearchCondition::Kind::kNot: return !children[0].Matches(foldedName, nameWords);
-      case SearchCondition::Kind::kAnd:
-        for (const Node& child : children)
-          if (!child.Matches(foldedName, nameWords)) return false;
-        return true;
-      case SearchCondition::Kind::kOr:
-        for (const Node& child : children)
-          if (child.Matches(foldedName, nameWords)) return true;
-        return false;
-      case SearchCondition::Kind::kLeaf: break;
-    }
+  bool LeafMatches(std::u16string_view foldedName, const std::vector<std::u16string>& nameWords) const {
     if (words.empty()) return !folded.empty() && foldedName.find(folded) != std::u16string_view::npos;
     if (nameWords.size() < words.size()) return false;
     for (size_t at = 0; at + words.size() <= nameWords.size(); ++at) {
@@ -224,8 +283,28 @@ struct NameMatcher::Node {
     }
     return false;
   }
+};
 
-  static Node From(const SearchCondition& condition) {
+// The nodes in one list, the root first, each group naming its children by place: made
+// and walked with lists of their own instead of recursion, however deep the groups nest.
+struct NameMatcher::Tree {
+  std::vector<Node> nodes;
+
+  explicit Tree(const SearchCondition& root) {
+    std::vector<std::pair<const SearchCondition*, size_t>> pending{{&root, 0}};
+    nodes.push_back(NodeOf(root));
+    while (!pending.empty()) {
+      auto [condition, place] = pending.back();
+      pending.pop_back();
+      for (const SearchCondition& child : condition->children) {
+        nodes[place].children.push_back(nodes.size());
+        pending.emplace_back(&child, nodes.size());
+        nodes.push_back(NodeOf(child));
+      }
+    }
+  }
+
+  static Node NodeOf(const SearchCondition& condition) {
     Node node;
     node.kind = condition.kind;
     node.wholeWords = condition.op == u"word eq";
@@ -233,18 +312,57 @@ struct NameMatcher::Node {
       node.words = NameWords(condition.value);
       node.folded = FoldAll(condition.value);
     }
-    for (const SearchCondition& child : condition.children) node.children.push_back(From(child));
     return node;
+  }
+
+  // A group stops at the first child that decides it, as AND and OR do.
+  bool Matches(std::u16string_view foldedName, const std::vector<std::u16string>& nameWords) const {
+    struct Step {
+      size_t place;
+      size_t next = 0;  // the child to look at next
+    };
+    std::vector<Step> steps{{0}};
+    bool result = false, answered = false;
+    while (!steps.empty()) {
+      Step& step = steps.back();
+      const Node& node = nodes[step.place];
+      if (node.kind == SearchCondition::Kind::kLeaf) {
+        result = node.LeafMatches(foldedName, nameWords);
+        answered = true;
+        steps.pop_back();
+        continue;
+      }
+      if (answered) {
+        answered = false;
+        bool decided = node.kind == SearchCondition::Kind::kNot || (node.kind == SearchCondition::Kind::kAnd && !result) ||
+                       (node.kind == SearchCondition::Kind::kOr && result);
+        if (node.kind == SearchCondition::Kind::kNot) result = !result;
+        if (decided) {
+          answered = true;
+          steps.pop_back();
+          continue;
+        }
+      }
+      if (step.next < node.children.size()) {
+        size_t child = node.children[step.next++];
+        steps.push_back({child});
+        continue;
+      }
+      result = node.kind == SearchCondition::Kind::kAnd;
+      answered = true;
+      steps.pop_back();
+    }
+    return result;
   }
 };
 
-NameMatcher::NameMatcher(const SearchCondition& condition) : root_(std::make_unique<Node>(Node::From(condition))) {}
+NameMatcher::NameMatcher(const SearchCondition& condition) : tree_(std::make_unique<Tree>(condition)) {}
 NameMatcher::~NameMatcher() = default;
 NameMatcher::NameMatcher(NameMatcher&&) noexcept = default;
 NameMatcher& NameMatcher::operator=(NameMatcher&&) noexcept = default;
 
 bool NameMatcher::Matches(std::u16string_view name) const {
-  return root_->Matches(FoldAll(name), NameWords(name));
+  return tree_->Matches(FoldAll(name), NameWords(name));
 }
 
 }  // namespace qel

@@ -10,6 +10,7 @@
 // "word eq" leaf (a quoted phrase) matches when its words appear in a row as whole
 // words. A term without any letter or digit matches a name that holds it as it stands.
 // Portable; the walk over the folders is the caller's.
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,8 @@
 
 namespace qel {
 
+// The search box nests one group per change between AND and OR, so a long query nests
+// thousands deep: conditions are copied, destroyed, read and matched without recursion.
 struct SearchCondition {
   enum class Kind { kLeaf, kNot, kAnd, kOr };
   Kind kind = Kind::kLeaf;
@@ -25,14 +28,26 @@ struct SearchCondition {
   std::u16string op;
   std::u16string value;
   std::vector<SearchCondition> children;
+
+  SearchCondition() = default;
+  SearchCondition(const SearchCondition& other);
+  SearchCondition(SearchCondition&&) noexcept = default;
+  SearchCondition& operator=(const SearchCondition& other);
+  SearchCondition& operator=(SearchCondition&&) noexcept = default;
+  ~SearchCondition();
 };
+
+// How deep a file's conditions may nest. The longest query the search box takes
+// (32 767 characters) nests fewer than 10 000 deep; only a file made otherwise goes deeper.
+inline constexpr size_t kMaxConditionNesting = 65536;
 
 struct ParsedSavedSearch {
   SearchCondition condition;
   std::u16string scopePath;
 };
 
-// None when the text holds no conditions the matcher understands.
+// None when the text holds no conditions the matcher understands, or they nest deeper
+// than kMaxConditionNesting.
 std::optional<ParsedSavedSearch> ParseSavedSearch(std::u16string_view fileText);
 
 // The words of a text as the matcher compares them: lower case, in order.
@@ -49,7 +64,8 @@ class NameMatcher {
 
  private:
   struct Node;
-  std::unique_ptr<Node> root_;
+  struct Tree;
+  std::unique_ptr<Tree> tree_;
 };
 
 }  // namespace qel

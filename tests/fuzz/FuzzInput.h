@@ -41,6 +41,9 @@ inline std::vector<std::u16string> Lines(std::string_view utf8) {
   }
 }
 
+// What makes `text` no well-formed XML document, or nothing (XmlCheck.cpp).
+std::string XmlProblem(std::string_view text);
+
 // Takes a byte from the front (0 when none is left).
 inline uint8_t TakeByte(std::string_view& input) {
   if (input.empty()) return 0;

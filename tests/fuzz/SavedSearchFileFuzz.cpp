@@ -2,6 +2,10 @@
 // user opens, not only the program's own. Reading the record of the search and the
 // conditions never fails on any text, and the conditions read, made ready for names,
 // match names without failing either. Input: the file's bytes.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "FuzzInput.h"
 #include "host/SearchInfo.h"
 #include "navigation/SearchMatcher.h"
@@ -10,10 +14,16 @@ using namespace qel;
 
 namespace {
 
-size_t Depth(const SearchCondition& condition) {
+size_t Depth(const SearchCondition& root) {
   size_t deepest = 0;
-  for (const SearchCondition& child : condition.children) deepest = std::max(deepest, Depth(child));
-  return deepest + 1;
+  std::vector<std::pair<const SearchCondition*, size_t>> pending{{&root, 1}};
+  while (!pending.empty()) {
+    auto [condition, depth] = pending.back();
+    pending.pop_back();
+    deepest = std::max(deepest, depth);
+    for (const SearchCondition& child : condition->children) pending.emplace_back(&child, depth + 1);
+  }
+  return deepest;
 }
 
 }  // namespace
@@ -28,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::optional<ParsedSavedSearch> parsed = ParseSavedSearch(fuzz::Text(file));
   if (!parsed) return 0;
-  FUZZ_CHECK(Depth(parsed->condition) <= 203);
+  // The groups, a leaf inside them, and the AND of several conditions side by side.
+  FUZZ_CHECK(Depth(parsed->condition) <= kMaxConditionNesting + 2);
   NameMatcher matcher(parsed->condition);
   for (std::u16string_view name : {u"", u"Invoice 2009.pdf", u"a", u"report-final (2).docx"}) matcher.Matches(name);
   for (const std::u16string& word : NameWords(parsed->scopePath)) FUZZ_CHECK(!word.empty());

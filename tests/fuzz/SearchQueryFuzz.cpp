@@ -1,106 +1,56 @@
-// The search box's query, the saved-search file it becomes, and the two readers of that
-// file: the record of the search that a tab arriving at it reads back, and the program's
-// own matcher that reads the conditions where the shell cannot run the search. Input:
-// the query, then the scope's name and path on the next lines. Whenever the query holds
-// a term, the file is well-formed XML, the record gives the query back, and the
-// conditions hold the query's terms in order, negated where marked NOT.
+// The search box's query split into terms and grouped into the saved search's condition
+// lines, for any text: every term is a word or phrase (never empty, never a keyword),
+// there is a line for a query exactly when it holds a term, each term has its leaf in
+// order (wrapped in NOT where marked), and the groups open and close in balance, the
+// outermost first. Reading the file back is SavedSearchRoundTrip's. Input: the query
+// (on the first line, as SavedSearchRoundTrip's inputs have it).
 #include "FuzzInput.h"
-#include "host/SearchInfo.h"
-#include "navigation/SearchBuilder.h"
-#include "navigation/SearchMatcher.h"
-#include "navigation/XmlCheck.h"
-#include "shell/PathText.h"
 
 using namespace qel;
 
 namespace {
 
-bool NotACharacter(char16_t c) { return c == 0xFFFE || c == 0xFFFF; }
-
-// The query as the file records it: control characters count as blanks, the two
-// non-characters become U+FFFD (as a lone surrogate does in UTF-8).
-std::u16string Recorded(std::u16string_view query) {
-  std::u16string out(query);
-  for (char16_t& c : out) {
-    if (c < u' ') c = u' ';
-    else if (NotACharacter(c)) c = 0xFFFD;
-  }
-  return FromUtf8(ToUtf8(out));
-}
-
-// A folder's name and parsing name hold no control characters and no non-characters.
-std::u16string FolderText(std::u16string_view text) {
-  std::u16string out;
-  for (char16_t c : text)
-    if (c >= u' ' && !NotACharacter(c)) out += c;
-  return out;
-}
-
-struct Leaf {
-  std::u16string op;
-  std::u16string value;
-  bool negated;
-  bool operator==(const Leaf&) const = default;
-};
-
-void CollectLeaves(const SearchCondition& condition, bool negated, std::vector<Leaf>& leaves) {
-  if (condition.kind == SearchCondition::Kind::kLeaf) {
-    leaves.push_back({condition.op, condition.value, negated});
-    return;
-  }
-  for (const SearchCondition& child : condition.children)
-    CollectLeaves(child, condition.kind == SearchCondition::Kind::kNot, leaves);
-}
+bool Starts(std::u16string_view line, std::u16string_view head) { return line.substr(0, head.size()) == head; }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::vector<std::u16string> parts = fuzz::Lines(fuzz::Bytes(data, size));
-  const std::u16string& query = parts[0];
-  // The scope name is the folder's display name without the characters a file name cannot hold.
-  std::u16string scopeName = RemoveInvalidNameChars(FolderText(parts.size() > 1 ? parts[1] : u"Data"));
-  std::u16string scopePath = FolderText(parts.size() > 2 ? parts[2] : u"C:\\Data");
-
+  std::u16string query = fuzz::Lines(fuzz::Bytes(data, size))[0];
   std::vector<QueryTerm> terms = SplitQuery(query);
   for (const QueryTerm& term : terms) {
     FUZZ_CHECK(!term.text.empty());
     FUZZ_CHECK(term.text != u"AND" && term.text != u"OR" && term.text != u"NOT");
+    FUZZ_CHECK(term.text.find(u'"') == std::u16string::npos);
   }
-  FUZZ_CHECK(ConditionLines(terms).empty() == terms.empty());
-
-  std::u16string recorded = Recorded(query);
-  std::vector<QueryTerm> written = SplitQuery(recorded);
-  std::vector<std::u16string> lines = BuildQueryLines(query, scopeName, scopePath);
-  FUZZ_CHECK(lines.empty() == written.empty());
-  if (lines.empty()) return 0;
-  std::string file = SavedSearchFileText(lines);
-  std::string problem = test::XmlProblem(file);
-  if (!problem.empty()) {
-    std::fprintf(stderr, "not well-formed: %s\n", problem.c_str());
-    FUZZ_CHECK(problem.empty());
+  std::vector<std::u16string> lines = ConditionLines(terms);
+  FUZZ_CHECK(lines.empty() == terms.empty());
+  constexpr std::u16string_view kLeaf = u"<condition type=\"leafCondition\"";
+  constexpr std::u16string_view kNot = u"<condition type=\"notCondition\"><attributes/><condition type=\"leafCondition\"";
+  constexpr std::u16string_view kGroup = u"<condition type=\"";
+  size_t term = 0, open = 0, opened = 0;
+  bool inBody = false;
+  for (const std::u16string& line : lines) {
+    if (Starts(line, kLeaf) || Starts(line, kNot)) {
+      FUZZ_CHECK(term < terms.size());
+      FUZZ_CHECK(Starts(line, kNot) == (terms[term].mark == TermMark::kNot));
+      // A term holding "%op%" has the operator written there.
+      FUZZ_CHECK(line.find(EscapeXmlAttribute(terms[term].text)) != std::u16string::npos ||
+                 terms[term].text.find(u"%op%") != std::u16string::npos);
+      ++term;
+      inBody = true;
+    } else if (line == u"</condition>") {
+      FUZZ_CHECK(open > 0);
+      --open;
+      inBody = true;
+    } else {
+      // A group's opening: they all come before the first leaf.
+      FUZZ_CHECK(Starts(line, kGroup) && !inBody);
+      ++open;
+      ++opened;
+    }
   }
-
-  SearchInfo info = ReadSearchInfo(file);
-  FUZZ_CHECK(info.outcome == SearchInfo::Outcome::Loaded);
-  FUZZ_CHECK(FromUtf8(info.query) == recorded);
-  FUZZ_CHECK(SplitQuery(FromUtf8(info.query)) == written);
-  FUZZ_CHECK(info.scopePath == ToUtf8(scopePath));
-  FUZZ_CHECK(info.scopeName == ToUtf8(scopeName));
-
-  std::optional<ParsedSavedSearch> parsed = ParseSavedSearch(FromUtf8(file));
-  FUZZ_CHECK(parsed.has_value());
-  FUZZ_CHECK(parsed->scopePath == FromUtf8(ToUtf8(scopePath)));
-  std::vector<Leaf> leaves, expected;
-  CollectLeaves(parsed->condition, false, leaves);
-  for (const QueryTerm& term : written) {
-    // A phrase is matched as words in a row. The operator is filled in after the value,
-    // so a term holding "%op%" holds the operator there, as the file has always been written.
-    std::u16string op = term.text.find(u' ') != std::u16string::npos ? u"word eq" : u"wordmatch";
-    std::u16string value = term.text;
-    for (size_t at = value.find(u"%op%"); at != std::u16string::npos; at = value.find(u"%op%", at + op.size()))
-      value.replace(at, 4, op);
-    expected.push_back({op, value, term.mark == TermMark::kNot});
-  }
-  FUZZ_CHECK(leaves == expected);
+  FUZZ_CHECK(term == terms.size());
+  FUZZ_CHECK(open == 0);
+  FUZZ_CHECK(terms.empty() || opened < terms.size());
   return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "host/SearchInfo.h"
 #include "navigation/SearchBuilder.h"
+#include "navigation/SearchMatcher.h"
 #include "XmlCheck.h"
 
 namespace qel {
@@ -192,6 +193,8 @@ TEST(BuildQueryLines, ControlCharactersInTheQueryCountAsBlanks) {
       {u"\"x\x01y\" -\x1Fz", "\"x y\" - z", "[x y] -z"},
       {u"\x0B\x0C", "  ", ""},
       {u"a\uFFFEb \uFFFF", "a\xEF\xBF\xBD" "b \xEF\xBF\xBD", "a\xEF\xBF\xBD" "b \xEF\xBF\xBD"},
+      // Lone surrogates that only the quote between them parts are no pair in the conditions.
+      {u"\xD800\"\xDC00\"", "\xEF\xBF\xBD\"\xEF\xBF\xBD\"", "\xEF\xBF\xBD\xEF\xBF\xBD"},
   };
   for (const Row& row : rows) {
     std::vector<std::u16string> lines = BuildQueryLines(row.query, u"Data", u"C:\\Data");
@@ -204,7 +207,21 @@ TEST(BuildQueryLines, ControlCharactersInTheQueryCountAsBlanks) {
     SearchInfo info = ReadSearchInfo(text);
     EXPECT_EQ(info.outcome, SearchInfo::Outcome::Loaded);
     EXPECT_EQ(info.query, row.recorded);
-    EXPECT_EQ(Describe(SplitQuery(FromUtf8(info.query))), row.terms);
+    std::vector<QueryTerm> terms = SplitQuery(FromUtf8(info.query));
+    EXPECT_EQ(Describe(terms), row.terms);
+    std::optional<ParsedSavedSearch> parsed = ParseSavedSearch(FromUtf8(text));
+    ASSERT_TRUE(parsed) << text;
+    std::vector<std::u16string> values;
+    std::vector<const SearchCondition*> pending{&parsed->condition};
+    while (!pending.empty()) {
+      const SearchCondition* condition = pending.back();
+      pending.pop_back();
+      if (condition->kind == SearchCondition::Kind::kLeaf) values.push_back(condition->value);
+      for (auto child = condition->children.rbegin(); child != condition->children.rend(); ++child)
+        pending.push_back(&*child);
+    }
+    ASSERT_EQ(values.size(), terms.size()) << text;
+    for (size_t i = 0; i < terms.size(); ++i) EXPECT_EQ(ToUtf8(values[i]), ToUtf8(terms[i].text));
   }
 }
 

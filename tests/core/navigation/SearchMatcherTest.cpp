@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,65 @@ TEST(ParseSavedSearch, ReadsTheScopeAndRefusesWhatItDoesNotKnow) {
                               u"<conditions><condition type=\"andCondition\"><attributes/></condition></conditions>",
                               u"<conditions><condition type=\"notCondition\"><attributes/>"})
     EXPECT_FALSE(ParseSavedSearch(bad)) << ToUtf8(bad);
+}
+
+std::u16string Numbered(size_t number) {
+  std::string digits = std::to_string(number);
+  std::u16string word(1, u'n');
+  word.append(digits.begin(), digits.end());
+  return word;
+}
+
+// "n0 OR n1 n2 OR n3 n4 ...": each change between OR and AND nests the groups one deeper.
+TEST(ParseSavedSearch, AQueryOfAThousandOrGroupsIsReadBackWholeAndMatchesLeftToRight) {
+  std::u16string query = Numbered(0);
+  std::vector<bool> joinedByOr{false};
+  for (size_t i = 1; i <= 2000; ++i) {
+    query += i % 2 ? u" OR " : u" ";
+    query += Numbered(i);
+    joinedByOr.push_back(i % 2 == 1);
+  }
+  std::string text = SavedSearchFileText(BuildQueryLines(query, u"Docs", u"C:\\Docs"));
+  std::optional<ParsedSavedSearch> parsed = ParseSavedSearch(FromUtf8(text));
+  ASSERT_TRUE(parsed);
+  size_t leaves = 0;
+  std::vector<const SearchCondition*> pending{&parsed->condition};
+  while (!pending.empty()) {
+    const SearchCondition* condition = pending.back();
+    pending.pop_back();
+    if (condition->kind == SearchCondition::Kind::kLeaf) ++leaves;
+    for (const SearchCondition& child : condition->children) pending.push_back(&child);
+  }
+  EXPECT_EQ(leaves, joinedByOr.size());
+
+  NameMatcher matcher(parsed->condition);
+  SearchCondition copy = parsed->condition;
+  NameMatcher fromCopy(copy);
+  for (const char16_t* name : {u"n2000", u"n1999 n2000", u"n1999", u"n0 n2000", u"n1998 n2000", u"none"}) {
+    std::vector<std::u16string> words = NameWords(name);
+    bool expected = false;
+    for (size_t i = 0; i < joinedByOr.size(); ++i) {
+      bool has = std::find(words.begin(), words.end(), Numbered(i)) != words.end();
+      expected = i == 0 ? has : joinedByOr[i] ? (expected || has) : (expected && has);
+    }
+    EXPECT_EQ(matcher.Matches(name), expected) << ToUtf8(name);
+    EXPECT_EQ(fromCopy.Matches(name), expected) << ToUtf8(name);
+  }
+}
+
+// Only a file made by hand nests deeper than the bound; it is refused, not a crash.
+TEST(ParseSavedSearch, NestingBeyondTheBoundIsRefused) {
+  auto nested = [](size_t groups) {
+    std::u16string text = u"<conditions>";
+    for (size_t i = 0; i < groups; ++i) text += u"<condition type=\"notCondition\">";
+    text += u"<condition type=\"leafCondition\" operator=\"wordmatch\" value=\"a\"/>";
+    for (size_t i = 0; i < groups; ++i) text += u"</condition>";
+    return text + u"</conditions>";
+  };
+  std::optional<ParsedSavedSearch> deepest = ParseSavedSearch(nested(kMaxConditionNesting));
+  ASSERT_TRUE(deepest);
+  EXPECT_EQ(NameMatcher(deepest->condition).Matches(u"a"), kMaxConditionNesting % 2 == 0);
+  EXPECT_FALSE(ParseSavedSearch(nested(kMaxConditionNesting + 1)));
 }
 
 TEST(NameWords, SplitAtEverythingButLettersAndDigits) {

@@ -4,7 +4,7 @@
 // attributes without "<" and without duplicates, references only to the five predefined
 // entities or to character numbers, comments without "--", and no "]]>" in text. Returns
 // what is wrong and where, or an empty text when the document is well-formed.
-#include <set>
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,11 +66,11 @@ class XmlChecker {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || (c & 0x80);
   }
   static bool NameChar(char c) { return NameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
-  std::string Name() {
+  std::string_view Name() {
     size_t start = p_;
     if (p_ >= s_.size() || !NameStart(s_[p_])) return {};
     while (p_ < s_.size() && NameChar(s_[p_])) ++p_;
-    return std::string(s_.substr(start, p_ - start));
+    return s_.substr(start, p_ - start);
   }
   bool Comment() {
     p_ += 4;
@@ -101,8 +101,7 @@ class XmlChecker {
     size_t end = s_.find(';', p_);
     if (end == std::string_view::npos) return Failed("\"&\" without a reference");
     std::string_view name = s_.substr(p_ + 1, end - p_ - 1);
-    static const std::set<std::string_view> kPredefined = {"amp", "lt", "gt", "quot", "apos"};
-    bool ok = kPredefined.count(name) != 0;
+    bool ok = name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
     if (!ok && name.size() > 1 && name[0] == '#') {
       bool hex = name[1] == 'x';
       std::string_view digits = name.substr(hex ? 2 : 1);
@@ -116,9 +115,9 @@ class XmlChecker {
   }
   bool Element() {
     ++p_;
-    std::string name = Name();
+    std::string_view name = Name();
     if (name.empty()) return Failed("element without a name");
-    std::set<std::string> seen;
+    std::vector<std::string_view> seen;
     for (;;) {
       size_t before = p_;
       Space();
@@ -131,9 +130,10 @@ class XmlChecker {
         break;
       }
       if (p_ == before) return Failed("no space before an attribute");
-      std::string attribute = Name();
+      std::string_view attribute = Name();
       if (attribute.empty()) return Failed("bad attribute name");
-      if (!seen.insert(attribute).second) return Failed("attribute given twice");
+      if (std::find(seen.begin(), seen.end(), attribute) != seen.end()) return Failed("attribute given twice");
+      seen.push_back(attribute);
       Space();
       if (!At("=")) return Failed("attribute without \"=\"");
       ++p_;
@@ -154,10 +154,10 @@ class XmlChecker {
       ++p_;
     }
     for (;;) {
-      if (p_ >= s_.size()) return Failed("element " + name + " not closed");
+      if (p_ >= s_.size()) return Failed("element " + std::string(name) + " not closed");
       if (At("</")) {
         p_ += 2;
-        if (Name() != name) return Failed("end tag does not match " + name);
+        if (Name() != name) return Failed("end tag does not match " + std::string(name));
         Space();
         if (!At(">")) return Failed("end tag not closed");
         ++p_;
