@@ -86,6 +86,9 @@ std::optional<DecodedImage> DecodePng(std::span<const uint8_t> file) {
 
   size_t bpp = colorType == 6 ? 4 : 3;
   size_t stride = width * bpp;
+  // Deflate gives at most 1 032 bytes for each one it holds: data too short for the size
+  // the header claims is refused before an image of that size is allocated.
+  if ((stride + 1) * height / 1032 > compressed.size()) return std::nullopt;
   std::vector<uint8_t> raw((stride + 1) * height);
   z_stream stream{};
   if (inflateInit(&stream) != Z_OK) return std::nullopt;
