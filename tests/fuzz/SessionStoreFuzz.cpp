@@ -1,5 +1,7 @@
-// The exit session as the program reads it from the registry, where any program may have
-// left any values: the tabs are the values "0", "1", ... up to the first missing number
+// A session key as the program reads it from the registry (the layout every session key
+// shares; here the values of the exit session's first window, as a reader that knows one
+// window finds them), where any program may have left any values: the tabs are the
+// values "0", "1", ... up to the first missing number
 // (one of another type is an empty folder that the restore passes over), "Index" counts
 // only as a REG_DWORD, and a session written back reads the same. Input: the key's values
 // (RegistryInput.h).
