@@ -9,18 +9,26 @@ AppContext& App() {
   return context;
 }
 
-unique_hfont CreateInterfaceFont() {
+unique_hfont CreateInterfaceFont(int dpi) {
   LOGFONTW iconFont{};
   SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof(iconFont), &iconFont, 0);
   LOGFONTW font{};
   wcsncpy(font.lfFaceName, iconFont.lfFaceName, LF_FACESIZE - 1);
   int points = std::wstring(iconFont.lfFaceName) == L"Segoe UI" ? 9 : 8;
-  // Pixel sizes are those of 96 dots per inch: the program does no scaling of its own.
-  font.lfHeight = -MulDiv(points, 96, 72);
+  font.lfHeight = -MulDiv(points, dpi > 0 ? dpi : 96, 72);
   font.lfWeight = FW_NORMAL;
   font.lfCharSet = DEFAULT_CHARSET;
   font.lfQuality = DEFAULT_QUALITY;
   return unique_hfont(CreateFontIndirectW(&font));
+}
+
+HFONT InterfaceFontFor(int dpi) {
+  AppContext& app = App();
+  if (dpi == app.interfaceFontDpi) return app.interfaceFont.get();
+  for (const auto& [fontDpi, font] : app.scaledInterfaceFonts)
+    if (fontDpi == dpi) return font.get();
+  app.scaledInterfaceFonts.emplace_back(dpi, CreateInterfaceFont(dpi));
+  return app.scaledInterfaceFonts.back().second.get();
 }
 
 bool SystemLanguageIsEnglish() {

@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "win/Handles.h"
 
@@ -14,6 +16,10 @@ struct AppContext {
   // the first window of the process and kept for the process's life: every window and
   // control borrows it.
   unique_hfont interfaceFont;
+  // The DPI interfaceFont was made for (the first window's), and the same face made for
+  // the other DPIs windows have drawn at; kept for the process's life as well.
+  int interfaceFontDpi = 96;
+  std::vector<std::pair<int, unique_hfont>> scaledInterfaceFonts;
   bool isWin7OrLater = false;
   bool isWin8OrLater = false;
   // The system default language's name begins with "English".
@@ -33,8 +39,10 @@ struct AppContext {
 
 AppContext& App();
 
-// Builds the interface font from the system's icon font.
-unique_hfont CreateInterfaceFont();
+// Builds the interface font from the system's icon font, its pixel size that of `dpi`.
+unique_hfont CreateInterfaceFont(int dpi = 96);
+// The interface font for a window drawing at `dpi`; interfaceFont must exist.
+HFONT InterfaceFontFor(int dpi);
 bool SystemLanguageIsEnglish();
 
 }  // namespace qel

@@ -21,7 +21,7 @@ void ButtonRowModel::HideAllButtons() {
 }
 
 void ButtonRowModel::Place() {
-  int x = kFirstLeft;
+  int x = scale_.Size(kFirstLeft);
   for (auto& button : buttons_) {
     if (!button.visible) continue;
     button.left = x;
@@ -53,7 +53,7 @@ std::optional<int> ButtonRowModel::LastHidden() const {
 
 bool ButtonRowModel::FitButtons(int hostWidth) {
   if (!autoHide_ || Count() < 2) return false;
-  const int limit = hostWidth - kFreeRight;
+  const int limit = hostWidth - scale_.Size(kFreeRight);
   const int lastIndex = Count() - 1;
   bool changed = false;
   // Every round hides or shows one button; the bound only guards against a row whose
@@ -79,12 +79,12 @@ bool ButtonRowModel::FitButtons(int hostWidth) {
 }
 
 int ButtonRowModel::AutoWidth() const {
-  if (buttons_.empty()) return kFirstLeft + kEndMargin;
-  return buttons_.back().right() + kEndMargin;
+  if (buttons_.empty()) return scale_.Size(kFirstLeft) + scale_.Size(kEndMargin);
+  return buttons_.back().right() + scale_.Size(kEndMargin);
 }
 
 bool ButtonRowModel::ShowsChevron(int index) const {
-  return IsValidIndex(index) && At(index).visible && At(index).left == kFirstLeft && hasHiddenButtons_;
+  return IsValidIndex(index) && At(index).visible && At(index).left == scale_.Size(kFirstLeft) && hasHiddenButtons_;
 }
 
 // ---- Captions -------------------------------------------------------------------------
@@ -104,13 +104,14 @@ std::optional<char16_t> AccelCharOf(std::u16string_view caption) {
 bool HasAccelMark(std::u16string_view caption) { return AccelCharOf(caption).has_value(); }
 
 int ButtonWidth(const ButtonSizing& sizing, const MeasureTextFn& measure) {
-  int width = 2;
+  const DpiScale& scale = sizing.scale;
+  int width = scale.Size(2);
   if (!sizing.caption.empty()) {
-    width = measure(sizing.caption) + 8;
+    width = measure(sizing.caption) + scale.Size(8);
     if (sizing.accelChars && HasAccelMark(sizing.caption)) width -= measure(u"&");
   }
-  if (sizing.dropDownArrow) width += 14;
-  if (sizing.showsImage) width += 20;
+  if (sizing.dropDownArrow) width += scale.Size(14);
+  if (sizing.showsImage) width += scale.Size(20);
   return width;
 }
 

@@ -15,11 +15,15 @@
 //                   ends beyond, and when it ends early enough shows hidden buttons again,
 //                   the highest index first, as long as each still fits.
 //   AutoWidth       the host's width: the last button's right edge plus 2.
+// The margins (2, 40, 2) are those of 96 DPI, scaled to the bar's DPI (SetScale); the
+// widths come from ButtonWidth at that DPI.
 // GUI-thread use only, like the control that owns it.
 #include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#include "chrome/DpiScale.h"
 
 namespace qel {
 
@@ -47,6 +51,9 @@ class ButtonRowModel {
   // Inserts a shown button of `width` at index 0; the owner lays out and fits afterwards.
   void AddButton(int width);
   void ClearButtons() { buttons_.clear(); hasHiddenButtons_ = false; }
+  // The owner sets the new widths and lays out again afterwards.
+  void SetScale(DpiScale scale) { scale_ = scale; }
+  DpiScale Scale() const { return scale_; }
   // Out-of-range indices change nothing.
   void SetWidth(int index, int width);
   void SetVisible(int index, bool visible);
@@ -81,6 +88,7 @@ class ButtonRowModel {
   std::vector<RowButton> buttons_;
   bool hasHiddenButtons_ = false;
   bool autoHide_ = false;
+  DpiScale scale_;
 };
 
 // ---- Captions -------------------------------------------------------------------------
@@ -96,10 +104,11 @@ struct ButtonSizing {
   bool accelChars = false;     // the host processes "&" marks: the mark takes no room
   bool dropDownArrow = false;  // a split button
   bool showsImage = false;     // an image index of 0 or more and the host has images
+  DpiScale scale;              // the bar's; the caption is measured in its font
 };
 // 2 for an empty caption, else the caption's width plus 8 (less the width of "&" when
 // the host processes marks and the caption has one); plus 14 for the arrow part, plus
-// 20 for the image.
+// 20 for the image; the numbers scaled from 96 DPI.
 int ButtonWidth(const ButtonSizing& sizing, const MeasureTextFn& measure);
 
 // ---- Drawing states -------------------------------------------------------------------

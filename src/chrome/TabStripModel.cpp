@@ -175,6 +175,12 @@ void TabStripModel::SetClientWidth(int width) {
   if (Fit()) Notify(MakeChange(TabStripChange::Kind::kLayoutChanged, -1, CurrentSelection()));
 }
 
+void TabStripModel::SetScale(DpiScale scale) {
+  if (scale_ == scale) return;
+  scale_ = scale;
+  RelayoutAndNotify();
+}
+
 void TabStripModel::RemeasureTabs() { RelayoutAndNotify(); }
 
 void TabStripModel::RelayoutAndNotify() {
@@ -197,9 +203,9 @@ bool TabStripModel::RemeasureAll() {
 
 int TabStripModel::MeasureCaption(int index, std::u16string_view text) const {
   if (!ValidIndex(index)) return 0;
-  int width = text.empty() ? kEmptyCaptionWidth : TextWidth(text) + kCaptionPadding;
-  if (tabs_[index].imageIndex >= 0 && hasImages_ && showIcons_) width += kIconRoom;
-  if (showCloseButtons_) width += kCloseButtonRoom;
+  int width = text.empty() ? scale_.Size(kEmptyCaptionWidth) : TextWidth(text) + scale_.Size(kCaptionPadding);
+  if (tabs_[index].imageIndex >= 0 && hasImages_ && showIcons_) width += scale_.Size(kIconRoom);
+  if (showCloseButtons_) width += scale_.Size(kCloseButtonRoom);
   return width;
 }
 
@@ -225,7 +231,7 @@ bool TabStripModel::Fit() {
     full[i] = MeasureCaption(i, tabs_[i].originalCaption);
     total += full[i];
   }
-  const int room = clientWidth_ - kRowSlack;
+  const int room = clientWidth_ - scale_.Size(kRowSlack);
   bool changed = false;
   if (total <= room) {
     for (int i = 0; i < count; ++i) changed = SetDisplayCaption(i, tabs_[i].originalCaption) || changed;

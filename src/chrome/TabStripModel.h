@@ -29,6 +29,8 @@
 #include <string_view>
 #include <vector>
 
+#include "chrome/DpiScale.h"
+
 namespace qel {
 
 // Width of a text in the strip's font, in pixels.
@@ -114,6 +116,10 @@ class TabStripModel {
   void SetHasImages(bool hasImages);
   int ClientWidth() const { return clientWidth_; }
   void SetClientWidth(int width);
+  // The DPI the strip draws at: the rooms below are 96-DPI sizes scaled to it. Measures
+  // every tab again and fits (the owner sets the font of that DPI first).
+  DpiScale Scale() const { return scale_; }
+  void SetScale(DpiScale scale);
   // Measures every tab again after the font changed, then fits.
   void RemeasureTabs();
   // The close buttons show only while more than one tab exists.
@@ -123,9 +129,10 @@ class TabStripModel {
   // Full width of tab `index` when it shows `text`: 2 for an empty text, else the text's
   // width plus 12; plus 20 for an icon (image index >= 0, images present, icons shown);
   // plus 18 for a close button (shown by the strip's setting, whatever the tab count).
+  // The numbers are those of 96 DPI, scaled.
   int MeasureCaption(int index, std::u16string_view text) const;
   // Shortens or restores shown captions so that the row fits into the client width less
-  // 5. Does nothing while layout is suspended or the strip is empty.
+  // 5 (scaled). Does nothing while layout is suspended or the strip is empty.
   void FitCaptions();
   bool LayoutSuspended() const { return layoutSuspended_; }
   // Bulk loaders suspend fitting while they add many tabs and fit once at the end.
@@ -165,6 +172,7 @@ class TabStripModel {
   bool showCloseButtons_ = true;
   bool hasImages_ = false;
   int clientWidth_ = 200;
+  DpiScale scale_;
   bool layoutSuspended_ = false;
   int updateRef_ = 0;
 };

@@ -204,6 +204,44 @@ TEST(ButtonCaption, ButtonWidth) {
   for (const auto& c : cases) EXPECT_EQ(ButtonWidth(c.sizing, measure), c.width);
 }
 
+// The bars at another DPI: the captions come measured in the font of that DPI (here 7
+// pixels a character at 96, 10 at 144), the rooms beside them scale.
+TEST(ButtonCaption, ButtonWidthScalesTheRoomsBesideTheCaption) {
+  struct TestData {
+    int dpi;
+    int perCharacter;
+    ButtonSizing sizing;
+    int width;
+  } cases[] = {
+      {144, 10, {u"&View", true}, 52},             // 40 + 12
+      {144, 10, {u"", true, false, true}, 33},     // 3 + 30: History
+      {144, 10, {u"Docs", false, true, true}, 103},  // 40 + 12 + 21 + 30
+      {192, 14, {u"Docs", false, true}, 100},      // 56 + 16 + 28
+  };
+  for (auto c : cases) {
+    MeasureTextFn measure = [&c](std::u16string_view text) { return static_cast<int>(text.size()) * c.perCharacter; };
+    c.sizing.scale = DpiScale(c.dpi);
+    EXPECT_EQ(ButtonWidth(c.sizing, measure), c.width) << c.dpi;
+  }
+}
+
+TEST(ButtonRowModel, MarginsAndTheFreeRoomScaleWithTheBar) {
+  // At 144 DPI the row starts at 3, ends 3 further and keeps 60 free for FitButtons.
+  ButtonRowModel row;
+  row.SetScale(DpiScale(144));
+  for (int width : {75, 75, 60}) row.AddButton(width);
+  row.SetAutoHide(true);
+  row.LayoutButtons();
+  EXPECT_EQ(State(row), "3-63 63-138 138-213");
+  EXPECT_EQ(row.AutoWidth(), 216);
+  EXPECT_TRUE(row.FitButtons(272));  // 213 > 272 - 60
+  EXPECT_EQ(State(row), "3-63 h 63-138");
+  EXPECT_TRUE(row.ShowsChevron(0));
+  EXPECT_FALSE(row.FitButtons(272));
+  EXPECT_TRUE(row.FitButtons(273));  // 138 + 75 = 213 fits 273 - 60 again
+  EXPECT_EQ(State(row), "3-63 63-138 138-213");
+}
+
 std::string Text(const PaintStates& s) {
   return std::to_string(s.button) + std::to_string(s.main) + std::to_string(s.arrow);
 }

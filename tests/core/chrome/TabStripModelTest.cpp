@@ -224,6 +224,51 @@ TEST_F(TabStripModelTest, MeasureCaptionAddsRoomForIconAndCloseButton) {
   }
 }
 
+// The rooms beside the text scale with the strip's DPI; the text comes measured in the
+// font of that DPI. At 144 DPI: padding 18, icon 30, close button 27, empty caption 3.
+TEST_F(TabStripModelTest, MeasureCaptionScalesTheRoomsWithTheDpi) {
+  struct Row {
+    int dpi;
+    const char16_t* text;
+    int width;
+  } rows[] = {
+      {96, u"abcd", 70},   // 20 + 12 + 20 + 18
+      {120, u"abcd", 83},  // 20 + 15 + 25 + 23 (22.5 rounds up)
+      {144, u"abcd", 95},  // 20 + 18 + 30 + 27
+      {144, u"", 60},      // 3 + 30 + 27
+      {192, u"abcd", 120},
+  };
+  for (const Row& r : rows) {
+    TabStripModel model;
+    model.SetTextWidth(FixedWidth);
+    model.SetHasImages(true);
+    model.AddTab(r.text, 0);
+    model.SetScale(DpiScale(r.dpi));
+    EXPECT_EQ(model.TabAt(0)->width, r.width) << r.dpi;
+    EXPECT_EQ(model.MeasureCaption(0, r.text), r.width) << r.dpi;
+  }
+}
+
+TEST_F(TabStripModelTest, ANewDpiMeasuresAndFitsTheRowAgainInOneChange) {
+  model_.SetClientWidth(400);
+  model_.AddTab(u"A rather long folder name");  // 125 + 12 + 18 = 155
+  model_.AddTab(u"A rather long folder name");
+  ASSERT_EQ(ShownCaptions(model_), u"A rather long folder name|A rather long folder name");
+  changes_.clear();
+  // At 192 DPI the rooms double (text 125 + 24 + 36 = 185): two tabs no longer fit in
+  // 400 less 10.
+  model_.SetScale(DpiScale(192));
+  ASSERT_EQ(changes_.size(), 1u);
+  EXPECT_EQ(changes_[0].kind, TabStripChange::Kind::kLayoutChanged);
+  EXPECT_EQ(ShownCaptions(model_), u"A rather long folder name|A rather long folder name");
+  model_.SetClientWidth(350);  // room 340, share 170
+  EXPECT_NE(model_.TabAt(0)->caption, model_.TabAt(0)->originalCaption);
+  EXPECT_LE(model_.RowWidth(), 340);
+  changes_.clear();
+  model_.SetScale(DpiScale(192));
+  EXPECT_TRUE(changes_.empty());
+}
+
 // Ten tabs whose full widths are 150 with a room of 995: the share is 99 and the bonus 0.
 TEST_F(TabStripModelTest, TenTabsOfWidth150InARoomOf995ShowPrefixesThatFit99) {
   model_.SetHasImages(true);  // icon 20 and close button 18: text 100 gives a full width of 150
