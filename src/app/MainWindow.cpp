@@ -14,6 +14,7 @@
 #include "shell/Files.h"
 #include "shell/Platform.h"
 #include "shell/SoundAndHelp.h"
+#include "win/Dpi.h"
 #include "win/Trace.h"
 
 namespace qel {
@@ -39,9 +40,15 @@ bool TEHostClientWin::Create(const std::vector<std::wstring>& args) {
 
 void TEHostClientWin::FormCreate() {
   AppContext& app = App();
-  // The interface font.
-  if (!app.interfaceFont) app.interfaceFont = CreateInterfaceFont();
-  SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(app.interfaceFont.get()), FALSE);
+  // The DPI the window draws at, which every control of it asks; the interface font of
+  // the first window is made for it.
+  const int dpi = DpiOfWindow(hwnd());
+  RecordWindowDpi(hwnd(), dpi);
+  if (!app.interfaceFont) {
+    app.interfaceFont = CreateInterfaceFont(dpi);
+    app.interfaceFontDpi = dpi;
+  }
+  SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(InterfaceFontFor(dpi)), FALSE);
   // Exceptions that reach the message loop are dropped (Run and every window procedure).
   // Windows version (the keyboard-hook library starts once the window shows).
   app.isWin7OrLater = IsWin7OrLater();
@@ -61,7 +68,7 @@ void TEHostClientWin::FormCreate() {
   // The navigation panel.
   RECT client{};
   GetClientRect(hwnd(), &client);
-  panel1_.Create(hwnd(), client.right);
+  panel1_.Create(hwnd(), client.right, NavigationPanel::HeightAt(ScaleOfWindow(hwnd())));
   // The panel draws the tab strip and the bars in their places until their windows come.
   panel1_.OnPaint = [this](HDC dc) {
     tabs_.Strip().PaintInParent(dc);
@@ -208,7 +215,8 @@ void TEHostClientWin::FormPaint() {
 void TEHostClientWin::FormResize() {
   RECT client{};
   GetClientRect(hwnd(), &client);
-  if (panel1_.hwnd()) MoveWindow(panel1_.hwnd(), 0, 0, client.right, NavigationPanel::kHeight, TRUE);
+  if (panel1_.hwnd())
+    MoveWindow(panel1_.hwnd(), 0, 0, client.right, NavigationPanel::HeightAt(ScaleOfWindow(hwnd())), TRUE);
   if (tabs_.Strip().Exists()) {
     RECT strip = tabs_.Strip().Bounds();
     strip.right = std::max(strip.left, client.right);

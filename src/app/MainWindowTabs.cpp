@@ -13,6 +13,7 @@
 #include "app/MainWindow.h"
 #include "app/ReuseRunningWindow.h"
 #include "chrome/TabDragText.h"
+#include "win/Dpi.h"
 #include "settings/Settings.h"
 #include "shell/CaseFolding.h"
 #include "shell/Icons.h"
@@ -35,7 +36,7 @@ namespace {
 RECT TEHostClientWin::HostBounds() const {
   RECT client{};
   GetClientRect(hwnd(), &client);
-  client.top = std::min<LONG>(NavigationPanel::kHeight, client.bottom);
+  client.top = std::min<LONG>(NavigationPanel::HeightAt(ScaleOfWindow(hwnd())), client.bottom);
   return client;
 }
 

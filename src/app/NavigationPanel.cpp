@@ -7,10 +7,10 @@ constexpr wchar_t kPanelClass[] = L"TQelNavigationPanel";
 
 }  // namespace
 
-bool NavigationPanel::Create(HWND parent, int width) {
+bool NavigationPanel::Create(HWND parent, int width, int height) {
   RegisterWindowClass(kPanelClass, CS_DBLCLKS, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   return CreateWindowOf(kPanelClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, width,
-                        kHeight, parent) != nullptr;
+                        height, parent) != nullptr;
 }
 
 LRESULT NavigationPanel::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {

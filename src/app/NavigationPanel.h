@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "chrome/DpiScale.h"
 #include "win/Handles.h"
 #include "win/Window.h"
 
@@ -13,8 +14,10 @@ namespace qel {
 // The navigation panel at the top of the window.
 class NavigationPanel final : public Window {
  public:
+  // At 96 DPI; the panel is as high as that scaled to its window's DPI.
   static constexpr int kHeight = 63;
-  bool Create(HWND parent, int width);
+  static int HeightAt(DpiScale scale) { return scale.Size(kHeight); }
+  bool Create(HWND parent, int width, int height);
   // White, or black while the glass frame is extended over the panel (black lets the
   // glass through). Repaints the panel.
   void SetColor(COLORREF color);

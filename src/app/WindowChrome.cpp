@@ -7,6 +7,7 @@
 #include "app/AppContext.h"
 #include "host/ExplorerHost.h"
 #include "settings/Settings.h"
+#include "win/Dpi.h"
 #include "win/PngImageList.h"
 
 namespace qel {
@@ -37,20 +38,33 @@ int HeightOf(HWND window) {
 }
 
 
+// The button bar's pictures from the set drawn for the DPI (100, 150 or 200 %), each
+// centred in a cell of the scaled size when the set is smaller.
+unique_himagelist LoadNavImages(DpiScale scale) {
+  const int side = scale.ImageSide(16);
+  const wchar_t* name = side == 32 ? L"NAVIMAGES200" : side == 24 ? L"NAVIMAGES150" : L"NAVIMAGES";
+  unique_himagelist images = LoadPngImageList(name, side, scale.Size(16));
+  return images ? std::move(images) : LoadPngImageList(L"NAVIMAGES", 16, scale.Size(16));
+}
+
 }  // namespace
 
 void WindowChrome::CreateBars(const Menus& menus) {
-  buttonImages_ = LoadPngImageList(L"NAVIMAGES", 16);
+  const DpiScale scale = ScaleOfWindow(site_.Window());
+  buttonImages_ = LoadNavImages(scale);
 
   // Glass at creation puts the bars 2 pixels higher.
   bool glass = strip_.GlassOn();
-  int top = glass ? 4 : 6;
+  int top = scale.Size(glass ? kBarTopOnGlass : kBarTopPlain);
   // The bars' windows come once the first folder has painted (CreateUnseenParts); the
   // panel draws the bars in their places until then.
-  buttonBar_.CreateLater(panel_.hwnd(), RECT{1, top, 1, top});
+  const int barHeight96 = TQelComboHost::kDefaultHeight;
+  buttonBar_.CreateLater(panel_.hwnd(), RECT{1, top, 1 + scale.Size(TQelComboHost::kDefaultWidth),
+                                             top + scale.Size(barHeight96)});
   buttonBar_.SetAccelChars(true);
+  buttonBar_.SetScale(scale);
   buttonBar_.SetImages(buttonImages_.get());
-  buttonBar_.SetFont(App().interfaceFont.get());
+  buttonBar_.SetFont(InterfaceFontFor(scale.Dpi()));
   buttonBar_.SetMenuOwner(site_.Window());
   // The buttons' windows come after the bar's (the bar draws them until then).
   buttonBar_.DeferButtonWindows();
@@ -79,10 +93,12 @@ void WindowChrome::CreateBars(const Menus& menus) {
 
   const RECT barRect = buttonBar_.Bounds();
   int barHeight = barRect.bottom - barRect.top;
-  breadcrumbBar_.CreateLater(panel_.hwnd(), RECT{0, top, 0, top + barHeight});
+  // Placed below, once its height is known.
+  breadcrumbBar_.CreateLater(panel_.hwnd(), RECT{0, top, 1, top + barHeight});
   breadcrumbBar_.SetAutoHide(true);
   breadcrumbBar_.SetAccelChars(false);
-  breadcrumbBar_.SetFont(App().interfaceFont.get());
+  breadcrumbBar_.SetScale(scale);
+  breadcrumbBar_.SetFont(InterfaceFontFor(scale.Dpi()));
   breadcrumbBar_.SetMenuOwner(site_.Window());
   PlaceBreadcrumbBar();
 }
@@ -109,7 +125,7 @@ void WindowChrome::PlaceBreadcrumbBar() {
   const RECT crumbs = breadcrumbBar_.Bounds();
   RECT client{};
   GetClientRect(site_.Window(), &client);
-  int left = bar.right + kBreadcrumbGap;
+  int left = bar.right + ScaleOfWindow(site_.Window()).Size(kBreadcrumbGap);
   int width = std::max<LONG>(0, client.right - 1 - left);
   breadcrumbBar_.SetBounds(RECT{left, bar.top, left + width, bar.top + (crumbs.bottom - crumbs.top)});
   site_.BreadcrumbPlaced();
@@ -183,7 +199,7 @@ void WindowChrome::ApplyGlass(bool on) {
     panel_.SetColor(kPanelPlain);
     aero_.RemoveGlass(site_.Window());
   }
-  const int top = on ? kBarTopOnGlass : kBarTopPlain;
+  const int top = ScaleOfWindow(site_.Window()).Size(on ? kBarTopOnGlass : kBarTopPlain);
   for (TQelComboHost* bar : {&buttonBar_, &breadcrumbBar_}) {
     if (!bar->Exists()) continue;
     RECT bounds = bar->Bounds();
@@ -195,7 +211,9 @@ void WindowChrome::ApplyGlass(bool on) {
   Repaint(strip_.hwnd());
 }
 
-int WindowChrome::BarTop() const { return aero_.GlassOn() ? kBarTopOnGlass : kBarTopPlain; }
+int WindowChrome::BarTop() const {
+  return ScaleOfWindow(site_.Window()).Size(aero_.GlassOn() ? kBarTopOnGlass : kBarTopPlain);
+}
 
 void WindowChrome::OnPowerBroadcast(WPARAM event) {
   if (TryAeroObject::IsResumeEvent(event)) aero_.ReapplyAfterResume([this](bool on) { ApplyGlass(on); });

@@ -9,6 +9,7 @@
 #include "shell/Files.h"
 #include "shell/Pidls.h"
 #include "tabsets/TabsetFormat.h"
+#include "win/Dpi.h"
 #include "win/Scoped.h"
 #include "win/TaskDialog.h"
 #include "win/Text.h"
@@ -73,11 +74,13 @@ std::vector<uint8_t> StoredFolder(const TabState& state) {
 void WindowTabs::CreateStrip(HWND panel) {
   RECT bounds{};
   GetClientRect(panel, &bounds);
-  RECT strip{kTabStripLeft, bounds.bottom - kTabStripHeight, bounds.right, bounds.bottom};
+  const DpiScale scale = ScaleOfWindow(panel);
+  RECT strip{scale.Size(kTabStripLeft), bounds.bottom - scale.Size(kTabStripHeight), bounds.right, bounds.bottom};
   // The strip's window comes once the window shows; the panel draws the empty strip in
   // its place until then.
   strip_.CreateLater(panel, strip);
-  strip_.SetFont(App().interfaceFont.get());
+  strip_.SetScale(scale);
+  strip_.SetFont(InterfaceFontFor(scale.Dpi()));
   strip_.SetGlassEnabled(AppSettings().glass);
   strip_.SetShowIcons(AppSettings().tabIcons);
   strip_.SetShowCloseButtons(AppSettings().tabCloseButtons);

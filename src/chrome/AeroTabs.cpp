@@ -37,8 +37,9 @@ void TrackLeave(HWND window, bool& tracking) {
 
 bool TQelCloseBtn::Create(HWND tabWindow) {
   if (!RegisterWindowClass(L"TQelCloseBtn", 0)) return false;
-  if (!CreateWindowOf(L"TQelCloseBtn", L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, kSize, kSize, tabWindow)) return false;
-  buffer_.Resize(kSize, kSize);
+  const int side = tab_.Strip().Scale().Size(kSize);
+  if (!CreateWindowOf(L"TQelCloseBtn", L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, side, side, tabWindow)) return false;
+  buffer_.Resize(side, side);
   return true;
 }
 
@@ -116,6 +117,9 @@ LRESULT TQelCloseBtn::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PRINTCLIENT:
       PaintTo(reinterpret_cast<HDC>(wp));
       return 0;
+    case WM_SIZE:  // a new DPI
+      buffer_.Resize(LOWORD(lp), HIWORD(lp));
+      return 0;
     case WM_MOUSEMOVE:
       OnMouseMove();
       return 0;
@@ -184,8 +188,10 @@ void TQelAeroTab::PlaceCloseButton(bool selected) {
   if (!closeBtn_.hwnd() && (!show || !closeBtn_.Create(hwnd()))) return;
   RECT client;
   GetClientRect(hwnd(), &client);
-  SetWindowPos(closeBtn_.hwnd(), nullptr, client.right - 14, selected ? 8 : 10, TQelCloseBtn::kSize,
-               TQelCloseBtn::kSize, SWP_NOZORDER | SWP_NOACTIVATE | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+  const DpiScale scale = strip_.Scale();
+  const int side = scale.Size(TQelCloseBtn::kSize);
+  SetWindowPos(closeBtn_.hwnd(), nullptr, client.right - scale.Size(14), scale.Size(selected ? 8 : 10), side, side,
+               SWP_NOZORDER | SWP_NOACTIVATE | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
   closeBtn_.UpdateRestImage();
   InvalidateRect(closeBtn_.hwnd(), nullptr, FALSE);
 }
@@ -498,6 +504,12 @@ void TQelAeroTabHost::SetCloseButtonImages(HIMAGELIST images) {
 void TQelAeroTabHost::SetFontColor(COLORREF color) {
   if (fontColor_ == color) return;
   fontColor_ = color;
+  SyncTabs();
+}
+
+void TQelAeroTabHost::SetScale(DpiScale scale) {
+  if (scale == model_.Scale()) return;
+  model_.SetScale(scale);
   SyncTabs();
 }
 

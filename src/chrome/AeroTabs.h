@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "chrome/DeferredChild.h"
+#include "chrome/DpiScale.h"
 #include "chrome/PaintBuffer.h"
 #include "chrome/TabStripModel.h"
 #include "win/Scoped.h"
@@ -48,7 +49,7 @@ enum class CloseRequestSource { kCloseButton, kMiddleButton };
 enum class TabPaintState { kNormal = 1, kHot = 2, kSelected = 3 };
 enum class Composition { kAskSystem, kOn, kOff };
 
-// A 10 by 10 button at the tab's top right; its pictures are images 0 (rest on a tab that is
+// A 10 by 10 button at the tab's top right (at 96 DPI, scaled with the strip); its pictures are images 0 (rest on a tab that is
 // not selected), 1 (rest on the selected tab), 2 (hot) and 3 (pressed).
 class TQelCloseBtn final : public Window {
  public:
@@ -211,6 +212,10 @@ class TQelAeroTabHost final : public Window {
   void SetShowIcons(bool show);
   bool ShowCloseButtons() const { return model_.ShowCloseButtons(); }
   void SetShowCloseButtons(bool show);
+  // The DPI the strip draws at: the tabs' rooms, the icons' places and the close buttons
+  // scale with it (the owner sets the font and images of that DPI as well).
+  DpiScale Scale() const { return model_.Scale(); }
+  void SetScale(DpiScale scale);
   // Small folder icons (the system image list); none shows no icons.
   void SetImages(HIMAGELIST images);
   HIMAGELIST Images() const { return images_; }

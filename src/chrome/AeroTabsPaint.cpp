@@ -44,7 +44,8 @@ void PaintTabGlass(PaintBuffer& buffer, const TQelAeroTabHost& strip, const TQel
   const TabPaintState state = tab.PaintState();
   ClearForGlass(buffer, strip.GlassOn());
 
-  RECT body{0, selected ? 1 : 4, width, height};
+  const DpiScale scale = strip.Scale();
+  RECT body{0, scale.Size(selected ? 1 : 4), width, height};
   ArgbCanvas canvas = buffer.Canvas();
   canvas.Fill(body.left, body.top, body.right - 1, body.bottom, strip.GlassBodyColor(data.filtered, state));
   // Left, top and right edge; no bottom line, so the tab opens into the view below.
@@ -54,11 +55,12 @@ void PaintTabGlass(PaintBuffer& buffer, const TQelAeroTabHost& strip, const TQel
 
   RECT text = body;
   if (DrawsIcon(strip, tab, data)) {
-    ImageList_Draw(strip.Images(), data.imageIndex, buffer.dc(), kIconLeft, selected ? 4 : 6, ILD_TRANSPARENT);
-    text.left += kIconRoom;
+    ImageList_Draw(strip.Images(), data.imageIndex, buffer.dc(), scale.Size(kIconLeft), scale.Size(selected ? 4 : 6),
+                   ILD_TRANSPARENT);
+    text.left += scale.Size(kIconRoom);
   }
-  if (tab.ShowsCloseButton()) text.right -= kCloseButtonRoom;
-  if (!selected) text.top += 1;
+  if (tab.ShowsCloseButton()) text.right -= scale.Size(kCloseButtonRoom);
+  if (!selected) text.top += scale.Size(1);
   const wchar_t* caption = W(data.caption);
   if (!glass::DrawCompositedText(strip.TabTheme(), buffer.dc(), TABP_TABITEM, static_cast<int>(state), caption, -1,
                                  kCaptionFormat, text, strip.FontColor())) {
@@ -77,22 +79,25 @@ void PaintTabPlain(PaintBuffer& buffer, const TQelAeroTabHost& strip, const TQel
   HDC dc = buffer.dc();
   FillSolid(dc, RECT{0, 0, width, height}, GetSysColor(COLOR_WINDOW));
 
-  RECT body{0, selected ? 0 : 2, width, height};
+  const DpiScale scale = strip.Scale();
+  RECT body{0, scale.Size(selected ? 0 : 2), width, height};
   const COLORREF bodyColor = strip.PlainBodyColor(data.filtered, selected);
   FillSolid(dc, body, bodyColor);
   // Neighbours share one line: only the last tab draws its right edge.
   const COLORREF border = strip.BorderColor();
-  FillSolid(dc, RECT{0, body.top, 1, height}, border);
-  FillSolid(dc, RECT{0, body.top, width, body.top + 1}, border);
-  if (last) FillSolid(dc, RECT{width - 1, body.top, width, height}, border);
-  if (!selected) FillSolid(dc, RECT{0, height - 1, width, height}, border);
+  const int line = scale.Line(1);
+  FillSolid(dc, RECT{0, body.top, line, height}, border);
+  FillSolid(dc, RECT{0, body.top, width, body.top + line}, border);
+  if (last) FillSolid(dc, RECT{width - line, body.top, width, height}, border);
+  if (!selected) FillSolid(dc, RECT{0, height - line, width, height}, border);
 
   RECT text = body;
   if (DrawsIcon(strip, tab, data)) {
-    ImageList_Draw(strip.Images(), data.imageIndex, dc, kIconLeft, selected ? 4 : 5, ILD_TRANSPARENT);
-    text.left += kIconRoom;
+    ImageList_Draw(strip.Images(), data.imageIndex, dc, scale.Size(kIconLeft), scale.Size(selected ? 4 : 5),
+                   ILD_TRANSPARENT);
+    text.left += scale.Size(kIconRoom);
   }
-  if (!selected) text.top += 1;
+  if (!selected) text.top += scale.Size(1);
   SetBkMode(dc, OPAQUE);
   SetBkColor(dc, bodyColor);
   SetTextColor(dc, RGB(0, 0, 0));
@@ -101,19 +106,25 @@ void PaintTabPlain(PaintBuffer& buffer, const TQelAeroTabHost& strip, const TQel
 
 // The built-in pictures when no close-button images are given: a cross, grey at rest on
 // a tab that is not selected, dark on the selected one, white on red when hot or pressed.
-void DrawBuiltInCloseIcon(ArgbCanvas& canvas, int imageIndex) {
-  constexpr int kOrigin = 1;
-  constexpr int kBox = 9;
+// The cross is drawn anew at each DPI, with strokes of the scaled line width.
+void DrawBuiltInCloseIcon(ArgbCanvas& canvas, int imageIndex, DpiScale scale) {
+  const int origin = scale.Size(1);
+  const int box = scale.Size(9);
+  const int corner = scale.Line(1);
   uint32_t cross = imageIndex == 0 ? 0xFF8C8C8C : imageIndex == 1 ? 0xFF404040 : 0xFFFFFFFF;
   if (imageIndex >= 2) {
     uint32_t face = imageIndex == 2 ? 0xFFD9453A : 0xFF9E2A22;
-    canvas.Fill(kOrigin + 1, kOrigin, kOrigin + kBox - 1, kOrigin + kBox, face);
-    canvas.Fill(kOrigin, kOrigin + 1, kOrigin + kBox, kOrigin + kBox - 1, face);
+    canvas.Fill(origin + corner, origin, origin + box - corner, origin + box, face);
+    canvas.Fill(origin, origin + corner, origin + box, origin + box - corner, face);
   }
-  for (int k = 0; k < 5; ++k) {
-    int x = kOrigin + 2 + k;
-    canvas.Fill(x, kOrigin + 2 + k, x + 1, kOrigin + 3 + k, cross);
-    canvas.Fill(x, kOrigin + 6 - k, x + 1, kOrigin + 7 - k, cross);
+  // Five steps of one pixel each at 96 DPI: the diagonals from (2, 2) and (2, 6).
+  const int inset = scale.Size(2);
+  const int steps = scale.Size(5);
+  const int pen = scale.Line(1);
+  for (int k = 0; k < steps; ++k) {
+    int x = origin + inset + k;
+    canvas.Fill(x, origin + inset + k, x + pen, origin + inset + k + pen, cross);
+    canvas.Fill(x, origin + inset + steps - 1 - k, x + pen, origin + inset + steps - 1 - k + pen, cross);
   }
 }
 
@@ -167,10 +178,11 @@ void PaintCloseButton(PaintBuffer& buffer, const TQelAeroTabHost& strip, const T
     FillSolid(buffer.dc(), all, strip.PlainBodyColor(tab.Filtered(), tab.Selected()));
   }
   if (strip.CloseButtonImages()) {
-    ImageList_Draw(strip.CloseButtonImages(), imageIndex, buffer.dc(), 1, 1, ILD_TRANSPARENT);
+    const int at = strip.Scale().Size(1);
+    ImageList_Draw(strip.CloseButtonImages(), imageIndex, buffer.dc(), at, at, ILD_TRANSPARENT);
   } else {
     ArgbCanvas canvas = buffer.Canvas();
-    DrawBuiltInCloseIcon(canvas, imageIndex);
+    DrawBuiltInCloseIcon(canvas, imageIndex, strip.Scale());
   }
 }
 

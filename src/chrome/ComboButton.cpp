@@ -65,10 +65,10 @@ TQelComboButton::~TQelComboButton() = default;
 
 bool TQelComboButton::Create(int width) {
   if (!RegisterWindowClass(kClassName, 0)) return false;
-  if (!CreateWindowOf(kClassName, caption_.c_str(), WS_CHILD | WS_CLIPSIBLINGS, 0, 0, kTop, width, kHeight,
-                      host_.hwnd()))
+  if (!CreateWindowOf(kClassName, caption_.c_str(), WS_CHILD | WS_CLIPSIBLINGS, 0, 0, host_.ButtonTop(), width,
+                      host_.ButtonHeight(), host_.hwnd()))
     return false;
-  buffer_.Resize(width, kHeight);
+  buffer_.Resize(width, host_.ButtonHeight());
   buffer_.UseFont(host_.Font());
   return true;
 }
@@ -110,6 +110,7 @@ int TQelComboButton::MeasureWidth() const {
   sizing.accelChars = host_.AccelChars();
   sizing.dropDownArrow = dropDownArrow_;
   sizing.showsImage = imageIndex_ >= 0 && host_.Images();
+  sizing.scale = host_.Scale();
   return ButtonWidth(sizing, [this](std::u16string_view text) { return host_.MeasureText(text); });
 }
 
@@ -194,7 +195,7 @@ void TQelComboButton::PaintAt(HDC target, int x, int y) {
 }
 
 bool TQelComboButton::OverArrowPart(int x) const {
-  return x >= ClientRectOf(hwnd()).right - kArrowPartWidth;
+  return x >= ClientRectOf(hwnd()).right - host_.Scale().Size(kArrowPartWidth);
 }
 
 void TQelComboButton::TrackLeave() {
@@ -305,7 +306,7 @@ void TQelComboButton::ShowMenu() {
   if (onMenuPopup_) onMenuPopup_(*this);
   if (menu_ && !retired_ && hwnd()) {
     const RECT bounds = BoundsInParent(hwnd());
-    POINT at{dropDownArrow_ ? bounds.right - 36 : bounds.left, bounds.bottom};
+    POINT at{dropDownArrow_ ? bounds.right - host_.Scale().Size(36) : bounds.left, bounds.bottom};
     ClientToScreen(host_.hwnd(), &at);
     TrackPopupMenu(menu_, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, host_.MenuOwner(),
                    nullptr);

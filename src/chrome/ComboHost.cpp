@@ -193,12 +193,11 @@ void TQelComboHost::SyncButtonWindows() {
       continue;
     }
     const RECT bounds = BoundsInParent(button);
-    const bool placed = bounds.left == slot.left && bounds.top == TQelComboButton::kTop &&
-                        bounds.right - bounds.left == slot.width &&
-                        bounds.bottom - bounds.top == TQelComboButton::kHeight;
+    const bool placed = bounds.left == slot.left && bounds.top == ButtonTop() &&
+                        bounds.right - bounds.left == slot.width && bounds.bottom - bounds.top == ButtonHeight();
     const bool shown = (GetWindowLongW(button, GWL_STYLE) & WS_VISIBLE) != 0;
     if (placed && shown == slot.visible) continue;
-    SetWindowPos(button, nullptr, slot.left, TQelComboButton::kTop, slot.width, TQelComboButton::kHeight,
+    SetWindowPos(button, nullptr, slot.left, ButtonTop(), slot.width, ButtonHeight(),
                  SWP_NOZORDER | SWP_NOACTIVATE | (slot.visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
   }
   // Buttons drawn by the host move with its next paint.
@@ -267,7 +266,7 @@ bool TQelComboHost::IsButtonShown(const TQelComboButton* button) const {
 RECT TQelComboHost::ButtonRect(int index) const {
   if (!row_.IsValidIndex(index)) return RECT{};
   const RowButton& slot = row_.At(index);
-  return RECT{slot.left, TQelComboButton::kTop, slot.right(), TQelComboButton::kTop + TQelComboButton::kHeight};
+  return RECT{slot.left, ButtonTop(), slot.right(), ButtonTop() + ButtonHeight()};
 }
 
 TQelComboButton* TQelComboHost::NextButton(const TQelComboButton* button) const {
@@ -313,6 +312,12 @@ void TQelComboHost::SetAutoHide(bool autoHide) {
 
 void TQelComboHost::SetImages(HIMAGELIST images) {
   images_ = images;
+  RemeasureButtons();
+}
+
+void TQelComboHost::SetScale(DpiScale scale) {
+  if (scale == row_.Scale()) return;
+  row_.SetScale(scale);
   RemeasureButtons();
 }
 
@@ -439,7 +444,7 @@ void TQelComboHost::PaintAt(HDC target, int x, int y) {
     TQelComboButton& button = *buttons_[static_cast<size_t>(i)];
     const RowButton& slot = row_.At(i);
     // Copied over the bar as the button's window would cover it.
-    if (!button.hwnd() && slot.visible) button.PaintAt(buffer_.dc(), slot.left, TQelComboButton::kTop);
+    if (!button.hwnd() && slot.visible) button.PaintAt(buffer_.dc(), slot.left, ButtonTop());
   }
   buffer_.CopyTo(target, x, y);
 }

@@ -118,6 +118,14 @@ class TQelComboHost final : public Window {
   HIMAGELIST Images() const { return images_; }
   // Not owned. Buttons with an image index grow by the icon's room.
   void SetImages(HIMAGELIST images);
+  // The DPI the bar draws at: its buttons' heights, rooms and margins are 96-DPI sizes
+  // scaled to it. Measures and lays out the row again (the owner sets the font and the
+  // images of that DPI as well).
+  DpiScale Scale() const { return row_.Scale(); }
+  void SetScale(DpiScale scale);
+  // Where the buttons stand in the bar: 1 and 23 pixels at 96 DPI.
+  int ButtonTop() const { return Scale().Size(TQelComboButton::kTop); }
+  int ButtonHeight() const { return Scale().Size(TQelComboButton::kHeight); }
   // Not owned; the stock GUI font when none is set. Also WM_SETFONT.
   void SetFont(HFONT font);
   HFONT Font() const;

@@ -47,24 +47,41 @@ void PutPixel(ArgbCanvas& canvas, int x, int y, uint32_t argb) {
   if (x >= 0 && y >= 0 && x < canvas.width && y < canvas.height) canvas.pixels[y * canvas.width + x] = argb;
 }
 
-// The three glyphs: any black shapes of the sizes the bars expect will do.
-void DrawGlyph(PaintBuffer& buffer, Glyph glyph, int x, int y) {
+// An odd length near the scaled one, so that a triangle keeps its one-pixel tip.
+int OddSize(DpiScale scale, int length96) { return scale.Size(length96) | 1; }
+
+bool ChevronPixel(int c, int r) {
+  const int d = r < 2 ? 2 - r : r - 2;
+  return c == d || c == d + 1 || c == d + 4 || c == d + 5;
+}
+
+// The three glyphs: any black shapes of the sizes the bars expect will do. Drawn anew
+// at each DPI: the triangles from their scaled height, the chevron from its 96-DPI
+// pixels, each taken for the scaled square it covers.
+void DrawGlyph(PaintBuffer& buffer, Glyph glyph, int x, int y, DpiScale scale) {
   ArgbCanvas canvas = buffer.Canvas();
   switch (glyph) {
-    case Glyph::kArrow:  // a triangle pointing right, 4 wide and 7 high
-      for (int r = 0; r < 7; ++r)
-        for (int c = 0; c <= std::min(r, 6 - r); ++c) PutPixel(canvas, x + c, y + r, kGlyphArgb);
+    case Glyph::kArrow: {  // a triangle pointing right, 4 wide and 7 high
+      const int high = OddSize(scale, 7);
+      for (int r = 0; r < high; ++r)
+        for (int c = 0; c <= std::min(r, high - 1 - r); ++c) PutPixel(canvas, x + c, y + r, kGlyphArgb);
       break;
-    case Glyph::kChevron:  // a double chevron pointing left, 8 wide and 5 high
-      for (int r = 0; r < 5; ++r) {
-        const int d = r < 2 ? 2 - r : r - 2;
-        for (int c : {d, d + 1, d + 4, d + 5}) PutPixel(canvas, x + c, y + r, kGlyphArgb);
-      }
+    }
+    case Glyph::kChevron: {  // a double chevron pointing left, 8 wide and 5 high
+      const int wide = scale.Size(8);
+      const int high = scale.Size(5);
+      for (int r = 0; r < high; ++r)
+        for (int c = 0; c < wide; ++c)
+          if (ChevronPixel(c * kBaseDpi / scale.Dpi(), r * kBaseDpi / scale.Dpi()))
+            PutPixel(canvas, x + c, y + r, kGlyphArgb);
       break;
-    case Glyph::kArrowDown:  // a triangle pointing down, 7 wide and 4 high
-      for (int r = 0; r < 4; ++r)
-        for (int c = r; c <= 6 - r; ++c) PutPixel(canvas, x + c, y + r, kGlyphArgb);
+    }
+    case Glyph::kArrowDown: {  // a triangle pointing down, 7 wide and 4 high
+      const int wide = OddSize(scale, 7);
+      for (int r = 0; r < (wide + 1) / 2; ++r)
+        for (int c = r; c <= wide - 1 - r; ++c) PutPixel(canvas, x + c, y + r, kGlyphArgb);
       break;
+    }
   }
 }
 
@@ -97,14 +114,15 @@ struct ButtonParts {
   RECT arrow;  // the drop-down arrow's part, of a split button
 };
 
-ButtonParts PartsOf(const PaintBuffer& buffer, bool split) {
+ButtonParts PartsOf(const PaintBuffer& buffer, bool split, DpiScale scale) {
   const int w = buffer.width();
   const int h = buffer.height();
+  const int over = scale.Size(2);
   ButtonParts parts{};
-  parts.main = RECT{0, -2, split ? w - 14 : w, h + 2};
+  parts.main = RECT{0, -over, split ? w - scale.Size(14) : w, h + over};
   parts.face = parts.main;
-  if (split) parts.face.right -= 1;
-  parts.arrow = RECT{w - TQelComboButton::kArrowPartWidth, -2, w, h + 2};
+  if (split) parts.face.right -= scale.Line(1);
+  parts.arrow = RECT{w - scale.Size(TQelComboButton::kArrowPartWidth), -over, w, h + over};
   return parts;
 }
 
@@ -115,13 +133,15 @@ void DrawContent(PaintBuffer& buffer, const TQelComboButton& button, const RECT&
                  COLORREF color) {
   const TQelComboHost& host = button.Host();
   HDC dc = buffer.dc();
+  const DpiScale scale = host.Scale();
   const bool icon = button.ImageIndex() >= 0 && host.Images();
   if (icon)
-    ImageList_Draw(host.Images(), button.ImageIndex(), dc, kIconLeft, button.IsPressed() ? 5 : 4, ILD_TRANSPARENT);
+    ImageList_Draw(host.Images(), button.ImageIndex(), dc, scale.Size(kIconLeft), scale.Size(button.IsPressed() ? 5 : 4),
+                   ILD_TRANSPARENT);
   if (button.Caption().empty()) return;
   RECT text{0, 0, main.right, buffer.height()};
-  if (icon) text.left += kIconRoom;
-  if (button.IsPressed()) OffsetRect(&text, 0, 1);
+  if (icon) text.left += scale.Size(kIconRoom);
+  if (button.IsPressed()) OffsetRect(&text, 0, scale.Size(1));
   UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
   const std::wstring shown = ShownCaption(button.Caption(), host.AccelChars(), button.ShowsUnderlines(), format);
   if (glass::DrawCompositedText(theme, dc, kPartBorder, textState, shown.c_str(), -1, format, text, color)) return;
@@ -134,15 +154,17 @@ void DrawContent(PaintBuffer& buffer, const TQelComboButton& button, const RECT&
 // are hidden.
 void DrawRestGlyph(PaintBuffer& buffer, const TQelComboButton& button, const RECT& arrow) {
   const TQelComboHost& host = button.Host();
+  const DpiScale scale = host.Scale();
   if (host.Row().ShowsChevron(host.IndexOf(&button)))
-    DrawGlyph(buffer, Glyph::kChevron, arrow.left + 4, arrow.top + 11);
+    DrawGlyph(buffer, Glyph::kChevron, arrow.left + scale.Size(4), arrow.top + scale.Size(11), scale);
   else
-    DrawGlyph(buffer, Glyph::kArrow, arrow.left + 6, arrow.top + 11);
+    DrawGlyph(buffer, Glyph::kArrow, arrow.left + scale.Size(6), arrow.top + scale.Size(11), scale);
 }
 
 void PaintGlassButton(PaintBuffer& buffer, const TQelComboButton& button, HTHEME theme) {
   const TQelComboHost& host = button.Host();
-  const ButtonParts parts = PartsOf(buffer, button.DropDownArrow());
+  const DpiScale scale = host.Scale();
+  const ButtonParts parts = PartsOf(buffer, button.DropDownArrow(), scale);
   const PaintStates states = GlassPaintStates(button.Flags());
   const uint32_t background = host.ButtonBackgroundArgb();
   auto drawFace = [&](int part, int state, const RECT& rect) {
@@ -176,7 +198,7 @@ void PaintGlassButton(PaintBuffer& buffer, const TQelComboButton& button, HTHEME
         drawFace(kPartDropDownButton, kStatePressed, parts.arrow);
       } else {
         drawFace(kPartReadOnly, kStatePressed, parts.arrow);
-        DrawGlyph(buffer, Glyph::kArrow, parts.arrow.left + 6, parts.arrow.top + 12);
+        DrawGlyph(buffer, Glyph::kArrow, parts.arrow.left + scale.Size(6), parts.arrow.top + scale.Size(12), scale);
       }
       break;
     default:
@@ -186,7 +208,8 @@ void PaintGlassButton(PaintBuffer& buffer, const TQelComboButton& button, HTHEME
 
 void PaintPlainButton(PaintBuffer& buffer, const TQelComboButton& button) {
   HDC dc = buffer.dc();
-  const ButtonParts parts = PartsOf(buffer, button.DropDownArrow());
+  const DpiScale scale = button.Host().Scale();
+  const ButtonParts parts = PartsOf(buffer, button.DropDownArrow(), scale);
   const PaintStates states = PlainPaintStates(button.Flags());
   const bool lit = button.IsHot() || button.IsPressed();
   const COLORREF background = lit ? GetSysColor(COLOR_BTNFACE) : kPlainRestColor;
@@ -200,9 +223,9 @@ void PaintPlainButton(PaintBuffer& buffer, const TQelComboButton& button) {
   FillPlain(buffer, parts.arrow, background);
   if (lit) FrameRect(dc, &parts.arrow, GetSysColorBrush(COLOR_BTNSHADOW));
   if (states.arrow == kStatePressed && button.Flags().menuPress)
-    DrawGlyph(buffer, Glyph::kArrowDown, parts.arrow.left + 4, parts.arrow.top + 13);
+    DrawGlyph(buffer, Glyph::kArrowDown, parts.arrow.left + scale.Size(4), parts.arrow.top + scale.Size(13), scale);
   else if (states.arrow == kStatePressed)
-    DrawGlyph(buffer, Glyph::kArrow, parts.arrow.left + 6, parts.arrow.top + 12);
+    DrawGlyph(buffer, Glyph::kArrow, parts.arrow.left + scale.Size(6), parts.arrow.top + scale.Size(12), scale);
   else
     DrawRestGlyph(buffer, button, parts.arrow);
 }

@@ -9,7 +9,9 @@
 namespace qel {
 
 // The strip in the RCDATA resource `name`, cut into images of `size` by `size` pixels;
-// none when the resource is missing or not a PNG the program can read.
-unique_himagelist LoadPngImageList(const wchar_t* name, int size);
+// none when the resource is missing or not a PNG the program can read. With a larger
+// `cell`, each image stands centred in a cell of that side (drawn at its own size, not
+// stretched).
+unique_himagelist LoadPngImageList(const wchar_t* name, int size, int cell = 0);
 
 }  // namespace qel
