@@ -1,16 +1,66 @@
 #include "chrome/TabSetModel.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace qel {
+
+std::string_view TabLifeName(TabLife life) {
+  switch (life) {
+    case TabLife::kLazy: return "lazy";
+    case TabLife::kMade: return "made";
+    case TabLife::kSuspended: return "suspended";
+    case TabLife::kOffline: return "offline";
+  }
+  return "lazy";
+}
 
 int TabSetModel::Open(TabState state) {
   int id = nextId_++;
   tabs_.push_back({id, std::make_unique<TabState>(std::move(state))});
+  NoteHidden(selected_);
   selected_ = Count() - 1;
   BringToTop(id);
   Notify({TabSetChange::Kind::kOpened, selected_, -1, id});
   return id;
+}
+
+int TabSetModel::OpenUnshown(TabState state, TabLife life) {
+  int id = nextId_++;
+  tabs_.push_back({id, std::make_unique<TabState>(std::move(state)), life});
+  shown_.push_back(id);
+  Notify({TabSetChange::Kind::kOpened, Count() - 1, -1, id});
+  return id;
+}
+
+TabLife TabSetModel::LifeOf(int id) const {
+  int index = IndexOf(id);
+  return index < 0 ? TabLife::kLazy : tabs_[index].life;
+}
+
+void TabSetModel::SetLife(int id, TabLife life) {
+  if (int index = IndexOf(id); index >= 0) tabs_[index].life = life;
+}
+
+std::vector<int> TabSetModel::TabsUnshownFor(uint64_t idleMs) const {
+  uint64_t now = Now();
+  std::vector<const Tab*> idle;
+  for (int i = 0; i < Count(); ++i) {
+    const Tab& tab = tabs_[i];
+    if (i == selected_ || tab.life != TabLife::kMade || tab.hiddenAt == 0) continue;
+    if (now >= tab.hiddenAt && now - tab.hiddenAt >= idleMs) idle.push_back(&tab);
+  }
+  std::stable_sort(idle.begin(), idle.end(), [](const Tab* a, const Tab* b) { return a->hiddenAt < b->hiddenAt; });
+  std::vector<int> ids;
+  for (const Tab* tab : idle) ids.push_back(tab->id);
+  return ids;
+}
+
+uint64_t TabSetModel::Now() const {
+  if (clock_) return clock_();
+  using namespace std::chrono;
+  // Never 0, which stands for "not hidden".
+  return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count()) + 1;
 }
 
 bool TabSetModel::Close(int id) {
@@ -126,9 +176,15 @@ void TabSetModel::RemoveAt(int index, Remember remember, Reselect reselect) {
 }
 
 void TabSetModel::SelectIndex(int index) {
+  if (index != selected_) NoteHidden(selected_);
   selected_ = index;
+  tabs_[index].hiddenAt = 0;
   BringToTop(tabs_[index].id);
   Notify({TabSetChange::Kind::kSelected, index, -1, tabs_[index].id});
+}
+
+void TabSetModel::NoteHidden(int index) {
+  if (ValidIndex(index)) tabs_[index].hiddenAt = Now();
 }
 
 void TabSetModel::BringToTop(int id) {

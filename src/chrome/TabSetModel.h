@@ -22,6 +22,19 @@
 //                 stays on the same tab:              "0s 1 2 3 4" -> Move(0, 3) -> "1 2 3 0s 4"
 // Ids are 0, 1, 2... in the order tabs were opened and are never reused by one model.
 //
+// A tab's life says whether the window has made its view. Open makes a tab that is shown
+// at once (made once the window has its view); OpenUnshown adds a lazy one at the right end
+// without selecting it or putting it into the shown order's head (it comes last there, as
+// the least recently shown), so opening many tabs makes one view, the selected one's.
+//   lazy       no view yet; the state alone answers for its folder
+//   made       the window made its view
+//   suspended  the view was given back after the tab went unshown for long; it is made
+//              again by the next show, from the state (folder, view mode, filter)
+//   offline    its folder could not be reached: no view; the window shows a page in its
+//              place while it is selected and tries to reach it again
+// The window sets the lives; the model keeps them with the tab and tells when each
+// unselected made tab stopped being shown.
+//
 // One notification per change, after the model is consistent again (closing the selected
 // tab is two changes: the close, then the selection of the tab taking its place; Close
 // Others selects the kept tab before it closes the others; Close All and Restore select
@@ -30,6 +43,7 @@
 // tab stays at one address from Open to its Close, so a host may keep a reference to it.
 // GUI-thread use only, like the window that owns it.
 #include <functional>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +85,10 @@ struct TabSetTab {
   TabState state;
 };
 
+enum class TabLife { kLazy, kMade, kSuspended, kOffline };
+// "lazy", "made", "suspended", "offline".
+std::string_view TabLifeName(TabLife life);
+
 struct TabSetChange {
   enum class Kind {
     kOpened,    // index: the new tab (selected)
@@ -111,6 +129,8 @@ class TabSetModel {
   TabSetModel& operator=(const TabSetModel&) = delete;
 
   void SetListener(Listener listener) { listener_ = std::move(listener); }
+  // Milliseconds from any fixed start; a steady clock by default.
+  void SetClock(std::function<uint64_t()> clock) { clock_ = std::move(clock); }
 
   // --- Tabs ---
   // Returns the new tab's id.
@@ -137,6 +157,17 @@ class TabSetModel {
   // Ids, the most recently shown first.
   const std::vector<int>& ShownOrder() const { return shown_; }
 
+  // --- Lives ---
+  // Appends a lazy tab without selecting it and returns its id; the selection (none in an
+  // empty set) stays until Select. Notifies kOpened with the selection as it was.
+  int OpenUnshown(TabState state, TabLife life = TabLife::kLazy);
+  // kLazy for an unknown id.
+  TabLife LifeOf(int id) const;
+  void SetLife(int id, TabLife life);
+  // The made tabs other than the selected one that have not been shown for `idleMs`, the
+  // longest unshown first.
+  std::vector<int> TabsUnshownFor(uint64_t idleMs) const;
+
   // --- Undo Close Tab ---
   const ClosedTabList& ClosedTabs() const { return closed_; }
   std::optional<std::u16string> TakeClosedTab() { return closed_.TakeMostRecent(); }
@@ -152,6 +183,9 @@ class TabSetModel {
   struct Tab {
     int id;
     std::unique_ptr<TabState> state;
+    TabLife life = TabLife::kLazy;
+    // When the tab stopped being the selected one; 0 while it is or never was.
+    uint64_t hiddenAt = 0;
   };
   enum class Remember { kNo, kYes };
   // Whether the neighbour taking a closed selected tab's place is selected (and shown).
@@ -161,6 +195,9 @@ class TabSetModel {
   void RemoveAt(int index, Remember remember, Reselect reselect = Reselect::kYes);
   void SelectIndex(int index);
   void BringToTop(int id);
+  // The tab at `index` stops being shown now.
+  void NoteHidden(int index);
+  uint64_t Now() const;
   void Notify(TabSetChange change);
 
   std::vector<Tab> tabs_;
@@ -169,6 +206,7 @@ class TabSetModel {
   int selected_ = -1;
   int nextId_ = 0;
   Listener listener_;
+  std::function<uint64_t()> clock_;
 };
 
 }  // namespace qel

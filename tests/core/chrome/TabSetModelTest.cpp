@@ -232,5 +232,73 @@ TEST_F(TabSetModelTest, ASnapshotRestoresTheTabsTheirStateAndTheSelection) {
   EXPECT_EQ(other.StateOf(3)->FViewMode, -1) << "view mode 0 takes the default";
 }
 
+// "0m 1l 2z 3o": tab ids in order with their lives (made, lazy, suspended, offline).
+std::string Lives(const TabSetModel& model) {
+  std::string text;
+  for (int i = 0; i < model.Count(); ++i) {
+    if (i) text += ' ';
+    int id = model.IdAt(i);
+    std::string_view life = TabLifeName(model.LifeOf(id));
+    text += std::to_string(id) + (life == "suspended" ? 'z' : life.front());
+  }
+  return text;
+}
+
+TEST_F(TabSetModelTest, UnshownTabsComeLazyAtTheEndOfTheShownOrderAndLeaveTheSelection) {
+  // An empty set opened unshown has no selection until one is chosen.
+  model_.OpenUnshown(Folder(u"A"));
+  model_.OpenUnshown(Folder(u"B"));
+  model_.OpenUnshown(Folder(u"C"), TabLife::kOffline);
+  EXPECT_EQ(State(model_), "0 1 2");
+  EXPECT_EQ(Changes(changes_), "o0 o1 o2");
+  EXPECT_EQ(Lives(model_), "0l 1l 2o");
+  model_.Select(1);
+  model_.SetLife(1, TabLife::kMade);
+  EXPECT_EQ(State(model_), "0 1s 2");
+  EXPECT_EQ(Shown(model_), "1 0 2");
+  // Opened beside a selection: the selection stays, and the new tab is the least recent.
+  changes_.clear();
+  model_.OpenUnshown(Folder(u"D"));
+  EXPECT_EQ(State(model_), "0 1s 2 3");
+  EXPECT_EQ(Shown(model_), "1 0 2 3");
+  EXPECT_EQ(Changes(changes_), "o3");
+  EXPECT_EQ(Lives(model_), "0l 1m 2o 3l");
+  // A lazy tab's state answers for its folder, and its snapshot holds it.
+  EXPECT_EQ(model_.StateOf(3)->FFolderName, u"D");
+  ASSERT_EQ(model_.Snapshot().tabs.size(), 4u);
+  EXPECT_EQ(model_.Snapshot().tabs[2].folderName, u"C");
+  model_.SetLife(42, TabLife::kMade);
+  EXPECT_EQ(model_.LifeOf(42), TabLife::kLazy);
+}
+
+TEST_F(TabSetModelTest, MadeTabsUnshownForLongestComeFirstAndTheSelectedOneNever) {
+  uint64_t now = 1000;
+  model_.SetClock([&now] { return now; });
+  MakeTabs(4, 0);
+  for (int id = 0; id < 4; ++id) model_.SetLife(id, TabLife::kMade);
+  model_.SetLife(3, TabLife::kOffline);
+  now = 2000;
+  model_.Select(1);  // 0 hidden at 2000
+  now = 3000;
+  model_.Select(2);  // 1 hidden at 3000
+  now = 3500;
+  model_.Select(3);  // 2 hidden at 3500
+  now = 4000;
+  model_.Select(2);  // 3 hidden at 4000; 2 shown again
+  EXPECT_EQ(model_.TabsUnshownFor(1000), (std::vector<int>{0, 1}));
+  EXPECT_EQ(model_.TabsUnshownFor(2001), std::vector<int>{}) << "just under the limit";
+  EXPECT_EQ(model_.TabsUnshownFor(2000), std::vector<int>{0});
+  // Only made tabs give their view back: a suspended or lazy one has none.
+  model_.SetLife(0, TabLife::kSuspended);
+  now = 100000;
+  EXPECT_EQ(model_.TabsUnshownFor(1000), std::vector<int>{1}) << "the offline tab has no view to give back";
+  EXPECT_EQ(Lives(model_), "0z 1m 2m 3o");
+  // Closing the selected tab shows its neighbour, which is no longer unshown.
+  model_.Close(2);
+  EXPECT_EQ(State(model_), "0 1 3s");
+  model_.SetLife(3, TabLife::kMade);
+  EXPECT_EQ(model_.TabsUnshownFor(0), std::vector<int>{1});
+}
+
 }  // namespace
 }  // namespace qel
