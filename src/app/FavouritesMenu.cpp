@@ -135,7 +135,7 @@ void FavouritesMenu::AddThisFolderGroup() {
   for (int i = 0; i < tabs.Count(); ++i) {
     int id = tabs.IdAt(i);
     const TabState* state = tabs.StateOf(id);
-    if (state && site_.HostOf(id)) records.push_back({state->FViewMode, StoredFolder(*state)});
+    if (state) records.push_back({state->FViewMode, StoredFolder(*state)});
   }
   AddGroup(registry, ToU16(*name), records, tabs.SelectedIndex());
   Rebuild();

@@ -215,7 +215,9 @@ class TEHostClientWin final : public Window,
   void BreadcrumbPlaced() override;
 
   // WindowMenus::Site
-  TExplorerHost* MenuTabHost() const override { return tabs_.HostOfTab(tabs_.MenuTab()); }
+  const TabState* MenuTabState() const override { return tabs_.Set().StateOf(tabs_.TabIdOf(tabs_.MenuTab())); }
+  // The host of the tab whose menu opened last, made for a command when it had no view.
+  TExplorerHost* MenuTabHost() { return tabs_.MadeHostOfTab(tabs_.MenuTab()); }
 
   // WindowContextMenus::Site
   void AddToFavourites(LPCITEMIDLIST folder) override { favourites_.AddFolder(folder); }

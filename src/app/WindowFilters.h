@@ -37,7 +37,7 @@ class WindowFilters {
   // The selection's names as masks: shown alone, or hidden.
   void FilterSelection(bool hide);
   void ClearFilter1Click() { Apply(tabs_.ActiveHost(), u"", false); }
-  void ClearFilter3Click() { Apply(tabs_.HostOfTab(tabs_.MenuTab()), u"", false); }
+  void ClearFilter3Click() { Apply(tabs_.MadeHostOfTab(tabs_.MenuTab()), u"", false); }
 
   // "/filter F" and "/filters D P": the active tab (or a new one) goes to the folder and
   // takes the filter.

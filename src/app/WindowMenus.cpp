@@ -59,9 +59,9 @@ void WindowMenus::ViewMenuOpens() {
 }
 
 void WindowMenus::TabMenuOpens() {
-  TExplorerHost* host = site_.MenuTabHost();
-  UpdateTabMenuPaneItems(tab_.get(), host && host->State().FPreviewPane, host && host->State().FDetailsPane);
-  UpdateTabMenuFilterItem(tab_.get(), host && host->IsFiltered());
+  const TabState* state = site_.MenuTabState();
+  UpdateTabMenuPaneItems(tab_.get(), state && state->FPreviewPane, state && state->FDetailsPane);
+  UpdateTabMenuFilterItem(tab_.get(), state && !state->FFilter.empty());
 }
 
 }  // namespace qel

@@ -12,6 +12,7 @@ namespace qel {
 
 class TExplorerHost;
 class TabSetModel;
+struct TabState;
 
 class WindowMenus {
  public:
@@ -19,8 +20,8 @@ class WindowMenus {
    public:
     virtual TExplorerHost* ActiveHost() const = 0;
     virtual const TabSetModel& Tabs() const = 0;
-    // The host of the tab whose menu opened last.
-    virtual TExplorerHost* MenuTabHost() const = 0;
+    // The state of the tab whose menu opened last (which may have no view yet).
+    virtual const TabState* MenuTabState() const = 0;
 
    protected:
     ~Site() = default;

@@ -178,7 +178,7 @@ void WindowSessions::SaveTabsetFile(const std::wstring& path) {
   for (int i = 0; i < tabs_.Set().Count(); ++i) {
     int id = tabs_.Set().IdAt(i);
     const TabState* state = tabs_.Set().StateOf(id);
-    if (state && tabs_.HostOf(id)) entries.push_back({state->FViewMode, StoredFolder(*state)});
+    if (state) entries.push_back({state->FViewMode, StoredFolder(*state)});
   }
   ReplaceFileContents(path, EncodeTabset(entries, tabs_.Set().SelectedIndex()));
   tabsetFileName_ = path;
@@ -223,7 +223,7 @@ SessionRecord WindowSessions::CurrentSession(WithBounds withBounds) const {
   for (int i = 0; i < tabs_.Set().Count(); ++i) {
     int id = tabs_.Set().IdAt(i);
     const TabState* state = tabs_.Set().StateOf(id);
-    if (!state || !tabs_.HostOf(id)) continue;
+    if (!state) continue;
     if (i == tabs_.Set().SelectedIndex()) record.index = static_cast<uint32_t>(record.folders.size());
     record.folders.push_back(state->FFolderName.empty() ? std::u16string(kComputerParsingName) : state->FFolderName);
   }

@@ -37,10 +37,12 @@ void WindowTabDrag::SetUp(HWND panel) {
 
 // The tab's folder, filter and filter direction go as text; the tab itself stays.
 void WindowTabDrag::DragTabOut(TQelAeroTab& tab) {
-  TExplorerHost* host = tabs_.HostOfTab(&tab);
+  // A tab not shown yet has its folder in its state alone.
   const TabState* state = tabs_.Set().StateOf(tabs_.TabIdOf(&tab));
-  if (!host || !state || !host->FolderPidl()) return;
-  TabDragText text{ToU16(PathOrParsingName(host->FolderPidl())), state->FFilter, state->FFilterHide};
+  if (!state || state->FFolderPidl.empty()) return;
+  unique_pidl folder = BytesToPidl(state->FFolderPidl);
+  if (!folder) return;
+  TabDragText text{ToU16(PathOrParsingName(folder.get())), state->FFilter, state->FFilterHide};
   bool dropped = RunTextDrag(ToWide(FormatTabDragText(text)));
   SetCursor(LoadCursorW(nullptr, IDC_ARROW));
   if (dropped) SetTimer(site_.Window(), TimerId(WindowTimer::kDragTab), 100, nullptr);

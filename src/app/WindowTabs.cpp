@@ -1,5 +1,6 @@
 #include "app/WindowTabs.h"
 
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include "app/AppContext.h"
@@ -7,6 +8,7 @@
 #include "favourites/FavouriteStore.h"
 #include "settings/Settings.h"
 #include "shell/Files.h"
+#include "shell/Icons.h"
 #include "shell/Pidls.h"
 #include "tabsets/TabsetFormat.h"
 #include "win/Dpi.h"
@@ -35,12 +37,14 @@ class DrawingSuspension {
   ScopedRedraw window_;
 };
 
-// While many tabs open at once: the window and the strip do not draw (unless quiet), the
-// strip does not fit its captions, the title and the breadcrumb wait for the outcome.
+// While many tabs open at once: the strip does not draw (unless quiet) or fit its
+// captions, the title and the breadcrumb wait for the outcome. The window keeps drawing:
+// the tabs come without views, and a window whose drawing is off counts as hidden to
+// other programs.
 class ReplacingTabs {
  public:
   ReplacingTabs(WindowTabs::Site& site, TQelAeroTabHost& strip, bool quiet)
-      : site_(site), strip_(quiet ? nullptr : &strip), window_(quiet ? nullptr : site.Window()) {
+      : site_(site), strip_(quiet ? nullptr : &strip) {
     site_.SuspendFollowing(true);
     strip.SetLayoutSuspended(true);
   }
@@ -51,9 +55,17 @@ class ReplacingTabs {
  private:
   WindowTabs::Site& site_;
   BarUpdate<TQelAeroTabHost> strip_;
-  ScopedRedraw window_;
   HourglassCursor hourglass_;
 };
+
+// The icon of a tab not shown yet, from its list alone: a folder on a disk takes the
+// plain folder icon by attributes (nothing is read from the disk, which may be slow or
+// gone), anything else (drives, shell folders) asks the shell.
+int UnshownTabIcon(LPCITEMIDLIST folder) {
+  std::wstring path = PathFromPidl(folder);
+  if (path.size() > 3) return SmallIconIndex(path, FILE_ATTRIBUTE_DIRECTORY, SHGFI_USEFILEATTRIBUTES);
+  return SmallIconIndex(folder);
+}
 
 unique_pidl FolderOf(const TabSetSnapshot::Entry& entry) {
   if (!entry.folder.empty()) return BytesToPidl(entry.folder);
@@ -115,20 +127,51 @@ TExplorerHost* WindowTabs::OpenTab(LPCITEMIDLIST folder, const std::wstring& sel
   return HostOf(id);
 }
 
+int WindowTabs::OpenUnshownTab(LPCITEMIDLIST folder, int viewMode) {
+  TabState state;
+  state.FFolderPidl = PidlBytes(folder);
+  state.FFolderName = ToU16(PathOrParsingName(folder));
+  state.FViewMode = viewMode != 0 ? viewMode : AppSettings().viewMode;
+  state.caption = ToU16(DisplayNameOf(folder));
+  return set_.OpenUnshown(std::move(state));
+}
+
+// After the first view made the system's image list: the tabs without a view take their
+// icons from their lists.
+void WindowTabs::TakeUnshownIcons() {
+  for (int i = 0; i < set_.Count(); ++i) {
+    int id = set_.IdAt(i);
+    TabState* state = set_.StateOf(id);
+    if (!state || HostOf(id) || state->imageIndex >= 0 || state->FFolderPidl.empty()) continue;
+    state->imageIndex = UnshownTabIcon(reinterpret_cast<LPCITEMIDLIST>(state->FFolderPidl.data()));
+    if (TQelAeroTab* tab = strip_.TabAt(i)) tab->SetImageIndex(state->imageIndex);
+  }
+}
+
 // The strip and the hosts follow the tab set: the strip shows its order and selection
 // index for index, and each tab id has one host.
 void WindowTabs::OnSetChange(const TabSetChange& change) {
   switch (change.kind) {
-    case TabSetChange::Kind::kOpened:
-      strip_.AddTab(u"");
-      CreateHost(change.tabId);
-      ShowSelectedTab();
+    case TabSetChange::Kind::kOpened: {
+      const TabState* state = set_.StateOf(change.tabId);
+      TQelAeroTab* tab = strip_.AddTab(state ? state->caption : u"", state ? state->imageIndex : -1);
+      if (tab && state) tab->SetFiltered(!state->FFilter.empty());
+      if (change.tabId == change.selectedId) {
+        CreateHost(change.tabId);
+        ShowSelectedTab();
+      } else if (change.selectedIndex >= 0) {
+        // The strip selects what it adds; an unshown tab leaves the selection where it was.
+        strip_.SetSelectedIndex(change.selectedIndex);
+      }
       break;
+    }
     case TabSetChange::Kind::kClosed:
       hosts_.erase(change.tabId);
       strip_.DeleteTab(change.index);
       break;
     case TabSetChange::Kind::kSelected:
+      // A tab gets its view when it is first shown.
+      if (!HostOf(change.tabId)) CreateHost(change.tabId);
       strip_.SetSelectedIndex(change.index);
       ShowSelectedTab();
       break;
@@ -153,6 +196,7 @@ void WindowTabs::CreateHost(int id) {
   auto owned = std::make_unique<TExplorerHost>(site_.Hosts(), *state);
   TExplorerHost* host = owned.get();
   hosts_[id] = std::move(owned);
+  set_.SetLife(id, TabLife::kMade);
   if (!host->Create(site_.Window(), site_.HostBounds(), id)) return;
   SetWindowPos(host->hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   unique_pidl folder = ClonePidl(host->FolderPidl());
@@ -231,13 +275,20 @@ void WindowTabs::OpenTabs(const TabsToOpen& request) {
         ProcessPendingMessages();
       }
       int32_t selected = SelectedIndexAfterOpen(request.snapshot.selectedIndex, set_.Count(), replace);
+      // Every tab comes without a view; the one selected afterwards is the one made, so the
+      // cost of a tab not shown is its caption.
+      int lastOpened = -1;
       for (const TabSetSnapshot::Entry& entry : request.snapshot.tabs) {
         unique_pidl folder = FolderOf(entry);
         if (!CanOpenFolder(folder.get())) continue;
-        OpenTab(folder.get(), L"", entry.viewMode);
+        lastOpened = OpenUnshownTab(folder.get(), entry.viewMode);
         if (pumpEachTab) ProcessPendingMessages();
       }
-      if (selected >= 0 && selected < set_.Count()) set_.Select(set_.IdAt(selected));
+      if (selected >= 0 && selected < set_.Count())
+        set_.Select(set_.IdAt(selected));
+      else if (set_.IndexOf(lastOpened) >= 0)
+        set_.Select(lastOpened);
+      TakeUnshownIcons();
     } catch (...) {
       Trace(L"WindowTabs::OpenTabs", CurrentExceptionResult());
     }
@@ -288,11 +339,22 @@ void WindowTabs::UpdateUndoItem() {
 }
 
 void WindowTabs::DuplicateTab(TQelAeroTab* tab) {
-  TExplorerHost* host = HostOfTab(tab);
-  if (host && host->FolderPidl()) {
-    unique_pidl folder = ClonePidl(host->FolderPidl());
-    OpenTab(folder.get(), L"", 0);
+  // A tab not shown yet has its folder in its state.
+  const TabState* state = set_.StateOf(TabIdOf(tab));
+  if (state && !state->FFolderPidl.empty()) {
+    unique_pidl folder = BytesToPidl(state->FFolderPidl);
+    if (folder) OpenTab(folder.get(), L"", 0);
   }
+}
+
+TExplorerHost* WindowTabs::MadeHostOfTab(const TQelAeroTab* tab) {
+  int id = TabIdOf(tab);
+  if (id >= 0 && !HostOf(id)) {
+    CreateHost(id);
+    // Made for a command, not shown: the selected tab stays in front.
+    ShowSelectedTab();
+  }
+  return HostOf(id);
 }
 
 void WindowTabs::UndoCloseTab() {

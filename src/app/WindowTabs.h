@@ -89,7 +89,10 @@ class WindowTabs {
   // The host of the selected tab; none without tabs or while a new tab has no host yet.
   TExplorerHost* ActiveHost() const;
   TExplorerHost* HostOf(int id) const;
+  // None for a tab whose view is not made (a tab not shown yet); its state answers for it.
   TExplorerHost* HostOfTab(const TQelAeroTab* tab) const;
+  // The tab's host, made (hidden) when the tab had none, for a command acting on it.
+  TExplorerHost* MadeHostOfTab(const TQelAeroTab* tab);
   int TabIdOf(const TQelAeroTab* tab) const;
   std::vector<TExplorerHost*> HostsInTabOrder() const;
   const std::map<int, std::unique_ptr<TExplorerHost>>& AllHosts() const { return hosts_; }
@@ -133,6 +136,9 @@ class WindowTabs {
   void OnSetChange(const TabSetChange& change);
   void OnSelectRequest(TQelAeroTab& tab);
   void CreateHost(int id);
+  // A tab without a view at the right end, captioned from its list; returns its id.
+  int OpenUnshownTab(LPCITEMIDLIST folder, int viewMode);
+  void TakeUnshownIcons();
   // Closes every tab, the most recently shown first (remembered for Undo Close Tab when
   // `remember`); the caller opens tabs right after.
   void DiscardAllTabs(bool remember);
