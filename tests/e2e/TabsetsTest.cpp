@@ -311,6 +311,10 @@ void MakeShortcut(const std::wstring& shortcut, const std::wstring& target) {
 TEST_F(Tabsets, DroppedTabsetsAndShortcutsToThemOpenTheirTabs) {
   std::optional<RunningProgram> program;
   HWND main = StartOnTabset(program, L"base.xtabs", {Folder(L"Alpha")}, 0, {L"Alpha"});
+  // The title comes with the first view, the panel's drop target right after it; a drag
+  // from another process finds the target without the window's loop, so the drop waits
+  // until the loop answers.
+  ASSERT_TRUE(Answers(main));
 
   // One tab: added without a question and selected.
   WriteBytes(File(L"single.xtabs"), TabsetOf({Folder(L"Echo")}, kActiveTabOnly));
