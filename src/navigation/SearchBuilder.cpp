@@ -82,7 +82,8 @@ std::vector<QueryTerm> SplitQuery(std::u16string_view query) {
       orFlag = word == u"OR";
       notFlag = word == u"NOT" || lastWasHyphen;
       word.clear();
-    } else if (c == u'-' && !inQuotes) {
+    } else if (c == u'-' && !inQuotes && word.empty()) {
+      // Only a leading hyphen excludes: "e-mail" is a word.
       notFlag = true;
       lastWasHyphen = true;
       continue;

@@ -145,6 +145,7 @@ class Search : public ProgramTest {
     MakeFile(L"Documents\\Archive\\old invoice.txt");
     MakeFile(L"Documents\\Archive\\2008\\report.doc");
     MakeFile(L"Documents\\Archive\\2008\\Q4\\Invoice 2009.pdf");
+    MakeFile(L"Documents\\e-mail to Ann.txt");
     SetProgramString(L"SetRoot", documents_);
   }
   void TearDown() override {
@@ -242,6 +243,8 @@ TEST_F(Search, EachQueryShowsExactlyItsMatches) {
        "<condition type=\"orCondition\"><attributes/>\r\n<condition type=\"andCondition\"><attributes/>\r\n",
        {L"old invoice.txt", L"report.doc"}},
       {L"or", "value=\"or\"", {}},
+      // A hyphen inside a word is part of it: no exclusion of everything else.
+      {L"e-mail", "operator=\"wordmatch\" value=\"e-mail\"", {L"e-mail to Ann.txt"}},
   };
   HWND main = StartOnDocuments();
   int number = 1;

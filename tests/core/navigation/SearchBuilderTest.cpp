@@ -46,7 +46,9 @@ TEST(SplitQuery, WordsPhrasesAndMarksAsTyped) {
       {u"a - b", "a -b"},    // the space right after a hyphen keeps its NOT...
       {u"a -  b", "a b"},    // ...the next one clears it
       {u"a NOT  b", "a b"},
-      {u"re-port", "-report"},  // a hyphen inside a word negates it and joins the halves
+      {u"re-port", "re-port"},  // a hyphen inside a word is part of it
+      {u"e-mail -ban-ana x-", "e-mail -ban-ana x-"},
+      {u"--a", "-a"},
       {u"\"invoice 2009\" paid", "[invoice 2009] paid"},
       {u"\"a-b\"", "a-b"},
       {u"\"open quote rest", "[open quote rest]"},

@@ -66,6 +66,10 @@ TEST(NameMatcher, AndOrNotAsWritten) {
   EXPECT_EQ(Found(u"report OR invoice txt"), "old invoice.txt");
   EXPECT_EQ(Found(u"-invoice"), "report.doc | reinvoice.txt | \u00c9t\u00e9 r\u00e9sum\u00e9.txt | a&b <c>.txt | notes");
   EXPECT_EQ(Found(u"or"), "");  // a word here, found in no name
+  // A hyphen inside a word joins its parts in a row; it excludes nothing.
+  EXPECT_EQ(Found(u"invoice-final"), "2009-invoice-final.PDF");
+  EXPECT_EQ(Found(u"old-invoice"), "old invoice.txt");
+  EXPECT_EQ(Found(u"invoice-old"), "");
 }
 
 TEST(ParseSavedSearch, ReadsTheScopeAndRefusesWhatItDoesNotKnow) {
