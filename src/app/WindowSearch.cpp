@@ -13,6 +13,7 @@
 #include "shell/Files.h"
 #include "shell/PathText.h"
 #include "shell/Pidls.h"
+#include "win/TaskDialog.h"
 #include "win/Text.h"
 
 namespace qel {
@@ -117,7 +118,14 @@ void WindowSearch::Run(const std::wstring& query, bool newTab) {
   std::wstring file = ToWide(SavedSearchFileName(ToU16(searches), state.FSearchDisplayName, [](const std::u16string& p) {
     return PathExists(ToWide(p));
   }));
-  if (!WriteNewFile(file, SavedSearchFileText(lines))) return Close();
+  DWORD error = ERROR_SUCCESS;
+  if (!WriteNewFile(file, SavedSearchFileText(lines), &error)) {
+    // Nothing to show: the tab stays where it is, and the user learns why.
+    Close();
+    ShowWarningDialog(site_.Window(), L"Search Not Saved",
+                      L"Could not write the saved search \"" + file + L"\": " + SystemErrorText(error));
+    return;
+  }
   ProcessPendingMessages();
   unique_pidl list = PidlFromPath(file);
   if (!list) return Close();

@@ -180,8 +180,17 @@ void WindowSessions::SaveTabsetFile(const std::wstring& path) {
     const TabState* state = tabs_.Set().StateOf(id);
     if (state) entries.push_back({state->FViewMode, StoredFolder(*state)});
   }
-  ReplaceFileContents(path, EncodeTabset(entries, tabs_.Set().SelectedIndex()));
+  WriteTabsetFile(path, EncodeTabset(entries, tabs_.Set().SelectedIndex()));
+}
+
+// The old file stays as it was when the new one cannot replace it, and the user is told
+// why; the next save dialog offers the same name again.
+void WindowSessions::WriteTabsetFile(const std::wstring& path, const std::vector<uint8_t>& bytes) {
   tabsetFileName_ = path;
+  uint32_t error = 0;
+  if (!ReplaceFileContents(path, bytes, &error))
+    ShowWarningDialog(site_.Window(), L"Tabset Not Saved",
+                      L"Could not save the tabset \"" + path + L"\": " + SystemErrorText(error));
 }
 
 void WindowSessions::SaveActiveTabFile(const std::wstring& path) {
@@ -192,8 +201,7 @@ void WindowSessions::SaveActiveTabFile(const std::wstring& path) {
   // The count says 1 even for a window without an active host, as the format has it.
   std::vector<uint8_t> bytes = EncodeTabset(entries, kActiveTabOnly);
   bytes[4] = 1;
-  ReplaceFileContents(path, bytes);
-  tabsetFileName_ = path;
+  WriteTabsetFile(path, bytes);
 }
 
 void WindowSessions::OpenTabsetFile(const std::wstring& path, bool replace, bool quiet) {

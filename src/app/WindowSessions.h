@@ -48,6 +48,7 @@ class WindowSessions {
   void SaveTabsetFile(const std::wstring& path);
   // The selected tab alone; its index is the one that selects nothing.
   void SaveActiveTabFile(const std::wstring& path);
+  void WriteTabsetFile(const std::wstring& path, const std::vector<uint8_t>& bytes);
   // Replace closes the existing tabs first (remembered for Undo Close Tab); quiet leaves
   // the window's drawing alone.
   void OpenTabsetFile(const std::wstring& path, bool replace, bool quiet);

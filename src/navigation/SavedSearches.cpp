@@ -31,15 +31,21 @@ const std::wstring& SearchesFolder() {
   return folder;
 }
 
-bool WriteNewFile(const std::wstring& path, const std::string& bytes) {
+bool WriteNewFile(const std::wstring& path, const std::string& bytes, DWORD* error) {
+  auto failed = [&](DWORD code) {
+    if (error) *error = code;
+    return false;
+  };
   std::wstring folder = path.substr(0, path.find_last_of(L'\\') + 1);
   int made = SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
-  if (made != ERROR_SUCCESS && made != ERROR_ALREADY_EXISTS && made != ERROR_FILE_EXISTS) return false;
+  if (made != ERROR_SUCCESS && made != ERROR_ALREADY_EXISTS && made != ERROR_FILE_EXISTS) return failed(made);
+  // A file where the folder should be is no folder.
+  if (!IsExistingFolder(folder)) return failed(ERROR_DIRECTORY);
   unique_file file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
+  if (!file) return failed(GetLastError());
   DWORD written = 0;
-  return WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-         written == bytes.size();
+  if (!WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) return failed(GetLastError());
+  return written == bytes.size() || failed(ERROR_DISK_FULL);
 }
 
 std::wstring SavedSearchOfResults(const std::wstring& folderPath) {

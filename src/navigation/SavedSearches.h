@@ -13,8 +13,8 @@ const std::wstring& SearchesFolder();
 
 // Creates the folder of `path` with any missing parents and writes `bytes` to a new file
 // of that name. False when the folder or the file cannot be made (an existing file is
-// never replaced).
-bool WriteNewFile(const std::wstring& path, const std::string& bytes);
+// never replaced), with the system's error code in `error` when given.
+bool WriteNewFile(const std::wstring& path, const std::string& bytes, DWORD* error = nullptr);
 
 // The saved search whose results folder `folderPath` is, when that file exists; else empty.
 std::wstring SavedSearchOfResults(const std::wstring& folderPath);

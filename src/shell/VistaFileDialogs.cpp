@@ -9,6 +9,10 @@ namespace qel {
 namespace {
 
 constexpr size_t kMultiSelectBuffer = 65519;
+// Room for the longest path the system takes: with MAX_PATH, a longer name typed in the
+// dialog made it fail as if cancelled, and the command then said nothing; with room it
+// comes back, and what uses it says what it cannot do with it.
+constexpr size_t kLongestPath = 32767;
 
 // The common dialog library is loaded when a dialog first opens, not at start: it brings
 // the printing stack with it, which a window that never opens a file dialog does not need.
@@ -21,7 +25,7 @@ Function* CommonDialogFunction(const char* name) {
 }  // namespace
 
 OPENFILENAMEW TVistaDialog::Prepare(std::wstring& buffer, std::wstring& filterText, bool open) const {
-  size_t size = open && allowMultiSelect ? kMultiSelectBuffer : MAX_PATH;
+  size_t size = open && allowMultiSelect ? kMultiSelectBuffer : kLongestPath;
   buffer.assign(size + 1, L'\0');
   fileName.copy(buffer.data(), std::min(fileName.size(), size - 1));
   filterText = ToWide(DialogFilterText(ToU16(filter)));

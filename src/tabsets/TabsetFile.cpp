@@ -21,21 +21,32 @@ bool WriteAll(HANDLE file, const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-bool ReplaceFileContents(const std::wstring& path, const std::vector<uint8_t>& bytes) {
-  // Beside the target, so that the move is a rename on the same volume.
+bool ReplaceFileContents(const std::wstring& path, const std::vector<uint8_t>& bytes, uint32_t* error) {
+  auto failed = [&](DWORD code) {
+    if (error) *error = code;
+    return false;
+  };
+  size_t slash = path.find_last_of(L"\\/");
+  if (path.size() >= MAX_PATH || slash == std::wstring::npos) return failed(ERROR_FILENAME_EXCED_RANGE);
+  // Beside the target, so that the move is a rename on the same volume; a short name, so
+  // that any path the target may have fits it too.
   std::wstring temporary =
-      path + L".~" + Decimal(GetCurrentProcessId()) + L"-" + Decimal(GetTickCount()) + L".tmp";
+      path.substr(0, slash + 1) + L"~qel" + Decimal(GetCurrentProcessId()) + L"-" + Decimal(GetTickCount()) + L".tmp";
   bool complete = false;
+  DWORD code = ERROR_SUCCESS;
   {
     unique_file file(
         CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return false;
+    if (!file) return failed(GetLastError());
     complete = WriteAll(file.get(), bytes) && FlushFileBuffers(file.get());
+    if (!complete) code = GetLastError();
   }
-  if (complete && MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    return true;
+  if (complete) {
+    if (MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    code = GetLastError();
+  }
   DeleteFileW(temporary.c_str());
-  return false;
+  return failed(code == ERROR_SUCCESS ? ERROR_WRITE_FAULT : code);
 }
 
 }  // namespace qel

@@ -9,7 +9,9 @@
 
 namespace qel {
 
-// False when anything failed; the file at `path` is then untouched.
-bool ReplaceFileContents(const std::wstring& path, const std::vector<uint8_t>& bytes);
+// False when anything failed, with the system's error code in `error` when given; the
+// file at `path` is then untouched. A path the platform's file calls cannot take (of
+// MAX_PATH characters or more) fails with ERROR_FILENAME_EXCED_RANGE before anything is written.
+bool ReplaceFileContents(const std::wstring& path, const std::vector<uint8_t>& bytes, uint32_t* error = nullptr);
 
 }  // namespace qel

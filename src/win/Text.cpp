@@ -14,6 +14,18 @@ std::wstring SystemLower(std::wstring text) {
   return text;
 }
 
+std::wstring SystemErrorText(DWORD error) {
+  wchar_t* buffer = nullptr;
+  DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::wstring text(buffer ? buffer : L"", buffer ? length : 0);
+  if (buffer) LocalFree(buffer);
+  for (wchar_t& c : text)
+    if (c == L'\r' || c == L'\n') c = L' ';
+  while (!text.empty() && text.back() == L' ') text.pop_back();
+  return text.empty() ? L"Error " + Decimal(error) + L"." : text;
+}
+
 namespace {
 
 UINT ResolvedCodePage(UINT codePage) {

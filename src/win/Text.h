@@ -25,6 +25,10 @@ inline std::wstring Decimal(long long number) {
 std::u16string SystemLower(std::u16string text);
 std::wstring SystemLower(std::wstring text);
 
+// The system's text for an error code, on one line ("Access denied."); the code's number
+// when the system has no text for it.
+std::wstring SystemErrorText(DWORD error);
+
 // The ANSI code page is only spoken on the wires the program's peers use (the copy-data
 // text, DDE, the CF_TEXT tab drag text). Returns false when a character has no form in
 // the code page (CP_ACP: the system's, which may be UTF-8, 65001).

@@ -316,6 +316,28 @@ TEST_F(Search, ManyMatchesInManyFoldersAllShow) {
             200);
 }
 
+// A file where the Searches folder should be: Enter says that the saved search cannot be
+// written and why, and the tab stays on its folder.
+TEST_F(Search, ASearchThatCannotWriteItsSavedSearchSaysWhy) {
+  const std::wstring searches = SearchesPath().substr(0, SearchesPath().size() - 1);
+  {
+    unique_file file(CreateFileW(searches.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ASSERT_TRUE(file);
+  }
+  HWND main = StartOnDocuments();
+  TypeSearch(main, L"invoice");
+  HWND warning = WaitForDialogTitled(program_->id(), L"Search Not Saved");
+  ASSERT_NE(warning, nullptr);
+  const std::wstring head = L"Could not write the saved search \"" + SearchesPath() + L"Search Results in Documents.search-ms\": ";
+  EXPECT_TRUE(std::ranges::any_of(ChildTexts(warning), [&](const std::wstring& text) {
+    return text.rfind(head, 0) == 0 && text.size() > head.size();
+  }));
+  SendMessageW(warning, TDM_CLICK_BUTTON, IDOK, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(warning); }));
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Documents")));
+  EXPECT_TRUE(FileExists(searches));
+}
+
 TEST_F(Search, CtrlEnterSearchesIntoANewTab) {
   HWND main = StartOnDocuments();
   TypeSearch(main, L"report", true);

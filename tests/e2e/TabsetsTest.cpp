@@ -439,9 +439,13 @@ TEST_F(Tabsets, ASaveThatCannotBeWrittenLeavesTheOldTabsetAsItWas) {
   PressKey(VK_F12);
   ChooseInDialog(program->id(), L"Save Tabset", target, false);
   ConfirmReplacing(program->id());
-  // The save runs right after the dialog closes; a message round trip waits for it.
-  ASSERT_TRUE(WaitUntil([&] { return WaitForDialogTitled(program->id(), L"Save Tabset", 0) == nullptr; }));
-  SendMessageW(main, WM_NULL, 0, 0);
+  // The save says it failed, and why.
+  HWND warning = WaitForDialogTitled(program->id(), L"Tabset Not Saved");
+  ASSERT_NE(warning, nullptr);
+  EXPECT_TRUE(std::ranges::any_of(ChildTexts(warning), [&](const std::wstring& text) {
+    return text.rfind(L"Could not save the tabset \"" + target + L"\": ", 0) == 0;
+  }));
+  SendMessageW(warning, TDM_CLICK_BUTTON, IDOK, 0);
   EXPECT_EQ(ReadBytes(target), old);
   EXPECT_EQ(volume.Names(), (std::vector<std::wstring>{L"filler", L"old.xtabs"}));
 
@@ -456,6 +460,36 @@ TEST_F(Tabsets, ASaveThatCannotBeWrittenLeavesTheOldTabsetAsItWas) {
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->entries.size(), folders.size());
   EXPECT_EQ(volume.Names(), (std::vector<std::wstring>{L"old.xtabs"}));
+}
+
+// A save that cannot replace its file says so with the system's reason, and nothing is
+// left behind: paths of 260 and 261 characters, which the file calls cannot take. (A
+// full volume is the test above; a read-only file or one another program holds open is
+// replaced all the same under Wine run as root, as the program's own account is here.)
+TEST_F(Tabsets, ASaveThatCannotReplaceItsFileSaysWhyAndLeavesNothingBehind) {
+  const std::wstring folder = MakeFolder(L"Saves");
+  std::optional<RunningProgram> program;
+  HWND main = StartOnTabset(program, L"start.xtabs", {Folder(L"Bravo"), Folder(L"Charlie")}, 0, {L"Bravo", L"Charlie"});
+  ASSERT_NE(main, nullptr);
+  for (size_t length : {260u, 261u}) {
+    std::wstring path = folder + L"\\";
+    path += std::wstring(length - path.size() - 6, L'n') + L".xtabs";
+    Foreground(main);
+    PressKey(VK_F12);
+    ChooseInDialog(program->id(), L"Save Tabset", path);
+    HWND warning = WaitForDialogTitled(program->id(), L"Tabset Not Saved");
+    ASSERT_NE(warning, nullptr) << length;
+    const std::wstring head = L"Could not save the tabset \"" + path + L"\": ";
+    EXPECT_TRUE(std::ranges::any_of(ChildTexts(warning), [&](const std::wstring& text) {
+      return text.rfind(head, 0) == 0 && text.size() > head.size();
+    })) << length;
+    SendMessageW(warning, TDM_CLICK_BUTTON, IDOK, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(warning); })) << length;
+  }
+  WIN32_FIND_DATAW data{};
+  unique_find find(FindFirstFileW((folder + L"\\*").c_str(), &data));
+  for (bool more = static_cast<bool>(find); more; more = FindNextFileW(find.get(), &data))
+    EXPECT_EQ(data.cFileName[0], L'.') << "left behind: " << std::string(data.cFileName, data.cFileName + wcslen(data.cFileName));
 }
 
 }  // namespace

@@ -90,8 +90,13 @@ TEST(TabsetFile, ReplacesWholeAndLeavesNoFileBehind) {
   ASSERT_TRUE(ReplaceFileContents(path, {1, 2, 3}));
   ASSERT_TRUE(ReplaceFileContents(path, {4, 5}));
   EXPECT_EQ(ReadWholeFile(path), (std::vector<uint8_t>{4, 5}));
-  // A folder that does not exist: nothing is written, nothing reported but false.
-  EXPECT_FALSE(ReplaceFileContents(folder + L"\\missing\\b.xtabs", {1}));
+  // A folder that does not exist, and a path the file calls cannot take: nothing is
+  // written, and the reason comes back for the caller to tell.
+  uint32_t error = 0;
+  EXPECT_FALSE(ReplaceFileContents(folder + L"\\missing\\b.xtabs", {1}, &error));
+  EXPECT_EQ(error, static_cast<uint32_t>(ERROR_PATH_NOT_FOUND));
+  EXPECT_FALSE(ReplaceFileContents(folder + L"\\" + std::wstring(MAX_PATH - folder.size(), L'n'), {1}, &error));
+  EXPECT_EQ(error, static_cast<uint32_t>(ERROR_FILENAME_EXCED_RANGE));
   // Held open without sharing by another: the reader gets nothing.
   {
     HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
