@@ -10,6 +10,7 @@
 #include "app/ReuseRunningWindow.h"
 #include "app/ViewMenus.h"
 #include "app/x64Hotkeys.h"
+#include "win/Looks.h"
 #include "settings/Settings.h"
 #include "shell/Files.h"
 #include "shell/Platform.h"
@@ -63,8 +64,10 @@ void TEHostClientWin::FormCreate() {
   favourites_.CreateMenu();
   // The start folder is parsed at its first use (ResolveStartFolder).
   app.quietNavigation = true;
-  // The settings, with the window's bounds.
+  // The settings, with the window's bounds; the look they and Windows choose comes before
+  // anything paints.
   settings_.Load();
+  RefreshLook(ThemeChoiceFromStored(AppSettings().theme));
   // The navigation panel.
   RECT client{};
   GetClientRect(hwnd(), &client);
@@ -312,7 +315,15 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case QM_OPENTABATOM:
     case QM_GOUP:
       return requests_.OnRequestMessage(msg, wp, lp);
-    case WM_SETTINGCHANGE: settings_.OnSettingChange(); return 0;
+    case WM_SETTINGCHANGE:
+      // A change of Windows' app mode or colours changes the look alone; the browsers stay.
+      if (MayChangeLook(msg, wp, lp)) FollowLook();
+      if (!IsColourSetChange(lp)) settings_.OnSettingChange();
+      return 0;
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+      FollowLook();
+      return Default(msg, wp, lp);
     // Dispatched by a modal loop: the rebuild stays pending and asks again a little later,
     // until the window's own loop takes it.
     case WM_REBUILDTABS:
@@ -372,6 +383,8 @@ void TEHostClientWin::BreadcrumbPlaced() {
   search_.Layout();
   navigation_.PlaceAddressBox();
 }
+
+void TEHostClientWin::FollowLook() { chrome_.FollowLook(ThemeChoiceFromStored(AppSettings().theme)); }
 
 LRESULT TEHostClientWin::OnPowerBroadcast(WPARAM wp, LPARAM lp) {
   chrome_.OnPowerBroadcast(wp);

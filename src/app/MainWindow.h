@@ -88,6 +88,8 @@ class TEHostClientWin final : public Window,
   LRESULT OnSysCommand(WPARAM wp, LPARAM lp);
   LRESULT OnNcActivate(WPARAM wp, LPARAM lp);
   LRESULT OnPowerBroadcast(WPARAM wp, LPARAM lp);
+  // The look the Theme setting and Windows choose now, taken by the whole window.
+  void FollowLook();
   LRESULT OnQueryEndSession();
   LRESULT OnEndSession(WPARAM wp);
   LRESULT OnAppCommand(WPARAM wp, LPARAM lp);

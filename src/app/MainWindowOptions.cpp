@@ -109,6 +109,7 @@ void TEHostClientWin::FollowSettings(const Settings& before, bool glassBefore) {
   if (aero_.GlassEnabled() != glassBefore) chrome_.ApplyGlass(aero_.GlassOn());
   chrome_.ApplyToolbarState();
   if (now.useQelEIcon != before.useQelEIcon) UpdateTitle(ActiveHost());
+  if (now.theme != before.theme) FollowLook();
 }
 
 }  // namespace qel

@@ -101,6 +101,8 @@ void TEHostClientWin::HostCaptionChanged(TExplorerHost& host, const std::wstring
 }
 
 void TEHostClientWin::HostLocationChanged(TExplorerHost& host) {
+  // Each folder brings a view of its own, which takes the window's look.
+  chrome_.ApplyLookToView(host.hwnd());
   if (&host == ActiveHost()) navigation_.RebuildBreadcrumb(&host);
   sessions_.ScheduleLiveRecord();
 }

@@ -44,7 +44,6 @@ constexpr int kEdLocationLeft = 27;
 constexpr int kEdLocationTop = 5;
 constexpr int kEdLocationHeight = 19;
 constexpr int kEdLocationRightGap = 8;
-constexpr COLORREF kEdLocationColor = RGB(233, 240, 248);
 
 bool IsDesktopPidl(LPCITEMIDLIST pidl) { return pidl && pidl->mkid.cb == 0; }
 
@@ -144,7 +143,6 @@ void NavigationAids::BuildHistoryMenu() {
 void NavigationAids::CreateAddressBox() {
   HWND bar = site_.Crumbs().hwnd();
   edLocation_.Create(bar, RECT{kEdLocationLeft, kEdLocationTop, kEdLocationLeft + 100, kEdLocationTop + kEdLocationHeight});
-  edLocation_.SetBackgroundColor(kEdLocationColor);
   SendMessageW(edLocation_.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(App().interfaceFont.get()), FALSE);
   EnableWindow(edLocation_.hwnd(), FALSE);
   edLocation_.SetMessageFilter([this](UINT msg, WPARAM wp, LPARAM lp) { return edLocationMessage(msg, wp, lp); });

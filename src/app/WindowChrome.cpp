@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/AppContext.h"
+#include "win/Looks.h"
 #include "host/ExplorerHost.h"
 #include "settings/Settings.h"
 #include "win/Dpi.h"
@@ -22,10 +23,8 @@ constexpr int kBreadcrumbGap = 10;
 
 constexpr int kBarTopOnGlass = 4;
 constexpr int kBarTopPlain = 6;
-// The glass captions of an inactive window.
-constexpr COLORREF kInactiveCaptionColor = RGB(67, 78, 84);
+// Black under the extended frame: the glass shows through it.
 constexpr COLORREF kPanelOnGlass = RGB(0, 0, 0);
-constexpr COLORREF kPanelPlain = RGB(255, 255, 255);
 
 void Repaint(HWND window) {
   if (window) RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
@@ -166,9 +165,11 @@ void WindowChrome::OnApplicationDeactivated() {
 // Right after the tab strip is made: the strip asks the glass object, and the panel goes
 // on glass when composition is on and glass is enabled.
 void WindowChrome::SetUpGlass() {
-  strip_.SetCompositionActiveQuery([this] { return aero_.Active(); });
+  strip_.SetCompositionActiveQuery([this] { return aero_.Active() && CurrentPalette().glassAllowed; });
   strip_.SetGlassEnabled(aero_.GlassEnabled());
+  if (!aero_.GlassOn()) panel_.SetColor(ColorRefOf(CurrentPalette().panel));
   ExtendPanelGlass();
+  ApplyFrameLook(site_.Window(), CurrentPalette());
 }
 
 // Once the bars exist.
@@ -196,7 +197,7 @@ void WindowChrome::ApplyGlass(bool on) {
     panel_.SetColor(kPanelOnGlass);
     aero_.ExtendGlass(site_.Window(), HeightOf(panel_.hwnd()));
   } else {
-    panel_.SetColor(kPanelPlain);
+    panel_.SetColor(ColorRefOf(CurrentPalette().panel));
     aero_.RemoveGlass(site_.Window());
   }
   const int top = ScaleOfWindow(site_.Window()).Size(on ? kBarTopOnGlass : kBarTopPlain);
@@ -220,8 +221,27 @@ void WindowChrome::OnPowerBroadcast(WPARAM event) {
 }
 
 void WindowChrome::OnActivation(bool active) {
-  SetFontColor(active ? GetSysColor(COLOR_WINDOWTEXT) : kInactiveCaptionColor);
+  active_ = active;
+  const Palette& palette = CurrentPalette();
+  SetFontColor(ColorRefOf(active ? palette.captionText : palette.captionTextInactive));
 }
+
+bool WindowChrome::FollowLook(ThemeChoice choice) {
+  if (!RefreshLook(choice)) return false;
+  const Palette& palette = CurrentPalette();
+  OnActivation(active_);
+  HWND window = site_.Window();
+  ApplyFrameLook(window, palette);
+  ApplyViewLook(window, palette, viewsDark_);
+  viewsDark_ = palette.darkFrame;
+  // Glass where the look allows it; ApplyGlass repaints the bars and the strip.
+  strip_.SetGlassEnabled(aero_.GlassEnabled());
+  ApplyGlass(aero_.GlassOn());
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  return true;
+}
+
+void WindowChrome::ApplyLookToView(HWND view) { ApplyViewLook(view, CurrentPalette(), viewsDark_); }
 
 void WindowChrome::SetFontColor(COLORREF color) {
   breadcrumbBar_.SetFontColor(color);

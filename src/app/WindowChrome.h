@@ -15,6 +15,7 @@
 #include "chrome/ComboHost.h"
 #include "chrome/Glass.h"
 #include "chrome/NativeHintWindow.h"
+#include "win/Palette.h"
 #include "win/Handles.h"
 
 namespace qel {
@@ -91,6 +92,15 @@ class WindowChrome {
   // The glass captions' colour follows the window's activation.
   void OnActivation(bool active);
 
+  // --- Looks ---
+  // Takes the look `choice` and Windows now give; when it is another than before, the
+  // panel, the strip, the bars, the boxes, the hints, the title bar and the folder views
+  // take it, and all repaint once (the browsers stay as they are). Glass goes where the
+  // look allows none. True when the look changed.
+  bool FollowLook(ThemeChoice choice);
+  // A folder view made since: its list view, header and tree in the look.
+  void ApplyLookToView(HWND view);
+
   // --- Input ---
   // For the message loop: Alt and Alt+letter reach the button bar first.
   bool PreTranslate(const MSG& msg);
@@ -111,6 +121,9 @@ class WindowChrome {
   TQelComboHost breadcrumbBar_;
   // The button bar's Back, Forward, Up and History buttons, in the order of ToolbarState.
   TQelComboButton* toolbarButtons_[4] = {};
+  bool active_ = true;
+  // The folder views were given the dark look: a light one puts the shell's back.
+  bool viewsDark_ = false;
   // The program's hint window and the bars' hint sources: declared after the bars, so
   // that they go first.
   std::unique_ptr<THintWindowFix> hintWindow_;

@@ -2,9 +2,11 @@
 
 #include <cwchar>
 
+#include "win/Looks.h"
+
 namespace qel {
 
-TQelAeroEdit::TQelAeroEdit() : background_(GetSysColor(COLOR_WINDOW)) {}
+TQelAeroEdit::TQelAeroEdit() = default;
 
 TQelAeroEdit::~TQelAeroEdit() = default;
 
@@ -22,15 +24,14 @@ TQelAeroEdit* TQelAeroEdit::FromHandle(HWND hwnd) {
   return static_cast<TQelAeroEdit*>(reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)));
 }
 
-void TQelAeroEdit::SetBackgroundColor(COLORREF color) {
-  background_ = color;
-  brush_.reset(CreateSolidBrush(color));
-  RepaintWhole();
-}
-
 HBRUSH TQelAeroEdit::OnCtlColor(HDC dc) {
-  SetBkColor(dc, background_);
-  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  const Palette& palette = CurrentPalette();
+  if (!brush_ || brushColour_ != palette.editBackground) {
+    brush_.reset(CreateSolidBrush(ColorRefOf(palette.editBackground)));
+    brushColour_ = palette.editBackground;
+  }
+  SetBkColor(dc, ColorRefOf(palette.editBackground));
+  SetTextColor(dc, ColorRefOf(palette.editText));
   return brush_ ? brush_.get() : GetSysColorBrush(COLOR_WINDOW);
 }
 

@@ -5,6 +5,7 @@
 // with the edit's background colour. GUI thread only.
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -26,14 +27,13 @@ class TQelAeroEdit final : public Window {
   bool Create(HWND parent, const RECT& rect, DWORD style = WS_CHILD | ES_AUTOHSCROLL, UINT id = 0);
   static TQelAeroEdit* FromHandle(HWND hwnd);
 
-  void SetBackgroundColor(COLORREF color);
-  COLORREF BackgroundColor() const { return background_; }
   void SetMessageFilter(MessageFilter filter) { filter_ = std::move(filter); }
 
   // What WM_PAINT does, onto any device context: the edit's background and client area
   // drawn through a buffered paint of `area` with every alpha byte set to 255.
   void PaintTo(HDC target, const RECT& area);
-  // The answer to the parent's WM_CTLCOLOREDIT / WM_CTLCOLORSTATIC.
+  // The answer to the parent's WM_CTLCOLOREDIT / WM_CTLCOLORSTATIC: the palette's colours
+  // for the address and search boxes.
   HBRUSH OnCtlColor(HDC dc);
 
  protected:
@@ -42,7 +42,8 @@ class TQelAeroEdit final : public Window {
  private:
   void RepaintWhole();
 
-  COLORREF background_;
+  // The brush of the palette's box colour, made again when the look changes.
+  uint32_t brushColour_ = 0;
   unique_hbrush brush_;
   MessageFilter filter_;
   // Made with the window; buffered painting is had while it is ready.

@@ -7,6 +7,7 @@
 
 #include "chrome/AeroTabsAccessible.h"
 #include "chrome/AeroTabsPaint.h"
+#include "win/Looks.h"
 #include "shell/Platform.h"
 #include "win/Text.h"
 
@@ -372,7 +373,7 @@ TQelAeroTabHost::TQelAeroTabHost() : accessibility_(std::make_unique<TabStripAcc
   model_.SetListener([this](const TabStripChange& change) { OnModelChanged(change); });
   model_.SetTextWidth([this](std::u16string_view text) { return TextWidth(text); });
   compositionActive_ = &glass::CompositionEnabled;
-  fontColor_ = GetSysColor(COLOR_WINDOWTEXT);
+  fontColor_ = ColorRefOf(CurrentPalette().captionText);
 }
 
 TQelAeroTabHost::~TQelAeroTabHost() {

@@ -2,6 +2,7 @@
 
 #include <vssym32.h>
 
+#include "win/Looks.h"
 #include "win/Text.h"
 
 namespace qel {
@@ -11,10 +12,6 @@ namespace {
 // Cleared pixels: an ordinary fill in this colour leaves alpha 0, so glass shows through.
 constexpr COLORREF kClearColor = RGB(5, 0, 0);
 constexpr uint32_t kGlassClear = 0x00FFFFFF;
-constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
-constexpr uint32_t kOutline = 0xFF3C7FB1;
-constexpr COLORREF kFilteredPlain = RGB(251, 197, 148);
-constexpr COLORREF kWin7Border = RGB(160, 175, 195);
 constexpr DWORD kCaptionFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 constexpr int kIconLeft = 3;
 constexpr int kIconRoom = 19;
@@ -30,7 +27,13 @@ void FillSolid(HDC dc, const RECT& rect, COLORREF color) {
 void ClearForGlass(PaintBuffer& buffer, bool glassOn) {
   RECT all{0, 0, buffer.width(), buffer.height()};
   FillSolid(buffer.dc(), all, kClearColor);
-  buffer.Canvas().Fill(0, 0, buffer.width(), buffer.height(), glassOn ? kGlassClear : kOpaqueWhite);
+  buffer.Canvas().Fill(0, 0, buffer.width(), buffer.height(), glassOn ? kGlassClear : CurrentPalette().tabGlassOff);
+}
+
+// The palette's glass tabs: where it allows no glass (high contrast) the tabs paint the
+// plain way, composition or not.
+bool PaintsGlassTabs(const TQelAeroTabHost& strip) {
+  return strip.CompositionFlag() && CurrentPalette().glassAllowed;
 }
 
 bool DrawsIcon(const TQelAeroTabHost& strip, const TQelAeroTab& tab, const TabStripTab& data) {
@@ -49,9 +52,10 @@ void PaintTabGlass(PaintBuffer& buffer, const TQelAeroTabHost& strip, const TQel
   ArgbCanvas canvas = buffer.Canvas();
   canvas.Fill(body.left, body.top, body.right - 1, body.bottom, strip.GlassBodyColor(data.filtered, state));
   // Left, top and right edge; no bottom line, so the tab opens into the view below.
-  canvas.VerticalLine(0, body.top, height, kOutline);
-  canvas.HorizontalLine(0, width, body.top, kOutline);
-  canvas.VerticalLine(width - 1, body.top, height, kOutline);
+  const uint32_t outline = CurrentPalette().tabOutlineGlass;
+  canvas.VerticalLine(0, body.top, height, outline);
+  canvas.HorizontalLine(0, width, body.top, outline);
+  canvas.VerticalLine(width - 1, body.top, height, outline);
 
   RECT text = body;
   if (DrawsIcon(strip, tab, data)) {
@@ -77,7 +81,8 @@ void PaintTabPlain(PaintBuffer& buffer, const TQelAeroTabHost& strip, const TQel
   const bool selected = tab.Selected();
   const bool last = tab.Index() == strip.TabCount() - 1;
   HDC dc = buffer.dc();
-  FillSolid(dc, RECT{0, 0, width, height}, GetSysColor(COLOR_WINDOW));
+  const Palette& palette = CurrentPalette();
+  FillSolid(dc, RECT{0, 0, width, height}, ColorRefOf(palette.stripBackground));
 
   const DpiScale scale = strip.Scale();
   RECT body{0, scale.Size(selected ? 0 : 2), width, height};
@@ -90,6 +95,10 @@ void PaintTabPlain(PaintBuffer& buffer, const TQelAeroTabHost& strip, const TQel
   FillSolid(dc, RECT{0, body.top, width, body.top + line}, border);
   if (last) FillSolid(dc, RECT{width - line, body.top, width, height}, border);
   if (!selected) FillSolid(dc, RECT{0, height - line, width, height}, border);
+  // Where the body's colour does not tell a filtered tab, a bar along its top does.
+  if (data.filtered && palette.tabFilteredMark)
+    FillSolid(dc, RECT{line, body.top + line, last ? width - line : width, body.top + line + scale.Size(2)},
+              ColorRefOf(selected ? palette.tabTextSelected : palette.tabFilteredMark));
 
   RECT text = body;
   if (DrawsIcon(strip, tab, data)) {
@@ -100,7 +109,7 @@ void PaintTabPlain(PaintBuffer& buffer, const TQelAeroTabHost& strip, const TQel
   if (!selected) text.top += scale.Size(1);
   SetBkMode(dc, OPAQUE);
   SetBkColor(dc, bodyColor);
-  SetTextColor(dc, RGB(0, 0, 0));
+  SetTextColor(dc, ColorRefOf(selected ? palette.tabTextSelected : palette.tabText));
   DrawTextW(dc, W(data.caption), -1, &text, kCaptionFormat);
 }
 
@@ -111,9 +120,10 @@ void DrawBuiltInCloseIcon(ArgbCanvas& canvas, int imageIndex, DpiScale scale) {
   const int origin = scale.Size(1);
   const int box = scale.Size(9);
   const int corner = scale.Line(1);
-  uint32_t cross = imageIndex == 0 ? 0xFF8C8C8C : imageIndex == 1 ? 0xFF404040 : 0xFFFFFFFF;
+  const Palette& palette = CurrentPalette();
+  uint32_t cross = imageIndex == 0 ? palette.closeCross : imageIndex == 1 ? palette.closeCrossSelected : palette.closeCrossLit;
   if (imageIndex >= 2) {
-    uint32_t face = imageIndex == 2 ? 0xFFD9453A : 0xFF9E2A22;
+    uint32_t face = imageIndex == 2 ? palette.closeFaceHot : palette.closeFacePressed;
     canvas.Fill(origin + corner, origin, origin + box - corner, origin + box, face);
     canvas.Fill(origin, origin + corner, origin + box, origin + box - corner, face);
   }
@@ -130,31 +140,37 @@ void DrawBuiltInCloseIcon(ArgbCanvas& canvas, int imageIndex, DpiScale scale) {
 
 }  // namespace
 
-COLORREF TQelAeroTabHost::BorderColor() const { return win7Look_ ? kWin7Border : GetSysColor(COLOR_BTNSHADOW); }
+COLORREF TQelAeroTabHost::BorderColor() const {
+  const Palette& palette = CurrentPalette();
+  return ColorRefOf(win7Look_ ? palette.tabBorderWin7 : palette.tabBorder);
+}
 
 uint32_t TQelAeroTabHost::GlassBodyColor(bool filtered, TabPaintState state) const {
-  if (!GlassOn()) return kOpaqueWhite;
+  const Palette& palette = CurrentPalette();
+  if (!GlassOn()) return palette.tabGlassOff;
+  const uint32_t* bodies = filtered ? palette.tabGlassFiltered : palette.tabGlass;
   switch (state) {
     case TabPaintState::kSelected:
-      return filtered ? 0xF0FFB366 : kOpaqueWhite;
+      return bodies[2];
     case TabPaintState::kHot:
-      return filtered ? 0xD8FFB366 : 0xD0FFFFFF;
+      return bodies[1];
     case TabPaintState::kNormal:
       break;
   }
-  return filtered ? 0xC0FFB366 : 0xA0FFFFFF;
+  return bodies[0];
 }
 
 COLORREF TQelAeroTabHost::PlainBodyColor(bool filtered, bool selected) const {
-  if (filtered) return kFilteredPlain;
-  return GetSysColor(selected ? COLOR_BTNFACE : COLOR_WINDOW);
+  const Palette& palette = CurrentPalette();
+  if (filtered && !palette.tabFilteredMark) return ColorRefOf(palette.tabBodyFiltered);
+  return ColorRefOf(selected ? palette.tabBodySelected : palette.tabBody);
 }
 
 void PaintStrip(PaintBuffer& buffer, const TQelAeroTabHost& strip) {
   // A strip made without composition stays opaque even if composition comes on later: its
   // tabs paint the plain way and the window has no glass behind them.
-  ClearForGlass(buffer, strip.CompositionFlag() && strip.GlassOn());
-  if (!strip.CompositionFlag() || !strip.GlassEnabled()) {
+  ClearForGlass(buffer, PaintsGlassTabs(strip) && strip.GlassOn());
+  if (!PaintsGlassTabs(strip) || !strip.GlassEnabled()) {
     // The row's bottom line continues right of the last tab (across an empty strip).
     buffer.Canvas().HorizontalLine(strip.Model().RowWidth(), buffer.width(), buffer.height() - 1,
                                    OpaqueArgb(strip.BorderColor()));
@@ -162,7 +178,7 @@ void PaintStrip(PaintBuffer& buffer, const TQelAeroTabHost& strip) {
 }
 
 void PaintTab(PaintBuffer& buffer, const TQelAeroTabHost& strip, const TQelAeroTab& tab, const TabStripTab& data) {
-  if (strip.CompositionFlag()) {
+  if (PaintsGlassTabs(strip)) {
     PaintTabGlass(buffer, strip, tab, data);
   } else {
     PaintTabPlain(buffer, strip, tab, data);
@@ -172,7 +188,7 @@ void PaintTab(PaintBuffer& buffer, const TQelAeroTabHost& strip, const TQelAeroT
 void PaintCloseButton(PaintBuffer& buffer, const TQelAeroTabHost& strip, const TQelAeroTab& tab, int imageIndex) {
   RECT all{0, 0, buffer.width(), buffer.height()};
   FillSolid(buffer.dc(), all, kClearColor);
-  if (strip.CompositionFlag()) {
+  if (PaintsGlassTabs(strip)) {
     buffer.Canvas().Fill(0, 0, buffer.width(), buffer.height(), strip.GlassBodyColor(tab.Filtered(), tab.PaintState()));
   } else {
     FillSolid(buffer.dc(), all, strip.PlainBodyColor(tab.Filtered(), tab.Selected()));

@@ -1,5 +1,7 @@
 #include "chrome/ComboHost.h"
 
+#include "win/Looks.h"
+
 #include <algorithm>
 #include <cwchar>
 #include <utility>
@@ -44,7 +46,7 @@ bool TQelComboHost::PointerOverComboWindow() {
   return HasClass(under, TQelComboButton::kClassName) || HasClass(under, kClassName);
 }
 
-TQelComboHost::TQelComboHost() : fontColor_(GetSysColor(COLOR_WINDOWTEXT)) {}
+TQelComboHost::TQelComboHost() : fontColor_(ColorRefOf(CurrentPalette().captionText)) {}
 
 TQelComboHost::~TQelComboHost() {
   if (hwnd()) KillTimer(hwnd(), kMenuHoverTimerId);
@@ -360,7 +362,8 @@ void TQelComboHost::SetGlassQuery(GlassQuery query) {
 bool TQelComboHost::GlassOn() const { return glassQuery_ ? glassQuery_() : glass::CompositionEnabled(); }
 
 uint32_t TQelComboHost::ButtonBackgroundArgb() const {
-  return (mouseIn_ || editMode_ || !GlassOn()) ? kBarOpaqueArgb : kBarGlassArgb;
+  const Palette& palette = CurrentPalette();
+  return (mouseIn_ || editMode_ || !GlassOn()) ? palette.barOpaque : palette.barGlass;
 }
 
 HWND TQelComboHost::MenuOwner() const {

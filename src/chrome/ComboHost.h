@@ -35,10 +35,6 @@
 
 namespace qel {
 
-// Colours of the bars, as ARGB.
-inline constexpr uint32_t kBarGlassArgb = 0xA0FFFFFF;   // translucent white over glass
-inline constexpr uint32_t kBarOpaqueArgb = 0xFFE9F0F8;  // RGB(233, 240, 248)
-inline constexpr uint32_t kBarBorderArgb = 0xFF3C7FB1;
 // The plain fill every buffer starts from: RGB(5, 0, 0) with alpha 0 lets glass through.
 inline constexpr COLORREF kBufferClearColor = RGB(5, 0, 0);
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "win/Looks.h"
+
 namespace qel {
 
 namespace {
@@ -14,9 +16,6 @@ constexpr int kPartDropDownButton = CP_DROPDOWNBUTTON;  // 1
 constexpr int kPartBorder = CP_BORDER;                  // 4: the caption's text part
 constexpr int kPartReadOnly = CP_READONLY;              // 5: the button face
 
-constexpr uint32_t kGlyphArgb = 0xFF000000;
-// A plain button at rest, the same light blue as an opaque bar.
-constexpr COLORREF kPlainRestColor = RGB(233, 240, 248);
 constexpr int kIconLeft = 3;
 constexpr int kIconRoom = 19;
 
@@ -55,16 +54,18 @@ bool ChevronPixel(int c, int r) {
   return c == d || c == d + 1 || c == d + 4 || c == d + 5;
 }
 
-// The three glyphs: any black shapes of the sizes the bars expect will do. Drawn anew
+// The three glyphs: any shapes of the sizes the bars expect will do, in the palette's
+// glyph colour (black in the light look). Drawn anew
 // at each DPI: the triangles from their scaled height, the chevron from its 96-DPI
 // pixels, each taken for the scaled square it covers.
-void DrawGlyph(PaintBuffer& buffer, Glyph glyph, int x, int y, DpiScale scale) {
+void DrawGlyph(PaintBuffer& buffer, Glyph glyph, int x, int y, DpiScale scale, bool lit = false) {
+  const uint32_t colour = lit ? CurrentPalette().glyphLit : CurrentPalette().glyph;
   ArgbCanvas canvas = buffer.Canvas();
   switch (glyph) {
     case Glyph::kArrow: {  // a triangle pointing right, 4 wide and 7 high
       const int high = OddSize(scale, 7);
       for (int r = 0; r < high; ++r)
-        for (int c = 0; c <= std::min(r, high - 1 - r); ++c) PutPixel(canvas, x + c, y + r, kGlyphArgb);
+        for (int c = 0; c <= std::min(r, high - 1 - r); ++c) PutPixel(canvas, x + c, y + r, colour);
       break;
     }
     case Glyph::kChevron: {  // a double chevron pointing left, 8 wide and 5 high
@@ -73,13 +74,13 @@ void DrawGlyph(PaintBuffer& buffer, Glyph glyph, int x, int y, DpiScale scale) {
       for (int r = 0; r < high; ++r)
         for (int c = 0; c < wide; ++c)
           if (ChevronPixel(c * kBaseDpi / scale.Dpi(), r * kBaseDpi / scale.Dpi()))
-            PutPixel(canvas, x + c, y + r, kGlyphArgb);
+            PutPixel(canvas, x + c, y + r, colour);
       break;
     }
     case Glyph::kArrowDown: {  // a triangle pointing down, 7 wide and 4 high
       const int wide = OddSize(scale, 7);
       for (int r = 0; r < (wide + 1) / 2; ++r)
-        for (int c = r; c <= wide - 1 - r; ++c) PutPixel(canvas, x + c, y + r, kGlyphArgb);
+        for (int c = r; c <= wide - 1 - r; ++c) PutPixel(canvas, x + c, y + r, colour);
       break;
     }
   }
@@ -152,13 +153,13 @@ void DrawContent(PaintBuffer& buffer, const TQelComboButton& button, const RECT&
 
 // The arrow part's glyph at rest or hot: the first button shows the chevron while buttons
 // are hidden.
-void DrawRestGlyph(PaintBuffer& buffer, const TQelComboButton& button, const RECT& arrow) {
+void DrawRestGlyph(PaintBuffer& buffer, const TQelComboButton& button, const RECT& arrow, bool lit = false) {
   const TQelComboHost& host = button.Host();
   const DpiScale scale = host.Scale();
   if (host.Row().ShowsChevron(host.IndexOf(&button)))
-    DrawGlyph(buffer, Glyph::kChevron, arrow.left + scale.Size(4), arrow.top + scale.Size(11), scale);
+    DrawGlyph(buffer, Glyph::kChevron, arrow.left + scale.Size(4), arrow.top + scale.Size(11), scale, lit);
   else
-    DrawGlyph(buffer, Glyph::kArrow, arrow.left + scale.Size(6), arrow.top + scale.Size(11), scale);
+    DrawGlyph(buffer, Glyph::kArrow, arrow.left + scale.Size(6), arrow.top + scale.Size(11), scale, lit);
 }
 
 void PaintGlassButton(PaintBuffer& buffer, const TQelComboButton& button, HTHEME theme) {
@@ -171,8 +172,8 @@ void PaintGlassButton(PaintBuffer& buffer, const TQelComboButton& button, HTHEME
     if (theme) {
       glass::DrawBackground(theme, buffer.dc(), part, state, rect);
     } else {
-      FillArgb(buffer, rect, OpaqueArgb(GetSysColor(COLOR_BTNFACE)));
-      FrameArgb(buffer, rect, OpaqueArgb(GetSysColor(COLOR_BTNSHADOW)));
+      FillArgb(buffer, rect, CurrentPalette().buttonLit);
+      FrameArgb(buffer, rect, CurrentPalette().buttonFrame);
     }
   };
 
@@ -180,7 +181,7 @@ void PaintGlassButton(PaintBuffer& buffer, const TQelComboButton& button, HTHEME
     FillArgb(buffer, parts.face, background);
   else
     drawFace(kPartReadOnly, states.main, parts.main);
-  const COLORREF color = button.Enabled() ? host.FontColor() : GetSysColor(COLOR_GRAYTEXT);
+  const COLORREF color = button.Enabled() ? host.FontColor() : ColorRefOf(CurrentPalette().buttonTextDisabled);
   DrawContent(buffer, button, parts.main, theme, states.button, color);
 
   if (!button.DropDownArrow() || states.arrow == kStateDisabled) return;
@@ -212,22 +213,25 @@ void PaintPlainButton(PaintBuffer& buffer, const TQelComboButton& button) {
   const ButtonParts parts = PartsOf(buffer, button.DropDownArrow(), scale);
   const PaintStates states = PlainPaintStates(button.Flags());
   const bool lit = button.IsHot() || button.IsPressed();
-  const COLORREF background = lit ? GetSysColor(COLOR_BTNFACE) : kPlainRestColor;
+  const Palette& palette = CurrentPalette();
+  const COLORREF background = ColorRefOf(lit ? palette.buttonLit : palette.buttonRest);
+  unique_hbrush frame(CreateSolidBrush(ColorRefOf(palette.buttonFrame)));
 
   FillPlain(buffer, parts.face, background);
-  if (lit) FrameRect(dc, &parts.main, GetSysColorBrush(COLOR_BTNSHADOW));
-  DrawContent(buffer, button, parts.main, nullptr, 0, RGB(0, 0, 0));
+  if (lit) FrameRect(dc, &parts.main, frame.get());
+  const uint32_t text = !button.Enabled() ? palette.buttonTextDisabled : lit ? palette.buttonTextLit : palette.buttonText;
+  DrawContent(buffer, button, parts.main, nullptr, 0, ColorRefOf(text));
 
   // A disabled button draws no arrow part.
   if (!button.DropDownArrow() || !button.Enabled()) return;
   FillPlain(buffer, parts.arrow, background);
-  if (lit) FrameRect(dc, &parts.arrow, GetSysColorBrush(COLOR_BTNSHADOW));
+  if (lit) FrameRect(dc, &parts.arrow, frame.get());
   if (states.arrow == kStatePressed && button.Flags().menuPress)
-    DrawGlyph(buffer, Glyph::kArrowDown, parts.arrow.left + scale.Size(4), parts.arrow.top + scale.Size(13), scale);
+    DrawGlyph(buffer, Glyph::kArrowDown, parts.arrow.left + scale.Size(4), parts.arrow.top + scale.Size(13), scale, lit);
   else if (states.arrow == kStatePressed)
-    DrawGlyph(buffer, Glyph::kArrow, parts.arrow.left + scale.Size(6), parts.arrow.top + scale.Size(12), scale);
+    DrawGlyph(buffer, Glyph::kArrow, parts.arrow.left + scale.Size(6), parts.arrow.top + scale.Size(12), scale, lit);
   else
-    DrawRestGlyph(buffer, button, parts.arrow);
+    DrawRestGlyph(buffer, button, parts.arrow, lit);
 }
 
 }  // namespace
@@ -242,13 +246,14 @@ void PaintComboHost(PaintBuffer& buffer, const TQelComboHost& host) {
   const RECT client{0, 0, buffer.width(), buffer.height()};
   FillPlain(buffer, client, kBufferClearColor);
   const bool translucent = host.GlassOn() && !host.EditMode() && !host.MouseIn();
-  FillArgb(buffer, client, translucent ? kBarGlassArgb : kBarOpaqueArgb);
-  FrameArgb(buffer, client, kBarBorderArgb);
+  const Palette& palette = CurrentPalette();
+  FillArgb(buffer, client, translucent ? palette.barGlass : palette.barOpaque);
+  FrameArgb(buffer, client, palette.barBorder);
 }
 
 void PaintComboButton(PaintBuffer& buffer, const TQelComboButton& button, HTHEME theme) {
   FillPlain(buffer, RECT{0, 0, buffer.width(), buffer.height()}, kBufferClearColor);
-  if (button.Host().Composition())
+  if (button.Host().Composition() && CurrentPalette().glassAllowed)
     PaintGlassButton(buffer, button, theme);
   else
     PaintPlainButton(buffer, button);

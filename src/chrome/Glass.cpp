@@ -1,5 +1,7 @@
 #include "chrome/Glass.h"
 
+#include "win/Looks.h"
+
 #include "win/Scoped.h"
 
 namespace qel {
@@ -9,6 +11,8 @@ namespace qel {
 TryAeroObject::TryAeroObject() = default;
 
 TryAeroObject::~TryAeroObject() = default;
+
+bool TryAeroObject::GlassOn() const { return glassEnabled_ && Active() && CurrentPalette().glassAllowed; }
 
 bool TryAeroObject::Active() const {
   ThemeLibraries& libraries = ThemeLibraries::Instance();

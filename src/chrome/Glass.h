@@ -29,7 +29,8 @@ class TryAeroObject {
   bool GlassEnabled() const { return glassEnabled_; }
   void SetGlassEnabled(bool enabled);
   std::function<void()> OnGlassEnabledChanged;
-  bool GlassOn() const { return glassEnabled_ && Active(); }
+  // Not while the look allows no glass (high contrast).
+  bool GlassOn() const;
 
   // Only the top margin is ever set.
   const MARGINS& Margins() const { return margins_; }

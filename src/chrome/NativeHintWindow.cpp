@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "chrome/ComboHost.h"
+#include "win/Looks.h"
 #include "win/Handles.h"
 #include "win/Scoped.h"
 #include "win/Text.h"
@@ -348,6 +349,7 @@ void THintWindowFix::ShowNativeTip(POINT at, const std::wstring& hint) {
                              GetModuleHandleW(nullptr), nullptr);
   if (!tip) return;
   SetWindowPos(tip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ApplyTooltipLook(tip, CurrentPalette());
   HWND under = WindowFromPoint(at);
   const HintBounds desktop = VirtualDesktop();
 

@@ -1,5 +1,7 @@
 #include "chrome/TabDrag.h"
 
+#include "win/Looks.h"
+
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -29,12 +31,15 @@ LRESULT TDropArrow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd(), &ps);
       RECT all{0, 0, kSize, kSize};
-      FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
+      const Palette& palette = CurrentPalette();
+      unique_hbrush box(CreateSolidBrush(ColorRefOf(palette.dragBackground)));
+      FillRect(dc, &all, box.get());
       // A shaft over a head whose tip is the middle of the bottom row.
       const POINT shape[] = {{5, 1}, {11, 1}, {11, 7}, {15, 7}, {8, 15}, {7, 15}, {0, 7}, {5, 7}};
-      unique_hbrush fill(CreateSolidBrush(RGB(40, 90, 200)));
+      unique_hbrush fill(CreateSolidBrush(ColorRefOf(palette.dragArrow)));
+      unique_hpen edge(CreatePen(PS_SOLID, 1, ColorRefOf(palette.dragArrowEdge)));
       HGDIOBJ oldBrush = SelectObject(dc, fill.get());
-      HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+      HGDIOBJ oldPen = SelectObject(dc, edge.get());
       Polygon(dc, shape, static_cast<int>(std::size(shape)));
       SelectObject(dc, oldPen);
       SelectObject(dc, oldBrush);

@@ -14,6 +14,8 @@
 #include "shell/Pidls.h"
 #include "shell/SoundAndHelp.h"
 #include "win/CodeDialog.h"
+#include "win/Handles.h"
+#include "win/Looks.h"
 #include "win/Text.h"
 
 namespace qel {
@@ -21,9 +23,6 @@ namespace {
 
 constexpr int kItemHeight = 18;
 constexpr int kBottomPanelHeight = 41;
-constexpr COLORREF kPanelColor = RGB(241, 245, 251);
-constexpr COLORREF kPanelLine1 = RGB(160, 175, 195);
-constexpr COLORREF kPanelLine2 = RGB(228, 239, 251);
 
 std::wstring ListText(HWND box, int index) {
   LRESULT length = SendMessageW(box, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
@@ -52,14 +51,16 @@ void DrawEntry(const DRAWITEMSTRUCT& draw, HIMAGELIST images) {
   if (draw.itemID == static_cast<UINT>(-1)) return;
   bool selected = (draw.itemState & ODS_SELECTED) != 0;
   RECT rect = draw.rcItem;
-  FillRect(draw.hDC, &rect, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  const Palette& palette = CurrentPalette();
+  unique_hbrush fill(CreateSolidBrush(ColorRefOf(selected ? palette.selection : palette.listBackground)));
+  FillRect(draw.hDC, &rect, fill.get());
   auto icon = static_cast<int>(draw.itemData);
   if (images && icon >= 0) ImageList_Draw(images, icon, draw.hDC, rect.left + 1, rect.top + 1, ILD_TRANSPARENT);
   std::wstring text = ListText(draw.hwndItem, static_cast<int>(draw.itemID));
   TEXTMETRICW metrics{};
   GetTextMetricsW(draw.hDC, &metrics);
   SetBkMode(draw.hDC, TRANSPARENT);
-  SetTextColor(draw.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  SetTextColor(draw.hDC, ColorRefOf(selected ? palette.selectionText : palette.listText));
   TextOutW(draw.hDC, rect.left + 22, rect.top + (rect.bottom - rect.top - metrics.tmHeight) / 2, text.c_str(),
            static_cast<int>(text.size()));
   if (draw.itemState & ODS_FOCUS) DrawFocusRect(draw.hDC, &rect);
@@ -71,16 +72,15 @@ void PaintBackground(HWND dialog, HDC dc) {
   RECT client{};
   GetClientRect(dialog, &client);
   int top = client.bottom - kBottomPanelHeight;
-  RECT rest{0, 0, client.right, top};
-  FillRect(dc, &rest, GetSysColorBrush(COLOR_BTNFACE));
-  auto fill = [&](RECT r, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
+  const Palette& palette = CurrentPalette();
+  auto fill = [&](RECT r, uint32_t colour) {
+    unique_hbrush brush(CreateSolidBrush(ColorRefOf(colour)));
+    FillRect(dc, &r, brush.get());
   };
-  fill({0, top, client.right, top + 1}, kPanelLine1);
-  fill({0, top + 1, client.right, top + 3}, kPanelLine2);
-  fill({0, top + 3, client.right, client.bottom}, kPanelColor);
+  fill({0, 0, client.right, top}, palette.dialogBand);
+  fill({0, top, client.right, top + 1}, palette.editorLine1);
+  fill({0, top + 1, client.right, top + 3}, palette.editorLine2);
+  fill({0, top + 3, client.right, client.bottom}, palette.editorPanel);
 }
 
 // What both editors answer alike: their white background, the owner-drawn list of entries
@@ -110,7 +110,7 @@ INT_PTR EditorMessage(HWND dialog, UINT msg, WPARAM wp, LPARAM lp, UINT listId, 
 class PanelBrush {
  public:
   HBRUSH get() {
-    if (!brush_) brush_ = CreateSolidBrush(kPanelColor);
+    if (!brush_) brush_ = CreateSolidBrush(ColorRefOf(CurrentPalette().editorPanel));
     return brush_;
   }
   ~PanelBrush() {
@@ -433,14 +433,16 @@ class TFavDlg final : private CodeDialog {
       case WM_CTLCOLORSTATIC:
         if (reinterpret_cast<HWND>(lp) != label_.hwnd()) return 0;
         // A folder's string in the window text colour, a group's note in grey.
-        SetTextColor(reinterpret_cast<HDC>(wp), GetSysColor(groupLabel_ ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
         handled = true;
-        return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
+        return reinterpret_cast<INT_PTR>(labelBrush_.Answer(reinterpret_cast<HDC>(wp), CurrentPalette().dialogBand,
+                                                            groupLabel_ ? CurrentPalette().dialogGrayText
+                                                                        : CurrentPalette().dialogText));
       default: return EditorMessage(hwnd(), msg, wp, lp, kBox, images_, L"ExplorerFavDlg", handled);
     }
   }
 
   TFileLabel label_;
+  ColourBrush labelBrush_;
   HWND tip_ = nullptr;
   std::wstring hint_;
   bool groupLabel_ = false;

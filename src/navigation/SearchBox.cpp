@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "win/Looks.h"
+
 namespace qel {
 namespace {
 
@@ -34,10 +36,11 @@ bool SearchSymbol::Create(HWND parent, const RECT& rect) {
 void SearchSymbol::Paint(HDC dc) {
   RECT client{};
   GetClientRect(hwnd(), &client);
-  HBRUSH background = CreateSolidBrush(SearchBox::kBackground);
+  const Palette& palette = CurrentPalette();
+  HBRUSH background = CreateSolidBrush(ColorRefOf(palette.editBackground));
   FillRect(dc, &client, background);
   DeleteObject(background);
-  HPEN pen = CreatePen(PS_SOLID, 2, RGB(0x3C, 0x7F, 0xB1));
+  HPEN pen = CreatePen(PS_SOLID, 2, ColorRefOf(palette.searchLens));
   HGDIOBJ oldPen = SelectObject(dc, pen);
   HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
   Ellipse(dc, 2, 1, 11, 10);
@@ -76,7 +79,6 @@ bool SearchBox::Create(HWND bar, HFONT font, Handlers handlers) {
   int width = BarWidth(bar);
   RECT editRect{kEditLeft, kEditTop, std::max(kEditLeft, width - kEditRightGap), kEditTop + kEditHeight};
   if (!edit_.Create(bar, editRect, WS_CHILD | ES_AUTOHSCROLL | WS_DISABLED, kEditId)) return false;
-  edit_.SetBackgroundColor(kBackground);
   if (font) SendMessageW(edit_.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   edit_.SetMessageFilter([this](UINT msg, WPARAM wp, LPARAM lp) { return Filter(msg, wp, lp); });
   RECT symbolRect{width - kSymbolFromRight, kSymbolTop, width - kSymbolFromRight + kSymbolWidth,

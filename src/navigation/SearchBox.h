@@ -33,7 +33,6 @@ class SearchSymbol final : public Window {
 
 class SearchBox {
  public:
-  static constexpr COLORREF kBackground = RGB(233, 240, 248);
   static constexpr UINT_PTR kEdSearchTimer = 0x0BD3;
   static constexpr UINT kEdSearchTimerMs = 50;
   // The edit's control id: other programs (and tests) tell it from the address box by it.

@@ -25,7 +25,7 @@ constexpr const wchar_t* kToolbarCaptions[4] = {L"Back", L"Forward", L"Up", L"Hi
 
 TOptionsDlg::TOptionsDlg(Input input)
     : input_(std::move(input)), choices_(input_.choices), advanced_(input_.advanced),
-      folder_(ClonePidl(input_.startFolder)), white_(CreateSolidBrush(RGB(255, 255, 255))) {}
+      folder_(ClonePidl(input_.startFolder)) {}
 
 TOptionsDlg::~TOptionsDlg() = default;
 
@@ -106,6 +106,7 @@ void TOptionsDlg::OnInitDialog() {
   BuildAdvanced();
   Fill();
   ShowPage(lastPage);
+  ApplyDialogLook(hwnd(), CurrentPalette());
 }
 
 void TOptionsDlg::BuildGeneral() {
@@ -196,6 +197,13 @@ void TOptionsDlg::BuildView() {
   for (const wchar_t* item : {L"active folder's icon", L"Qel Explorer icon"})
     SendMessageW(ic, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
   Label(page, L"in title bar and taskbar", comboLeft + 146, 210);
+
+  const std::wstring themeText = L"Theme:";
+  Label(page, themeText, 12, 248);
+  HWND theme = Add(page, L"COMBOBOX", L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 12 + TextWidth(themeText) + 8,
+                   244, 140, 200, kThemeCombo);
+  for (const wchar_t* item : {L"Use Windows setting", L"Light", L"Dark"})
+    SendMessageW(theme, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
 }
 
 void TOptionsDlg::BuildContextMenus() {
@@ -248,6 +256,7 @@ void TOptionsDlg::Fill() {
   Check(c.tabDblClk == 1 ? kRbTabDupe : c.tabDblClk == 2 ? kRbTabNew : kRbTabClose, true);
   SendMessageW(Control(kIconCombo), CB_SETCURSEL, c.iconItem, 0);
   SendMessageW(Control(kVMCombo), CB_SETCURSEL, c.viewModeItem, 0);
+  SendMessageW(Control(kThemeCombo), CB_SETCURSEL, c.themeItem, 0);
   Check(kAdvFolderContext, advanced_);
 }
 
@@ -278,6 +287,7 @@ void TOptionsDlg::ReadChoices() {
   c.iconItem = SendMessageW(Control(kIconCombo), CB_GETCURSEL, 0, 0) == 1 ? 1 : 0;
   c.mouseAppCommand = Checked(kMouseAppCommand);
   c.clearHistoryOnExit = Checked(kAlwaysClearHistory);
+  c.themeItem = std::max(0, static_cast<int>(SendMessageW(Control(kThemeCombo), CB_GETCURSEL, 0, 0)));
   advanced_ = Checked(kAdvFolderContext);
 }
 
@@ -349,8 +359,17 @@ bool TOptionsDlg::OnCommand(int id, int code) {
   }
 }
 
-INT_PTR TOptionsDlg::OnMessage(UINT msg, WPARAM, LPARAM lp, bool& handled) {
+INT_PTR TOptionsDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, bool& handled) {
   switch (msg) {
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+      // The dialog around the pages in the look's band colour; the system's in the light look.
+      const Palette& palette = CurrentPalette();
+      if (!palette.darkFrame) return 0;
+      handled = true;
+      return reinterpret_cast<INT_PTR>(band_.Answer(reinterpret_cast<HDC>(wp), palette.dialogBand, palette.dialogText));
+    }
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lp);
       if (header->idFrom != kPC || header->code != TCN_SELCHANGE) return 0;
@@ -368,7 +387,8 @@ INT_PTR TOptionsDlg::OnMessage(UINT msg, WPARAM, LPARAM lp, bool& handled) {
   }
 }
 
-// The pages are white, their labels transparent; their commands go to the dialog.
+// The pages are white (the look's page colour), their labels transparent; their commands
+// go to the dialog.
 INT_PTR CALLBACK TOptionsDlg::PageProc(HWND page, UINT msg, WPARAM wp, LPARAM lp) noexcept {
   if (msg == WM_INITDIALOG) {
     SetWindowLongPtrW(page, DWLP_USER, lp);
@@ -381,10 +401,11 @@ INT_PTR CALLBACK TOptionsDlg::PageProc(HWND page, UINT msg, WPARAM wp, LPARAM lp
       return SendMessageW(self->hwnd(), WM_COMMAND, wp, lp) ? TRUE : FALSE;
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-      SetBkMode(reinterpret_cast<HDC>(wp), TRANSPARENT);
-      SetBkColor(reinterpret_cast<HDC>(wp), RGB(255, 255, 255));
-      return reinterpret_cast<INT_PTR>(self->white_.get());
+    case WM_CTLCOLORBTN: {
+      const Palette& palette = CurrentPalette();
+      return reinterpret_cast<INT_PTR>(
+          self->page_.Answer(reinterpret_cast<HDC>(wp), palette.dialogBackground, palette.dialogText, true));
+    }
     default:
       return FALSE;
   }

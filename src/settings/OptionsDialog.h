@@ -14,6 +14,7 @@
 #include "settings/OptionsRules.h"
 #include "win/CodeDialog.h"
 #include "win/Handles.h"
+#include "win/Looks.h"
 
 namespace qel {
 
@@ -57,6 +58,7 @@ class TOptionsDlg final : private CodeDialog {
     kIForward,
     kIUp,
     kIHistory,
+    kThemeCombo,
     // Context Menus
     kCMTab = 270,
     kCMNewWindow,
@@ -129,7 +131,8 @@ class TOptionsDlg final : private CodeDialog {
   std::vector<HWND> pages_;
   std::vector<unique_hicon> icons_;
   unique_hicon folderIcon_;
-  unique_hbrush white_;
+  ColourBrush page_;
+  ColourBrush band_;
 };
 
 }  // namespace qel

@@ -47,6 +47,7 @@ OptionsChoices ChoicesFromSettings(const Settings& s, bool glassOn, bool composi
   c.iconItem = s.useQelEIcon ? 1 : 0;
   c.mouseAppCommand = s.mouseAppCommand;
   c.clearHistoryOnExit = s.clearHistoryOnExit;
+  c.themeItem = s.theme == 1 || s.theme == 2 ? s.theme : 0;
   return c;
 }
 
@@ -78,6 +79,9 @@ OptionsEffects ApplyChoices(const OptionsChoices& c, bool win7OrLater, Settings&
   s.useQelEIcon = useQelEIcon;
   s.mouseAppCommand = c.mouseAppCommand;
   s.clearHistoryOnExit = c.clearHistoryOnExit;
+  const int32_t theme = c.themeItem == 1 || c.themeItem == 2 ? c.themeItem : 0;
+  effects.theme = s.theme != theme;
+  s.theme = theme;
   return effects;
 }
 

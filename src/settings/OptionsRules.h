@@ -51,6 +51,8 @@ struct OptionsChoices {
   int iconItem = 0;
   bool mouseAppCommand = true;
   bool clearHistoryOnExit = false;
+  // "Theme:": 0 "Use Windows setting", 1 "Light", 2 "Dark".
+  int themeItem = 0;
   friend bool operator==(const OptionsChoices&, const OptionsChoices&) = default;
 };
 
@@ -65,6 +67,7 @@ struct OptionsEffects {
   bool tabCloseButtons = false;
   bool glass = false;            // the glass wish changed: switch the panel
   bool windowIcon = false;       // the active tab's title and icon again
+  bool theme = false;            // the look may be another: every part repaints
   friend bool operator==(const OptionsEffects&, const OptionsEffects&) = default;
 };
 

@@ -72,6 +72,7 @@ void ForEachSetting(Visit&& visit) {
   visit(u"MouseAppCommand", &Settings::mouseAppCommand);
   visit(u"TabCloseButtons", &Settings::tabCloseButtons);
   visit(u"ClearHistoryOnExit", &Settings::clearHistoryOnExit);
+  visit(u"Theme", &Settings::theme);
 }
 
 void WriteSetting(RegistryKey& key, std::u16string_view name, bool value) { key.WriteDword(name, value ? 1u : 0u); }
@@ -135,6 +136,7 @@ LoadedSettings LoadSettings(Registry& registry, int screenWidth, int screenHeigh
   read.Bool(u"MouseAppCommand", s.mouseAppCommand);
   read.Bool(u"TabCloseButtons", s.tabCloseButtons);
   read.Bool(u"ClearHistoryOnExit", s.clearHistoryOnExit);
+  read.Int(u"Theme", s.theme);
   return loaded;
 }
 
@@ -164,6 +166,7 @@ bool SaveSettings(Registry& registry, const Settings& s, const WindowBounds& bou
   key->WriteDword(u"MouseAppCommand", flag(s.mouseAppCommand));
   key->WriteDword(u"TabCloseButtons", flag(s.tabCloseButtons));
   key->WriteDword(u"ClearHistoryOnExit", flag(s.clearHistoryOnExit));
+  key->WriteDword(u"Theme", number(s.theme));
   return true;
 }
 

@@ -74,6 +74,9 @@ struct Settings {
   bool mouseAppCommand = true;
   bool tabCloseButtons = true;
   bool clearHistoryOnExit = false;
+  // "Theme": 0 follows Windows' app mode, 1 light, 2 dark (as stored; another value
+  // follows Windows).
+  int32_t theme = 0;
 
   friend bool operator==(const Settings&, const Settings&) = default;
 };
@@ -97,7 +100,7 @@ struct LoadedSettings {
 // replaces only the leading bytes it holds (8 bytes: left and top).
 LoadedSettings LoadSettings(Registry& registry, int screenWidth, int screenHeight);
 
-// Writes all twenty values every time, in a fixed order, creating the key when missing;
+// Writes all twenty-one values every time, in a fixed order, creating the key when missing;
 // when the key cannot be created nothing is written. "ViewRect" is left as it is while
 // the window is maximised, so that it keeps the last normal bounds. Returns whether the
 // key was opened.

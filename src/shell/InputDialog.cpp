@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "win/Handles.h"
+
 namespace qel {
 namespace {
 
@@ -37,6 +39,7 @@ void TInputDlg::OnInitDialog() {
   AddControl(L"BUTTON", L"Cancel", BS_PUSHBUTTON | WS_TABSTOP, kClientWidth - 83, buttonTop, 75, 25, IDCANCEL);
   SendMessageW(edit, EM_SETSEL, 0, -1);
   UpdateOk();
+  ApplyDialogLook(hwnd(), CurrentPalette());
 }
 
 // The prompt wraps within 280 by 48 pixels and is centred vertically in that box.
@@ -68,7 +71,8 @@ bool TInputDlg::OnCommand(int id, int code) {
   return false;
 }
 
-// A white top panel with a line below it; the rest in the dialog's own colour.
+// A white top panel (the look's page colour) with a line below it; the rest in the
+// dialog's own colour.
 INT_PTR TInputDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, bool& handled) {
   switch (msg) {
     case WM_ERASEBKGND: {
@@ -78,18 +82,24 @@ INT_PTR TInputDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, bool& handled) {
       RECT top{0, 0, client.right, kTopPanelHeight};
       RECT line{0, kTopPanelHeight, client.right, kTopPanelHeight + 1};
       RECT rest{0, kTopPanelHeight + 1, client.right, client.bottom};
-      FillRect(dc, &top, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-      FillRect(dc, &line, GetSysColorBrush(COLOR_BTNSHADOW));
-      FillRect(dc, &rest, GetSysColorBrush(COLOR_BTNFACE));
+      const Palette& palette = CurrentPalette();
+      auto fill = [dc](const RECT& rect, uint32_t colour) {
+        unique_hbrush brush(CreateSolidBrush(ColorRefOf(colour)));
+        FillRect(dc, &rect, brush.get());
+      };
+      fill(top, palette.dialogBackground);
+      fill(line, palette.dialogLine);
+      fill(rest, palette.dialogBand);
       handled = true;
       return TRUE;
     }
     case WM_CTLCOLORSTATIC: {
       int id = GetDlgCtrlID(reinterpret_cast<HWND>(lp));
       if (id != kLabel1 && id != kPicture) return 0;
-      SetBkColor(reinterpret_cast<HDC>(wp), RGB(255, 255, 255));
       handled = true;
-      return reinterpret_cast<INT_PTR>(GetStockObject(WHITE_BRUSH));
+      const Palette& palette = CurrentPalette();
+      return reinterpret_cast<INT_PTR>(
+          top_.Answer(reinterpret_cast<HDC>(wp), palette.dialogBackground, palette.dialogText));
     }
     default:
       return 0;

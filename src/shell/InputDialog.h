@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "win/Looks.h"
 #include "win/CodeDialog.h"
 
 namespace qel {
@@ -36,6 +37,7 @@ class TInputDlg final : private CodeDialog {
   std::wstring caption_;
   std::wstring prompt_;
   std::wstring text_;
+  ColourBrush top_;
 };
 
 // Shows the dialog owned by `owner` in `font`: the title as caption, the prompt, `text`

@@ -82,6 +82,7 @@ using unique_hmenu = UniqueResource<detail::MenuTraits>;
 using unique_hfont = UniqueResource<detail::GdiTraits<HFONT>>;
 using unique_hbrush = UniqueResource<detail::GdiTraits<HBRUSH>>;
 using unique_hbitmap = UniqueResource<detail::GdiTraits<HBITMAP>>;
+using unique_hpen = UniqueResource<detail::GdiTraits<HPEN>>;
 // Icons made for the program alone; a shared icon (LR_SHARED) belongs to the system
 // and is never put in one.
 using unique_hicon = UniqueResource<detail::IconTraits>;

@@ -25,6 +25,24 @@ void Bind(HMODULE module, const char* name, Fn& target) {
 
 ThemeLibraries::Functions LoadedFunctions() { return ThemeLibraries::Instance().Loaded(); }
 
+// The build number Windows reports to any program, manifest or not.
+DWORD WindowsBuild() {
+  using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  auto rtlGetVersion =
+      ntdll ? reinterpret_cast<RtlGetVersionFn>(reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")))
+            : nullptr;
+  OSVERSIONINFOW info{};
+  info.dwOSVersionInfoSize = sizeof(info);
+  if (!rtlGetVersion || rtlGetVersion(&info) != 0 || info.dwMajorVersion < 10) return 0;
+  return info.dwBuildNumber;
+}
+
+// Ordinals 133, 135 and 136 mean these entries from build 17763 on (135 was
+// AllowDarkModeForApp(bool) until 18362, which takes the same argument for the same
+// effect); before that they are other functions or none.
+constexpr DWORD kDarkModeEntriesBuild = 17763;
+
 }  // namespace
 
 // ---- ThemeLibraries ----
@@ -82,6 +100,7 @@ void ThemeLibraries::LoadMissing() {
     Bind(dwmapi_, "DwmIsCompositionEnabled", f.DwmIsCompositionEnabled);
     Bind(dwmapi_, "DwmExtendFrameIntoClientArea", f.DwmExtendFrameIntoClientArea);
     Bind(dwmapi_, "DwmEnableBlurBehindWindow", f.DwmEnableBlurBehindWindow);
+    Bind(dwmapi_, "DwmSetWindowAttribute", f.DwmSetWindowAttribute);
   }
   if (!uxtheme_ && (uxtheme_ = LoadLibraryW(L"uxtheme.dll")) != nullptr) {
     Bind(uxtheme_, "OpenThemeData", f.OpenThemeData);
@@ -100,6 +119,13 @@ void ThemeLibraries::LoadMissing() {
     Bind(uxtheme_, "EndBufferedPaint", f.EndBufferedPaint);
     Bind(uxtheme_, "BufferedPaintSetAlpha", f.BufferedPaintSetAlpha);
     Bind(uxtheme_, "GetBufferedPaintBits", f.GetBufferedPaintBits);
+    if (WindowsBuild() >= kDarkModeEntriesBuild) {
+      Bind(uxtheme_, MAKEINTRESOURCEA(135), f.SetPreferredAppMode);
+      if (f.SetPreferredAppMode) {
+        Bind(uxtheme_, MAKEINTRESOURCEA(133), f.AllowDarkModeForWindow);
+        Bind(uxtheme_, MAKEINTRESOURCEA(136), f.FlushMenuThemes);
+      }
+    }
   }
 }
 

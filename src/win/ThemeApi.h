@@ -43,6 +43,12 @@ class ThemeLibraries {
   using EndBufferedPaintFn = HRESULT(WINAPI*)(HPAINTBUFFER, BOOL);
   using BufferedPaintSetAlphaFn = HRESULT(WINAPI*)(HPAINTBUFFER, const RECT*, BYTE);
   using GetBufferedPaintBitsFn = HRESULT(WINAPI*)(HPAINTBUFFER, RGBQUAD**, int*);
+  using DwmSetWindowAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
+  // Windows 10's dark look for a program's menus and windows: entries of uxtheme.dll that
+  // it exports by ordinal only (from build 17763 on), as Windows' own programs use them.
+  using SetPreferredAppModeFn = int(WINAPI*)(int mode);
+  using AllowDarkModeForWindowFn = bool(WINAPI*)(HWND, bool);
+  using FlushMenuThemesFn = void(WINAPI*)();
 
   struct Functions {
     DwmIsCompositionEnabledFn DwmIsCompositionEnabled = nullptr;
@@ -64,6 +70,10 @@ class ThemeLibraries {
     EndBufferedPaintFn EndBufferedPaint = nullptr;
     BufferedPaintSetAlphaFn BufferedPaintSetAlpha = nullptr;
     GetBufferedPaintBitsFn GetBufferedPaintBits = nullptr;
+    DwmSetWindowAttributeFn DwmSetWindowAttribute = nullptr;
+    SetPreferredAppModeFn SetPreferredAppMode = nullptr;
+    AllowDarkModeForWindowFn AllowDarkModeForWindow = nullptr;
+    FlushMenuThemesFn FlushMenuThemes = nullptr;
   };
 
   // One use of the libraries for as long as it lives (AddUser / RemoveUser), made on

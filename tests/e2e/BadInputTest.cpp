@@ -140,6 +140,7 @@ const std::vector<std::pair<const wchar_t*, DWORD>> kNumberSettings = {
     {L"Glass", 1},         {L"MaxHistory", 18},       {L"HistoryPaths", 0},    {L"ViewMode", 0xFFFFFFFF},
     {L"LogonRestore", 1},  {L"HostBGSel", 1},         {L"TabDblClk", 0},       {L"SaveSession", 0},
     {L"UseQelEIcon", 0},   {L"MouseAppCommand", 1},   {L"TabCloseButtons", 1}, {L"ClearHistoryOnExit", 0},
+    {L"Theme", 0},
 };
 
 // One start per row: every setting is stored in the row's unfit form at once.

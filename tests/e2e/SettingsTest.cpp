@@ -72,10 +72,11 @@ TEST_F(SettingsEndToEnd, FirstStartCentresTheWindowAndClosingWritesTheTwentyValu
       {u"MouseAppCommand", RegistryValue::Dword(1)},
       {u"TabCloseButtons", RegistryValue::Dword(1)},
       {u"ClearHistoryOnExit", RegistryValue::Dword(0)},
+      {u"Theme", RegistryValue::Dword(0)},
   };
   std::map<std::u16string, RegistryValue> stored;
   for (const auto& name : key->ValueNames()) stored[name] = *key->Read(name);
-  EXPECT_EQ(stored.size(), 20u);
+  EXPECT_EQ(stored.size(), 21u);
   EXPECT_EQ(stored, expected);
   // Computer's parsing name, whatever case the shell gives it.
   std::wstring setRoot = ToWide(stored[u"SetRoot"].text);

@@ -126,5 +126,27 @@ TEST(OptionsChoices, DoubleClickActionOutsideTheRadiosShowsAsClose) {
   EXPECT_EQ(s.tabDblClk, 0);
 }
 
+TEST(OptionsChoices, ThemeItemsAreTheStoredChoices) {
+  Settings s;
+  bool glass = false;
+  for (int32_t stored : {0, 1, 2}) {
+    s.theme = stored;
+    EXPECT_EQ(ChoicesFromSettings(s, glass, false, true).themeItem, stored);
+  }
+  // A value no choice stands for shows as following Windows.
+  s.theme = 7;
+  EXPECT_EQ(ChoicesFromSettings(s, glass, false, true).themeItem, 0);
+
+  s.theme = 0;
+  OptionsChoices c = ChoicesFromSettings(s, glass, false, true);
+  c.themeItem = 2;
+  EXPECT_TRUE(ApplyChoices(c, true, s, glass).theme);
+  EXPECT_EQ(s.theme, 2);
+  EXPECT_FALSE(ApplyChoices(c, true, s, glass).theme);
+  c.themeItem = 1;
+  EXPECT_TRUE(ApplyChoices(c, true, s, glass).theme);
+  EXPECT_EQ(s.theme, 1);
+}
+
 }  // namespace
 }  // namespace qel

@@ -61,6 +61,7 @@ ValueList CustomisedFixture() {
       {u"MouseAppCommand", Dword(0)},
       {u"TabCloseButtons", Dword(0)},
       {u"ClearHistoryOnExit", Dword(1)},
+      {u"Theme", Dword(2)},
   };
 }
 
@@ -88,6 +89,7 @@ LoadedSettings CustomisedReference() {
   s.mouseAppCommand = false;
   s.tabCloseButtons = false;
   s.clearHistoryOnExit = true;
+  s.theme = 2;
   return loaded;
 }
 
@@ -149,6 +151,7 @@ TEST(SaveSettings, WritesExactlyTheTwentyValuesInOrderWithTheirTypes) {
       {u"MouseAppCommand", Dword(1)},
       {u"TabCloseButtons", Dword(1)},
       {u"ClearHistoryOnExit", Dword(0)},
+      {u"Theme", Dword(0)},
   };
   EXPECT_EQ(ValuesOf(registry), expected);
 }
@@ -162,7 +165,7 @@ TEST(SaveSettings, RoundTripsEveryValue) {
   MemoryRegistry saved;
   SaveAs(saved, loaded);
   EXPECT_EQ(LoadFrom(saved), loaded);
-  EXPECT_EQ(ValuesOf(saved).size(), 20u);
+  EXPECT_EQ(ValuesOf(saved).size(), 21u);
 }
 
 // Another window stored every setting away from its defaults; this one read the

@@ -13,6 +13,7 @@
 
 #include "../../support/Wait.h"
 #include "chrome/AeroEdit.h"
+#include "win/Looks.h"
 #include "chrome/ComboHost.h"
 #include "win/Handles.h"
 
@@ -723,17 +724,17 @@ TEST_F(NavigationBarTest, OnGlassTheBarIsTranslucentWhiteWithABlueBorderAndOpaqu
 
   {
     Snapshot host(crumbs_->hwnd());
-    EXPECT_EQ(host.At(0, 0), kBarBorderArgb);
-    EXPECT_EQ(host.At(host.width() - 1, 12), kBarBorderArgb);
-    EXPECT_EQ(host.At(200, host.height() - 1), kBarBorderArgb);
-    EXPECT_TRUE(IsArgb(host.At(1, 12), kBarGlassArgb));
-    EXPECT_TRUE(IsArgb(host.At(300, 12), kBarGlassArgb));
+    EXPECT_EQ(host.At(0, 0), CurrentPalette().barBorder);
+    EXPECT_EQ(host.At(host.width() - 1, 12), CurrentPalette().barBorder);
+    EXPECT_EQ(host.At(200, host.height() - 1), CurrentPalette().barBorder);
+    EXPECT_TRUE(IsArgb(host.At(1, 12), CurrentPalette().barGlass));
+    EXPECT_TRUE(IsArgb(host.At(300, 12), CurrentPalette().barGlass));
     Snapshot button(crumb->hwnd());
     // The face at rest is the bar's colour; the arrow glyph is opaque black.
-    EXPECT_TRUE(IsArgb(button.At(1, 1), kBarGlassArgb));
+    EXPECT_TRUE(IsArgb(button.At(1, 1), CurrentPalette().barGlass));
     const int arrowLeft = button.width() - TQelComboButton::kArrowPartWidth;
     EXPECT_EQ(button.At(arrowLeft + 6, -2 + 11 + 3), 0xFF000000u);
-    EXPECT_TRUE(IsArgb(button.At(arrowLeft + 1, 1), kBarGlassArgb));
+    EXPECT_TRUE(IsArgb(button.At(arrowLeft + 1, 1), CurrentPalette().barGlass));
     // The caption is drawn over the face. (Which alpha its pixels get is the theme's
     // business: Wine's composited text drawing leaves 0 where Windows writes the text's.)
     int captionPixels = 0;
@@ -749,23 +750,23 @@ TEST_F(NavigationBarTest, OnGlassTheBarIsTranslucentWhiteWithABlueBorderAndOpaqu
   ASSERT_TRUE(WaitUntil([&] { return crumbs_->MouseIn(); }));
   {
     Snapshot host(crumbs_->hwnd());
-    EXPECT_EQ(host.At(1, 12), kBarOpaqueArgb);
-    EXPECT_EQ(host.At(300, 12), kBarOpaqueArgb);
-    EXPECT_EQ(host.At(0, 0), kBarBorderArgb);
-    EXPECT_EQ(Snapshot(crumb->hwnd()).At(1, 1), kBarOpaqueArgb);
+    EXPECT_EQ(host.At(1, 12), CurrentPalette().barOpaque);
+    EXPECT_EQ(host.At(300, 12), CurrentPalette().barOpaque);
+    EXPECT_EQ(host.At(0, 0), CurrentPalette().barBorder);
+    EXPECT_EQ(Snapshot(crumb->hwnd()).At(1, 1), CurrentPalette().barOpaque);
   }
 
   MovePointerAway();
   ASSERT_TRUE(WaitUntil([&] { return !crumbs_->MouseIn(); }));
-  EXPECT_TRUE(IsArgb(Snapshot(crumbs_->hwnd()).At(1, 12), kBarGlassArgb));
+  EXPECT_TRUE(IsArgb(Snapshot(crumbs_->hwnd()).At(1, 12), CurrentPalette().barGlass));
 
   // The open address box holds the opaque look.
   crumbs_->SetEditMode(true);
-  EXPECT_EQ(Snapshot(crumbs_->hwnd()).At(1, 12), kBarOpaqueArgb);
+  EXPECT_EQ(Snapshot(crumbs_->hwnd()).At(1, 12), CurrentPalette().barOpaque);
   crumbs_->SetEditMode(false);
   // Glass switched off: opaque as well.
   crumbs_->SetGlassQuery([] { return false; });
-  EXPECT_EQ(Snapshot(crumbs_->hwnd()).At(1, 12), kBarOpaqueArgb);
+  EXPECT_EQ(Snapshot(crumbs_->hwnd()).At(1, 12), CurrentPalette().barOpaque);
 }
 
 TEST_F(NavigationBarTest, WithoutCompositionButtonsPaintPlainLightBlue) {
@@ -790,7 +791,6 @@ TEST_F(NavigationBarTest, TheAddressBoxPaintsOpaque) {
   GetClassNameW(edit.hwnd(), name, 64);
   EXPECT_STREQ(name, L"TQelAeroEdit");
   EXPECT_EQ(TQelAeroEdit::FromHandle(edit.hwnd()), &edit);
-  edit.SetBackgroundColor(RGB(233, 240, 248));
   SetWindowTextW(edit.hwnd(), L"C:\\Users");
   EXPECT_EQ(TextOf(edit.hwnd()), L"C:\\Users");
 

@@ -1,4 +1,4 @@
-#include "chrome/Palette.h"
+#include "win/Palette.h"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +129,10 @@ TEST(PaletteTest, LightIsTheProgramsColours) {
       {"dialog page", p.dialogBackground, 0xFFFFFFFF},
       {"dialog band", p.dialogBand, 0xFF070809},
       {"dialog line", p.dialogLine, 0xFF0D0E0F},
+      {"list", p.listBackground, 0xFF010203},
+      {"list text", p.listText, 0xFF040506},
       {"selection", p.selection, 0xFF131415},
+      {"selection text", p.selectionText, 0xFF161718},
       {"editor panel", p.editorPanel, 0xFFF1F5FB},
       {"editor line 1", p.editorLine1, 0xFFA0AFC3},
       {"editor line 2", p.editorLine2, 0xFFE4EFFB},

@@ -1,4 +1,4 @@
-#include "chrome/Palette.h"
+#include "win/Palette.h"
 
 #include <cmath>
 #include <utility>
@@ -99,6 +99,8 @@ Palette LightPalette(const SystemColours& system) {
   p.dialogGrayText = Opaque(system.grayText);
   p.dialogBand = Opaque(system.buttonFace);
   p.dialogLine = Opaque(system.buttonShadow);
+  p.listBackground = Opaque(system.window);
+  p.listText = Opaque(system.windowText);
   p.selection = Opaque(system.highlight);
   p.selectionText = Opaque(system.highlightText);
   p.editorPanel = Opaque(0xF1F5FB);
@@ -166,6 +168,8 @@ Palette DarkPalette() {
   p.dialogGrayText = 0xFFA8A8A8;
   p.dialogBand = 0xFF2B2B2B;
   p.dialogLine = 0xFF4A4A4A;
+  p.listBackground = 0xFF191919;
+  p.listText = 0xFFFFFFFF;
   p.selection = 0xFF0063B1;
   p.selectionText = 0xFFFFFFFF;
   p.editorPanel = 0xFF2B2B2B;
@@ -238,6 +242,8 @@ Palette HighContrastPalette(const SystemColours& system) {
   p.dialogGrayText = gray;
   p.dialogBand = face;
   p.dialogLine = faceText;
+  p.listBackground = window;
+  p.listText = text;
   p.selection = highlight;
   p.selectionText = highlightText;
   p.editorPanel = face;
@@ -284,6 +290,7 @@ std::vector<ColourPair> TextPairs(const Palette& p) {
       {"dialog text", p.dialogText, p.dialogBackground},
       {"dialog text on band", p.dialogText, p.dialogBand},
       {"dialog grey text", p.dialogGrayText, p.dialogBackground},
+      {"list row", p.listText, p.listBackground},
       {"selected row", p.selectionText, p.selection},
       {"editor panel text", p.dialogText, p.editorPanel},
   };

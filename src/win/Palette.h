@@ -109,6 +109,8 @@ struct Palette {
   uint32_t dialogGrayText = 0;
   uint32_t dialogBand = 0;
   uint32_t dialogLine = 0;
+  uint32_t listBackground = 0;
+  uint32_t listText = 0;
   uint32_t selection = 0;
   uint32_t selectionText = 0;
   uint32_t editorPanel = 0;
