@@ -27,7 +27,7 @@ void FillSolid(HDC dc, const RECT& rect, COLORREF color) {
 void ClearForGlass(PaintBuffer& buffer, bool glassOn) {
   RECT all{0, 0, buffer.width(), buffer.height()};
   FillSolid(buffer.dc(), all, kClearColor);
-  buffer.Canvas().Fill(0, 0, buffer.width(), buffer.height(), glassOn ? kGlassClear : CurrentPalette().tabGlassOff);
+  buffer.Canvas().Fill(0, 0, buffer.width(), buffer.height(), glassOn ? kGlassClear : CurrentPalette().stripClear);
 }
 
 // The palette's glass tabs: where it allows no glass (high contrast) the tabs paint the

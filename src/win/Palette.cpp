@@ -52,6 +52,7 @@ Palette LightPalette(const SystemColours& system) {
   p.captionTextInactive = Opaque(0x434E54);
 
   p.stripBackground = Opaque(system.window);
+  p.stripClear = 0xFFFFFFFF;
   p.tabBody = Opaque(system.window);
   p.tabBodySelected = Opaque(system.buttonFace);
   p.tabBodyFiltered = Opaque(0xFBC594);
@@ -118,6 +119,7 @@ Palette DarkPalette() {
   p.captionTextInactive = 0xFFA8A8A8;
 
   p.stripBackground = 0xFF202020;
+  p.stripClear = 0xFF202020;
   p.tabBody = 0xFF2B2B2B;
   p.tabBodySelected = 0xFF3C3C3C;
   p.tabBodyFiltered = 0xFF6B4A2B;
@@ -196,6 +198,7 @@ Palette HighContrastPalette(const SystemColours& system) {
   p.captionTextInactive = text;
 
   p.stripBackground = window;
+  p.stripClear = window;
   p.tabBody = window;
   p.tabBodySelected = highlight;
   p.tabBodyFiltered = window;

@@ -46,6 +46,7 @@ struct Palette {
   // The tab strip without composition: its background, the tabs' bodies and captions,
   // the lines between them (and the Windows 7 look's lines).
   uint32_t stripBackground = 0;
+  uint32_t stripClear = 0;  // where the strip shows no tab and no glass
   uint32_t tabBody = 0;
   uint32_t tabBodySelected = 0;
   uint32_t tabBodyFiltered = 0;

@@ -568,4 +568,12 @@ RECT WindowRectOf(HWND hwnd) {
   return r;
 }
 
+uint32_t ScreenColourAt(HWND hwnd, int x, int y) {
+  const RECT r = WindowRectOf(hwnd);
+  HDC screen = GetDC(nullptr);
+  const COLORREF c = GetPixel(screen, r.left + x, r.top + y);
+  ReleaseDC(nullptr, screen);
+  return (uint32_t{GetRValue(c)} << 16) | (uint32_t{GetGValue(c)} << 8) | GetBValue(c);
+}
+
 }  // namespace qel::test

@@ -163,6 +163,9 @@ inline constexpr char16_t kProgramKeyPath[] = u"Software\\Qel\\Vantrel\\QelExplo
 std::vector<uint8_t> BoundsBytes(int32_t left, int32_t top, int32_t width, int32_t height);
 std::vector<uint8_t> BoundsBytes(const RECT& bounds);
 RECT WindowRectOf(HWND hwnd);
+// The colour the screen shows at a point of a window (0xRRGGBB), the point in the window's
+// own coordinates from its top left corner.
+uint32_t ScreenColourAt(HWND hwnd, int x, int y);
 
 // Writes a REG_SZ/REG_DWORD under the program's settings key.
 void SetProgramString(const wchar_t* name, const std::wstring& value);

@@ -87,6 +87,7 @@ TEST(PaletteTest, LightIsTheProgramsColours) {
       {"caption", p.captionText, 0xFF040506},
       {"inactive caption", p.captionTextInactive, 0xFF434E54},
       {"strip", p.stripBackground, 0xFF010203},
+      {"strip clear", p.stripClear, 0xFFFFFFFF},
       {"tab", p.tabBody, 0xFF010203},
       {"selected tab", p.tabBodySelected, 0xFF070809},
       {"filtered tab", p.tabBodyFiltered, 0xFFFBC594},
