@@ -50,15 +50,19 @@ for f in "Projects/Qel Explorer/README.md" "Projects/Qel Explorer/CMakeLists.txt
 done
 "$WINE" reg delete 'HKCU\Software\Qel\Vantrel' /f >/dev/null 2>&1 || true
 
-"$WINE" "$bin/QelExplorer.exe" 'C:\Demo\Projects\Qel Explorer' </dev/null >/dev/null 2>&1 &
-program_pid=$!
-wait_for 'C:\Demo\Projects\Qel Explorer'
-ctl tab 'C:\Demo\Documents' >/dev/null
-wait_for 'C:\Demo\Documents'
-ctl tab 'C:\Demo\Photos' >/dev/null
-wait_for 'C:\Demo\Photos'
-ctl tab 'C:\Demo\Projects\Qel Explorer\src' >/dev/null
-wait_for 'C:\Demo\Projects\Qel Explorer\src'
+# The demo window: four tabs, the last one selected.
+open_demo() {
+  "$WINE" "$bin/QelExplorer.exe" 'C:\Demo\Projects\Qel Explorer' </dev/null >/dev/null 2>&1 &
+  program_pid=$!
+  wait_for 'C:\Demo\Projects\Qel Explorer'
+  ctl tab 'C:\Demo\Documents' >/dev/null
+  wait_for 'C:\Demo\Documents'
+  ctl tab 'C:\Demo\Photos' >/dev/null
+  wait_for 'C:\Demo\Photos'
+  ctl tab 'C:\Demo\Projects\Qel Explorer\src' >/dev/null
+  wait_for 'C:\Demo\Projects\Qel Explorer\src'
+}
+open_demo
 shoot "$docs/screenshot-tabs.png"
 # The navigation panel alone: tabs, buttons and the breadcrumb.
 convert "$docs/screenshot-tabs.png" -crop x88+0+0 +repage "$docs/screenshot-breadcrumb.png"
@@ -96,3 +100,26 @@ sleep 3
 dialog=$(xwininfo -root -tree | awk '/"Options"/ {print $1; exit}')
 xwd -id "$dialog" -silent | convert xwd:- "$docs/screenshot-options.png"
 echo "$docs/screenshot-options.png"
+
+# The dark look (the Theme setting on "Dark"): the window with a filtered tab beside the
+# plain ones, a menu of the button bar open, and the options dialog.
+keys Escape
+sleep 1
+"$WINE" taskkill /im QelExplorer.exe >/dev/null 2>&1 || true
+for _ in $(seq 1 40); do "$WINE" tasklist 2>/dev/null | grep -qi QelExplorer.exe || break; sleep 0.5; done
+"$WINE" reg add 'HKCU\Software\Qel\Vantrel\QelExplorer' /v Theme /t REG_DWORD /d 2 /f >/dev/null 2>&1
+open_demo
+ctl filter 'C:\Demo\Photos' '*.jpg;*.png' >/dev/null
+ctl tab 'C:\Demo\Projects\Qel Explorer\src' >/dev/null
+wait_for 'C:\Demo\Projects\Qel Explorer\src'
+shoot "$docs/screenshot-dark.png"
+keys Alt_L+v
+sleep 1
+shoot "$docs/screenshot-dark-menu.png"
+keys Escape Escape Alt_L+t
+sleep 1
+keys Up Up Up Return
+sleep 3
+dialog=$(xwininfo -root -tree | awk '/"Options"/ {print $1; exit}')
+xwd -id "$dialog" -silent | convert xwd:- "$docs/screenshot-dark-options.png"
+echo "$docs/screenshot-dark-options.png"
