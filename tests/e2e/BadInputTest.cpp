@@ -229,7 +229,7 @@ TEST_P(UnfitSettings, TheWindowStartsWithTheDefaultsAndWritesSaneValuesBack) {
     else
       EXPECT_EQ(stored->bytes, value.bytes) << Narrow(name);
   }
-  EXPECT_EQ(ValueNamesOf(kProgramKey).size(), 20u);
+  EXPECT_EQ(ValueNamesOf(kProgramKey).size(), 21u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnfitSettings, testing::ValuesIn(kSettingsCases),

@@ -237,7 +237,7 @@ TEST_F(OptionsDialog, ASettingChangedInOneWindowIsNotUndoneByAnother) {
   EXPECT_EQ(other->WaitForExit(), 0u);
   EXPECT_EQ(settings->ReadDword(u"MaxHistory"), 7u);
   // Every value is stored, B's place among them.
-  EXPECT_EQ(settings->ValueNames().size(), 20u);
+  EXPECT_EQ(settings->ValueNames().size(), 21u);
 }
 
 TEST_F(OptionsDialog, CancelChangesNothingAndTheNextOpeningShowsTheLastPage) {

@@ -118,7 +118,7 @@ TEST_F(SettingsEndToEnd, MaxStartsMaximisedAndClosingLeavesViewRectAsItWas) {
 
   EXPECT_EQ(key->ReadBinary(u"ViewRect"), normal);
   EXPECT_EQ(key->ReadDword(u"Max"), 1u);
-  EXPECT_EQ(key->ValueNames().size(), 20u);
+  EXPECT_EQ(key->ValueNames().size(), 21u);
   // The next start is maximised again, and restoring returns to the stored bounds.
   RunningProgram again;
   main = again.WaitForMainWindow();
@@ -260,7 +260,7 @@ TEST_F(SettingsEndToEnd, RunningWindowFollowsChangesOfTheShellsNavigationPaneOpt
   advanced->DeleteValue(u"NavPaneShowAllFolders");
   advanced->DeleteValue(u"UnrelatedSetting");
   CloseAndWait(program, main);
-  EXPECT_EQ(registry_.OpenKey(kProgramKeyPath)->ValueNames().size(), 20u);
+  EXPECT_EQ(registry_.OpenKey(kProgramKeyPath)->ValueNames().size(), 21u);
 }
 
 }  // namespace

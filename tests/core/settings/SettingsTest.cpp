@@ -179,7 +179,7 @@ TEST(SaveChangedSettings, WritesOnlyTheSettingsTheWindowChanged) {
                             {u"HostBGSel", Dword(1)}, {u"TabDblClk", Dword(2)}, {u"ToolbarState", Bytes({1, 0, 0, 0})},
                             {u"SetRoot", Text(u"C:\\Other")}, {u"SaveSession", Dword(0)}, {u"UseQelEIcon", Dword(0)},
                             {u"MouseAppCommand", Dword(1)}, {u"TabCloseButtons", Dword(1)},
-                            {u"ClearHistoryOnExit", Dword(0)}};
+                            {u"ClearHistoryOnExit", Dword(0)}, {u"Theme", Dword(1)}};
   for (const auto& [name, value] : CustomisedFixture()) {
     if (name == u"ViewRect" || name == u"Max" || name == u"SetRoot") continue;
     SCOPED_TRACE(std::string(name.begin(), name.end()));
@@ -218,7 +218,7 @@ TEST(SaveChangedSettings, WritesWhatIsMissingOrUnfit) {
   LoadedSettings expected = CustomisedReference();
   expected.maximised = false;
   EXPECT_EQ(LoadFrom(empty), expected);
-  EXPECT_EQ(ValuesOf(empty).size(), 20u);
+  EXPECT_EQ(ValuesOf(empty).size(), 21u);
 
   MemoryRegistry unfit;
   Store(unfit, {{u"TabIcons", Text(u"1")}, {u"CMState", Bytes({0, 0})}, {u"ToolbarState", Bytes({0, 0, 0, 0, 0})},
