@@ -1,5 +1,7 @@
 #include "app/FavouritesMenu.h"
 
+#include <algorithm>
+
 #include "app/AppContext.h"
 #include "app/CommandTable.h"
 #include "app/Commands.h"
@@ -159,6 +161,18 @@ void FavouritesMenu::OpenFolderGroup(const std::wstring& name, bool replace) {
   // Only binary values open; what is read of them is read before any tab closes.
   std::optional<FolderGroup> group = ReadGroup(registry, ToU16(name));
   if (!group) return;
+  // A group none of whose folders opens (cut inside its first record, its folders gone)
+  // leaves the window's tabs as they are; in place of them, it says so.
+  bool opensAny = std::any_of(group->records.begin(), group->records.end(), [](const TabEntry& record) {
+    unique_pidl folder = BytesToPidl(std::string(record.folder.begin(), record.folder.end()));
+    return WindowTabs::CanOpenFolder(folder.get());
+  });
+  if (!opensAny) {
+    if (replace)
+      ShowWarningDialog(site_.Window(), L"Invalid Folder Group",
+                        L"The folder group \"" + name + L"\" holds no folder that can be opened.");
+    return;
+  }
   TabsToOpen request;
   request.mode = replace ? TabsToOpen::Mode::kReplace : TabsToOpen::Mode::kAppend;
   // A group cut inside a record opens the records before the cut.

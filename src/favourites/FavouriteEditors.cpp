@@ -212,7 +212,7 @@ class TGroupDlg final : private CodeDialog {
     members_.erase(members_.begin() + index);
     SendMessageW(box, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
     int last = static_cast<int>(members_.size()) - 1;
-    if (selected_ > last) selected_ = last;
+    selected_ = SelectedAfterRemoving(selected_, index, last + 1);
     Select(box, index <= last ? index : last);
     UpdateRemove();
   }

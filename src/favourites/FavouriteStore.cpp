@@ -169,4 +169,10 @@ std::u16string NameInUseText(std::u16string_view name) {
          u"\" already appears on the Favorites menu.\r\n\r\nPlease choose a different name for this item.";
 }
 
+int32_t SelectedAfterRemoving(int32_t selected, int32_t removed, int32_t countAfter) {
+  if (selected < 0) return selected;
+  if (removed < selected) --selected;
+  return std::min(selected, countAfter - 1);
+}
+
 }  // namespace qel

@@ -51,6 +51,13 @@ struct FolderGroup {
 std::vector<uint8_t> EncodeFolderGroup(const std::vector<TabEntry>& records, int32_t selectedIndex);
 FolderGroup DecodeFolderGroup(std::span<const uint8_t> bytes);
 
+// The selected member of a group once the member at `removed` is gone, `countAfter`
+// members being left: the same member stays selected; when the selected one itself goes,
+// its right neighbour, or the new last member. A selection of none (-1) stays none.
+// Example, five members, the second selected: removing the first -> 0; the second -> 1;
+// the fifth -> 1. Four members, the fourth selected: removing it -> 2.
+int32_t SelectedAfterRemoving(int32_t selected, int32_t removed, int32_t countAfter);
+
 // True when `a` sorts before `b` in the menu.
 using NameLess = std::function<bool(std::u16string_view a, std::u16string_view b)>;
 // Without regard to ASCII case, then by code units.

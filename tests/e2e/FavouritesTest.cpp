@@ -203,6 +203,41 @@ TEST_F(Favourites, ADamagedGroupOpensWhatItHoldsWholeOnExistingDrives) {
   EXPECT_EQ(FavouriteValue(L"Cut"), RegistryValue::Binary(cut));
 }
 
+// A group cut inside its first record, chosen in place of the window's tabs: a message,
+// and the tabs stay; the window closing with SaveSession on then adds them to the exit
+// session and leaves the one pending whole.
+TEST_F(Favourites, AGroupThatOpensNothingSaysSoAndTheTabsStay) {
+  std::vector<uint8_t> cut = GroupOf({Folder(L"Alpha"), Folder(L"Bravo")}, 0);
+  cut.resize(kGroupHeaderSize + 4 + 3);
+  SetFavourite(L"Cut", RegistryValue::Binary(cut));
+  SetProgramDword(L"SaveSession", 1);
+  std::optional<RunningProgram> earlier;
+  HWND first = StartOn(earlier, Folder(L"Charlie"), L"Charlie", L"/force");
+  PostMessageW(first, WM_CLOSE, 0, 0);
+  ASSERT_EQ(earlier->WaitForExit(), 0u);
+  const std::u16string charlie = ToU16(PathOrParsingName(PidlFromPath(Folder(L"Charlie")).get()));
+
+  std::optional<RunningProgram> program;
+  HWND main = StartOn(program, Folder(L"Echo"), L"Echo", L"/force");
+  Choose(main, program->id(), 4);
+  HWND warning = WaitForDialogTitled(program->id(), L"Invalid Folder Group");
+  ASSERT_NE(warning, nullptr);
+  EXPECT_TRUE(Contains(ChildTexts(warning), L"The folder group \"Cut\" holds no folder that can be opened."));
+  SendMessageW(warning, TDM_CLICK_BUTTON, IDOK, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(warning); }));
+  EXPECT_TRUE(Answers(main));
+  EXPECT_EQ(TabTexts(main), std::vector<std::wstring>{L"Echo"});
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Echo")));
+
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_EQ(program->WaitForExit(), 0u);
+  Win32Registry registry;
+  auto session = ReadSession(registry, kExitSessionKey, WithBounds::kNo);
+  ASSERT_TRUE(session);
+  EXPECT_EQ(session->folders, std::vector<std::u16string>{charlie});
+  EXPECT_EQ(FavouriteValue(L"Cut"), RegistryValue::Binary(cut));
+}
+
 TEST_F(Favourites, EditFavoritesRenamesKeepingTheDataAndDeletes) {
   const std::vector<uint8_t> work = GroupOf({Folder(L"Alpha"), Folder(L"Bravo")}, 1);
   SetFavourite(L"Data", RegistryValue::String(ToU16(Folder(L"Data"))));
@@ -298,6 +333,40 @@ TEST_F(Favourites, EditFolderGroupDropsGoneMembersAndALastMemberBecomesAFolder) 
   ClickWindow(DescendantWithText(group, L"Button", L"OK"));
   EXPECT_TRUE(WaitUntil([&] { return FavouriteValue(L"Work") == RegistryValue::String(ToU16(Folder(L"Bravo"))); }));
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(edit); }));
+}
+
+// A group of five with the second selected: removing the first member keeps the second
+// selected, and the group opens on it.
+TEST_F(Favourites, EditFolderGroupKeepsTheSelectedMemberSelected) {
+  SetFavourite(L"Five", RegistryValue::Binary(GroupOf(
+                            {Folder(L"Data"), Folder(L"Alpha"), Folder(L"Bravo"), Folder(L"Charlie"), Folder(L"Echo")}, 1)));
+  std::optional<RunningProgram> program;
+  HWND main = StartOn(program, Folder(L"Echo"), L"Echo", L"/force");
+  Choose(main, program->id(), 3);
+  HWND dialog = WaitForDialogTitled(program->id(), L"Edit Favorites");
+  ASSERT_NE(dialog, nullptr);
+  HWND edit = DescendantWithText(dialog, L"Button", L"Edit...");
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(edit) != FALSE; }));
+  ClickWindow(edit);
+  HWND group = WaitForDialogTitled(program->id(), L"Edit Folder Group");
+  ASSERT_NE(group, nullptr);
+  std::vector<HWND> lists = DescendantsOfClass(group, L"ListBox");
+  ASSERT_EQ(lists.size(), 1u);
+  ASSERT_EQ(SendMessageW(lists[0], LB_GETCURSEL, 0, 0), 0);
+  ClickWindow(DescendantWithText(group, L"Button", L"Remove"));
+  ASSERT_TRUE(WaitUntil([&] { return SendMessageW(lists[0], LB_GETCOUNT, 0, 0) == 4; }));
+  ClickWindow(DescendantWithText(group, L"Button", L"OK"));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(group); }));
+  std::optional<RegistryValue> saved = FavouriteValue(L"Five");
+  ASSERT_TRUE(saved && saved->kind == ValueKind::Binary);
+  EXPECT_EQ(DecodeFolderGroup(saved->bytes).selectedIndex, 0);
+  ClickWindow(DescendantWithText(dialog, L"Button", L"Close"));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
+
+  Choose(main, program->id(), 4);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha", L"Bravo", L"Charlie", L"Echo"}));
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Alpha")));
 }
 
 std::string ShownTips(DWORD processId) {

@@ -234,5 +234,23 @@ TEST(FavouriteMembers, UsableMembersAndTheGroupHint) {
             u"Folder Group:\r\n     C:\\A\r\n     Computer\r\n     Q:\\Gone");
 }
 
+TEST(FolderGroupEdit, TheSelectedMemberStaysSelectedWhenAnotherIsRemoved) {
+  struct Row {
+    int32_t selected, removed, countAfter, expected;
+  } rows[] = {
+      {1, 0, 4, 0},    // one before it goes: the same member, one place further left
+      {1, 3, 4, 1},    // one after it goes: nothing moves
+      {1, 1, 4, 1},    // it goes itself: its right neighbour
+      {3, 3, 3, 2},    // the last goes while selected: the new last
+      {-1, 0, 3, -1},  // nothing selected
+      {7, 0, 3, 2},    // a stored selection beyond the members: the last
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.selected << " " << r.removed);
+    EXPECT_EQ(SelectedAfterRemoving(r.selected, r.removed, r.countAfter), r.expected);
+  }
+}
+
 }  // namespace
+
 }  // namespace qel
