@@ -110,14 +110,15 @@ void TEHostClientWin::BuildMenus() {
 }
 
 // "/dde" waits for a DDE request and opens nothing. Otherwise a window that still has no
-// tab brings back the windows whose process ended without closing (only a start without
-// arguments, or a logon restore that found nothing), else the exit session, else opens
-// one tab on the start folder. From then on the window keeps its live record.
+// tab brings back the windows whose process ended without closing, else the exit
+// session (both only for a start without arguments, or a logon restore that found
+// nothing: a start whose argument opened nothing leaves them for the next one), else
+// opens one tab on the start folder. From then on the window keeps its live record.
 void TEHostClientWin::OpenFirstTabs() {
   bool dde = requests_.HandleCommandLine(args_);
   bool plainStart = args_.empty() || args_[0] == L"/logonrestore";
   if (!dde && tabs_.Set().Count() == 0 && plainStart) sessions_.RestoreCrashedWindows();
-  if (!dde && tabs_.Set().Count() == 0) sessions_.RestoreExitSession();
+  if (!dde && tabs_.Set().Count() == 0 && plainStart) sessions_.RestoreExitSession();
   if (!dde && tabs_.Set().Count() == 0) tabs_.NewTab();
   sessions_.StartLiveRecord();
   // Taken after the first browser, which fills the system's image list as the bare browser

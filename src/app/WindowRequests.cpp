@@ -15,6 +15,7 @@
 #include "shell/Shortcuts.h"
 #include "win/ProcessMemory.h"
 #include "win/Scoped.h"
+#include "win/TaskDialog.h"
 #include "win/Text.h"
 #include "win/Window.h"
 
@@ -97,7 +98,12 @@ bool WindowRequests::HandleCommandLine(const std::vector<std::wstring>& args) {
     case CommandLineRule::Location: {
       std::wstring selectName;
       unique_pidl folder = ParseWithFileRule(first, selectName);
-      if (!folder) return false;
+      if (!folder) {
+        // The window then opens on the start folder; a session waits for a start without
+        // arguments.
+        ShowWarningDialog(site_.Window(), L"Path Not Found", L"The path \"" + args[0] + L"\" could not be found.");
+        return false;
+      }
       if (TExplorerHost* host = site_.ActiveHost()) {
         host->State().FSelectName = ToU16(selectName);
         host->BrowseTo(folder.get(), 0, NavigationOrigin::kProgram);

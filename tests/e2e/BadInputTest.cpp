@@ -740,6 +740,9 @@ TEST_F(BadInput, CommandLinesOf32000CharactersStartAWindowOrAreHandedOver) {
   {
     SCOPED_TRACE("a missing location as the first window");
     RunningProgram program(Quoted(missing));
+    HWND warning = WaitForDialogTitled(program.id(), L"Path Not Found");
+    ASSERT_NE(warning, nullptr);
+    SendMessageW(warning, TDM_CLICK_BUTTON, IDOK, 0);
     HWND main = program.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(WaitForTabTexts(main, {L"BadRoot"})) << TabList(main);

@@ -220,8 +220,8 @@ class DeepFolder {
 };
 
 // A path the shell cannot take whole never opens one of its ancestors: either its own
-// folder opens, or nothing does, as for a missing path, and the window opens its start
-// folder. The start folder here lies outside the deep path.
+// folder opens, or nothing does, as for a missing path ("Path Not Found", then the window
+// opens its start folder). The start folder here lies outside the deep path.
 TEST_F(Requests, CommandLineLongerThan260CharactersOpensThatFolderOrTheStartFolder) {
   SetProgramString(L"SetRoot", root_.Make(L"Start"));
   DeepFolder deep(root_.path());
@@ -232,6 +232,8 @@ TEST_F(Requests, CommandLineLongerThan260CharactersOpensThatFolderOrTheStartFold
   HWND main = program.WaitForMainWindow();
   ASSERT_NE(main, nullptr);
   EXPECT_TRUE(WaitUntil([&] {
+    if (HWND warning = WaitForDialogTitled(program.id(), L"Path Not Found", 0))
+      SendMessageW(warning, TDM_CLICK_BUTTON, IDOK, 0);
     std::wstring title = WindowText(main);
     auto tabs = TabTexts(main);
     return (title == Title(L"Leaf") && tabs == std::vector<std::wstring>{L"Leaf"}) ||

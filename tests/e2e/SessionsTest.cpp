@@ -3,6 +3,7 @@
 // "/logonrestore", and the windows of processes that ended without closing, brought back
 // by the next start. Checked by the registry and by the windows that appear.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +184,39 @@ TEST_F(Sessions, EveryWindowSavedSinceTheLastRestoreComesBack) {
   ASSERT_NE(plain, nullptr);
   EXPECT_TRUE(WaitForTabTexts(plain, {L"SessionRoot"}));
   EXPECT_EQ(AllMainWindows().size(), 3u);
+}
+
+// The shell's verb on a folder that is not there (gone since the link was made): the
+// window says so, opens its start folder, and leaves the exit session for the next
+// start without arguments.
+TEST_F(Sessions, AStartOnAMissingFolderSaysSoAndKeepsTheExitSession) {
+  RunningProgram* program = nullptr;
+  HWND main = StartOn(program, {L"Charlie", L"Delta"}, 0);
+  PostMessageW(main, WM_COMMAND, kCmdExitAndSaveSession, 0);
+  ASSERT_EQ(program->WaitForExit(), 0u);
+
+  const std::wstring missing = Folder(L"NoSuch");
+  RunningProgram& onMissing = Launch(Quoted(missing));
+  HWND warning = WaitForDialogTitled(onMissing.id(), L"Path Not Found");
+  ASSERT_NE(warning, nullptr);
+  EXPECT_TRUE(Contains(ChildTexts(warning), L"The path \"" + missing + L"\" could not be found."));
+  SendMessageW(warning, TDM_CLICK_BUTTON, IDOK, 0);
+  HWND plain = onMissing.WaitForMainWindow();
+  ASSERT_NE(plain, nullptr);
+  EXPECT_TRUE(WaitForTabTexts(plain, {L"SessionRoot"}));
+  EXPECT_TRUE(WaitForTitle(plain, Title(L"SessionRoot")));
+  auto kept = SessionAt(kExitSessionKey, WithBounds::kNo);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->folders, (std::vector<std::u16string>{Stored(L"Charlie"), Stored(L"Delta")}));
+
+  RunningProgram& next = Launch();
+  HWND restored = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (HWND window : AllMainWindows())
+      if (window != plain && TabTexts(window) == std::vector<std::wstring>{L"Charlie", L"Delta"}) restored = window;
+    return restored != nullptr;
+  }));
+  EXPECT_EQ(ProcessOf(restored), next.id());
 }
 
 TEST_F(Sessions, WithLogonRestoreOffTheEndOfTheWindowsSessionSavesNothing) {
