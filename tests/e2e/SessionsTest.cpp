@@ -313,6 +313,39 @@ TEST_F(Sessions, WindowsSavedAtTheEndOfTheWindowsSessionComeBackAtLogon) {
   EXPECT_TRUE(WaitUntil([] { return LogonSessions().empty(); }));
 }
 
+// Records whose place lies off the screen or is larger than it (a damaged value, a
+// screen since made smaller) bring their windows back onto the screen, by the rule the
+// settings' bounds follow.
+TEST_F(Sessions, AWindowBroughtBackAfterACrashComesOntoTheScreen) {
+  const std::vector<uint8_t> places[] = {BoundsBytes(-32768, -32768, 832, 582),
+                                         BoundsBytes(200, 100, 100000, 100000)};
+  const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  for (const std::vector<uint8_t>& place : places) {
+    SCOPED_TRACE(testing::Message() << int32_t(place[0] | place[1] << 8));
+    Win32Registry registry;
+    auto record = registry.CreateKey(LiveRecordPath(u"{0DD0DD0D-0000-4000-8000-00000000C0DE}"));
+    ASSERT_NE(record, nullptr);
+    record->WriteString(u"0", Stored(L"Alpha"));
+    record->WriteDword(u"Index", 0);
+    record->WriteBinary(u"ViewRect", place);
+    record->WriteDword(u"Max", 0);
+    record.reset();
+
+    RunningProgram& next = Launch();
+    HWND main = next.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(WaitForTabTexts(main, {L"Alpha"}));
+    RECT shown = WindowRectOf(main);
+    EXPECT_GE(shown.left, screen.left);
+    EXPECT_GE(shown.top, screen.top);
+    EXPECT_LE(shown.right, screen.right);
+    EXPECT_LE(shown.bottom, screen.bottom);
+    EXPECT_GE(shown.right - shown.left, 200);
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(next.WaitForExit(), 0u);
+  }
+}
+
 TEST_F(Sessions, WindowsOfProcessesEndedFromOutsideComeBackAtTheNextStart) {
   root_.Make(L"Delta\\Inner");
   RunningProgram* a = nullptr;
