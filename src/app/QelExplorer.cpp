@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <ole2.h>
 
+#include "app/AppIdentity.h"
 #include "app/MainWindow.h"
 #include "app/ReuseRunningWindow.h"
 
@@ -21,6 +22,8 @@ void __verbose_terminate_handler() { std::abort(); }
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   // Drag and drop, the shell browser and the task dialogs need OLE on this thread.
   if (FAILED(OleInitialize(nullptr))) return 1;
+  // Before any window: the task bar groups the windows under the Start menu shortcut's ID.
+  qel::UseOwnAppUserModelId();
   int exitCode = 0;
   if (!qel::CheckWindowsVersion()) {
     qel::ShowVersionRefusal();
