@@ -11,6 +11,7 @@
 #include "app/Commands.h"
 #include "app/MainWindow.h"
 #include "app/NavigationAids.h"
+#include "app/VerbInstallerRules.h"
 #include "navigation/HistoryList.h"
 #include "navigation/HistoryThread.h"
 #include "settings/OptionsDialog.h"
@@ -23,18 +24,25 @@
 namespace qel {
 namespace {
 
-// The shell verb keys "Quandri.exe" creates and removes; the program only reads them.
-constexpr const wchar_t* kVerbKeys[] = {L"Folder\\shell\\qelexplorer\\command",
-                                        L"Directory\\Background\\shell\\qelexplorer\\command"};
 constexpr DWORD kHistoryLockWaitMs = 5000;
 
-bool VerbKeysExist() {
-  for (const wchar_t* path : kVerbKeys) {
+// The shell verb's command keys below `classes`: those "Quandri.exe" creates and removes
+// below HKEY_CLASSES_ROOT, or those the per-user installer writes below the user's classes.
+// The program only reads them.
+bool VerbKeysExistBelow(HKEY root, const std::wstring& classes) {
+  for (const ShellVerbPlace& place : kShellVerbPlaces) {
+    std::wstring path = classes + ToWide(place.key) + L"\\command";
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
     RegCloseKey(key);
   }
   return true;
+}
+
+// Windows shows the user's classes through HKEY_CLASSES_ROOT; Wine does not, so they are
+// asked for as well.
+bool VerbKeysExist() {
+  return VerbKeysExistBelow(HKEY_CLASSES_ROOT, L"") || VerbKeysExistBelow(HKEY_CURRENT_USER, L"Software\\Classes\\");
 }
 
 // Runs the shell-verb installer with administrator rights and does not wait for it. A

@@ -386,5 +386,53 @@ TEST_F(OptionsDialog, AdvancedOptionInstallsAndRemovesTheShellVerb) {
   EXPECT_TRUE(WaitUntil(VerbKeysGone, 15000));
 }
 
+// The per-user installer's verb, below the user's classes, shows as installed as well; the
+// machine-wide one is absent.
+TEST_F(OptionsDialog, TheUsersOwnVerbShowsAsInstalled) {
+  RemoveVerbKeys();
+  const std::wstring userClasses = L"Software\\Classes\\";
+  // The keys on the way to the verbs that the test makes go again with them, deepest first.
+  struct UserVerbs {
+    std::wstring classes;
+    std::vector<std::wstring> made;
+    ~UserVerbs() {
+      for (const wchar_t* path : kVerbKeys) RegDeleteTreeW(HKEY_CURRENT_USER, (classes + path).c_str());
+      for (const std::wstring& path : made) RegDeleteKeyW(HKEY_CURRENT_USER, path.c_str());
+    }
+  } userVerbs{userClasses};
+  for (const wchar_t* path : {L"Folder\\shell", L"Folder", L"Directory\\Background\\shell", L"Directory\\Background",
+                              L"Directory", L""}) {
+    std::wstring key = userClasses + path;
+    if (key.back() == L'\\') key.pop_back();
+    HKEY open = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &open) == ERROR_SUCCESS)
+      RegCloseKey(open);
+    else
+      userVerbs.made.push_back(key);
+  }
+  for (const wchar_t* path : kVerbKeys) {
+    const std::wstring command = L"\"" + ProgramPath() + L"\" \"%1\"";
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, (userClasses + path + L"\\command").c_str(), nullptr, REG_SZ,
+                              command.c_str(), static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+  }
+  HWND main = StartOnItsFolder();
+  ASSERT_NE(main, nullptr);
+  HWND dialog = OpenOptions(main);
+  ASSERT_NE(dialog, nullptr);
+  ChoosePage(dialog, kAdvanced, Dlg::kAdvFolderContext);
+  EXPECT_TRUE(Checked(dialog, Dlg::kAdvFolderContext));
+  CloseDialog(dialog, IDCANCEL);
+
+  // Without the user's background verb the verb is not whole: not installed.
+  ASSERT_EQ(RegDeleteTreeW(HKEY_CURRENT_USER, (userClasses + kVerbKeys[1]).c_str()), ERROR_SUCCESS);
+  dialog = OpenOptions(main);
+  ASSERT_NE(dialog, nullptr);
+  ChoosePage(dialog, kAdvanced, Dlg::kAdvFolderContext);
+  EXPECT_FALSE(Checked(dialog, Dlg::kAdvFolderContext));
+  CloseDialog(dialog, IDCANCEL);
+  CloseAndWait(main);
+}
+
 }  // namespace
 }  // namespace qel::test
