@@ -17,7 +17,8 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-zip=$("$top/scripts/package.sh" --no-build --out "$work")
+# The script names what it made, one path a line: the zip, the installer, the manifests.
+zip=$("$top/scripts/package.sh" --no-build --out "$work" | sed -n '/\.zip$/p')
 version=$(sed -n 's/^#define QEL_VERSION_\(MAJOR\|MINOR\|PATCH\) \([0-9]*\)$/\2/p' \
   "$top/build/windows/generated/QelVersion.h" | paste -sd.)
 name="QelExplorer-$version-x64"
