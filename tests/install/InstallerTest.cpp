@@ -386,7 +386,11 @@ TEST_F(PerUserInstaller, InstallsOpensRepairsUpgradesAndUninstallsLeavingOnlyThe
   ASSERT_TRUE(DeleteFileW((InstallFolder() + L"\\qelctl.exe").c_str()));
   ASSERT_TRUE(DeleteFileW(StartMenuShortcut().c_str()));
   ASSERT_EQ(RegDeleteTreeW(HKEY_CURRENT_USER, (classes + ToWide(kShellVerbPlaces[0].key)).c_str()), ERROR_SUCCESS);
-  ASSERT_EQ(Msiexec(L"/i " + Quoted(msi_)), 0u);
+  // Windows Installer restores nothing on a second install unless it is asked to reinstall;
+  // Wine's does either way, so the installer's log shows that it asked.
+  const std::wstring log = scratch_ + L"\\repair.log";
+  ASSERT_EQ(Msiexec(L"/i " + Quoted(msi_) + L" /l*v " + Quoted(log)), 0u);
+  EXPECT_NE(ReadText(log).find(L"REINSTALL = ALL"), std::wstring::npos);
   EXPECT_EQ(GetFileAttributesW((InstallFolder() + L"\\qelctl.exe").c_str()) != INVALID_FILE_ATTRIBUTES, true);
   EXPECT_TRUE(SamePath(ShortcutTarget(StartMenuShortcut()), InstalledProgram()));
   EXPECT_EQ(StringValue(HKEY_CURRENT_USER, classes + ToWide(kShellVerbPlaces[0].key) + L"\\command"),
