@@ -71,6 +71,10 @@ msi="$out/$name.msi"
 # What wixl has no element for: the verb's condition, the removal of the "Programs" folder
 # the installer made (when it is empty) and the shortcut's task bar ID.
 msibuild "$msi" -q "UPDATE \`Component\` SET \`Condition\` = 'ADDVERB <> \"0\"' WHERE \`Component\` = 'FolderVerb'"
+# VERBFOUND: the user's folder verb's caption, as an upgrade finds it.
+folder_verb_key=$(sed -n 's/.*define FolderVerbKey = "\(.*\)" ?>.*/\1/p' "$msi_stage/InstallerValues.wxi")
+msibuild "$msi" -q "INSERT INTO \`AppSearch\` (\`Property\`, \`Signature_\`) VALUES ('VERBFOUND', 'UsersFolderVerb')"
+msibuild "$msi" -q "INSERT INTO \`RegLocator\` (\`Signature_\`, \`Root\`, \`Key\`, \`Type\`) VALUES ('UsersFolderVerb', 1, '$folder_verb_key', 2)"
 msibuild "$msi" -q "INSERT INTO \`RemoveFile\` (\`FileKey\`, \`Component_\`, \`DirProperty\`, \`InstallMode\`) VALUES ('RemoveProgramsFolder', 'Program', 'ProgramsFolderOfUser', 2)"
 app_id=$(sed -n 's/.*define AppUserModelId = "\(.*\)" ?>.*/\1/p' "$msi_stage/InstallerValues.wxi")
 # The property key System.AppUserModel.ID: its format ID and property ID.
@@ -82,7 +86,7 @@ msibuild "$msi" -i "$msi_stage/MsiShortcutProperty.idt"
 # per-user scope and the verb's condition.
 tables=$(msiinfo tables "$msi")
 for table in Property File Component Directory Feature FeatureComponents Registry Shortcut MsiShortcutProperty \
-             Upgrade RemoveFile Icon Media CustomAction InstallExecuteSequence; do
+             Upgrade RemoveFile Icon Media CustomAction InstallExecuteSequence AppSearch RegLocator; do
   grep -qx "$table" <<<"$tables" || fail "$msi has no table $table"
 done
 property() { msiinfo export "$msi" Property | tr -d '\r' | awk -F'\t' -v p="$1" '$1 == p { print $2 }'; }
@@ -97,6 +101,8 @@ zip_files=$(printf '%s\n' "${files[@]}" ReadMe.txt | LC_ALL=C sort)
 [ "$msi_files" = "$zip_files" ] || fail "the installer's files:"$'\n'"$msi_files"$'\n'"are not the zip's:"$'\n'"$zip_files"
 msiinfo export "$msi" Component | tr -d '\r' | grep -q $'^FolderVerb\t.*\tADDVERB <> "0"\t' ||
   fail "the folder verb has no ADDVERB condition"
+msiinfo export "$msi" RegLocator | tr -d '\r' | grep -qxF "UsersFolderVerb"$'\t'"1"$'\t'"$folder_verb_key"$'\t\t'"2" ||
+  fail "an upgrade does not look for the user's folder verb"
 msiinfo export "$msi" MsiShortcutProperty | tr -d '\r' | grep -q $'\tStartMenuShortcut\t.*\t'"$app_id"'$' ||
   fail "the shortcut has no task bar ID"
 echo "$msi"

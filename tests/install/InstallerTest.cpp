@@ -418,11 +418,16 @@ TEST_F(PerUserInstaller, InstallsOpensRepairsUpgradesAndUninstallsLeavingOnlyThe
   EXPECT_EQ(Lines(KeyListing(HKEY_CURRENT_USER, kProgramKey)), Lines(settings));
 }
 
-TEST_F(PerUserInstaller, AddVerbZeroLeavesTheFolderVerbOut) {
+// Without the verb, also after an upgrade that does not say ADDVERB again.
+TEST_F(PerUserInstaller, AddVerbZeroLeavesTheFolderVerbOutAndAnUpgradeKeepsItOut) {
   ASSERT_EQ(Msiexec(L"/i " + Quoted(msi_) + L" ADDVERB=0"), 0u);
   EXPECT_TRUE(SamePath(ShortcutTarget(StartMenuShortcut()), InstalledProgram()));
   const std::wstring classes = std::wstring(kClasses) + L"\\";
   EXPECT_EQ(StringValue(HKEY_CURRENT_USER, classes + L".xtabs"), L"QelExplorer.Tabset");
+  for (const ShellVerbPlace& place : kShellVerbPlaces)
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, classes + ToWide(place.key))) << Narrow(ToWide(place.key));
+  ASSERT_EQ(Msiexec(L"/i " + Quoted(nextMsi_)), 0u);
+  EXPECT_TRUE(SamePath(ShortcutTarget(StartMenuShortcut()), InstalledProgram()));
   for (const ShellVerbPlace& place : kShellVerbPlaces)
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, classes + ToWide(place.key))) << Narrow(ToWide(place.key));
   std::vector<UninstallEntry> entries = ProgramUninstallEntries();
