@@ -175,6 +175,7 @@ class TEHostClientWin final : public Window,
   void OpenTabsetFile(const std::wstring& path, bool replace, bool quiet) override {
     sessions_.OpenTabsetFile(path, replace, quiet);
   }
+  void OpenHandedTabset(const std::wstring& path) override { sessions_.OpenDroppedTabset(path); }
   void RestoreLogonSessions() override { sessions_.RestoreLogonSessions(); }
   void RestoreSavedWindow(const std::wstring& name) override { sessions_.RestoreSavedWindow(name); }
   void OpenFilteredFile(const std::wstring& file) override { filters_.OpenFilteredFile(file); }

@@ -51,6 +51,22 @@ std::wstring WholePath(const std::wstring& path) {
   return full;
 }
 
+// A request for a path that does not exist would open nothing, which a script must hear
+// of. Shell names ("::{...}") are the window's to judge.
+// A path of MAX_PATH characters or more is asked for in its long form, which the window
+// opens too.
+bool Exists(const std::wstring& path) {
+  if (path.rfind(L"::", 0) == 0) return true;
+  std::wstring asked = path;
+  if (path.size() >= MAX_PATH && path.rfind(L"\\\\", 0) == 0)
+    asked = L"\\\\?\\UNC" + path.substr(1);
+  else if (path.size() >= MAX_PATH && path.size() > 2 && path[1] == L':')
+    asked = L"\\\\?\\" + path;
+  return GetFileAttributesW(asked.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+int NoSuchPath(const std::wstring& path) { return Fail(L"no such file or folder: " + path); }
+
 HWND RunningWindow() { return FindWindowW(kMainWindowClass, nullptr); }
 
 bool Send(HWND window, UINT msg, WPARAM wp, LPARAM lp, DWORD_PTR* answer = nullptr) {
@@ -148,11 +164,14 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<std::u16string> args;
   for (int i = 1; i < argc; ++i) args.push_back(ToU16(argv[i]));
   CtlCommand command = ParseCtlArguments(args);
+  std::wstring path = WholePath(ToWide(command.path));
+  bool namesPath = command.verb == CtlVerb::kOpen || command.verb == CtlVerb::kTab || command.verb == CtlVerb::kFilter;
+  if (namesPath && !Exists(path)) return NoSuchPath(path);
   switch (command.verb) {
     case CtlVerb::kHelp: Write(stdout, STD_OUTPUT_HANDLE, ToWide(CtlUsage())); return kOk;
-    case CtlVerb::kOpen: return Open(WholePath(ToWide(command.path)));
-    case CtlVerb::kTab: return Tab(WholePath(ToWide(command.path)));
-    case CtlVerb::kFilter: return Filter(WholePath(ToWide(command.path)), ToWide(command.masks));
+    case CtlVerb::kOpen: return Open(path);
+    case CtlVerb::kTab: return Tab(path);
+    case CtlVerb::kFilter: return Filter(path, ToWide(command.masks));
     case CtlVerb::kUp: return Up();
     case CtlVerb::kPath: return Path();
     case CtlVerb::kInvalid: break;

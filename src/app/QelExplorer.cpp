@@ -29,9 +29,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     qel::ShowVersionRefusal();
   } else {
     auto args = qel::CommandLineArguments();
-    if (!qel::TryReuseRunningWindow(args)) {
+    if (qel::AsksForCommandLineHelp(args)) {
+      qel::ShowCommandLineHelp();
+    } else if (!qel::TryReuseRunningWindow(args)) {
       qel::TEHostClientWin window;
-      if (window.Create(args)) exitCode = window.Run(showCommand);
+      if (window.Create(qel::WithoutForceSwitch(args))) exitCode = window.Run(showCommand);
     }
   }
   OleUninitialize();

@@ -1,5 +1,7 @@
 #include "app/RequestRules.h"
 
+#include <algorithm>
+
 #include "shell/CaseFolding.h"
 #include "shell/PathText.h"
 
@@ -19,10 +21,11 @@ std::vector<std::u16string> RepairQuotedPathArguments(std::vector<std::u16string
   return arguments;
 }
 
-CommandLineRule ClassifyCommandLine(const std::vector<std::u16string>& args, const std::u16string& first) {
+CommandLineRule ClassifyCommandLine(const std::vector<std::u16string>& args, const std::u16string& first,
+                                    bool firstIsFolder) {
   if (args.empty()) return CommandLineRule::None;
   if (args[0] == u"/dde") return CommandLineRule::Dde;
-  if (EqualsIgnoringAsciiCase(ExtractFileExt(first), u".xtabs")) return CommandLineRule::Tabset;
+  if (IsTabsetPath(first, firstIsFolder)) return CommandLineRule::Tabset;
   if (first == u"/logonrestore") return CommandLineRule::LogonRestore;
   if (args.size() == 2 && first == u"/restoresession" && !args[1].empty() && args[1][0] == u'{')
     return CommandLineRule::RestoreSession;
@@ -30,6 +33,46 @@ CommandLineRule ClassifyCommandLine(const std::vector<std::u16string>& args, con
   if (args.size() == 3 && first == u"/filters") return CommandLineRule::FilteredFolder;
   if (first.size() >= 2 && first[1] == u':') return CommandLineRule::Location;
   return CommandLineRule::None;
+}
+
+bool IsTabsetPath(std::u16string_view path, bool isFolder) {
+  return !isFolder && EqualsIgnoringAsciiCase(ExtractFileExt(path), u".xtabs");
+}
+
+bool HasForceSwitch(const std::vector<std::u16string>& args) {
+  for (const auto& a : args)
+    if (a == u"/force") return true;
+  return false;
+}
+
+std::vector<std::u16string> WithoutForceSwitch(std::vector<std::u16string> args) {
+  args.erase(std::remove(args.begin(), args.end(), std::u16string(u"/force")), args.end());
+  return args;
+}
+
+bool AsksForCommandLineHelp(const std::vector<std::u16string>& args) {
+  return args.size() == 1 && args[0] == u"/?";
+}
+
+std::u16string CommandLineUsage() {
+  return u"QelExplorer.exe [location] [/force]\r\n"
+         u"    Opens the location (a folder, a file in its folder, or a \"::\" shell name). With a\r\n"
+         u"    window running, asks whether to open it there; /force, before or after the\r\n"
+         u"    location, always opens a window of its own.\r\n"
+         u"QelExplorer.exe file.xtabs\r\n"
+         u"    Opens the tabs of a tabset file.\r\n"
+         u"QelExplorer.exe /filter file\r\n"
+         u"    Opens the file's folder showing only the files with its extension.\r\n"
+         u"QelExplorer.exe /filters folder masks\r\n"
+         u"    Opens the folder showing only the files the masks match, e.g. \"*.jpg;*.png\".\r\n"
+         u"QelExplorer.exe /logonrestore\r\n"
+         u"    Brings back the windows open when Windows last ended.\r\n"
+         u"QelExplorer.exe /restoresession {GUID}\r\n"
+         u"    Brings back one window of a saved session.\r\n"
+         u"QelExplorer.exe /dde\r\n"
+         u"    Opens a window that waits for the shell's DDE request.\r\n"
+         u"QelExplorer.exe /?\r\n"
+         u"    This description.";
 }
 
 std::string CopyDataText(const char* data, uint32_t size) {

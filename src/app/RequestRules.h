@@ -30,8 +30,22 @@ std::u16string RepairQuotedPathArgument(std::u16string_view argument);
 std::vector<std::u16string> RepairQuotedPathArguments(std::vector<std::u16string> arguments);
 
 // Switches compare exactly, letter case included. `first` is argument 1 after a ".lnk"
-// was replaced by its target (the caller resolves shortcuts).
-CommandLineRule ClassifyCommandLine(const std::vector<std::u16string>& args, const std::u16string& first);
+// was replaced by its target (the caller resolves shortcuts); `firstIsFolder` says it names
+// an existing folder, which is never a tabset whatever its name ends with.
+CommandLineRule ClassifyCommandLine(const std::vector<std::u16string>& args, const std::u16string& first,
+                                    bool firstIsFolder = false);
+
+// A tabset is a file whose name ends in ".xtabs" (any letter case); a folder is a folder.
+bool IsTabsetPath(std::u16string_view path, bool isFolder);
+
+// "/force" (open a window of this process, never hand over to a running one) may stand
+// before or after the location: the other rules read the arguments without it.
+bool HasForceSwitch(const std::vector<std::u16string>& args);
+std::vector<std::u16string> WithoutForceSwitch(std::vector<std::u16string> args);
+
+// "/?" alone asks for the command line's description, CommandLineUsage.
+bool AsksForCommandLineHelp(const std::vector<std::u16string>& args);
+std::u16string CommandLineUsage();
 
 // The copy-data text: `cbData` bytes, or up to the first zero byte.
 std::string CopyDataText(const char* data, uint32_t size);

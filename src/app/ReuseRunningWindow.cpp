@@ -40,6 +40,12 @@ ReuseChoice AskUser() {
   return ReuseChoiceFromButton(button);
 }
 
+std::vector<std::u16string> PortableArguments(const std::vector<std::wstring>& args) {
+  std::vector<std::u16string> portable;
+  for (const auto& a : args) portable.push_back(ToU16(a));
+  return portable;
+}
+
 }  // namespace
 
 bool CheckWindowsVersion() { return GetWindowsVersion().major >= 6; }
@@ -47,6 +53,20 @@ bool CheckWindowsVersion() { return GetWindowsVersion().major >= 6; }
 void ShowVersionRefusal() {
   MessageBoxW(nullptr, L"Sorry, Qel Explorer requires Windows Vista or later.      ", kApplicationTitle,
               MB_OK | MB_ICONWARNING);
+}
+
+bool AsksForCommandLineHelp(const std::vector<std::wstring>& args) {
+  return AsksForCommandLineHelp(PortableArguments(args));
+}
+
+void ShowCommandLineHelp() {
+  MessageBoxW(nullptr, ToWide(CommandLineUsage()).c_str(), kApplicationTitle, MB_OK | MB_ICONINFORMATION);
+}
+
+std::vector<std::wstring> WithoutForceSwitch(const std::vector<std::wstring>& args) {
+  std::vector<std::wstring> kept;
+  for (const auto& a : WithoutForceSwitch(PortableArguments(args))) kept.push_back(ToWide(a));
+  return kept;
 }
 
 std::vector<std::wstring> CommandLineArguments() {
@@ -63,9 +83,7 @@ std::vector<std::wstring> CommandLineArguments() {
 }
 
 bool TryReuseRunningWindow(const std::vector<std::wstring>& args) {
-  std::vector<std::u16string> portableArgs;
-  for (const auto& a : args) portableArgs.push_back(ToU16(a));
-  if (!QualifiesForReuse(portableArgs)) return false;
+  if (!QualifiesForReuse(PortableArguments(args))) return false;
   // Without a running window there is nothing to ask about (and the switch, read from the
   // registry, is not needed on the way to this process's own window).
   HWND running = FindWindowW(kMainWindowClass, nullptr);

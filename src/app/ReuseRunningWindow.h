@@ -18,6 +18,12 @@ void ShowVersionRefusal();
 // window, or the user cancelled. `args` excludes argument 0.
 bool TryReuseRunningWindow(const std::vector<std::wstring>& args);
 
+// "/?" alone, and the message box that describes the command line.
+bool AsksForCommandLineHelp(const std::vector<std::wstring>& args);
+void ShowCommandLineHelp();
+// The arguments without "/force", which the window's own rules do not read.
+std::vector<std::wstring> WithoutForceSwitch(const std::vector<std::wstring>& args);
+
 // The process's arguments after argument 0, split by the platform's usual rules, with a
 // quoted path that ended in a backslash read back as that path (RepairQuotedPathArgument).
 std::vector<std::wstring> CommandLineArguments();

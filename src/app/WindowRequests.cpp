@@ -93,7 +93,7 @@ bool WindowRequests::HandleCommandLine(const std::vector<std::wstring>& args) {
   std::vector<std::u16string> text;
   for (const auto& a : args) text.push_back(ToU16(a));
   std::wstring first = args.empty() ? std::wstring() : ResolveShortcut(args[0]);
-  switch (ClassifyCommandLine(text, ToU16(first))) {
+  switch (ClassifyCommandLine(text, ToU16(first), IsExistingFolder(first))) {
     case CommandLineRule::Dde: return true;
     case CommandLineRule::Location: {
       std::wstring selectName;
@@ -171,14 +171,20 @@ void WindowRequests::OpenQueuedRequests() {
 void WindowRequests::OpenCopyDataRequest(const CopyDataRequest& request) {
   std::wstring location = Normalised(ResolveShortcut(Normalised(ToWide(request.location))));
   ProcessPendingMessages();
+  if (!request.pattern && OpenIfTabset(location)) {
+    SetForegroundWindow(site_.Window());
+    return;
+  }
   if (PathExists(location) || IsExistingFolder(location) || (!location.empty() && location[0] == L':')) {
     std::wstring selectName;
     unique_pidl folder = ParseWithFileRule(location, selectName);
     TExplorerHost* host = nullptr;
     if (std::optional<int> shown = FindTabShowingFolder(folder.get())) {
-      // Selecting it shows it: the tab set hears of the selection.
+      // Selecting it shows it: the tab set hears of the selection. A file is selected in
+      // it as a new tab would select it.
       site_.SelectTab(*shown);
       host = site_.HostOf(*shown);
+      if (host && !selectName.empty()) host->SelectByName(selectName);
     } else if (folder) {
       TExplorerHost* opened = site_.OpenTab(folder.get(), selectName, 0);
       int id = opened ? opened->Tag : -1;
@@ -189,6 +195,12 @@ void WindowRequests::OpenCopyDataRequest(const CopyDataRequest& request) {
     if (request.pattern) site_.ApplyFilter(host, *request.pattern, false);
   }
   SetForegroundWindow(site_.Window());
+}
+
+bool WindowRequests::OpenIfTabset(const std::wstring& location) {
+  if (!IsTabsetPath(ToU16(location), IsExistingFolder(location)) || !PathExists(location)) return false;
+  site_.OpenHandedTabset(location);
+  return true;
 }
 
 void WindowRequests::OpenRequestedTab(LPCITEMIDLIST folder, const std::wstring& selectName) {
@@ -264,7 +276,8 @@ LRESULT WindowRequests::OnRequestMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case QM_OPENTABATOM: {
       std::wstring location = TakeAtomLocation(wp);
       QueueRequest([this, location] {
-        if (!location.empty() && (PathExists(location) || IsExistingFolder(location))) {
+        bool tabset = !location.empty() && OpenIfTabset(location);
+        if (!tabset && !location.empty() && (PathExists(location) || IsExistingFolder(location))) {
           std::wstring selectName;
           unique_pidl folder = ParseWithFileRule(location, selectName);
           OpenRequestedTab(folder.get(), selectName);

@@ -45,6 +45,9 @@ class WindowRequests {
     virtual void ApplyFilter(TExplorerHost* host, const std::u16string& text, bool hide) = 0;
     // What the command line asks for besides a location.
     virtual void OpenTabsetFile(const std::wstring& path, bool replace, bool quiet) = 0;
+    // A tabset handed over from outside opens as a dropped one: asking whether its tabs
+    // are added or replace the window's.
+    virtual void OpenHandedTabset(const std::wstring& path) = 0;
     virtual void RestoreLogonSessions() = 0;
     virtual void RestoreSavedWindow(const std::wstring& name) = 0;
     virtual void OpenFilteredFile(const std::wstring& file) = 0;
@@ -85,6 +88,8 @@ class WindowRequests {
   void systemExecuteMacro(const std::vector<std::wstring>& lines);
   // Opens a location in a new tab as requests do (the file rule, the tab brought forward).
   void OpenRequestedTab(LPCITEMIDLIST folder, const std::wstring& selectName);
+  // A tabset file handed over opens its tabs (true); anything else is for the caller.
+  bool OpenIfTabset(const std::wstring& location);
 
   Site& site_;
   // Requests answered but not opened yet, oldest first; `openingRequests_` holds while

@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <algorithm>
+
 #include "shell/Files.h"
 
 namespace qel::test {
@@ -35,8 +37,9 @@ std::vector<HWND> TopLevelWindowsOf(DWORD processId, const wchar_t* className) {
 }
 
 std::wstring WindowText(HWND hwnd) {
-  wchar_t text[512] = {};
-  GetWindowTextW(hwnd, text, 512);
+  // A message box's text can be longer than any fixed buffer.
+  std::wstring text(std::max(GetWindowTextLengthW(hwnd), 511) + 1, L'\0');
+  text.resize(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size())));
   return text;
 }
 

@@ -1,6 +1,7 @@
 // Other programs drive a running window: the shell through DDE, the suite's programs
 // through request messages, and users' scripts through qelctl.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "AppDriver.h"
 #include "ProgramTest.h"
 #include "DdeClient.h"
+#include "SessionDriver.h"
 
 namespace qel::test {
 namespace {
@@ -58,6 +60,20 @@ CtlRun RunQelCtl(const std::wstring& arguments) {
   }
   CloseHandle(read);
   return run;
+}
+
+// The names of the items the folder view has selected, as it shows them.
+std::vector<std::wstring> SelectedItemTexts(HWND main) {
+  HWND list = VisibleFolderView(main);
+  if (!list) return {};
+  std::vector<std::wstring> texts = ListViewTexts(list), selected;
+  for (int i = 0; i < static_cast<int>(texts.size()); ++i)
+    if (SendMessageW(list, LVM_GETITEMSTATE, i, LVIS_SELECTED) & LVIS_SELECTED) selected.push_back(texts[i]);
+  return selected;
+}
+
+bool BeginsWith(const std::vector<std::wstring>& texts, const std::wstring& prefix) {
+  return texts.size() == 1 && texts[0].rfind(prefix, 0) == 0;
 }
 
 class RemoteRequests : public ProgramTest {
@@ -238,6 +254,59 @@ TEST_F(RemoteRequests, TheRestoreSwitchInCapitalsIsNotRecognised) {
   HWND main = written.WaitForMainWindow();
   ASSERT_NE(main, nullptr);
   EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha"}));
+}
+
+// A path that does not exist fails with a line naming it, whether a window runs or not,
+// and the window is asked nothing. The longest argument a command line carries is a path
+// too long for any folder, and fails the same way.
+TEST_F(RemoteRequests, QelCtlFailsInOneLineForAPathThatDoesNotExist) {
+  const std::wstring missing = Folder(L"NoSuch");
+  const std::wstring longest(32000, L'a');
+  const std::wstring commands[] = {L"tab " + Quoted(missing), L"open Q:\\nothing", L"filter " + Quoted(missing) + L" *.txt",
+                                   L"open " + longest, L"tab C:\\" + longest, L"filter C:\\" + longest + L" *.txt"};
+  auto failsInOneLine = [&](const std::wstring& command) {
+    CtlRun run = RunQelCtl(command);
+    EXPECT_EQ(run.exitCode, 1u) << Narrow(command.substr(0, 40));
+    EXPECT_EQ(run.output.rfind("qelctl: no such file or folder: ", 0), 0u) << run.output.substr(0, 200);
+    EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << "one line";
+  };
+  for (const std::wstring& command : commands) failsInOneLine(command);
+  EXPECT_TRUE(AllMainWindows().empty()) << "no window started";
+
+  HWND main = Start();
+  ASSERT_NE(main, nullptr);
+  for (const std::wstring& command : commands) failsInOneLine(command);
+  ASSERT_TRUE(Answers(main));
+  EXPECT_EQ(TabTexts(main), std::vector<std::wstring>{L"Remote"});
+}
+
+// Opening a file whose folder a tab shows brings that tab forward with the file selected,
+// as a new tab on it selects it; a tabset opens its tabs after the usual question.
+TEST_F(RemoteRequests, QelCtlOpenSelectsTheFileAndOpensATabset) {
+  MakeFile(L"Alpha\\other.txt", "");
+  HWND main = Start();
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(RunQelCtl(L"open " + Quoted(alpha_ + L"\\notes.txt")).exitCode, 0u);
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Alpha")));
+  std::vector<std::wstring> selected;
+  EXPECT_TRUE(WaitUntil([&] { return BeginsWith(selected = SelectedItemTexts(main), L"notes"); }))
+      << Narrow(Joined(selected));
+  EXPECT_EQ(RunQelCtl(L"tab " + Quoted(root_.path())).exitCode, 0u);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Remote", L"Alpha", L"Remote"}));
+
+  EXPECT_EQ(RunQelCtl(L"open " + Quoted(alpha_ + L"\\other.txt")).exitCode, 0u);
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Alpha")));
+  EXPECT_TRUE(WaitUntil([&] { return BeginsWith(selected = SelectedItemTexts(main), L"other"); }))
+      << Narrow(Joined(selected));
+  EXPECT_EQ(TabTexts(main).size(), 3u);
+
+  const std::wstring set = root_.path() + L"\\set1.xtabs";
+  WriteBytes(set, TabsetOf({bravo_, alpha_}, 0));
+  EXPECT_EQ(RunQelCtl(L"open " + Quoted(set)).exitCode, 0u);
+  HWND ask = WaitForDialogTitled(program_->id(), L"Add New Tabs?");
+  ASSERT_NE(ask, nullptr);
+  SendMessageW(ask, TDM_CLICK_BUTTON, 101, 0);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Bravo", L"Alpha"}));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
 #include "ProgramTest.h"
+#include "SessionDriver.h"
 
 namespace qel::test {
 namespace {
@@ -90,6 +91,52 @@ TEST_F(Requests, HandedOverFolderOpensATabOrSelectsTheTabThatShowsIt) {
   HandOver(root_.path() + L"\\Alpha\\notes.txt");
   EXPECT_TRUE(WaitForTitle(main, Title(L"Alpha")));
   EXPECT_EQ(TabTexts(main).size(), 2u);
+}
+
+// A tabset handed over opens its tabs, asking first whether they are added, as a dropped
+// tabset does; a folder whose name ends in the tabset's extension is a folder, on the first
+// start's command line and handed over.
+TEST_F(Requests, AHandedOverTabsetOpensItsTabsAndAFolderNamedLikeOneStaysAFolder) {
+  const std::wstring set = Folder(L"set1.xtabs");
+  WriteBytes(set, TabsetOf({Folder(L"Alpha"), Folder(L"Bravo")}, 1));
+  const std::wstring named = MakeFolder(L"Charlie.xtabs");
+  HWND main = StartOn(named, L"Charlie.xtabs");
+  ASSERT_NE(main, nullptr);
+
+  HandOver(set);
+  HWND ask = WaitForDialogTitled(program_->id(), L"Add New Tabs?");
+  ASSERT_NE(ask, nullptr) << TabList(main);
+  SendMessageW(ask, TDM_CLICK_BUTTON, 100, 0);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Charlie.xtabs", L"Alpha", L"Bravo"})) << TabList(main);
+
+  HandOver(MakeFolder(L"Delta.xtabs"));
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Charlie.xtabs", L"Alpha", L"Bravo", L"Delta.xtabs"})) << TabList(main);
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Delta.xtabs")));
+  EXPECT_EQ(WaitForDialogTitled(program_->id(), L"Add New Tabs?", 0), nullptr);
+}
+
+// "/force" before the location opens it in a window of its own, as after it does.
+TEST_F(Requests, TheForceSwitchBeforeTheLocationOpensItWithoutAsking) {
+  HWND first = Start();
+  ASSERT_NE(first, nullptr);
+  RunningProgram second(L"/force " + Quoted(Folder(L"Bravo")));
+  HWND main = second.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Bravo"})) << TabList(main);
+  EXPECT_TRUE(TopLevelWindowsOf(second.id(), L"#32770").empty());
+  EXPECT_EQ(TabTexts(first), std::vector<std::wstring>{L"Root"});
+}
+
+TEST_F(Requests, TheHelpSwitchDescribesTheCommandLineAndOpensNoWindow) {
+  RunningProgram help(L"/?");
+  HWND box = help.WaitForDialog();
+  ASSERT_NE(box, nullptr);
+  std::wstring text = Joined(ChildTexts(box));
+  for (const wchar_t* word : {L"/force", L"/filter ", L"/filters", L"/logonrestore", L"/restoresession", L"/dde", L".xtabs"})
+    EXPECT_NE(text.find(word), std::wstring::npos) << Narrow(word) << " in " << Narrow(text);
+  EXPECT_TRUE(TopLevelWindowsOf(help.id(), L"TEHostClientWin").empty());
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(help.WaitForExit(), 0u);
 }
 
 // The shell's verb quotes the folder it passes, a drive root included: "C:\" and

@@ -32,6 +32,39 @@ TEST(RequestRules, CommandLineRulesTakeTheFirstThatMatches) {
         << (c.args.empty() ? "(none)" : std::string(c.args[0].begin(), c.args[0].end()));
 }
 
+TEST(RequestRules, AFolderWhoseNameEndsInTheTabsetExtensionIsALocation) {
+  EXPECT_EQ(ClassifyCommandLine({u"C:\\Work\\x.xtabs"}, u"C:\\Work\\x.xtabs", true), CommandLineRule::Location);
+  EXPECT_EQ(ClassifyCommandLine({u"C:\\Work\\x.xtabs"}, u"C:\\Work\\x.xtabs", false), CommandLineRule::Tabset);
+  EXPECT_TRUE(IsTabsetPath(u"C:\\Work\\Set.XTabs", false));
+  EXPECT_FALSE(IsTabsetPath(u"C:\\Work\\Set.XTabs", true));
+  EXPECT_FALSE(IsTabsetPath(u"C:\\Work\\set.xtabs.txt", false));
+  EXPECT_FALSE(IsTabsetPath(u"C:\\Work\\xtabs", false));
+}
+
+// "/force" anywhere leaves the rest to the rules above; only the exact spelling counts.
+TEST(RequestRules, TheForceSwitchStandsBeforeOrAfterTheLocation) {
+  using Args = std::vector<std::u16string>;
+  EXPECT_EQ(WithoutForceSwitch({u"/force", u"C:\\Data"}), Args{u"C:\\Data"});
+  EXPECT_EQ(WithoutForceSwitch({u"C:\\Data", u"/force"}), Args{u"C:\\Data"});
+  EXPECT_EQ(WithoutForceSwitch({u"/force"}), Args{});
+  EXPECT_EQ(WithoutForceSwitch({u"/FORCE", u"C:\\Data"}), (Args{u"/FORCE", u"C:\\Data"}));
+  EXPECT_EQ(WithoutForceSwitch({u"/filters", u"C:\\Data", u"/force", u"*.txt"}), (Args{u"/filters", u"C:\\Data", u"*.txt"}));
+  EXPECT_TRUE(HasForceSwitch({u"/force", u"C:\\Data"}));
+  EXPECT_FALSE(HasForceSwitch({u"C:\\Data", u"/FORCE"}));
+  Args forcedFirst = WithoutForceSwitch({u"/force", u"C:\\Data"});
+  EXPECT_EQ(ClassifyCommandLine(forcedFirst, forcedFirst[0]), CommandLineRule::Location);
+}
+
+TEST(RequestRules, TheHelpSwitchDescribesEverySwitch) {
+  EXPECT_TRUE(AsksForCommandLineHelp({u"/?"}));
+  EXPECT_FALSE(AsksForCommandLineHelp({u"/?", u"C:\\"}));
+  EXPECT_FALSE(AsksForCommandLineHelp({u"C:\\"}));
+  std::u16string usage = CommandLineUsage();
+  for (const char16_t* word : {u"/force", u"/filter ", u"/filters", u"/logonrestore", u"/restoresession", u"/dde",
+                               u".xtabs", u"/?"})
+    EXPECT_NE(usage.find(word), std::u16string::npos) << std::string(word, word + std::char_traits<char16_t>::length(word));
+}
+
 // What the platform's split makes of the shell's quoted paths, and what the program reads.
 TEST(RequestRules, AQuoteEndingADriveOrUncPathStandsForItsTrailingBackslash) {
   struct Case {

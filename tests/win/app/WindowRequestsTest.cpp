@@ -146,6 +146,7 @@ class WindowRequestsTest : public test::ShellTestFolder, private WindowRequests:
     Record("filter " + Narrow(ToWide(text)) + (hide ? " hiding" : ""));
   }
   void OpenTabsetFile(const std::wstring& path, bool, bool) override { Record("tabset " + Narrow(path)); }
+  void OpenHandedTabset(const std::wstring& path) override { Record("handed tabset " + Narrow(path)); }
   void RestoreLogonSessions() override { Record("logon sessions"); }
   void RestoreSavedWindow(const std::wstring& name) override { Record("saved window " + Narrow(name)); }
   void OpenFilteredFile(const std::wstring& file) override { Record("filtered file " + Narrow(file)); }
