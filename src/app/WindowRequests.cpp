@@ -182,9 +182,16 @@ void WindowRequests::OpenCopyDataRequest(const CopyDataRequest& request) {
     if (std::optional<int> shown = FindTabShowingFolder(folder.get())) {
       // Selecting it shows it: the tab set hears of the selection. A file is selected in
       // it as a new tab would select it.
+      bool hadView = site_.HostOf(*shown) != nullptr;
       site_.SelectTab(*shown);
       host = site_.HostOf(*shown);
-      if (host && !selectName.empty()) host->SelectByName(selectName);
+      // A tab shown for the first time just now gets its view now, which may show its
+      // folder only later: its first folder selects the file then, as a new tab's does (the
+      // name is a whole path, which no other folder holds).
+      if (host && !selectName.empty()) {
+        if (!hadView) host->State().FSelectName = ToU16(selectName);
+        host->SelectByName(selectName);
+      }
     } else if (folder) {
       TExplorerHost* opened = site_.OpenTab(folder.get(), selectName, 0);
       int id = opened ? opened->Tag : -1;
