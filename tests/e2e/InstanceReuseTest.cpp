@@ -123,7 +123,9 @@ TEST_P(InstanceReuseNotOffered, OpensOwnWindowWithoutAsking) {
   RunningProgram second(c.arguments);
   HWND main = second.WaitForMainWindow();
   ASSERT_NE(main, nullptr);
-  EXPECT_TRUE(TopLevelWindowsOf(second.id(), L"#32770").empty());
+  // A folder that does not exist ("NotAnsi") is then said to be missing: only the question
+  // must not come.
+  EXPECT_EQ(WaitForDialogTitled(second.id(), L"Use Existing Window?", 0), nullptr);
   EXPECT_TRUE(running.received.empty());
 }
 
