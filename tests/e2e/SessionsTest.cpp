@@ -15,8 +15,11 @@
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
 #include "ProgramTest.h"
+#include "../support/InterruptedRegistry.h"
 #include "SessionDriver.h"
 #include "app/Commands.h"
+#include "settings/MemoryRegistry.h"
+#include "tabsets/ExitSession.h"
 
 namespace qel::test {
 namespace {
@@ -217,6 +220,54 @@ TEST_F(Sessions, AStartOnAMissingFolderSaysSoAndKeepsTheExitSession) {
     return restored != nullptr;
   }));
   EXPECT_EQ(ProcessOf(restored), next.id());
+}
+
+// A window saves the exit session again with other tabs and its process ends part way
+// through the save (the program's own save, stopped after a number of registry changes,
+// as a kill then leaves the registry): the next start brings back the earlier session or
+// the new one, each whole, never tabs of both.
+TEST_F(Sessions, AnExitSessionSaveStoppedPartWayComesBackWhole) {
+  auto record = [&](std::vector<const wchar_t*> names) {
+    SessionRecord r;
+    for (const wchar_t* name : names) r.folders.push_back(Stored(name));
+    r.index = 0;
+    return r;
+  };
+  const SessionRecord before = record({L"Alpha", L"Bravo", L"Charlie", L"Delta", L"Echo"});
+  const SessionRecord after = record({L"Echo", L"Delta", L"Charlie", L"Bravo"});
+  const std::vector<std::wstring> beforeTabs = {L"Alpha", L"Bravo", L"Charlie", L"Delta", L"Echo"};
+  const std::vector<std::wstring> afterTabs = {L"Echo", L"Delta", L"Charlie", L"Bravo"};
+  // Where to stop: at the first change, just before the switch to the new session, and
+  // while the first window's values are rewritten after it.
+  std::vector<int> stops = {1};
+  for (int allowed = 1; allowed < 100 && stops.size() < 3; ++allowed) {
+    MemoryRegistry memory;
+    SaveToExitSession(memory, u"W", before, u"{G1}");
+    test::InterruptedRegistry interrupted(memory, allowed);
+    bool switched = SaveToExitSession(interrupted, u"W", after, u"{G2}");
+    auto values = ReadSession(memory, kExitSessionKey, WithBounds::kNo);
+    if (stops.size() == 1 && switched) stops.push_back(allowed - 1);
+    if (stops.size() == 2 && switched && values && values->folders.empty()) stops.push_back(allowed);
+  }
+  ASSERT_EQ(stops.size(), 3u);
+
+  for (int allowed : stops) {
+    SCOPED_TRACE(allowed);
+    Win32Registry registry;
+    ClearExitSession(registry);
+    ASSERT_TRUE(SaveToExitSession(registry, u"W", before, u"{00000000-0000-4000-8000-0000000000A1}"));
+    test::InterruptedRegistry interrupted(registry, allowed);
+    bool switched = SaveToExitSession(interrupted, u"W", after, u"{00000000-0000-4000-8000-0000000000B2}");
+
+    RunningProgram& next = Launch();
+    HWND main = next.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(WaitForTabTexts(main, switched ? afterTabs : beforeTabs)) << Narrow(Joined(TabTexts(main)));
+    EXPECT_TRUE(WaitUntil([] { return !SessionAt(kExitSessionKey, WithBounds::kNo); }));
+    EXPECT_EQ(AllMainWindows().size(), 1u);
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(next.WaitForExit(), 0u);
+  }
 }
 
 TEST_F(Sessions, WithLogonRestoreOffTheEndOfTheWindowsSessionSavesNothing) {

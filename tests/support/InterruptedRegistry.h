@@ -13,7 +13,7 @@ namespace qel::test {
 
 class InterruptedRegistry final : public Registry {
  public:
-  InterruptedRegistry(MemoryRegistry& inner, int allowed) : inner_(inner), allowed_(allowed) {}
+  InterruptedRegistry(Registry& inner, int allowed) : inner_(inner), allowed_(allowed) {}
   std::unique_ptr<RegistryKey> OpenKey(std::u16string_view path, KeyAccess access) override {
     auto key = inner_.OpenKey(path, access);
     return key ? std::make_unique<Key>(std::move(key), allowed_) : nullptr;
@@ -45,7 +45,7 @@ class InterruptedRegistry final : public Registry {
     std::unique_ptr<RegistryKey> inner_;
     int& allowed_;
   };
-  MemoryRegistry& inner_;
+  Registry& inner_;
   int allowed_;
 };
 
