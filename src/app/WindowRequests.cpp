@@ -100,8 +100,9 @@ bool WindowRequests::HandleCommandLine(const std::vector<std::wstring>& args) {
       unique_pidl folder = ParseWithFileRule(first, selectName);
       if (!folder) {
         // The window then opens on the start folder; a session waits for a start without
-        // arguments.
-        ShowWarningDialog(site_.Window(), L"Path Not Found", L"The path \"" + args[0] + L"\" could not be found.");
+        // arguments. A shortcut is named by its target, or by itself when it has none.
+        const std::wstring& named = first.empty() ? args[0] : first;
+        ShowWarningDialog(site_.Window(), L"Path Not Found", L"The path \"" + named + L"\" could not be found.");
         return false;
       }
       if (TExplorerHost* host = site_.ActiveHost()) {
