@@ -22,6 +22,7 @@ enum class MenuId : uint8_t {
   kHelp,    // the "&Help" button's menu
   kHistory, // the History button's menu: its fixed items; the visits follow them
   kFavorites, // the "F&avorites" button's menu: its fixed items; the favourites follow them
+  kRecentlyClosed, // the Tabs menu's "Recentl&y Closed": no fixed items, the closed tabs and windows
   kHidden,  // the hidden shortcut menu: never shown, its shortcuts are matched first
 };
 

@@ -82,7 +82,7 @@ void TEHostClientWin::FormCreate() {
   chrome_.SetUpGlass();
   // The button bar and the breadcrumb bar.
   chrome_.CreateBars({menus_.Tabs(), menus_.Edit(), menus_.View(), favourites_.Menu(), menus_.Help(),
-                      navigation_.HistoryMenu()});
+                      navigation_.HistoryMenu(), navigation_.BackMenu(), navigation_.ForwardMenu()});
   search_.CreateRunner();
   chrome_.PlaceBreadcrumbBar();
   chrome_.SetUpBarGlass();
@@ -106,7 +106,8 @@ void TEHostClientWin::BuildMenus() {
   navigation_.BuildHistoryMenu();
   favourites_.SetUp();
   tabs_.UpdateCloseItems();
-  tabs_.UpdateUndoItem();
+  // Undo Close Tab reaches the tabs closed before this window started.
+  tabs_.SetSharedClosedTabs(!tabs_.Recent().Tabs().empty());
 }
 
 // "/dde" waits for a DDE request and opens nothing. Otherwise a window that still has no
@@ -254,6 +255,7 @@ void TEHostClientWin::FormClose() {
     step([&] {
       if (AppSettings().saveSession) sessions_.SaveExitSession();
     });
+    step([&] { sessions_.RememberClosedWindow(); });
     // A window that closed is no crash to come back from.
     step([&] { sessions_.RemoveLiveRecord(); });
     step([&] { navigation_.FinishHistory(); });
@@ -352,6 +354,8 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_INITMENUPOPUP:
       if (reinterpret_cast<HMENU>(wp) == favourites_.Menu()) favourites_.OnPopup();
       menus_.OnInitMenuPopup(reinterpret_cast<HMENU>(wp));
+      if (reinterpret_cast<HMENU>(wp) == menus_.Tabs()) tabs_.SetSharedClosedTabs(!tabs_.Recent().Tabs().empty());
+      if (reinterpret_cast<HMENU>(wp) == menus_.RecentlyClosed()) sessions_.FillRecentlyClosed(menus_.RecentlyClosed());
       return Default(msg, wp, lp);
     case WM_ACTIVATEAPP:
       if (!wp) chrome_.OnApplicationDeactivated();
@@ -361,7 +365,7 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void TEHostClientWin::OnCommand(unsigned id) {
-  if (navigation_.OnCommand(id) || favourites_.OnCommand(id)) return;
+  if (navigation_.OnCommand(id) || favourites_.OnCommand(id) || sessions_.OnRecentlyClosedCommand(id)) return;
   // Ctrl+Enter in the view has no menu item.
   if (id == kCmdOpenInNewTab) return tabs_.OpenSelectionInNewTab();
   if (const CommandRow* row = FindCommand(id)) RunCommand(row->handler, id);

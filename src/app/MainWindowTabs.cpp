@@ -13,6 +13,7 @@
 #include "app/MainWindow.h"
 #include "app/ReuseRunningWindow.h"
 #include "chrome/TabDragText.h"
+#include "host/ViewCommands.h"
 #include "win/Dpi.h"
 #include "settings/Settings.h"
 #include "shell/CaseFolding.h"
@@ -116,11 +117,11 @@ LRESULT TEHostClientWin::OnAppCommand(WPARAM wp, LPARAM lp) {
   switch (HIWORD(lp)) {
     case 0x0001:
     case 0x8001:
-      if (host) host->BrowseTo(nullptr, SBSP_NAVIGATEBACK);
+      if (host) GoBack(*host);
       return 1;
     case 0x0002:
     case 0x8002:
-      if (host) host->BrowseTo(nullptr, SBSP_NAVIGATEFORWARD);
+      if (host) GoForward(*host);
       return 1;
     case 0x8003:
       if (host && host->ShellView()) {

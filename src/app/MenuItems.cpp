@@ -42,7 +42,8 @@ int ItemIcon(HMENU menu, int position) {
 // The items of the navigation menus whose icon column the window draws.
 bool HasDrawnIcon(UINT id) {
   return (id >= kHistoryItemIds.first && id <= kCrumbMenuItemIds.last) || id == kCmdClearHistory || id == kCmdShowFullPaths ||
-         (id >= kFavouriteItemIds.first && id <= kFavouriteItemIds.last) || id == kCmdAddThisFolder ||
+         (id >= kFavouriteItemIds.first && id <= kFavouriteItemIds.last) || kTabWayItemIds.Contains(id) ||
+         id == kCmdAddThisFolder ||
          id == kCmdAddThisFolderGroup || id == kCmdEditFavorites;
 }
 

@@ -121,7 +121,11 @@ NavigationAids::NavigationAids(Site& site) : site_(site) {}
 
 NavigationAids::~NavigationAids() = default;
 
-void NavigationAids::CreateHistoryMenu() { historyMenu_.reset(CreatePopupMenu()); }
+void NavigationAids::CreateHistoryMenu() {
+  historyMenu_.reset(CreatePopupMenu());
+  backMenu_.reset(CreatePopupMenu());
+  forwardMenu_.reset(CreatePopupMenu());
+}
 
 void NavigationAids::SetUp(WaitHost& historyHost) {
   history_.emplace(registry_, &historyHost);
@@ -131,7 +135,12 @@ void NavigationAids::SetUp(WaitHost& historyHost) {
   TQelComboHost& buttonBar = site_.ButtonBar();
   for (int i = 0; i < buttonBar.ButtonCount(); ++i)
     if (TQelComboButton* button = buttonBar.ButtonAt(i))
-      button->SetOnMouseDown([this](TQelComboButton&, const ComboMouseDown&) { PanelPress(); });
+      button->SetOnMouseDown([this](TQelComboButton& pressed, const ComboMouseDown& press) {
+        PanelPress();
+        // A right press on Back or Forward opens its list, as the arrow beside it does.
+        bool wayList = pressed.PopupMenu() && (pressed.PopupMenu() == BackMenu() || pressed.PopupMenu() == ForwardMenu());
+        if (press.button == VK_RBUTTON && wayList) pressed.ShowMenu();
+      });
 }
 
 void NavigationAids::BuildHistoryMenu() {
@@ -176,6 +185,10 @@ std::optional<LRESULT> NavigationAids::HandleMessage(UINT msg, WPARAM wp, LPARAM
       shownCrumbs_.reset();
       return std::nullopt;
     case WM_INITMENUPOPUP:
+      if (reinterpret_cast<HMENU>(wp) == backMenu_.get() || reinterpret_cast<HMENU>(wp) == forwardMenu_.get()) {
+        TabWayPopup(reinterpret_cast<HMENU>(wp), reinterpret_cast<HMENU>(wp) == backMenu_.get() ? -1 : 1);
+        return site_.DefaultHandling(msg, wp, lp);
+      }
       if (reinterpret_cast<HMENU>(wp) != historyMenu_.get()) return std::nullopt;
       HistoryPopupPopup();
       return site_.DefaultHandling(msg, wp, lp);
@@ -209,6 +222,10 @@ std::optional<LRESULT> NavigationAids::HandleMessage(UINT msg, WPARAM wp, LPARAM
 bool NavigationAids::OnCommand(unsigned id) {
   if (kHistoryItemIds.Contains(id)) {
     OpenHistoryEntry(id);
+    return true;
+  }
+  if (kTabWayItemIds.Contains(id)) {
+    if (TExplorerHost* host = site_.ActiveHost()) host->GoThroughHistory(static_cast<int>(id) - static_cast<int>(kTabWayMiddle));
     return true;
   }
   if (kCrumbMenuItemIds.Contains(id)) {

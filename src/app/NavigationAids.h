@@ -82,6 +82,10 @@ class NavigationAids {
   // creation, its items come with the other menus' (BuildHistoryMenu).
   void CreateHistoryMenu();
   HMENU HistoryMenu() const { return historyMenu_.get(); }
+  // The lists of the Back and Forward buttons: the active tab's places that way, the
+  // nearest first; each opens its place in the tab. Made with the history menu.
+  HMENU BackMenu() const { return backMenu_.get(); }
+  HMENU ForwardMenu() const { return forwardMenu_.get(); }
   // The crumbs' folder menu (BCPopup); none until SetUp.
   HMENU CrumbMenu() const { return crumbMenu_.get(); }
   // Once the window shows, before the first tabs: the history's updates run on
@@ -140,6 +144,8 @@ class NavigationAids {
 
   void HistoryPopupPopup();
   void OpenHistoryEntry(unsigned id);
+  // Fills the Back (direction -1) or Forward (1) list from the active tab's history.
+  void TabWayPopup(HMENU menu, int direction);
   void OnNetworkIcons();
   void OnMenuSelect(WPARAM wp, LPARAM lp);
   // Starts the pause after which the pending menu item hint shows.
@@ -149,6 +155,8 @@ class NavigationAids {
 
   Site& site_;
   unique_hmenu historyMenu_;
+  unique_hmenu backMenu_;
+  unique_hmenu forwardMenu_;
   unique_hmenu crumbMenu_;
 
   TQelAeroEdit edLocation_;

@@ -80,6 +80,21 @@ void NavigationAids::HistoryPopupPopup() {
   EnableMenuItem(menu, kCmdClearHistory, MF_BYCOMMAND | (historyItems_.empty() ? MF_GRAYED : MF_ENABLED));
 }
 
+void NavigationAids::TabWayPopup(HMENU menu, int direction) {
+  ClearMenuFrom(menu, 0);
+  TExplorerHost* host = site_.ActiveHost();
+  if (!host) return;
+  const TabHistory& history = host->State().history;
+  const std::vector<HistoryPlace>& places = direction < 0 ? history.Back() : history.Forward();
+  for (size_t i = 0; i < places.size(); ++i) {
+    int steps = direction * static_cast<int>(i + 1);
+    unique_pidl place = BytesToPidl(places[i].folder);
+    if (!place) continue;
+    AppendIconItem(menu, kTabWayMiddle + static_cast<unsigned>(steps), ToU16(DisplayNameOf(place.get())),
+                   SmallIconIndex(place.get()));
+  }
+}
+
 // Entries that name files open as they are: the file rule is not applied here.
 void NavigationAids::OpenHistoryEntry(unsigned id) {
   size_t index = id - kHistoryItemIds.first;

@@ -7,6 +7,7 @@
 #include "app/AppContext.h"
 #include "win/Looks.h"
 #include "host/ExplorerHost.h"
+#include "host/ViewCommands.h"
 #include "settings/Settings.h"
 #include "win/Dpi.h"
 #include "win/PngImageList.h"
@@ -79,11 +80,11 @@ void WindowChrome::CreateBars(const Menus& menus) {
   toolbarButtons_[2] = buttonBar_.AddButton(L"", L"Up", nullptr, kImageUp, false, [this](TQelComboButton&) {
     if (TExplorerHost* host = site_.ActiveHost()) host->BrowseTo(nullptr, SBSP_PARENT);
   });
-  toolbarButtons_[1] = buttonBar_.AddButton(L"", L"Forward", nullptr, kImageForward, false, [this](TQelComboButton&) {
-    if (TExplorerHost* host = site_.ActiveHost()) host->BrowseTo(nullptr, SBSP_NAVIGATEFORWARD);
+  toolbarButtons_[1] = buttonBar_.AddButton(L"", L"Forward", menus.forward, kImageForward, true, [this](TQelComboButton&) {
+    if (TExplorerHost* host = site_.ActiveHost()) GoForward(*host);
   });
-  toolbarButtons_[0] = buttonBar_.AddButton(L"", L"Back", nullptr, kImageBack, false, [this](TQelComboButton&) {
-    if (TExplorerHost* host = site_.ActiveHost()) host->BrowseTo(nullptr, SBSP_NAVIGATEBACK);
+  toolbarButtons_[0] = buttonBar_.AddButton(L"", L"Back", menus.back, kImageBack, true, [this](TQelComboButton&) {
+    if (TExplorerHost* host = site_.ActiveHost()) GoBack(*host);
   });
   for (TQelComboButton* button : toolbarButtons_)
     if (button) button->SetShowHint(true);

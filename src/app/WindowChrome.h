@@ -44,6 +44,9 @@ class WindowChrome {
     HMENU favourites;
     HMENU help;
     HMENU history;
+    // The lists of Back and Forward, opened by their arrows and by a right press.
+    HMENU back;
+    HMENU forward;
   };
 
   // The glass object outlives the strip and the bars, which ask it at each paint: the

@@ -79,5 +79,13 @@ struct MenuIdRange {
 inline constexpr MenuIdRange kHistoryItemIds{0x6000, 0x60FF};
 inline constexpr MenuIdRange kCrumbMenuItemIds{0x6100, 0x6FFF};
 inline constexpr MenuIdRange kFavouriteItemIds{0x7000, 0x77FF};
+// The places of the Back and Forward buttons' lists: an item's id is kTabWayMiddle plus
+// the steps to its place (negative back).
+inline constexpr MenuIdRange kTabWayItemIds{0x7800, 0x78FF};
+inline constexpr unsigned kTabWayMiddle = 0x7880;
+// The Tabs menu's "Recently Closed": the closed tabs from the first id, the closed
+// windows from kClosedWindowItemsFirst.
+inline constexpr MenuIdRange kRecentlyClosedItemIds{0x7900, 0x79FF};
+inline constexpr unsigned kClosedWindowItemsFirst = 0x7980;
 
 }  // namespace qel

@@ -17,6 +17,7 @@ void WindowMenus::CreateHandles() {
 void WindowMenus::BuildItems() {
   MenuSystem system{App().isWin7OrLater, App().isWin8OrLater};
   BuildMenu(tabs_.get(), MenuId::kTabs, system);
+  for (int i = 0; i < GetMenuItemCount(tabs_.get()) && !recentlyClosed_; ++i) recentlyClosed_ = GetSubMenu(tabs_.get(), i);
   BuildMenu(tab_.get(), MenuId::kTab, system);
   BuildMenu(help_.get(), MenuId::kHelp, system);
   BuildMenu(edit_.get(), MenuId::kEdit, system);

@@ -42,6 +42,9 @@ class WindowMenus {
   HMENU View() const { return view_.get(); }
   HMENU Help() const { return help_.get(); }
   HMENU Hidden() const { return hidden_.get(); }
+  // The Tabs menu's "Recently Closed" submenu, which the Tabs menu owns; none before
+  // BuildItems.
+  HMENU RecentlyClosed() const { return recentlyClosed_; }
 
  private:
   void EditMenuOpens();
@@ -55,6 +58,7 @@ class WindowMenus {
   unique_hmenu view_;
   unique_hmenu help_;
   unique_hmenu hidden_;
+  HMENU recentlyClosed_ = nullptr;
   // The view modes' radio items at the top of the View menu (Content only from Windows 7).
   int viewModeItems_ = 0;
 };

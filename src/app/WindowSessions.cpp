@@ -234,6 +234,7 @@ SessionRecord WindowSessions::CurrentSession(WithBounds withBounds) const {
     if (!state) continue;
     if (i == tabs_.Set().SelectedIndex()) record.index = static_cast<uint32_t>(record.folders.size());
     record.folders.push_back(state->FFolderName.empty() ? std::u16string(kComputerParsingName) : state->FFolderName);
+    record.histories.push_back(state->history);
   }
   if (withBounds == WithBounds::kYes) {
     WindowPlace place = PlaceOf(site_.Window());
@@ -245,22 +246,22 @@ SessionRecord WindowSessions::CurrentSession(WithBounds withBounds) const {
 
 void WindowSessions::SaveExitSession() {
   if (tabs_.Set().Count() == 0) return;
-  SaveIntoExitSession();
+  exitSessionSaved_ = SaveIntoExitSession();
   ProcessPendingMessages();
   if (!site_.Closing()) PostMessageW(site_.Window(), WM_CLOSE, 0, 0);
 }
 
 // This window joins the windows saved since the session was last restored, or takes the
 // place of its own earlier entry.
-void WindowSessions::SaveIntoExitSession() {
+bool WindowSessions::SaveIntoExitSession() {
   SessionRecord record = CurrentSession(WithBounds::kYes);
-  if (record.folders.empty()) return;
+  if (record.folders.empty()) return false;
   if (sessionName_.empty()) sessionName_ = NewGuidKeyName();
   std::u16string generation = NewGuidKeyName();
-  if (generation.empty()) return;
+  if (generation.empty()) return false;
   ExitSessionLock lock;
   Win32Registry registry;
-  SaveToExitSession(registry, sessionName_, record, generation);
+  return SaveToExitSession(registry, sessionName_, record, generation);
 }
 
 // The first window comes back in this one, every further one in a process of its own, as
@@ -328,7 +329,10 @@ void WindowSessions::BulkRestore(const std::optional<SessionRecord>& record, Wit
   TabsToOpen request;
   request.mode = TabsToOpen::Mode::kRestore;
   if (record) {
-    for (const std::u16string& folder : record->folders) request.snapshot.tabs.push_back({{}, folder, 0});
+    for (size_t i = 0; i < record->folders.size(); ++i) {
+      request.snapshot.tabs.push_back({{}, record->folders[i], 0});
+      if (i < record->histories.size()) request.snapshot.tabs.back().history = record->histories[i];
+    }
     if (record->index) request.snapshot.selectedIndex = static_cast<int>(*record->index);
     if (withBounds == WithBounds::kYes) RestorePlace(*record);
   }
@@ -350,6 +354,83 @@ void WindowSessions::RestorePlace(const SessionRecord& record) {
   SetWindowPos(site_.Window(), nullptr, bounds.left, bounds.top, bounds.width, bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
   site_.SetStartMaximised(record.maximised);
   if (record.maximised && IsWindowVisible(site_.Window())) ShowWindow(site_.Window(), SW_MAXIMIZE);
+}
+
+// --- Closed windows ---
+
+namespace {
+
+// A caption as a menu item shows it: "&" is no access key.
+std::wstring MenuText(const std::u16string& text) {
+  std::wstring escaped;
+  for (char16_t c : text) {
+    if (c == u'&') escaped += L'&';
+    escaped += static_cast<wchar_t>(c);
+  }
+  return escaped;
+}
+
+std::u16string TabCaption(const ClosedTab& tab) {
+  if (!tab.caption.empty()) return tab.caption;
+  size_t end = tab.folderName.find_last_not_of(u'\\');
+  if (end == std::u16string::npos) return tab.folderName;
+  size_t slash = tab.folderName.find_last_of(u'\\', end);
+  return tab.folderName.substr(slash == std::u16string::npos ? 0 : slash + 1, end - (slash == std::u16string::npos ? 0 : slash + 1) + 1);
+}
+
+}  // namespace
+
+void WindowSessions::RememberClosedWindow() {
+  if (!exitSessionSaved_ && tabs_.Set().Count() > 0) {
+    ClosedWindow window;
+    for (int i = 0; i < tabs_.Set().Count(); ++i) {
+      int id = tabs_.Set().IdAt(i);
+      const TabState* state = tabs_.Set().StateOf(id);
+      if (!state) continue;
+      if (i == tabs_.Set().SelectedIndex()) window.selectedIndex = static_cast<int32_t>(window.tabs.size());
+      std::u16string name = state->FFolderName.empty() ? std::u16string(kComputerParsingName) : state->FFolderName;
+      window.tabs.push_back({name, state->FFolderPidl, state->FViewMode, state->caption, state->history.Copy()});
+    }
+    tabs_.Recent().AddWindow(window);
+  }
+  // The process ends right after the window closes: what it closed must be written first.
+  tabs_.Recent().Flush(5000);
+}
+
+void WindowSessions::FillRecentlyClosed(HMENU menu) {
+  while (GetMenuItemCount(menu) > 0) DeleteMenu(menu, 0, MF_BYPOSITION);
+  listedTabs_ = tabs_.Recent().Tabs();
+  listedWindows_ = tabs_.Recent().Windows();
+  tabs_.SetSharedClosedTabs(!listedTabs_.empty());
+  for (size_t i = 0; i < listedTabs_.size(); ++i)
+    AppendMenuW(menu, MF_STRING, kRecentlyClosedItemIds.first + i, MenuText(TabCaption(listedTabs_[i])).c_str());
+  if (!listedTabs_.empty() && !listedWindows_.empty()) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  for (size_t i = 0; i < listedWindows_.size(); ++i)
+    AppendMenuW(menu, MF_STRING, kClosedWindowItemsFirst + i, MenuText(ClosedWindowCaption(listedWindows_[i])).c_str());
+}
+
+bool WindowSessions::OnRecentlyClosedCommand(unsigned id) {
+  if (!kRecentlyClosedItemIds.Contains(id)) return false;
+  if (id < kClosedWindowItemsFirst) {
+    size_t index = id - kRecentlyClosedItemIds.first;
+    if (index < listedTabs_.size()) tabs_.ReopenClosedTab(listedTabs_[index]);
+    return true;
+  }
+  size_t index = id - kClosedWindowItemsFirst;
+  if (index >= listedWindows_.size()) return true;
+  const ClosedWindow& window = listedWindows_[index];
+  SessionRecord record;
+  for (const ClosedTab& tab : window.tabs) {
+    record.folders.push_back(tab.folderName);
+    record.histories.push_back(tab.history);
+  }
+  if (window.selectedIndex >= 0) record.index = static_cast<uint32_t>(window.selectedIndex);
+  std::u16string session = NewGuidKeyName();
+  Win32Registry registry;
+  if (session.empty() || !WriteSession(registry, LogonSessionPath(session), record, WithBounds::kYes)) return true;
+  tabs_.Recent().RemoveWindow(window);
+  StartRestoringProcess(site_.Window(), session);
+  return true;
 }
 
 // --- Tabs that survive a crash ---

@@ -59,8 +59,8 @@ class WindowSessions {
   // Writes the window into the exit session, then closes it unless it is closing already.
   void SaveExitSession();
   // Adds the window to the exit session (or replaces its earlier entry); a window with no
-  // folder to keep saves nothing.
-  void SaveIntoExitSession();
+  // folder to keep saves nothing. True when the session holds the window now.
+  bool SaveIntoExitSession();
   // Restores the exit session's windows once and deletes it.
   void RestoreExitSession();
   // At the end of the Windows session: this window's logon session and the RunOnce entry.
@@ -72,6 +72,17 @@ class WindowSessions {
   // A start without arguments: the windows of ended processes come back, the first one
   // in this window. True when this window got tabs.
   bool RestoreCrashedWindows();
+
+  // --- Closed windows, shared by the user's windows ---
+  // The window closes for good: unless the exit session keeps its tabs, they go to the
+  // recently closed windows; waits for this window's edits of the shared lists.
+  void RememberClosedWindow();
+  // The Tabs menu's "Recently Closed" opens: the closed tabs, most recent first, then the
+  // closed windows.
+  void FillRecentlyClosed(HMENU menu);
+  // True for an item of that menu, which opens its tab here or its window in a process of
+  // its own, as a logon session comes back.
+  bool OnRecentlyClosedCommand(unsigned id);
 
   // --- The live record ---
   void StartLiveRecord();
@@ -98,6 +109,11 @@ class WindowSessions {
   std::u16string sessionName_;
   // While the window runs: its tabs as a crash would leave them.
   std::unique_ptr<LiveRecord> liveRecord_;
+  // The exit session holds this window's tabs: closing it is no closed window.
+  bool exitSessionSaved_ = false;
+  // What "Recently Closed" listed when it last opened, by item.
+  std::vector<ClosedTab> listedTabs_;
+  std::vector<ClosedWindow> listedWindows_;
 };
 
 }  // namespace qel

@@ -99,6 +99,10 @@ void WindowTabs::CreateStrip(HWND panel) {
   // The tab set decides the selection; the strip shows it.
   strip_.OnSelectRequest = [this](TQelAeroTab& tab) { OnSelectRequest(tab); };
   set_.SetListener([this](const TabSetChange& change) { OnSetChange(change); });
+  set_.SetClosedTabSink([this](const ClosedTab& tab) {
+    Recent().AddTab(tab);
+    sharedClosedTabs_ = true;
+  });
   strip_.OnCloseRequest = [this](TQelAeroTab& tab, CloseRequestSource) { CloseTab(tab); };
   strip_.OnTabDblClick = [this](TQelAeroTab&) { TabDoubleClicked(); };
   strip_.OnBackgroundDblClick = [this] { BackgroundDoubleClicked(); };
@@ -115,6 +119,11 @@ void WindowTabs::LayoutHosts() {
 void WindowTabs::NewTab() { OpenTab(site_.StartFolder(), L"", 0); }
 
 TExplorerHost* WindowTabs::OpenTab(LPCITEMIDLIST folder, const std::wstring& selectName, int viewMode) {
+  return OpenTabWithHistory(folder, selectName, viewMode, TabHistory());
+}
+
+TExplorerHost* WindowTabs::OpenTabWithHistory(LPCITEMIDLIST folder, const std::wstring& selectName, int viewMode,
+                                              const TabHistory& history) {
   // The first tab of a window just shown has nothing to flicker over: the window keeps
   // drawing (suspended drawing would count it as hidden while its first browser is made).
   DrawingSuspension drawing(set_.Count() > 0 ? site_.Window() : nullptr, strip_);
@@ -123,12 +132,15 @@ TExplorerHost* WindowTabs::OpenTab(LPCITEMIDLIST folder, const std::wstring& sel
   state.FFolderName = ToU16(PathOrParsingName(folder));
   state.FViewMode = viewMode != 0 ? viewMode : AppSettings().viewMode;
   state.FSelectName = ToU16(selectName);
+  // Before the host is made: its first navigation completes while it is made.
+  state.history = history.Copy();
   int id = set_.Open(std::move(state));
   return HostOf(id);
 }
 
-int WindowTabs::OpenUnshownTab(LPCITEMIDLIST folder, int viewMode) {
+int WindowTabs::OpenUnshownTab(LPCITEMIDLIST folder, int viewMode, const TabHistory& history) {
   TabState state;
+  state.history = history.Copy();
   state.FFolderPidl = PidlBytes(folder);
   state.FFolderName = ToU16(PathOrParsingName(folder));
   state.FViewMode = viewMode != 0 ? viewMode : AppSettings().viewMode;
@@ -281,7 +293,7 @@ void WindowTabs::OpenTabs(const TabsToOpen& request) {
       for (const TabSetSnapshot::Entry& entry : request.snapshot.tabs) {
         unique_pidl folder = FolderOf(entry);
         if (!CanOpenFolder(folder.get())) continue;
-        lastOpened = OpenUnshownTab(folder.get(), entry.viewMode);
+        lastOpened = OpenUnshownTab(folder.get(), entry.viewMode, entry.history);
         if (pumpEachTab) ProcessPendingMessages();
       }
       if (selected >= 0 && selected < set_.Count())
@@ -334,16 +346,38 @@ void WindowTabs::UpdateCloseItems() {
 }
 
 void WindowTabs::UpdateUndoItem() {
-  EnableMenuItem(site_.TabsMenu(), kCmdUndoCloseTab,
-                 MF_BYCOMMAND | (set_.ClosedTabs().empty() ? MF_GRAYED : MF_ENABLED));
+  bool any = !set_.ClosedTabs().empty() || sharedClosedTabs_;
+  EnableMenuItem(site_.TabsMenu(), kCmdUndoCloseTab, MF_BYCOMMAND | (any ? MF_ENABLED : MF_GRAYED));
+}
+
+RecentlyClosed& WindowTabs::Recent() {
+  // Its writes ride on the folder watch's thread, which the window has anyway.
+  if (!recent_) recent_ = std::make_unique<RecentlyClosed>(&site_.Hosts().FolderWatcher());
+  return *recent_;
+}
+
+void WindowTabs::SetSharedClosedTabs(bool any) {
+  sharedClosedTabs_ = any;
+  UpdateUndoItem();
+}
+
+void WindowTabs::ReopenClosedTab(const ClosedTab& tab) {
+  Recent().RemoveTab(tab);
+  if (unique_pidl folder = PidlFromPath(ToWide(tab.folderName))) {
+    OpenTabWithHistory(folder.get(), L"", tab.viewMode, tab.history);
+  } else {
+    ShowWarningDialog(site_.Window(), L"Path Not Found",
+                      L"The path \"" + ToWide(tab.folderName) + L"\" could not be found.");
+  }
 }
 
 void WindowTabs::DuplicateTab(TQelAeroTab* tab) {
-  // A tab not shown yet has its folder in its state.
+  // A tab not shown yet has its folder in its state; the copy goes back and forward the
+  // same way.
   const TabState* state = set_.StateOf(TabIdOf(tab));
   if (state && !state->FFolderPidl.empty()) {
     unique_pidl folder = BytesToPidl(state->FFolderPidl);
-    if (folder) OpenTab(folder.get(), L"", 0);
+    if (folder) OpenTabWithHistory(folder.get(), L"", 0, state->history);
   }
 }
 
@@ -358,12 +392,22 @@ TExplorerHost* WindowTabs::MadeHostOfTab(const TQelAeroTab* tab) {
 }
 
 void WindowTabs::UndoCloseTab() {
-  if (auto entry = set_.TakeClosedTab()) {
-    if (unique_pidl folder = PidlFromPath(ToWide(*entry))) {
-      OpenTab(folder.get(), L"", 0);
-    } else {
-      ShowWarningDialog(site_.Window(), L"Path Not Found", L"The path \"" + ToWide(*entry) + L"\" could not be found.");
-    }
+  std::optional<ClosedTab> entry = set_.TakeClosedTabRecord();
+  if (!entry) {
+    // Nothing closed here since the window started: the tabs the user's windows closed,
+    // also before a restart.
+    std::vector<ClosedTab> shared = Recent().Tabs();
+    sharedClosedTabs_ = shared.size() > 1;
+    if (!shared.empty()) ReopenClosedTab(shared.front());
+    UpdateUndoItem();
+    return;
+  }
+  Recent().RemoveTab(*entry);
+  if (unique_pidl folder = PidlFromPath(ToWide(entry->folderName))) {
+    OpenTabWithHistory(folder.get(), L"", 0, entry->history);
+  } else {
+    ShowWarningDialog(site_.Window(), L"Path Not Found",
+                      L"The path \"" + ToWide(entry->folderName) + L"\" could not be found.");
   }
   UpdateUndoItem();
 }

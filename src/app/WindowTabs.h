@@ -15,6 +15,7 @@
 #include "chrome/AeroTabs.h"
 #include "chrome/TabSetModel.h"
 #include "host/ExplorerHost.h"
+#include "tabsets/RecentlyClosed.h"
 #include "win/Handles.h"
 
 namespace qel {
@@ -86,6 +87,9 @@ class WindowTabs {
   // Appends a tab showing `folder` (none: Computer), selects it and returns its host.
   // The caller keeps `folder`; view mode 0 means the `ViewMode` setting.
   TExplorerHost* OpenTab(LPCITEMIDLIST folder, const std::wstring& selectName, int viewMode);
+  // The same with the back and forward lists the tab starts with.
+  TExplorerHost* OpenTabWithHistory(LPCITEMIDLIST folder, const std::wstring& selectName, int viewMode,
+                                    const TabHistory& history);
   // The host of the selected tab; none without tabs or while a new tab has no host yet.
   TExplorerHost* ActiveHost() const;
   TExplorerHost* HostOf(int id) const;
@@ -132,12 +136,22 @@ class WindowTabs {
   void UpdateCloseItems();
   void UpdateUndoItem();
 
+  // --- Recently closed, shared by the user's windows ---
+  // Every tab this window closes goes there too; Undo Close Tab takes from there when
+  // this window's own list is empty. Made at its first use.
+  RecentlyClosed& Recent();
+  // Opens a closed tab of the shared list (its view mode and history) at the right end and
+  // takes it off the list; "Path Not Found" when its folder is gone.
+  void ReopenClosedTab(const ClosedTab& tab);
+  // The shared list was read: whether Undo Close Tab has something there.
+  void SetSharedClosedTabs(bool any);
+
  private:
   void OnSetChange(const TabSetChange& change);
   void OnSelectRequest(TQelAeroTab& tab);
   void CreateHost(int id);
   // A tab without a view at the right end, captioned from its list; returns its id.
-  int OpenUnshownTab(LPCITEMIDLIST folder, int viewMode);
+  int OpenUnshownTab(LPCITEMIDLIST folder, int viewMode, const TabHistory& history);
   void TakeUnshownIcons();
   // Closes every tab, the most recently shown first (remembered for Undo Close Tab when
   // `remember`); the caller opens tabs right after.
@@ -152,6 +166,9 @@ class WindowTabs {
   std::map<int, std::unique_ptr<TExplorerHost>> hosts_;
   // The index of the tab whose menu is open.
   int menuTab_ = -1;
+  std::unique_ptr<RecentlyClosed> recent_;
+  // The shared list had tabs when last read.
+  bool sharedClosedTabs_ = false;
 };
 
 }  // namespace qel

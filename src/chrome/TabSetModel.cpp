@@ -134,8 +134,8 @@ TabSetSnapshot TabSetModel::Snapshot() const {
   TabSetSnapshot snapshot;
   for (const Tab& tab : tabs_) {
     const TabState& s = *tab.state;
-    snapshot.tabs.push_back(
-        {s.FFolderPidl, s.FFolderName, s.FViewMode, s.FFilter, s.FFilterHide, s.FPreviewPane, s.FDetailsPane});
+    snapshot.tabs.push_back({s.FFolderPidl, s.FFolderName, s.FViewMode, s.FFilter, s.FFilterHide, s.FPreviewPane,
+                             s.FDetailsPane, s.history.Copy()});
   }
   snapshot.selectedIndex = selected_;
   return snapshot;
@@ -153,6 +153,7 @@ void TabSetModel::Restore(const TabSetSnapshot& snapshot, int defaultViewMode) {
     state.FFilterHide = entry.filterHide;
     state.FPreviewPane = entry.previewPane;
     state.FDetailsPane = entry.detailsPane;
+    state.history = entry.history.Copy();
     ids.push_back(Open(std::move(state)));
   }
   int selected = snapshot.selectedIndex;
@@ -162,7 +163,7 @@ void TabSetModel::Restore(const TabSetSnapshot& snapshot, int defaultViewMode) {
 void TabSetModel::RemoveAt(int index, Remember remember, Reselect reselect) {
   if (!ValidIndex(index)) return;
   int id = tabs_[index].id;
-  if (remember == Remember::kYes) closed_.Remember(tabs_[index].state->FFolderName);
+  if (remember == Remember::kYes) RememberClosed(*tabs_[index].state);
   bool wasSelected = index == selected_;
   tabs_.erase(tabs_.begin() + index);
   std::erase(shown_, id);
@@ -173,6 +174,43 @@ void TabSetModel::RemoveAt(int index, Remember remember, Reselect reselect) {
   Notify({TabSetChange::Kind::kClosed, index, -1, id});
   // The neighbour that takes over is shown now: it heads the shown order.
   if (wasSelected && selected_ >= 0 && reselect == Reselect::kYes) SelectIndex(selected_);
+}
+
+void TabSetModel::RememberClosed(const TabState& state) {
+  closed_.Remember(state.FFolderName);
+  if (state.FFolderName.empty()) return;
+  ClosedTab closed{state.FFolderName, state.FFolderPidl, state.FViewMode, state.caption, state.history.Copy()};
+  // The same folder closed again keeps one entry, the newer one, as the names do.
+  std::erase_if(closedTabs_, [&](const ClosedTab& t) { return EqualsIgnoringCase(t.folderName, closed.folderName); });
+  closedTabs_.insert(closedTabs_.begin(), closed);
+  if (closedTabs_.size() > ClosedTabList::kCapacity) closedTabs_.resize(ClosedTabList::kCapacity);
+  if (closedSink_) closedSink_(closed);
+}
+
+std::optional<std::u16string> TabSetModel::TakeClosedTab() {
+  std::optional<ClosedTab> closed = TakeClosedTabRecord();
+  if (!closed) return std::nullopt;
+  return closed->folderName;
+}
+
+std::optional<ClosedTab> TabSetModel::TakeClosedTabRecord() {
+  std::optional<std::u16string> name = closed_.TakeMostRecent();
+  if (!name) return std::nullopt;
+  auto found = std::find_if(closedTabs_.begin(), closedTabs_.end(),
+                            [&](const ClosedTab& t) { return EqualsIgnoringCase(t.folderName, *name); });
+  if (found == closedTabs_.end()) return ClosedTab{*name, {}, 0, {}, {}};
+  ClosedTab closed = std::move(*found);
+  closedTabs_.erase(found);
+  return closed;
+}
+
+void TabSetModel::SetHistory(int id, const TabHistory& history) {
+  if (TabState* state = StateOf(id)) state->history = history.Copy();
+}
+
+TabHistory* TabSetModel::HistoryOf(int id) {
+  TabState* state = StateOf(id);
+  return state ? &state->history : nullptr;
 }
 
 void TabSetModel::SelectIndex(int index) {

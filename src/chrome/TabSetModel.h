@@ -51,6 +51,7 @@
 #include <vector>
 
 #include "chrome/ClosedTabList.h"
+#include "chrome/TabHistory.h"
 
 namespace qel {
 
@@ -78,6 +79,18 @@ struct TabState {
   // The folder's display name, as the tab shows it before fitting.
   std::u16string caption;
   int imageIndex = -1;
+  // The way the tab came and the way back forward (TabHistory.h).
+  TabHistory history;
+};
+
+// A closed tab as Undo Close Tab and the recently closed tabs bring it back.
+struct ClosedTab {
+  std::u16string folderName;
+  std::string folder;  // item ID list bytes; may be empty for Computer
+  int viewMode = 0;
+  std::u16string caption;
+  TabHistory history;
+  friend bool operator==(const ClosedTab&, const ClosedTab&) = default;
 };
 
 struct TabSetTab {
@@ -115,6 +128,8 @@ struct TabSetSnapshot {
     bool filterHide = false;
     bool previewPane = false;
     bool detailsPane = false;
+    // Sessions keep it; tabsets and folder groups do not.
+    TabHistory history;
   };
   std::vector<Entry> tabs;
   int selectedIndex = -1;
@@ -170,7 +185,16 @@ class TabSetModel {
 
   // --- Undo Close Tab ---
   const ClosedTabList& ClosedTabs() const { return closed_; }
-  std::optional<std::u16string> TakeClosedTab() { return closed_.TakeMostRecent(); }
+  std::optional<std::u16string> TakeClosedTab();
+  // The most recently closed tab whole, with its history; taken off the list as above.
+  std::optional<ClosedTab> TakeClosedTabRecord();
+  // Told of every tab that goes to the closed-tab list, as it goes.
+  void SetClosedTabSink(std::function<void(const ClosedTab&)> sink) { closedSink_ = std::move(sink); }
+
+  // --- Per-tab history ---
+  // The tab's history replaced by `history` (a copy: its browser knows none of it).
+  void SetHistory(int id, const TabHistory& history);
+  TabHistory* HistoryOf(int id);
 
   // --- Whole sets ---
   TabSetSnapshot Snapshot() const;
@@ -193,6 +217,7 @@ class TabSetModel {
 
   bool ValidIndex(int index) const { return index >= 0 && index < Count(); }
   void RemoveAt(int index, Remember remember, Reselect reselect = Reselect::kYes);
+  void RememberClosed(const TabState& state);
   void SelectIndex(int index);
   void BringToTop(int id);
   // The tab at `index` stops being shown now.
@@ -203,6 +228,9 @@ class TabSetModel {
   std::vector<Tab> tabs_;
   std::vector<int> shown_;
   ClosedTabList closed_;
+  // The closed tabs whole, most recent first, as many as closed_ names.
+  std::vector<ClosedTab> closedTabs_;
+  std::function<void(const ClosedTab&)> closedSink_;
   int selected_ = -1;
   int nextId_ = 0;
   Listener listener_;

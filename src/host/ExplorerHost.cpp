@@ -5,11 +5,13 @@
 #include <shlguid.h>
 
 #include <optional>
+#include <span>
 
 #include "host/SearchInfo.h"
 #include "navigation/SavedSearches.h"
 #include "navigation/SearchBuilder.h"
 #include "shell/CaseFolding.h"
+#include "shell/ItemIdList.h"
 #include "shell/ChildWindows.h"
 #include "shell/Files.h"
 #include "shell/Icons.h"
@@ -132,6 +134,9 @@ bool TExplorerHost::CreateBrowser(LPCITEMIDLIST folder, NavigationOrigin origin)
   // A key still held from the click that opened the tab must not reach the new browser.
   ReleaseShiftCtrl();
   TeardownBrowser();
+  // The tab's history outlives the browser; the browser's own log went with it. (Not in
+  // the teardown: a frame is destroyed after its tab's state.)
+  state_.history.BrowserReset();
   ComPtr<IExplorerBrowser> browser;
   if (FAILED(CoCreateInstance(CLSID_ExplorerBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&browser))))
     return false;
@@ -162,6 +167,7 @@ bool TExplorerHost::CreateBrowser(LPCITEMIDLIST folder, NavigationOrigin origin)
 // Errors while a browser goes are of no interest: it is gone either way.
 void TExplorerHost::TeardownBrowser() {
   if (!FBrowser) return;
+  navigatingMove_ = pendingMove_ = {};
   ComPtr<IExplorerBrowser> browser = std::move(FBrowser);
   ComPtr<IObjectWithSite> site;
   if (SUCCEEDED(browser.As(&site))) site->SetSite(nullptr);
@@ -192,6 +198,7 @@ void TExplorerHost::RebuildKeepingSelection() {
 
 void TExplorerHost::SetViewMode(int mode) {
   state_.FViewMode = mode;
+  state_.history.SetCurrentViewMode(mode);
   if (!FBrowser) return;
   FOLDERSETTINGS settings{static_cast<UINT>(mode), kFolderFlags};
   FBrowser->SetFolderSettings(&settings);
@@ -202,8 +209,34 @@ HRESULT TExplorerHost::BrowseTo(LPCITEMIDLIST folder, UINT flags, NavigationOrig
   // The browser reports the navigation as pending from inside this call, or soon after.
   pendingOrigin_ = origin;
   HRESULT result = FBrowser->BrowseToIDList(folder, flags);
-  if (FAILED(result)) pendingOrigin_ = NavigationOrigin::kUser;
+  if (FAILED(result)) {
+    pendingOrigin_ = NavigationOrigin::kUser;
+    pendingMove_ = {};
+  }
   return result;
+}
+
+HRESULT TExplorerHost::GoThroughHistory(int steps) {
+  if (!FBrowser) return E_FAIL;
+  const UINT logFlag = steps < 0 ? SBSP_NAVIGATEBACK : SBSP_NAVIGATEFORWARD;
+  switch (state_.history.Plan(steps)) {
+    case TabHistory::Route::kBrowserLog:
+      pendingMove_ = {TabHistory::Arrival::kBrowserLog, steps};
+      return BrowseTo(nullptr, logFlag);
+    case TabHistory::Route::kJump: {
+      std::optional<HistoryPlace> place = state_.history.Target(steps);
+      std::optional<ItemIdList> list =
+          ItemIdList::FromBytes(std::span(reinterpret_cast<const uint8_t*>(place->folder.data()), place->folder.size()));
+      if (!list) return E_FAIL;
+      pendingMove_ = {TabHistory::Arrival::kJump, steps};
+      return BrowseTo(reinterpret_cast<LPCITEMIDLIST>(list->data()), 0);
+    }
+    case TabHistory::Route::kNone:
+      break;
+  }
+  // Nothing that far: the browser's log may still hold steps, but from before a jump or a
+  // restore, which lead elsewhere than the tab's way.
+  return E_FAIL;
 }
 
 void TExplorerHost::FrameResize() {
@@ -475,6 +508,7 @@ IFACEMETHODIMP TExplorerHost::OnNavigationPending(PCIDLIST_ABSOLUTE folder) {
       FMainWin.OpenTab(folder, L"", 0);
       return E_NOTIMPL;  // cancels the navigation in this tab
     }
+    navigatingMove_ = std::exchange(pendingMove_, HistoryMove{});
     FMonitor.Disable();
     arrivalPending_ = false;  // the folder being left is watched no more
     if (origin != NavigationOrigin::kQuiet) FMainWin.PlayNavigationSound();
@@ -492,6 +526,14 @@ IFACEMETHODIMP TExplorerHost::OnNavigationComplete(PCIDLIST_ABSOLUTE folder) {
   return ComBoundary(L"TExplorerHost::OnNavigationComplete", [&] {
     state_.FFolderPidl = PidlBytes(folder);
     state_.FFolderName = ToU16(PathOrParsingName(folder));
+    HistoryMove move = std::exchange(navigatingMove_, HistoryMove{});
+    if (move.how != TabHistory::Arrival::kNew) {
+      // A move arrives where it was asked to go unless something took the browser elsewhere.
+      std::optional<HistoryPlace> target = state_.history.Target(move.steps);
+      unique_pidl expected = target ? BytesToPidl(target->folder) : unique_pidl();
+      if (!expected || !ILIsEqual(expected.get(), folder)) move = {};
+    }
+    state_.history.Arrived({state_.FFolderPidl, state_.FViewMode}, move.how, move.steps);
     FMainWin.HostCaptionChanged(*this, DisplayNameOf(folder), SmallIconIndex(folder));
     FMainWin.HostLocationChanged(*this);
     if (!state_.FSelectName.empty()) SetTimer(hwnd(), kTimer1, kTimerMilliseconds, nullptr);
@@ -524,6 +566,7 @@ void TExplorerHost::FinishArrival() {
 // unless the failure was a saved search whose results the owner shows itself.
 IFACEMETHODIMP TExplorerHost::OnNavigationFailed(PCIDLIST_ABSOLUTE folder) {
   PostMessageW(hwnd(), kRebuildMessage, 0, 0);
+  navigatingMove_ = {};
   return ComBoundary(L"TExplorerHost::OnNavigationFailed", [&] {
     std::wstring path = PathFromPidl(folder);
     if (IsSavedSearchPath(ToU16(path))) failedSavedSearch_ = path;

@@ -115,6 +115,10 @@ class TExplorerHost final : public Window,
   // Navigates the browser in place: an absolute list with flags 0, or none with
   // SBSP_NAVIGATEBACK, SBSP_NAVIGATEFORWARD or SBSP_PARENT.
   HRESULT BrowseTo(LPCITEMIDLIST folder, UINT flags = 0, NavigationOrigin origin = NavigationOrigin::kProgram);
+  // Back (negative) or forward along the tab's history: one step through the browser's
+  // own log while it knows it, else straight to the place by its folder (a restored tab,
+  // a remade browser, a place picked from a list several steps away).
+  HRESULT GoThroughHistory(int steps);
 
   // The single selected item as an absolute list (a shortcut gives its target), or none;
   // with `foldersOnly`, none unless that item is folder-like.
@@ -232,6 +236,14 @@ class TExplorerHost final : public Window,
   bool win8OrLater_;
   // Why the next navigation happens; taken when it starts.
   NavigationOrigin pendingOrigin_ = NavigationOrigin::kUser;
+  // How the next navigation moves along the tab's history: set before it is asked for,
+  // taken when it starts, told to the history when it completes.
+  struct HistoryMove {
+    TabHistory::Arrival how = TabHistory::Arrival::kNew;
+    int steps = 0;
+  };
+  HistoryMove pendingMove_;
+  HistoryMove navigatingMove_;
   ULONG references_ = 1;
 
   DWORD FAdviseCookie = 0;

@@ -194,8 +194,8 @@ void ShowFolderProperties(TExplorerHost& host) {
   if (RunningOnWine()) ShowItemProperties(OwnerWindow(host), host.FolderPidl());
 }
 
-void GoBack(TExplorerHost& host) { host.BrowseTo(nullptr, SBSP_NAVIGATEBACK); }
-void GoForward(TExplorerHost& host) { host.BrowseTo(nullptr, SBSP_NAVIGATEFORWARD); }
+void GoBack(TExplorerHost& host) { host.GoThroughHistory(-1); }
+void GoForward(TExplorerHost& host) { host.GoThroughHistory(1); }
 void GoUp(TExplorerHost& host) { host.BrowseTo(nullptr, SBSP_PARENT); }
 
 void ToggleViewPane(TExplorerHost& host, ViewPane pane) {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "shell/CaseFolding.h"
+#include "tabsets/HistoryFormat.h"
 
 namespace qel {
 namespace {
@@ -32,6 +33,11 @@ bool WriteSession(Registry& registry, std::u16string_view path, const SessionRec
     std::u16string name = Decimal(i);
     if (!wrote(name, key->WriteString(name, record.folders[i]))) return false;
   }
+  for (size_t i = 0; i < record.histories.size() && i < record.folders.size(); ++i) {
+    if (record.histories[i].Empty()) continue;
+    std::u16string name = HistoryValueName(i);
+    if (!wrote(name, key->WriteBinary(name, EncodeTabHistory(record.histories[i])))) return false;
+  }
   if (record.index && !wrote(u"Index", key->WriteDword(u"Index", *record.index))) return false;
   if (withBounds == WithBounds::kYes) {
     if (record.bounds) {
@@ -56,6 +62,12 @@ std::optional<SessionRecord> ReadSession(Registry& registry, std::u16string_view
     if (!value) break;
     // A value of another type still counts as present: its tab is skipped, the next read.
     record.folders.push_back(value->kind == ValueKind::String ? value->text : std::u16string());
+  }
+  for (size_t i = 0; i < record.folders.size(); ++i) {
+    auto history = key->ReadBinary(HistoryValueName(i));
+    if (!history) continue;
+    record.histories.resize(i + 1);
+    record.histories[i] = DecodeTabHistory(*history);
   }
   if (withBounds == WithBounds::kYes) {
     auto rect = key->ReadBinary(u"ViewRect");
@@ -113,5 +125,7 @@ std::u16string LiveRecordObjectName(std::u16string_view recordName) {
   name.append(recordName);
   return name;
 }
+
+std::u16string HistoryValueName(size_t index) { return u"History" + Decimal(index); }
 
 }  // namespace qel

@@ -6,6 +6,8 @@
 //   "ViewRect"     REG_BINARY left, top, width, height (4 x int32 LE); only for a window
 //                             that was not maximised
 //   "Max"          REG_DWORD  the window was maximised
+//   "History0", ... REG_BINARY the back and forward lists of the tab of that number
+//                             (HistoryFormat.h); only for a tab that has any
 //
 // Three kinds of key share this layout below the program's key: the exit session
 // ("Session", no bounds), logon sessions (a "{GUID}" subkey each, with bounds) and the
@@ -23,6 +25,7 @@
 
 #include "settings/Registry.h"
 #include "settings/Settings.h"
+#include "chrome/TabHistory.h"
 
 namespace qel {
 
@@ -35,6 +38,8 @@ inline constexpr std::u16string_view kRunOnceValue = u"Qel Explorer";
 
 struct SessionRecord {
   std::vector<std::u16string> folders;
+  // The tabs' histories by tab number; may be shorter than the folders.
+  std::vector<TabHistory> histories;
   std::optional<uint32_t> index;
   // Written and read only for keys that keep the window's place.
   std::optional<WindowBounds> bounds;
@@ -50,7 +55,8 @@ enum class WithBounds { kNo, kYes };
 // fails.
 bool WriteSession(Registry& registry, std::u16string_view path, const SessionRecord& record, WithBounds withBounds);
 // Nothing when the key does not exist. "Index" and the bounds are read only when stored
-// with their own types; "ViewRect" needs its 16 bytes.
+// with their own types; "ViewRect" needs its 16 bytes. A tab's history is read as far as
+// it is whole; one of another type is none.
 std::optional<SessionRecord> ReadSession(Registry& registry, std::u16string_view path, WithBounds withBounds);
 
 // The program key's subkeys that are logon sessions (their names begin with "{"), in
@@ -71,5 +77,8 @@ std::u16string LogonRestoreCommand(std::u16string_view executablePath);
 // The name of the object a running window holds for its live record; a record whose
 // object nobody holds belongs to a window that is gone.
 std::u16string LiveRecordObjectName(std::u16string_view recordName);
+
+// The name of the value that keeps the history of tab `index`.
+std::u16string HistoryValueName(size_t index);
 
 }  // namespace qel

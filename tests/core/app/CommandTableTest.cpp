@@ -24,6 +24,7 @@ constexpr KeyRow kDocumentedKeys[] = {
     {u"Ctrl+0", CommandHandler::kViewMode},       {u"Ctrl+1", CommandHandler::kViewMode},         {u"Ctrl+2", CommandHandler::kViewMode},
     {u"Ctrl+3", CommandHandler::kViewMode},       {u"Ctrl+4", CommandHandler::kViewMode},         {u"Ctrl+5", CommandHandler::kViewMode},
     {u"Ctrl+T", CommandHandler::kNewTab},     {u"Ctrl+W", CommandHandler::kCloseTab},     {u"Ctrl+Tab", CommandHandler::kNextTab},
+    {u"Ctrl+Shift+T", CommandHandler::kUndoCloseTab},
     {u"Ctrl+Shift+Tab", CommandHandler::kPreviousTab},                            {u"Alt+P", CommandHandler::kPreviewPane},
     {u"Shift+Alt+P", CommandHandler::kDetailsPane},                               {u"Alt+Left", CommandHandler::kBack},
     {u"Alt+Right", CommandHandler::kForward}, {u"Alt+Up", CommandHandler::kUp},           {u"Ctrl+Backspace", CommandHandler::kUp},

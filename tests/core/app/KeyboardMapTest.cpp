@@ -22,6 +22,7 @@ TEST(KeyboardMap, HiddenMenuTakesTheWholeShortcutTable) {
       {{'2', kCtrl}, kCmdViewList},          {{'3', kCtrl}, kCmdViewDetails},
       {{'4', kCtrl}, kCmdViewTiles},         {{'5', kCtrl}, kCmdViewContent},
       {{'T', kCtrl}, kCmdNewTab},            {{'W', kCtrl}, kCmdCloseTab},
+      {{'T', kCtrl | kShift}, kCmdUndoCloseTab},
       {{vk::kTab, kCtrl}, kCmdNextTab},      {{vk::kTab, kCtrl | kShift}, kCmdPreviousTab},
       {{'P', kAlt}, kCmdPreviewPane},        {{'P', kShift | kAlt}, kCmdDetailsPane},
       {{vk::kLeft, kAlt}, kCmdBack},         {{vk::kRight, kAlt}, kCmdForward},

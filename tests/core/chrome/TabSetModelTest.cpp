@@ -300,5 +300,59 @@ TEST_F(TabSetModelTest, MadeTabsUnshownForLongestComeFirstAndTheSelectedOneNever
   EXPECT_EQ(model_.TabsUnshownFor(0), std::vector<int>{1});
 }
 
+// A tab that went A -> B -> C and back to B.
+TabHistory WentBackOnce() {
+  TabHistory history;
+  for (char folder : std::string("ABC")) history.Arrived({std::string(1, folder), 4});
+  history.Arrived({"B", 4}, TabHistory::Arrival::kBrowserLog, -1);
+  return history;
+}
+
+TEST_F(TabSetModelTest, AClosedTabTakesItsHistoryToTheClosedTabsAndTheSinkHearsOfIt) {
+  std::vector<ClosedTab> heard;
+  model_.SetClosedTabSink([&](const ClosedTab& tab) { heard.push_back(tab); });
+  MakeTabs(3, 0);
+  model_.StateOf(1)->history = WentBackOnce();
+  model_.StateOf(1)->caption = u"Bravo";
+  model_.Close(1);
+  model_.Close(2);
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0].folderName, u"B");
+  EXPECT_EQ(heard[0].caption, u"Bravo");
+  EXPECT_EQ(heard[0].history.Back(), WentBackOnce().Back());
+  EXPECT_EQ(heard[0].history.Forward(), WentBackOnce().Forward());
+
+  EXPECT_EQ(model_.TakeClosedTabRecord()->folderName, u"C");
+  std::optional<ClosedTab> b = model_.TakeClosedTabRecord();
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->history.Back(), WentBackOnce().Back());
+  EXPECT_EQ(b->history.Forward(), WentBackOnce().Forward());
+  EXPECT_EQ(b->history.BrowserBack(), 0) << "no browser knows the way of a closed tab";
+  EXPECT_FALSE(model_.TakeClosedTabRecord());
+
+  // A restore forgets the tabs it replaces: the sink hears of nothing.
+  model_.Restore({}, 4);
+  EXPECT_EQ(heard.size(), 2u);
+}
+
+TEST_F(TabSetModelTest, ASnapshotAndACopyCarryTheHistoryButNotTheBrowsersKnowledge) {
+  MakeTabs(2, 0);
+  model_.StateOf(0)->history = WentBackOnce();
+  ASSERT_EQ(model_.StateOf(0)->history.BrowserBack(), 1);
+  TabSetModel other;
+  other.Restore(model_.Snapshot(), 4);
+  const TabHistory& restored = other.StateOf(0)->history;
+  EXPECT_EQ(restored.Back(), WentBackOnce().Back());
+  EXPECT_EQ(restored.Forward(), WentBackOnce().Forward());
+  EXPECT_FALSE(restored.Current()) << "the restored tab's first arrival is its place";
+  EXPECT_EQ(restored.BrowserBack(), 0);
+  EXPECT_EQ(restored.BrowserForward(), 0);
+  EXPECT_TRUE(other.StateOf(1)->history.Empty());
+
+  other.SetHistory(1, restored);
+  EXPECT_EQ(other.HistoryOf(1)->Forward(), WentBackOnce().Forward());
+  EXPECT_EQ(other.HistoryOf(7), nullptr);
+}
+
 }  // namespace
 }  // namespace qel

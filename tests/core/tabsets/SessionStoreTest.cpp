@@ -130,5 +130,31 @@ TEST(SessionStore, GuidKeyNamesAreTheRegistryTextForm) {
             u"\"C:\\Program Files\\Q\\QelExplorer.exe\" /logonrestore");
 }
 
+// A history of one back place and one forward place, each a one-item list.
+TabHistory WayOf(uint8_t back, uint8_t forward) {
+  auto list = [](uint8_t id) { return std::string("\x03\x00", 2) + static_cast<char>(id) + std::string(2, '\0'); };
+  return TabHistory::FromLists(std::nullopt, {{list(back), 4}}, {{list(forward), 1}});
+}
+
+TEST(SessionStore, TabHistoriesGoBesideTheFoldersAndTheFoldersStayAsTheyWere) {
+  MemoryRegistry registry;
+  SessionRecord record = Record({u"C:\\A", u"C:\\B", u"C:\\C"}, 1);
+  record.histories = {WayOf(1, 2), TabHistory(), WayOf(3, 4)};
+  ASSERT_TRUE(WriteSession(registry, kExitSessionKey, record, WithBounds::kNo));
+  auto key = registry.OpenKey(kExitSessionKey);
+  EXPECT_EQ(key->ValueNames(),
+            (std::vector<std::u16string>{u"0", u"1", u"2", u"History0", u"History2", u"Index"}));
+  EXPECT_EQ(key->ReadString(u"1"), u"C:\\B");
+  std::optional<SessionRecord> read = ReadSession(registry, kExitSessionKey, WithBounds::kNo);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(*read, record);
+
+  // A history written as something else is none; a rewrite without histories drops them.
+  registry.SetValue(kExitSessionKey, u"History0", RegistryValue::Dword(7));
+  EXPECT_TRUE(ReadSession(registry, kExitSessionKey, WithBounds::kNo)->histories[0].Empty());
+  ASSERT_TRUE(WriteSession(registry, kExitSessionKey, Record({u"D"}, 0), WithBounds::kNo));
+  EXPECT_EQ(registry.OpenKey(kExitSessionKey)->ValueNames(), (std::vector<std::u16string>{u"0", u"Index"}));
+}
+
 }  // namespace
 }  // namespace qel

@@ -1,0 +1,112 @@
+#include "tabsets/RecentlyClosed.h"
+
+#include <utility>
+
+#include "settings/Win32Registry.h"
+
+namespace qel {
+namespace {
+
+// An edit waits this long for another process's edit; the lists are small.
+constexpr DWORD kMutexWaitMs = 5000;
+
+}  // namespace
+
+RecentlyClosed::RecentlyClosed(WaitHost* host) {
+  // Manual-reset: a host may look at it more than once before the wait resets it.
+  wake_.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  dropped_.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  idle_.reset(CreateEventW(nullptr, TRUE, TRUE, nullptr));
+  mutex_.reset(CreateMutexW(nullptr, FALSE, kMutexName));
+  usable_ = wake_ && dropped_ && idle_ && mutex_;
+  if (!usable_) return;
+  if (host) {
+    host_ = host;
+    host_->AddWait(*this);
+    return;
+  }
+  worker_.Start([this](Worker::Context& context) {
+    HANDLE waits[] = {context.StopEvent(), wake_.get()};
+    context.SetArmed();
+    while (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) Signalled();
+  });
+}
+
+RecentlyClosed::~RecentlyClosed() {
+  if (host_) std::exchange(host_, nullptr)->RemoveWait(*this);
+  worker_.Stop();
+}
+
+void RecentlyClosed::AddTab(const ClosedTab& tab) {
+  Queue([tab](Registry& registry) { AddClosedTab(registry, tab); });
+}
+
+void RecentlyClosed::AddWindow(const ClosedWindow& window) {
+  Queue([window](Registry& registry) { AddClosedWindow(registry, window); });
+}
+
+void RecentlyClosed::RemoveTab(const ClosedTab& tab) {
+  Queue([tab](Registry& registry) { RemoveClosedTab(registry, tab); });
+}
+
+void RecentlyClosed::RemoveWindow(const ClosedWindow& window) {
+  Queue([window](Registry& registry) { RemoveClosedWindow(registry, window); });
+}
+
+std::vector<ClosedTab> RecentlyClosed::Tabs() {
+  Flush(kMutexWaitMs);
+  Win32Registry registry;
+  return ReadClosedTabs(registry);
+}
+
+std::vector<ClosedWindow> RecentlyClosed::Windows() {
+  Flush(kMutexWaitMs);
+  Win32Registry registry;
+  return ReadClosedWindows(registry);
+}
+
+bool RecentlyClosed::Flush(DWORD timeoutMs) { return !usable_ || WaitForSingleObject(idle_.get(), timeoutMs) == WAIT_OBJECT_0; }
+
+void RecentlyClosed::Queue(Edit edit) {
+  if (!usable_) return;
+  {
+    std::lock_guard lock(pendingMutex_);
+    pending_.push_back(std::move(edit));
+    ResetEvent(idle_.get());
+  }
+  SetEvent(wake_.get());
+}
+
+bool RecentlyClosed::Signalled() {
+  // Reset before taking the edits: an edit queued after this sets it again.
+  ResetEvent(wake_.get());
+  WritePending();
+  return true;
+}
+
+void RecentlyClosed::WritePending() {
+  for (;;) {
+    std::vector<Edit> edits;
+    {
+      std::lock_guard lock(pendingMutex_);
+      if (pending_.empty()) {
+        SetEvent(idle_.get());
+        return;
+      }
+      edits.swap(pending_);
+    }
+    // Another process's edit in the middle of this one's read and write would be lost.
+    DWORD waited = WaitForSingleObject(mutex_.get(), kMutexWaitMs);
+    bool owned = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+    Win32Registry registry;
+    for (Edit& edit : edits) {
+      try {
+        edit(registry);
+      } catch (...) {
+      }
+    }
+    if (owned) ReleaseMutex(mutex_.get());
+  }
+}
+
+}  // namespace qel
