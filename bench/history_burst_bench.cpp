@@ -3,7 +3,8 @@
 // each step is timed from the command to the window's title showing the new folder. With
 // the history on, every step also queues a visit for the history writer; the GUI thread
 // must not wait for it, so the two medians should match.
-// Usage: qel_history_burst_bench.exe [steps]
+// The Back steps go through the tab's own history as well as the browser's.
+// Usage: qel_history_burst_bench.exe [steps] [levels below the temporary folder]
 #include <windows.h>
 #include <shlobj.h>
 
@@ -80,7 +81,7 @@ size_t HistoryValueCount() {
   return values;
 }
 
-Result Run(const std::wstring& deep, DWORD maxHistory, int steps) {
+Result Run(const std::wstring& deep, const std::wstring& upName, DWORD maxHistory, int steps) {
   RegDeleteTreeW(HKEY_CURRENT_USER, kProgramKey);
   RegSetKeyValueW(HKEY_CURRENT_USER, kProgramKey, L"MaxHistory", REG_DWORD, &maxHistory, sizeof(maxHistory));
   std::wstring commandLine = L"\"" + qel::ExecutableFolder() + L"QelExplorer.exe\" \"" + deep + L"\"";
@@ -92,7 +93,7 @@ Result Run(const std::wstring& deep, DWORD maxHistory, int steps) {
   HWND main = nullptr;
   WaitFor([&] { return (main = FindMainWindow(pi.dwProcessId)) != nullptr; }, 20000);
   const std::wstring deepTitle = L"Deep - Qel Explorer";
-  const std::wstring upTitle = L"Level9 - Qel Explorer";
+  const std::wstring upTitle = upName + L" - Qel Explorer";
   WaitFor([&] { return Title(main) == deepTitle; }, 20000);
   std::vector<double> times;
   for (int i = 0; i < steps; ++i) {
@@ -120,15 +121,17 @@ Result Run(const std::wstring& deep, DWORD maxHistory, int steps) {
 
 int main(int argc, char** argv) {
   int steps = argc > 1 ? std::max(2, atoi(argv[1])) : 60;
+  int levels = argc > 2 ? std::clamp(atoi(argv[2]), 2, 40) : 10;
   OleInitialize(nullptr);
   std::wstring deep = qel::TempFolder() + L"qel-history-bench";
-  for (int i = 1; i <= 9; ++i) deep += L"\\Level" + std::to_wstring(i);
+  for (int i = 1; i < levels; ++i) deep += L"\\Level" + std::to_wstring(i);
   deep += L"\\Deep";
+  const std::wstring upName = L"Level" + std::to_wstring(levels - 1);
   SHCreateDirectoryExW(nullptr, deep.c_str(), nullptr);
-  std::printf("%d steps up and back in a folder 10 levels below the temporary folder\n", steps);
+  std::printf("%d steps up and back in a folder %d levels below the temporary folder\n", steps, levels);
   for (int round = 0; round < 3; ++round) {
     for (DWORD maxHistory : {0u, 18u}) {
-      Result r = Run(deep, maxHistory, steps);
+      Result r = Run(deep, upName, maxHistory, steps);
       std::printf("MaxHistory %2lu: median %.1f ms, p90 %.1f ms, max %.1f ms per navigation (history values %zu)\n",
                   static_cast<unsigned long>(maxHistory), r.median, r.p90, r.max, r.historyValues);
     }

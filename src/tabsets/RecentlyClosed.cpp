@@ -65,7 +65,22 @@ std::vector<ClosedWindow> RecentlyClosed::Windows() {
   return ReadClosedWindows(registry);
 }
 
-bool RecentlyClosed::Flush(DWORD timeoutMs) { return !usable_ || WaitForSingleObject(idle_.get(), timeoutMs) == WAIT_OBJECT_0; }
+bool RecentlyClosed::Flush(DWORD timeoutMs) {
+  if (!usable_) return true;
+  // Messages sent to this thread meanwhile are answered: the thread that writes may be
+  // waiting for one.
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  HANDLE idle = idle_.get();
+  for (;;) {
+    MSG msg;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    ULONGLONG now = GetTickCount64();
+    DWORD left = now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
+    DWORD woke = MsgWaitForMultipleObjectsEx(1, &idle, left, QS_SENDMESSAGE, 0);
+    if (woke == WAIT_OBJECT_0) return true;
+    if (woke != WAIT_OBJECT_0 + 1) return false;
+  }
+}
 
 void RecentlyClosed::Queue(Edit edit) {
   if (!usable_) return;

@@ -14,6 +14,7 @@
 #include "ProgramTest.h"
 #include "SessionDriver.h"
 #include "app/Commands.h"
+#include "tabsets/ExitSession.h"
 #include "tabsets/HistoryFormat.h"
 
 namespace qel::test {
@@ -105,9 +106,11 @@ TEST_F(BackAndForward, TheExitSessionAndALogonSessionBringTheWayBackToo) {
   ASSERT_NE(main, nullptr);
   PostMessageW(main, WM_COMMAND, kCmdExitAndSaveSession, 0);
   ASSERT_EQ(program_->WaitForExit(), 0u);
-  std::optional<SessionRecord> saved = SessionAt(kExitSessionKey, WithBounds::kNo);
-  ASSERT_TRUE(saved);
-  ASSERT_EQ(saved->histories.size(), 1u);
+  Win32Registry registry;
+  std::optional<std::vector<ExitSessionWindow>> saved = ReadExitSession(registry);
+  ASSERT_TRUE(saved && saved->size() == 1);
+  ASSERT_EQ(saved->front().record.histories.size(), 1u);
+  EXPECT_EQ(saved->front().record.histories[0].Back().size(), 2u);
 
   HWND fromExit = Launch().WaitForMainWindow();
   ASSERT_NE(fromExit, nullptr);

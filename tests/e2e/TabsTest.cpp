@@ -134,11 +134,15 @@ TEST_F(Tabs, UndoCloseReopensTheTenMostRecentFoldersMostRecentFirst) {
     expected.push_back(names[static_cast<size_t>(i)]);
     EXPECT_TRUE(WaitForTabTexts(main, expected));
   }
-  // The list is empty: nothing more opens. The command is handled when SendMessage
+  // The window's list is empty: the recently closed tabs of the user's windows, which keep
+  // more, still have Lima. Then nothing more opens. The command is handled when SendMessage
   // returns; a message sent after it is answered after anything it posted.
   Command(main, kCmdUndoCloseTab);
+  expected.push_back(L"Lima");
+  EXPECT_TRUE(WaitForTabTexts(main, expected));
+  Command(main, kCmdUndoCloseTab);
   SendMessageW(main, WM_NULL, 0, 0);
-  EXPECT_EQ(TabTexts(main).size(), 11u);
+  EXPECT_EQ(TabTexts(main).size(), 12u);
 }
 
 TEST_F(Tabs, CloseAllLeavesOneNewTabAndUndoReopensTheLeastRecentlyShownFirst) {
