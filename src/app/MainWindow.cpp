@@ -13,6 +13,7 @@
 #include "win/Looks.h"
 #include "settings/Settings.h"
 #include "shell/Files.h"
+#include "shell/Icons.h"
 #include "shell/Platform.h"
 #include "shell/SoundAndHelp.h"
 #include "win/Dpi.h"
@@ -241,6 +242,43 @@ void TEHostClientWin::FormResize() {
     if (menu) SetMenuInfo(menu, &limit);
 }
 
+// The window moved to a monitor of another DPI, or its monitor's scale changed. The
+// hosted browsers scale themselves; the window's own parts are made again for the new DPI
+// once, then laid out once in the rectangle the system suggests (which keeps the window's
+// physical place and size on the new monitor).
+LRESULT TEHostClientWin::OnDpiChanged(WPARAM wp, LPARAM lp) {
+  const int dpi = HIWORD(wp);
+  if (dpi <= 0) return 0;
+  if (dpi != DpiOfWindow(hwnd())) {
+    RecordWindowDpi(hwnd(), dpi);
+    const DpiScale scale(dpi);
+    SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(InterfaceFontFor(dpi)), FALSE);
+    RECT client{};
+    GetClientRect(hwnd(), &client);
+    if (panel1_.hwnd()) MoveWindow(panel1_.hwnd(), 0, 0, client.right, NavigationPanel::HeightAt(scale), FALSE);
+    if (sysList_) {
+      sysList_ = SystemImageListFor(dpi);
+      tabs_.Strip().SetImages(sysList_);
+      chrome_.Breadcrumb().SetImages(sysList_);
+    }
+    tabs_.ApplyScale(scale);
+    chrome_.ApplyScale(scale);
+  }
+  RECT now{};
+  GetWindowRect(hwnd(), &now);
+  const RECT* suggested = reinterpret_cast<const RECT*>(lp);
+  const bool resized = suggested && (suggested->right - suggested->left != now.right - now.left ||
+                                     suggested->bottom - suggested->top != now.bottom - now.top);
+  if (suggested)
+    SetWindowPos(hwnd(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                 suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+  // Without a new size no WM_SIZE comes to lay the parts out.
+  if (!resized) FormResize();
+  navigation_.PlaceAddressBox();
+  RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  return 0;
+}
+
 void TEHostClientWin::FormClose() {
   if (phase_ != Phase::kClosing) {
     phase_ = Phase::kClosing;
@@ -289,6 +327,7 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return r;
     }
     case WM_SIZE: FormResize(); return 0;
+    case WM_DPICHANGED: return OnDpiChanged(wp, lp);
     case WM_MOVE: sessions_.ScheduleLiveRecord(); return Default(msg, wp, lp);
     case WM_ERASEBKGND: {
       // Where the views will be, the view's own colour: no grey flash before they come.

@@ -93,6 +93,7 @@ class TEHostClientWin final : public Window,
   LRESULT OnQueryEndSession();
   LRESULT OnEndSession(WPARAM wp);
   LRESULT OnAppCommand(WPARAM wp, LPARAM lp);
+  LRESULT OnDpiChanged(WPARAM wp, LPARAM lp);
   void Close1Click();
   void About1Click();
   void HelpTopics1Click();

@@ -56,7 +56,7 @@ void TEHostClientWin::SuspendFollowing(bool suspend) { titleUpdates_ = breadcrum
 // makes it, and the tab, the crumbs and the menus take it at their first need after that.
 void TEHostClientWin::TakeSystemImages() {
   if (sysList_) return;
-  sysList_ = SmallSystemImageList();
+  sysList_ = SystemImageListFor(DpiOfWindow(hwnd()));
   tabs_.Strip().SetImages(sysList_);
   chrome_.Breadcrumb().SetImages(sysList_);
 }

@@ -32,6 +32,7 @@
 #include "shell/Icons.h"
 #include "shell/Pidls.h"
 #include "shell/Platform.h"
+#include "win/Dpi.h"
 #include "win/Text.h"
 
 namespace qel {
@@ -151,12 +152,18 @@ void NavigationAids::BuildHistoryMenu() {
 
 void NavigationAids::CreateAddressBox() {
   HWND bar = site_.Crumbs().hwnd();
-  edLocation_.Create(bar, RECT{kEdLocationLeft, kEdLocationTop, kEdLocationLeft + 100, kEdLocationTop + kEdLocationHeight});
-  SendMessageW(edLocation_.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(App().interfaceFont.get()), FALSE);
+  const DpiScale scale = ScaleOfWindow(bar);
+  const int left = scale.Size(kEdLocationLeft);
+  const int top = scale.Size(kEdLocationTop);
+  edLocation_.Create(bar, RECT{left, top, left + scale.Size(100), top + scale.Size(kEdLocationHeight)});
+  SendMessageW(edLocation_.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(InterfaceFontFor(scale.Dpi())), FALSE);
   EnableWindow(edLocation_.hwnd(), FALSE);
   edLocation_.SetMessageFilter([this](UINT msg, WPARAM wp, LPARAM lp) { return edLocationMessage(msg, wp, lp); });
-  edLocImage_ = CreateWindowExW(0, L"Static", nullptr, WS_CHILD | SS_ICON | SS_CENTERIMAGE, 5, 5, 16, 16, bar, nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
+  // The current folder's icon, from the system list at the window's DPI.
+  const int iconAt = scale.Size(5);
+  const int iconSide = SmallIconSide(scale.Dpi());
+  edLocImage_ = CreateWindowExW(0, L"Static", nullptr, WS_CHILD | SS_ICON | SS_CENTERIMAGE, iconAt, iconAt, iconSide,
+                                iconSide, bar, nullptr, GetModuleHandleW(nullptr), nullptr);
   PlaceAddressBox();
 }
 
@@ -200,8 +207,10 @@ std::optional<LRESULT> NavigationAids::HandleMessage(UINT msg, WPARAM wp, LPARAM
     case WM_MEASUREITEM: {
       auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
       if (measure->CtlType != ODT_MENU || !HasDrawnIcon(measure->itemID)) return std::nullopt;
-      measure->itemWidth = 16;
-      measure->itemHeight = 16;
+      // The icon column is as wide as the system list's icons at the window's DPI.
+      const int side = SmallIconSide(DpiOfWindow(site_.Window()));
+      measure->itemWidth = static_cast<UINT>(side);
+      measure->itemHeight = static_cast<UINT>(side);
       return TRUE;
     }
     case WM_DRAWITEM: {
@@ -210,7 +219,9 @@ std::optional<LRESULT> NavigationAids::HandleMessage(UINT msg, WPARAM wp, LPARAM
       int image = static_cast<int>(static_cast<LONG_PTR>(draw->itemData));
       HIMAGELIST images = site_.SystemImages();
       if (image >= 0 && images) {
-        int top = draw->rcItem.top + (draw->rcItem.bottom - draw->rcItem.top - 16) / 2;
+        int side = 0;
+        ImageList_GetIconSize(images, &side, &side);
+        int top = draw->rcItem.top + (draw->rcItem.bottom - draw->rcItem.top - side) / 2;
         ImageList_Draw(images, image, draw->hDC, draw->rcItem.left, top, ILD_TRANSPARENT);
       }
       return TRUE;
@@ -424,8 +435,11 @@ void NavigationAids::PlaceAddressBox() {
   if (!edLocation_.hwnd()) return;
   RECT bar{};
   GetClientRect(site_.Crumbs().hwnd(), &bar);
-  int width = std::max<int>(0, bar.right - kEdLocationLeft - kEdLocationRightGap);
-  MoveWindow(edLocation_.hwnd(), kEdLocationLeft, kEdLocationTop, width, kEdLocationHeight, TRUE);
+  const DpiScale scale = ScaleOfWindow(site_.Crumbs().hwnd());
+  const int left = scale.Size(kEdLocationLeft);
+  int width = std::max<int>(0, bar.right - left - scale.Size(kEdLocationRightGap));
+  MoveWindow(edLocation_.hwnd(), left, scale.Size(kEdLocationTop), width, scale.Size(kEdLocationHeight), TRUE);
+  SendMessageW(edLocation_.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(InterfaceFontFor(scale.Dpi())), FALSE);
 }
 
 bool NavigationAids::IsAddressBox(HWND window) const { return window && window == edLocation_.hwnd(); }

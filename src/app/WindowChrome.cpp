@@ -131,6 +131,27 @@ void WindowChrome::PlaceBreadcrumbBar() {
   site_.BreadcrumbPlaced();
 }
 
+void WindowChrome::ApplyScale(DpiScale scale) {
+  // The bar borrows its pictures: it takes the new list before the old one goes.
+  unique_himagelist images = LoadNavImages(scale);
+  buttonBar_.SetImages(images.get());
+  buttonImages_ = std::move(images);
+  const int top = scale.Size(aero_.GlassOn() ? kBarTopOnGlass : kBarTopPlain);
+  const int height = scale.Size(TQelComboHost::kDefaultHeight);
+  for (TQelComboHost* bar : {&buttonBar_, &breadcrumbBar_}) {
+    if (!bar->Exists()) continue;
+    bar->BeginUpdate();
+    bar->SetFont(InterfaceFontFor(scale.Dpi()));
+    bar->SetScale(scale);
+    RECT bounds = bar->Bounds();
+    bar->SetBounds(RECT{bounds.left, top, bounds.right, top + height});
+    bar->EndUpdate();
+  }
+  RECT bar = buttonBar_.Bounds();
+  buttonBar_.SetBounds(RECT{scale.Size(1), bar.top, scale.Size(1) + (bar.right - bar.left), bar.bottom});
+  buttonBar_.AutoWidth();
+}
+
 void WindowChrome::ApplyToolbarState() {
   if (!buttonBar_.Exists()) return;
   const auto& state = AppSettings().toolbarState;

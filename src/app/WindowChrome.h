@@ -78,6 +78,9 @@ class WindowChrome {
   // --- Layout ---
   // 10 pixels right of the button bar, reaching to 1 pixel short of the window's width.
   void PlaceBreadcrumbBar();
+  // The window draws at a new DPI: the bars take its font, pictures, heights and rooms
+  // and stand at the scaled top again; the breadcrumb bar is placed with the layout.
+  void ApplyScale(DpiScale scale);
   // The Back, Forward, Up and History buttons as the ToolbarState setting shows them.
   void ApplyToolbarState();
 

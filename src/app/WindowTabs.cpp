@@ -109,6 +109,16 @@ void WindowTabs::CreateStrip(HWND panel) {
   strip_.OnContextPopup = [this](TQelAeroTab& tab, POINT screenPoint) { ShowTabMenu(tab, screenPoint); };
 }
 
+void WindowTabs::ApplyScale(DpiScale scale) {
+  RECT panel{};
+  GetClientRect(GetParent(strip_.hwnd()) ? GetParent(strip_.hwnd()) : site_.Window(), &panel);
+  strip_.BeginUpdate();
+  strip_.SetFont(InterfaceFontFor(scale.Dpi()));
+  strip_.SetScale(scale);
+  strip_.SetBounds(RECT{scale.Size(kTabStripLeft), panel.bottom - scale.Size(kTabStripHeight), panel.right, panel.bottom});
+  strip_.EndUpdate();
+}
+
 void WindowTabs::LayoutHosts() {
   RECT bounds = site_.HostBounds();
   for (const auto& [id, host] : hosts_)

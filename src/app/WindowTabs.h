@@ -76,6 +76,9 @@ class WindowTabs {
 
   // The strip in the panel at its creation; its window comes with MakeWindow.
   void CreateStrip(HWND panel);
+  // The window draws at a new DPI: the strip takes its place on the panel, its font and
+  // its rooms for it (the panel has its new height already).
+  void ApplyScale(DpiScale scale);
   TQelAeroTabHost& Strip() { return strip_; }
   const TQelAeroTabHost& Strip() const { return strip_; }
   TabSetModel& Set() { return set_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "win/Dpi.h"
 #include "win/Looks.h"
 
 namespace qel {
@@ -22,6 +23,19 @@ int BarWidth(HWND bar) {
   return client.right;
 }
 
+// The box's and the symbol's places in a bar `width` wide, at the bar's DPI.
+RECT EditPlace(DpiScale scale, int width) {
+  const int left = scale.Size(kEditLeft);
+  const int top = scale.Size(kEditTop);
+  return RECT{left, top, std::max(left, width - scale.Size(kEditRightGap)), top + scale.Size(kEditHeight)};
+}
+
+RECT SymbolPlace(DpiScale scale, int width) {
+  const int left = width - scale.Size(kSymbolFromRight);
+  const int top = scale.Size(kSymbolTop);
+  return RECT{left, top, left + scale.Size(kSymbolWidth), top + scale.Size(kSymbolHeight)};
+}
+
 }  // namespace
 
 // --- The symbol ---
@@ -40,12 +54,13 @@ void SearchSymbol::Paint(HDC dc) {
   HBRUSH background = CreateSolidBrush(ColorRefOf(palette.editBackground));
   FillRect(dc, &client, background);
   DeleteObject(background);
-  HPEN pen = CreatePen(PS_SOLID, 2, ColorRefOf(palette.searchLens));
+  const DpiScale scale = ScaleOfWindow(hwnd());
+  HPEN pen = CreatePen(PS_SOLID, scale.Line(2), ColorRefOf(palette.searchLens));
   HGDIOBJ oldPen = SelectObject(dc, pen);
   HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-  Ellipse(dc, 2, 1, 11, 10);
-  MoveToEx(dc, 10, 9, nullptr);
-  LineTo(dc, 14, 13);
+  Ellipse(dc, scale.Size(2), scale.Size(1), scale.Size(11), scale.Size(10));
+  MoveToEx(dc, scale.Size(10), scale.Size(9), nullptr);
+  LineTo(dc, scale.Size(14), scale.Size(13));
   SelectObject(dc, oldBrush);
   SelectObject(dc, oldPen);
   DeleteObject(pen);
@@ -77,13 +92,11 @@ bool SearchBox::Create(HWND bar, HFONT font, Handlers handlers) {
   bar_ = bar;
   handlers_ = std::move(handlers);
   int width = BarWidth(bar);
-  RECT editRect{kEditLeft, kEditTop, std::max(kEditLeft, width - kEditRightGap), kEditTop + kEditHeight};
-  if (!edit_.Create(bar, editRect, WS_CHILD | ES_AUTOHSCROLL | WS_DISABLED, kEditId)) return false;
+  const DpiScale scale = ScaleOfWindow(bar);
+  if (!edit_.Create(bar, EditPlace(scale, width), WS_CHILD | ES_AUTOHSCROLL | WS_DISABLED, kEditId)) return false;
   if (font) SendMessageW(edit_.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   edit_.SetMessageFilter([this](UINT msg, WPARAM wp, LPARAM lp) { return Filter(msg, wp, lp); });
-  RECT symbolRect{width - kSymbolFromRight, kSymbolTop, width - kSymbolFromRight + kSymbolWidth,
-                  kSymbolTop + kSymbolHeight};
-  if (!symbol_.Create(bar, symbolRect)) return false;
+  if (!symbol_.Create(bar, SymbolPlace(scale, width))) return false;
   symbol_.SetOnClick([this] {
     if (IsOpen() && handlers_.close) handlers_.close();
   });
@@ -93,8 +106,9 @@ bool SearchBox::Create(HWND bar, HFONT font, Handlers handlers) {
 void SearchBox::Layout() {
   if (!bar_ || !edit_.hwnd()) return;
   int width = BarWidth(bar_);
-  MoveWindow(edit_.hwnd(), kEditLeft, kEditTop, std::max(0, width - kEditRightGap - kEditLeft), kEditHeight, TRUE);
-  MoveWindow(symbol_.hwnd(), width - kSymbolFromRight, kSymbolTop, kSymbolWidth, kSymbolHeight, TRUE);
+  const DpiScale scale = ScaleOfWindow(bar_);
+  MoveTo(edit_.hwnd(), EditPlace(scale, width));
+  MoveTo(symbol_.hwnd(), SymbolPlace(scale, width));
 }
 
 bool SearchBox::IsOpen() const {

@@ -37,6 +37,8 @@ HWND TOptionsDlg::Control(int id) const { return FindDescendant(hwnd(), id); }
 bool TOptionsDlg::Checked(int id) const { return SendMessageW(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 void TOptionsDlg::Check(int id, bool on) { SendMessageW(Control(id), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0); }
 
+// In pixels of 96 DPI, as the places the dialog gives its controls: the measure in the
+// font of the dialog's DPI, taken back to 96 (rounded up, so that no text is cut).
 int TOptionsDlg::TextWidth(const std::wstring& text) const {
   HDC dc = GetDC(hwnd());
   HGDIOBJ old = SelectObject(dc, Font());
@@ -44,7 +46,8 @@ int TOptionsDlg::TextWidth(const std::wstring& text) const {
   GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
   SelectObject(dc, old);
   ReleaseDC(hwnd(), dc);
-  return size.cx;
+  const int dpi = Scale().Dpi();
+  return static_cast<int>((static_cast<long long>(size.cx) * kBaseDpi + dpi - 1) / dpi);
 }
 
 // A page is a child dialog over the page control's display area: the dialog manager
@@ -72,9 +75,10 @@ HWND TOptionsDlg::MakePage(const wchar_t* title) {
 
 HWND TOptionsDlg::Add(HWND page, const wchar_t* className, const std::wstring& text, DWORD style, int x, int y,
                       int width, int height, int id, DWORD exStyle) {
-  HWND control = CreateWindowExW(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, x, y, width, height,
-                                 page, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
-                                 nullptr);
+  const DpiScale scale = Scale();
+  HWND control = CreateWindowExW(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, scale.Size(x),
+                                 scale.Size(y), scale.Size(width), scale.Size(height), page,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
   if (control) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
   return control;
 }
@@ -90,7 +94,8 @@ HWND TOptionsDlg::CheckBox(HWND page, const std::wstring& text, int x, int y, in
 HWND TOptionsDlg::Picture(HWND page, HICON icon, int x, int y, int id) {
   HWND picture = Add(page, L"STATIC", L"", SS_ICON | SS_CENTERIMAGE | SS_NOTIFY, x, y, 16, 16, id);
   SendMessageW(picture, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
-  SetWindowPos(picture, nullptr, 0, 0, 16, 16, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const int side = Scale().Size(16);
+  SetWindowPos(picture, nullptr, 0, 0, side, side, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   return picture;
 }
 
@@ -150,7 +155,7 @@ void TOptionsDlg::BuildTabs() {
   HWND shortLabel = Label(page, L"Short", 12, 214);
   RECT r{};
   GetWindowRect(shortLabel, &r);
-  int tbLeft = 12 + (r.right - r.left) + 2;
+  int tbLeft = 12 + (r.right - r.left) * kBaseDpi / Scale().Dpi() + 2;
   // Created without TBS_ENABLESELRANGE: no selection range is drawn.
   HWND tb = Add(page, TRACKBAR_CLASSW, L"", TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | TBS_FIXEDLENGTH | WS_TABSTOP | WS_GROUP,
                 tbLeft, 206, 200, 32, kTB);
@@ -159,7 +164,7 @@ void TOptionsDlg::BuildTabs() {
   SendMessageW(tb, TBM_SETLINESIZE, 0, kDragHoverStep);
   SendMessageW(tb, TBM_SETPAGESIZE, 0, kDragHoverStep);
   SendMessageW(tb, TBM_SETTICFREQ, kDragHoverStep, 0);
-  SendMessageW(tb, TBM_SETTHUMBLENGTH, 16, 0);
+  SendMessageW(tb, TBM_SETTHUMBLENGTH, Scale().Size(16), 0);
   Label(page, L"Long", tbLeft + 200 + 2, 214);
 }
 
@@ -314,7 +319,8 @@ void TOptionsDlg::ShowFolder() {
   SetWindowTextW(Control(kEdTabFolder), text.c_str());
   HWND image = Control(kImage1);
   SendMessageW(image, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
-  SetWindowPos(image, nullptr, 0, 0, 16, 16, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const int side = Scale().Size(16);
+  SetWindowPos(image, nullptr, 0, 0, side, side, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   // The picture no longer shows the icon before.
   folderIcon_.reset(icon);
 }

@@ -46,12 +46,15 @@ void TInputDlg::OnInitDialog() {
 void TInputDlg::PlaceLabel(HWND label) {
   HDC dc = GetDC(label);
   HGDIOBJ old = SelectObject(dc, Font());
-  RECT box{0, 0, 280, 0};
+  const DpiScale scale = Scale();
+  const int boxHeight = scale.Size(48);
+  RECT box{0, 0, scale.Size(280), 0};
   DrawTextW(dc, prompt_.c_str(), static_cast<int>(prompt_.size()), &box, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
   SelectObject(dc, old);
   ReleaseDC(label, dc);
-  int height = std::min<int>(box.bottom, 48);
-  SetWindowPos(label, nullptr, 50, 4 + (48 - height) / 2, 280, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  int height = std::min<int>(box.bottom, boxHeight);
+  SetWindowPos(label, nullptr, scale.Size(50), scale.Size(4) + (boxHeight - height) / 2, scale.Size(280), height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TInputDlg::UpdateOk() { EnableWindow(Item(IDOK), GetWindowTextLengthW(Item(kEdit1)) > 0); }
@@ -79,9 +82,11 @@ INT_PTR TInputDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, bool& handled) {
       HDC dc = reinterpret_cast<HDC>(wp);
       RECT client{};
       GetClientRect(hwnd(), &client);
-      RECT top{0, 0, client.right, kTopPanelHeight};
-      RECT line{0, kTopPanelHeight, client.right, kTopPanelHeight + 1};
-      RECT rest{0, kTopPanelHeight + 1, client.right, client.bottom};
+      const int panel = Scale().Size(kTopPanelHeight);
+      const int below = panel + Scale().Line(1);
+      RECT top{0, 0, client.right, panel};
+      RECT line{0, panel, client.right, below};
+      RECT rest{0, below, client.right, client.bottom};
       const Palette& palette = CurrentPalette();
       auto fill = [dc](const RECT& rect, uint32_t colour) {
         unique_hbrush brush(CreateSolidBrush(ColorRefOf(colour)));

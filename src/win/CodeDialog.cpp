@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <vector>
 
+#include "win/Dpi.h"
 #include "win/Trace.h"
 
 namespace qel {
 
 INT_PTR CodeDialog::RunModal(HWND owner, const std::wstring& caption, int clientWidth, int clientHeight, HFONT font) {
   owner_ = owner;
-  clientWidth_ = clientWidth;
-  clientHeight_ = clientHeight;
+  scale_ = ScaleOfWindow(owner);
+  clientWidth_ = scale_.Size(clientWidth);
+  clientHeight_ = scale_.Size(clientHeight);
   font_ = font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   // DLGTEMPLATE, then the menu, class and title arrays (each an empty string) and no
   // controls; the size is set in pixels once the window exists.
@@ -28,9 +30,9 @@ INT_PTR CodeDialog::RunModal(HWND owner, const std::wstring& caption, int client
 
 HWND CodeDialog::AddControl(const wchar_t* className, const std::wstring& text, DWORD style, int x, int y, int width,
                             int height, int id, DWORD exStyle) {
-  HWND control = CreateWindowExW(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, x, y, width, height,
-                                 hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
-                                 nullptr);
+  HWND control = CreateWindowExW(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, scale_.Size(x),
+                                 scale_.Size(y), scale_.Size(width), scale_.Size(height), hwnd_,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
   if (control) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   return control;
 }

@@ -2,11 +2,14 @@
 // A modal dialog whose controls are made in code: an empty dialog frame from a template
 // in memory, sized to a client area in pixels and centred on its owner, with the dialog
 // manager's keyboard handling (Tab, Enter for the default button, Esc for Cancel).
-// Subclasses add their controls in OnInitDialog. Exceptions stop at the dialog
-// procedure. GUI thread only.
+// Subclasses add their controls in OnInitDialog. Sizes and places are given at 96 DPI
+// and scaled to the owner's DPI. Exceptions stop at the dialog procedure. GUI thread
+// only.
 #include <windows.h>
 
 #include <string>
+
+#include "chrome/DpiScale.h"
 
 namespace qel {
 
@@ -15,7 +18,8 @@ class CodeDialog {
   virtual ~CodeDialog() = default;
 
   // Runs the dialog; returns what End was given (IDOK, IDCANCEL), or -1 when it could
-  // not be shown. `font` is given to every control (none: the GUI font).
+  // not be shown. `font` is given to every control (none: the GUI font); it is made for
+  // the owner's DPI.
   INT_PTR RunModal(HWND owner, const std::wstring& caption, int clientWidth, int clientHeight, HFONT font);
   HWND hwnd() const { return hwnd_; }
 
@@ -36,8 +40,12 @@ class CodeDialog {
     return 0;
   }
 
+  // x, y, width and height at 96 DPI.
   HWND AddControl(const wchar_t* className, const std::wstring& text, DWORD style, int x, int y, int width,
                   int height, int id, DWORD exStyle = 0);
+  // The owner's DPI, which the dialog draws at; a size the dialog measures in its font is
+  // one of that DPI already.
+  DpiScale Scale() const { return scale_; }
   HWND Item(int id) const { return GetDlgItem(hwnd_, id); }
   void End(INT_PTR result) { EndDialog(hwnd_, result); }
   HFONT Font() const { return font_; }
@@ -50,6 +58,7 @@ class CodeDialog {
   HWND hwnd_ = nullptr;
   HWND owner_ = nullptr;
   HFONT font_ = nullptr;
+  DpiScale scale_;
   int clientWidth_ = 0;
   int clientHeight_ = 0;
 };
