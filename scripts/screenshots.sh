@@ -3,14 +3,27 @@
 # window: several tabs with the breadcrumb, the breadcrumb bar alone, a tab filtered by a
 # mask and, once the Tabs menu has its Options item, the options dialog. Uses the project's
 # private prefix (its Qel Explorer settings are cleared first) and a demo folder in it.
-# Usage: scripts/screenshots.sh   (after scripts/build.sh windows; needs python3 and libxtst6
-# besides what scripts/install-deps.sh installs, to type into the window)
+# Usage: scripts/screenshots.sh [DPI]   (after scripts/build.sh windows; needs python3 and
+# libxtst6 besides what scripts/install-deps.sh installs, to type into the window). With a
+# DPI other than 96 (120, 144, 192...) the pictures are taken in a prefix of that DPI beside
+# the project's one (as scripts/dpi-check.sh makes them) and their names end in "-DPI".
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bin="$top/build/windows/bin"
 docs="$top/docs"
+dpi=${1:-96}
+suffix=
+if [ "$dpi" != 96 ]; then
+  base=${QEL_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/qel-explorer/wineprefix}
+  export QEL_WINEPREFIX="$(dirname "$base")-$dpi/$(basename "$base")"
+  suffix=-$dpi
+fi
 . "$top/scripts/wine-env.sh"
 qel_make_prefix
+if [ "$dpi" != 96 ]; then
+  "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  wineserver -w
+fi
 # A display of our own, so that nothing else is on the pictures.
 saved_display=${DISPLAY:-}
 unset DISPLAY
@@ -63,14 +76,14 @@ open_demo() {
   wait_for 'C:\Demo\Projects\Qel Explorer\src'
 }
 open_demo
-shoot "$docs/screenshot-tabs.png"
-# The navigation panel alone: tabs, buttons and the breadcrumb.
-convert "$docs/screenshot-tabs.png" -crop x88+0+0 +repage "$docs/screenshot-breadcrumb.png"
-echo "$docs/screenshot-breadcrumb.png"
+shoot "$docs/screenshot-tabs$suffix.png"
+# The navigation panel alone: tabs, buttons and the breadcrumb (88 pixels high at 96 DPI).
+convert "$docs/screenshot-tabs$suffix.png" -crop "x$((88 * dpi / 96))+0+0" +repage "$docs/screenshot-breadcrumb$suffix.png"
+echo "$docs/screenshot-breadcrumb$suffix.png"
 
 ctl filter 'C:\Demo\Photos' '*.jpg;*.png' >/dev/null
 wait_for 'C:\Demo\Photos'
-shoot "$docs/screenshot-filter.png"
+shoot "$docs/screenshot-filter$suffix.png"
 
 # The options dialog, opened from the keyboard as a user would: Alt+T opens the Tabs menu,
 # three times Up goes round to Options (above Exit and Exit and Save Session), Enter opens it.
@@ -98,8 +111,10 @@ keys Up Up Up Return
 sleep 3
 # The dialog is a window of its own: taken by itself (on the whole screen it shows black).
 dialog=$(xwininfo -root -tree | awk '/"Options"/ {print $1; exit}')
-xwd -id "$dialog" -silent | convert xwd:- "$docs/screenshot-options.png"
-echo "$docs/screenshot-options.png"
+xwd -id "$dialog" -silent | convert xwd:- "$docs/screenshot-options$suffix.png"
+echo "$docs/screenshot-options$suffix.png"
+# At another DPI the light look is enough.
+[ "$dpi" = 96 ] || exit 0
 
 # The dark look (the Theme setting on "Dark"): the window with a filtered tab beside the
 # plain ones, a menu of the button bar open, and the options dialog.

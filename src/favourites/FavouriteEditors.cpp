@@ -47,7 +47,7 @@ int AddEntry(HWND box, const std::wstring& text, int icon, int at = -1) {
 
 // An entry: its rectangle filled, the icon 1 pixel in from the left and below the top,
 // the text at x 22 centred on a line's height.
-void DrawEntry(const DRAWITEMSTRUCT& draw, HIMAGELIST images) {
+void DrawEntry(const DRAWITEMSTRUCT& draw, HIMAGELIST images, DpiScale scale) {
   if (draw.itemID == static_cast<UINT>(-1)) return;
   bool selected = (draw.itemState & ODS_SELECTED) != 0;
   RECT rect = draw.rcItem;
@@ -55,48 +55,51 @@ void DrawEntry(const DRAWITEMSTRUCT& draw, HIMAGELIST images) {
   unique_hbrush fill(CreateSolidBrush(ColorRefOf(selected ? palette.selection : palette.listBackground)));
   FillRect(draw.hDC, &rect, fill.get());
   auto icon = static_cast<int>(draw.itemData);
-  if (images && icon >= 0) ImageList_Draw(images, icon, draw.hDC, rect.left + 1, rect.top + 1, ILD_TRANSPARENT);
+  if (images && icon >= 0)
+    ImageList_Draw(images, icon, draw.hDC, rect.left + scale.Size(1), rect.top + scale.Size(1), ILD_TRANSPARENT);
   std::wstring text = ListText(draw.hwndItem, static_cast<int>(draw.itemID));
   TEXTMETRICW metrics{};
   GetTextMetricsW(draw.hDC, &metrics);
   SetBkMode(draw.hDC, TRANSPARENT);
   SetTextColor(draw.hDC, ColorRefOf(selected ? palette.selectionText : palette.listText));
-  TextOutW(draw.hDC, rect.left + 22, rect.top + (rect.bottom - rect.top - metrics.tmHeight) / 2, text.c_str(),
+  TextOutW(draw.hDC, rect.left + scale.Size(22), rect.top + (rect.bottom - rect.top - metrics.tmHeight) / 2, text.c_str(),
            static_cast<int>(text.size()));
   if (draw.itemState & ODS_FOCUS) DrawFocusRect(draw.hDC, &rect);
 }
 
 // The bottom panel: its colour under a 1-pixel and a 2-pixel line; the rest of the
 // dialog in its own colour.
-void PaintBackground(HWND dialog, HDC dc) {
+void PaintBackground(HWND dialog, HDC dc, DpiScale scale) {
   RECT client{};
   GetClientRect(dialog, &client);
-  int top = client.bottom - kBottomPanelHeight;
+  int top = client.bottom - scale.Size(kBottomPanelHeight);
   const Palette& palette = CurrentPalette();
   auto fill = [&](RECT r, uint32_t colour) {
     unique_hbrush brush(CreateSolidBrush(ColorRefOf(colour)));
     FillRect(dc, &r, brush.get());
   };
+  const int line1 = top + scale.Line(1);
+  const int line2 = line1 + scale.Line(2);
   fill({0, 0, client.right, top}, palette.dialogBand);
-  fill({0, top, client.right, top + 1}, palette.editorLine1);
-  fill({0, top + 1, client.right, top + 3}, palette.editorLine2);
-  fill({0, top + 3, client.right, client.bottom}, palette.editorPanel);
+  fill({0, top, client.right, line1}, palette.editorLine1);
+  fill({0, line1, client.right, line2}, palette.editorLine2);
+  fill({0, line2, client.right, client.bottom}, palette.editorPanel);
 }
 
 // What both editors answer alike: their white background, the owner-drawn list of entries
 // (`listId`) with icons from `images`, and F1 for their help page.
 INT_PTR EditorMessage(HWND dialog, UINT msg, WPARAM wp, LPARAM lp, UINT listId, HIMAGELIST images,
-                      const wchar_t* helpTopic, bool& handled) {
+                      const wchar_t* helpTopic, DpiScale scale, bool& handled) {
   switch (msg) {
     case WM_ERASEBKGND:
-      PaintBackground(dialog, reinterpret_cast<HDC>(wp));
+      PaintBackground(dialog, reinterpret_cast<HDC>(wp), scale);
       break;
     case WM_MEASUREITEM:
-      reinterpret_cast<MEASUREITEMSTRUCT*>(lp)->itemHeight = kItemHeight;
+      reinterpret_cast<MEASUREITEMSTRUCT*>(lp)->itemHeight = static_cast<UINT>(scale.Size(kItemHeight));
       break;
     case WM_DRAWITEM:
       if (wp != listId) return 0;
-      DrawEntry(*reinterpret_cast<DRAWITEMSTRUCT*>(lp), images);
+      DrawEntry(*reinterpret_cast<DRAWITEMSTRUCT*>(lp), images, scale);
       break;
     case WM_HELP:
       ShowHelpTopic(helpTopic);
@@ -186,7 +189,7 @@ class TGroupDlg final : private CodeDialog {
     HWND box = AddControl(L"LISTBOX", L"",
                           LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP | WS_BORDER, 16,
                           59, 385, 184, kBox);
-    SendMessageW(box, LB_SETITEMHEIGHT, 0, kItemHeight);
+    SendMessageW(box, LB_SETITEMHEIGHT, 0, Scale().Size(kItemHeight));
     AddControl(L"BUTTON", L"Remove", BS_PUSHBUTTON | WS_TABSTOP, 416, 99, 70, 23, kButRemove);
     const int buttonTop = 306 - kBottomPanelHeight + 9;
     AddControl(L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 503 - 247, buttonTop, 75, 25, IDOK);
@@ -250,7 +253,7 @@ class TGroupDlg final : private CodeDialog {
   }
 
   INT_PTR OnMessage(UINT msg, WPARAM wp, LPARAM lp, bool& handled) override {
-    return EditorMessage(hwnd(), msg, wp, lp, kBox, images_, L"ExplorerGrpDlg", handled);
+    return EditorMessage(hwnd(), msg, wp, lp, kBox, images_, L"ExplorerGrpDlg", Scale(), handled);
   }
 
   std::wstring name_;
@@ -289,8 +292,9 @@ class TFavDlg final : private CodeDialog {
         L"LISTBOX", L"",
         LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_SORT | LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP | WS_BORDER, 16, 16, 257,
         310, kBox);
-    SendMessageW(box, LB_SETITEMHEIGHT, 0, kItemHeight);
-    label_.Create(hwnd(), RECT{16, 332, 16 + 364, 332 + 17}, Font());
+    SendMessageW(box, LB_SETITEMHEIGHT, 0, Scale().Size(kItemHeight));
+    const DpiScale scale = Scale();
+    label_.Create(hwnd(), RECT{scale.Size(16), scale.Size(332), scale.Size(16 + 364), scale.Size(332 + 17)}, Font());
     SetWindowLongPtrW(label_.hwnd(), GWLP_ID, kFileLabel1);
     label_.SetSeparator(L"\\");
     label_.SetDirection(FileLabelDirection::drFromLeft);
@@ -437,7 +441,7 @@ class TFavDlg final : private CodeDialog {
         return reinterpret_cast<INT_PTR>(labelBrush_.Answer(reinterpret_cast<HDC>(wp), CurrentPalette().dialogBand,
                                                             groupLabel_ ? CurrentPalette().dialogGrayText
                                                                         : CurrentPalette().dialogText));
-      default: return EditorMessage(hwnd(), msg, wp, lp, kBox, images_, L"ExplorerFavDlg", handled);
+      default: return EditorMessage(hwnd(), msg, wp, lp, kBox, images_, L"ExplorerFavDlg", Scale(), handled);
     }
   }
 

@@ -1,6 +1,8 @@
 // The window's own parts at the DPI of the prefix the suite runs in (LogPixels): read
 // from outside, each is its 96-DPI place and size times DPI/96, within a pixel, and no
 // caption is cut. scripts/dpi-check.sh runs this suite at 96, 120, 144 and 192 DPI.
+#include <windows.h>
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include "../support/TestEnvironment.h"
 #include "AppDriver.h"
 #include "ProgramTest.h"
+#include "app/Commands.h"
 
 namespace qel::test {
 namespace {
@@ -190,6 +193,72 @@ TEST_F(DpiLayout, ANewDpiTakesTheSuggestedRectangleAndRebuildsThePartsForIt) {
   EXPECT_EQ(Text(WindowRectOf(main)), Text(before));
   ExpectLayoutAt(main, dpi);
   ExpectNoTextCut(main, dpi);
+}
+
+// The controls right below `parent` that stand side by side: a tab control's pages lie
+// over it, and a group box frames the controls in it.
+std::vector<HWND> SideBySideControls(HWND parent) {
+  std::vector<HWND> controls;
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    const std::wstring cls = ClassOf(child);
+    const LONG style = GetWindowLongW(child, GWL_STYLE);
+    if (cls == L"#32770" || cls == WC_TABCONTROLW) continue;
+    if (cls == L"Button" && (style & BS_TYPEMASK) == BS_GROUPBOX) continue;
+    controls.push_back(child);
+  }
+  return controls;
+}
+
+std::string Described(HWND control) {
+  return Narrow(ClassOf(control)) + " \"" + Narrow(WindowText(control)) + "\" " + Text(WindowRectOf(control));
+}
+
+// No control leaves the client area of its parent (the dialog or a page of it), and no
+// two overlap.
+void ExpectNoOverlaps(HWND parent, const std::string& what) {
+  RECT client{};
+  GetClientRect(parent, &client);
+  MapWindowPoints(parent, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  const std::vector<HWND> controls = SideBySideControls(parent);
+  for (size_t i = 0; i < controls.size(); ++i) {
+    const RECT a = WindowRectOf(controls[i]);
+    RECT inside{};
+    IntersectRect(&inside, &a, &client);
+    EXPECT_TRUE(EqualRect(&inside, &a)) << what << ": " << Described(controls[i]) << " leaves " << Text(client);
+    for (size_t j = i + 1; j < controls.size(); ++j) {
+      const RECT b = WindowRectOf(controls[j]);
+      RECT both{};
+      EXPECT_FALSE(IntersectRect(&both, &a, &b)) << what << ": " << Described(controls[i]) << " overlaps "
+                                                 << Described(controls[j]);
+    }
+  }
+}
+
+void ExpectDialogLaidOut(HWND dialog, const std::string& what) {
+  ExpectNoOverlaps(dialog, what);
+  for (HWND page : ChildrenOfClass(dialog, L"#32770")) ExpectNoOverlaps(page, what + ", a page");
+}
+
+TEST_F(DpiLayout, TheDialogsKeepTheirControlsApartAndInside) {
+  HWND main = Start();
+  ASSERT_NE(main, nullptr);
+  const struct {
+    unsigned command;
+    const wchar_t* title;
+  } dialogs[] = {
+      {kCmdOptions, L"Options"},
+      {kCmdCustomFilter, L"Custom Filter"},
+      {kCmdEditFavorites, L"Edit Favorites"},
+  };
+  for (const auto& d : dialogs) {
+    SCOPED_TRACE(Narrow(std::wstring(d.title)) + " at " + std::to_string(ScreenDpi()) + " DPI");
+    PostMessageW(main, WM_COMMAND, d.command, 0);
+    HWND dialog = WaitForDialogTitled(program_->id(), d.title);
+    ASSERT_NE(dialog, nullptr);
+    ExpectDialogLaidOut(dialog, Narrow(std::wstring(d.title)));
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
+  }
 }
 
 }  // namespace
