@@ -9,6 +9,7 @@
 #include "settings/WindowGeometry.h"
 #include "settings/Win32Registry.h"
 #include "shell/Pidls.h"
+#include "win/Dpi.h"
 #include "win/Scoped.h"
 #include "win/Text.h"
 
@@ -73,7 +74,9 @@ WindowBounds BoundsOnAMonitor(const WindowBounds& stored) {
 // moved afterwards, it went through a round of size and position messages.
 WindowBounds WindowSettings::Read() {
   Win32Registry registry;
-  readSettings_ = qel::LoadSettings(registry, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  // The window is not made yet: a first start opens at the design size for the system DPI.
+  readSettings_ =
+      qel::LoadSettings(registry, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), SystemDpi());
   return BoundsOnAMonitor(readSettings_->bounds);
 }
 

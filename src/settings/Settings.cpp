@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "chrome/DpiScale.h"
 #include "win/ByteOrder.h"
 
 namespace qel {
@@ -97,8 +98,11 @@ bool StoredWhole(const RegistryKey& key, std::u16string_view name, const std::ar
 
 }  // namespace
 
-WindowBounds DefaultBounds(int screenWidth, int screenHeight) {
-  return {(screenWidth - kDesignWidth) / 2, (screenHeight - kDesignHeight) / 2, kDesignWidth, kDesignHeight};
+WindowBounds DefaultBounds(int screenWidth, int screenHeight, int dpi) {
+  const DpiScale scale(dpi);
+  const int32_t width = scale.Size(kDesignWidth);
+  const int32_t height = scale.Size(kDesignHeight);
+  return {(screenWidth - width) / 2, (screenHeight - height) / 2, width, height};
 }
 
 Settings& AppSettings() {
@@ -106,9 +110,9 @@ Settings& AppSettings() {
   return settings;
 }
 
-LoadedSettings LoadSettings(Registry& registry, int screenWidth, int screenHeight) {
+LoadedSettings LoadSettings(Registry& registry, int screenWidth, int screenHeight, int dpi) {
   LoadedSettings loaded;
-  loaded.bounds = DefaultBounds(screenWidth, screenHeight);
+  loaded.bounds = DefaultBounds(screenWidth, screenHeight, dpi);
   auto key = registry.OpenKey(kProgramKey);
   if (!key) return loaded;
 

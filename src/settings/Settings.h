@@ -40,8 +40,8 @@ inline constexpr size_t kBoundsSize = 16;
 std::array<uint8_t, kBoundsSize> EncodeBounds(const WindowBounds& bounds);
 WindowBounds DecodeBounds(std::span<const uint8_t, kBoundsSize> bytes);
 
-// The design size centred on a screen of this size.
-WindowBounds DefaultBounds(int screenWidth, int screenHeight);
+// The design size, a size at 96 DPI scaled to `dpi`, centred on a screen of this size.
+WindowBounds DefaultBounds(int screenWidth, int screenHeight, int dpi = 96);
 
 // The settings variables; booleans are stored as DWORD 0 or 1 and read as true when not 0.
 struct Settings {
@@ -98,7 +98,9 @@ struct LoadedSettings {
 // are read in a fixed order; a value stored with another type than its own, or a binary
 // value longer than its field, is skipped and its default stays. A shorter "ViewRect"
 // replaces only the leading bytes it holds (8 bytes: left and top).
-LoadedSettings LoadSettings(Registry& registry, int screenWidth, int screenHeight);
+// Without a stored "ViewRect" the bounds are DefaultBounds at `dpi`; stored ones are read
+// as they stand (screen pixels), whatever the DPI.
+LoadedSettings LoadSettings(Registry& registry, int screenWidth, int screenHeight, int dpi = 96);
 
 // Writes all twenty-one values every time, in a fixed order, creating the key when missing;
 // when the key cannot be created nothing is written. "ViewRect" is left as it is while

@@ -113,6 +113,18 @@ TEST(DefaultBounds, CentresTheDesignSizeDroppingFractionsTowardsZero) {
   for (const Row& r : rows) EXPECT_EQ(DefaultBounds(r.screenWidth, r.screenHeight), r.expected) << r.screenWidth;
 }
 
+// The design size is one of 96 DPI; stored bounds are screen pixels and stay as stored.
+TEST(DefaultBounds, ScaleTheDesignSizeToTheDpiButStoredBoundsStayAsTheyAre) {
+  EXPECT_EQ(DefaultBounds(1920, 1080, 144), (WindowBounds{336, 103, 1248, 873}));
+  EXPECT_EQ(DefaultBounds(3840, 2160, 192), (WindowBounds{1088, 498, 1664, 1164}));
+  MemoryRegistry registry;
+  EXPECT_EQ(LoadSettings(registry, 1920, 1080, 144).bounds, DefaultBounds(1920, 1080, 144));
+  auto key = registry.CreateKey(kProgramKey);
+  const auto stored = EncodeBounds(WindowBounds{10, 20, 700, 500});
+  key->WriteBinary(u"ViewRect", stored);
+  EXPECT_EQ(LoadSettings(registry, 1920, 1080, 144).bounds, (WindowBounds{10, 20, 700, 500}));
+}
+
 TEST(LoadSettings, MissingKeyGivesAllDefaults) {
   MemoryRegistry registry;
   EXPECT_EQ(LoadFrom(registry), Defaults());
