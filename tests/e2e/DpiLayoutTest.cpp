@@ -133,12 +133,18 @@ class DpiLayout : public ProgramTest {
     const RECT crumbs = InClient(main, bars[1]);
     ExpectScaled(RECT{crumbs.left - buttonBar.right, crumbs.top, 0, crumbs.bottom}, 10, 6, -1, 25, dpi,
                  "the breadcrumb bar beside it");
-    // Back stands first in the bar, 22 by 23 at 96 DPI.
+    // Back stands first in the bar; Up, a plain picture button, is 22 by 23 at 96 DPI.
     HWND back = ShownBarButton(main, L"Back");
+    HWND up = ShownBarButton(main, L"Up");
     ASSERT_NE(back, nullptr);
-    RECT inBar = WindowRectOf(back);
-    MapWindowPoints(nullptr, bars[0], reinterpret_cast<POINT*>(&inBar), 2);
-    ExpectScaled(inBar, 2, 1, 22, 23, dpi, "the Back button");
+    ASSERT_NE(up, nullptr);
+    RECT backInBar = WindowRectOf(back);
+    MapWindowPoints(nullptr, bars[0], reinterpret_cast<POINT*>(&backInBar), 2);
+    ExpectScaled(RECT{backInBar.left, backInBar.top, backInBar.left, backInBar.bottom}, 2, 1, 0, 23, dpi,
+                 "the Back button");
+    const RECT upRect = WindowRectOf(up);
+    ExpectScaled(RECT{0, backInBar.top, upRect.right - upRect.left, backInBar.bottom}, 0, 1, 22, 23, dpi,
+                 "the Up button");
   }
 
   // Every shown caption fits its button or tab in the font of that DPI.
