@@ -81,7 +81,7 @@ std::optional<std::vector<ExitSessionWindow>> ReadExitSession(Registry& registry
   if (!key) return std::nullopt;
   std::optional<std::u16string> current = key->ReadString(kWindowsValue);
   if (current && UsableSubkeyName(*current)) {
-    std::u16string path = Below(kExitSessionKey, *current);
+    std::u16string path = Below(kExitSessionWindowsKey, *current);
     if (registry.OpenKey(path)) return ReadGeneration(registry, path);
   }
   std::vector<ExitSessionWindow> windows;
@@ -106,14 +106,16 @@ bool SaveToExitSession(Registry& registry, std::u16string_view windowName, const
   auto key = registry.CreateKey(kExitSessionKey);
   if (!key) return false;
   if (AsciiLower(key->ReadString(kWindowsValue).value_or(u"")) == AsciiLower(std::u16string(generation))) return false;
-  std::u16string path = Below(kExitSessionKey, generation);
+  std::u16string path = Below(kExitSessionWindowsKey, generation);
   // A subkey of that name can only be left by a save that stopped part way.
   registry.DeleteTree(path);
   if (!WriteGeneration(registry, path, windows)) return false;
   if (!key->WriteString(kWindowsValue, generation)) return false;
   // From here on the new session is the one read; what follows only tidies.
-  for (const std::u16string& name : key->SubkeyNames())
-    if (AsciiLower(name) != AsciiLower(std::u16string(generation))) registry.DeleteTree(Below(kExitSessionKey, name));
+  if (auto all = registry.OpenKey(kExitSessionWindowsKey))
+    for (const std::u16string& name : all->SubkeyNames())
+      if (AsciiLower(name) != AsciiLower(std::u16string(generation)))
+        registry.DeleteTree(Below(kExitSessionWindowsKey, name));
   SessionRecord first = windows.front().record;
   first.bounds.reset();
   first.maximised = false;
@@ -122,6 +124,9 @@ bool SaveToExitSession(Registry& registry, std::u16string_view windowName, const
   return true;
 }
 
-void ClearExitSession(Registry& registry) { registry.DeleteTree(kExitSessionKey); }
+void ClearExitSession(Registry& registry) {
+  registry.DeleteTree(kExitSessionKey);
+  registry.DeleteTree(kExitSessionWindowsKey);
+}
 
 }  // namespace qel

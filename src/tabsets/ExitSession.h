@@ -1,15 +1,20 @@
 #pragma once
 // The exit session: every window that closed with it since it was last restored, each
-// with its tabs, selected tab and place. It lives in the one "Session" key:
+// with its tabs, selected tab and place.
 //
 //   Session
 //     "0", "1", ..., "Index"   the first window's tabs and selected tab, as a session with
 //                              no bounds: a reader that knows one window finds it here
-//     "Windows"  REG_SZ        the name of the subkey that holds the whole session;
-//                              written only once that subkey is whole
-//     <name>\0, <name>\1, ...  each window, in the order they first closed: a session
+//     "Windows"  REG_SZ        the name of the subkey of SessionWindows that holds the
+//                              whole session; written only once that subkey is whole
+//   SessionWindows\<name>\0, \1, ...
+//                              each window, in the order they first closed: a session
 //                              with bounds, and "Window" (REG_SZ) the window's own name,
 //                              by which a window that saves again replaces its entry
+//
+// The windows live beside the Session key, not below it, so that a program that knows
+// one window and deletes or rewrites the Session key alone (a key with subkeys may not
+// be deleted) takes the pointer with it: its session is then read from the values.
 //
 // A save writes the whole session under a new name, switches "Windows" to it with one
 // value and only then removes the earlier one, so a save that stops part way leaves the
@@ -17,8 +22,9 @@
 // first window's values are rewritten after the switch with "0" removed first and
 // written last: a reader of them sees the old first window, none, or the new one.
 //
-// A key without "Windows" (written by a program that knew one window) is one window of
-// the values alone, with no place. Callers serialise saves and restores across processes.
+// A Session key without "Windows", or naming a subkey that is not there, is one window
+// of the values alone, with no place. Callers serialise saves and restores across
+// processes.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +34,8 @@
 #include "tabsets/SessionStore.h"
 
 namespace qel {
+
+inline constexpr std::u16string_view kExitSessionWindowsKey = u"Software\\Qel\\Vantrel\\QelExplorer\\SessionWindows";
 
 struct ExitSessionWindow {
   // Empty for a window read from the values alone.

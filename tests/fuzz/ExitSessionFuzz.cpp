@@ -16,8 +16,9 @@ using namespace qel;
 namespace {
 
 const std::u16string kSession(kExitSessionKey);
-const std::u16string kKeys[] = {kSession, kSession + u"\\{C}", kSession + u"\\{C}\\0", kSession + u"\\{C}\\1",
-                                kSession + u"\\{C}\\2", kSession + u"\\{D}\\0"};
+const std::u16string kWindows(kExitSessionWindowsKey);
+const std::u16string kKeys[] = {kSession, kWindows + u"\\{C}", kWindows + u"\\{C}\\0", kWindows + u"\\{C}\\1",
+                                kWindows + u"\\{C}\\2", kWindows + u"\\{D}\\0"};
 const char16_t* const kNames[] = {u"0", u"1", u"2", u"Index", u"Windows", u"Window", u"ViewRect", u"Max", u"3"};
 
 void Store(MemoryRegistry& registry, std::string_view line) {

@@ -62,11 +62,13 @@ TEST(ExitSession, KeepsEveryWindowThatClosedInTheOrderTheyFirstClosed) {
   // current session is kept.
   EXPECT_EQ(ShownByValues(registry), ": a4s");
   auto key = registry.OpenKey(kExitSessionKey);
-  EXPECT_EQ(key->SubkeyNames(), std::vector<std::u16string>{u"{G3}"});
+  EXPECT_TRUE(key->SubkeyNames().empty());
   EXPECT_EQ(key->ReadString(u"Windows"), u"{G3}");
+  EXPECT_EQ(registry.OpenKey(kExitSessionWindowsKey)->SubkeyNames(), std::vector<std::u16string>{u"{G3}"});
 
   ClearExitSession(registry);
   EXPECT_EQ(Shown(ReadExitSession(registry)), "none");
+  EXPECT_FALSE(registry.OpenKey(kExitSessionWindowsKey));
 }
 
 TEST(ExitSession, ASessionOfOneWindowAsWrittenBeforeIsReadAndKept) {
@@ -82,8 +84,15 @@ TEST(ExitSession, ASessionOfOneWindowAsWrittenBeforeIsReadAndKept) {
   EXPECT_EQ(ShownByValues(registry), ": a1 a2s");
 
   // "Windows" naming a subkey that is not there, as a damaged key may: the values.
-  registry.DeleteTree(std::u16string(kExitSessionKey) + u"\\{G1}");
+  registry.DeleteTree(std::u16string(kExitSessionWindowsKey) + u"\\{G1}");
   EXPECT_EQ(Shown(ReadExitSession(registry)), ": a1 a2s");
+
+  // A program that knows one window deletes the Session key and writes it anew: its
+  // session is read, not the windows left beside it.
+  ASSERT_TRUE(SaveToExitSession(registry, u"B", Record({u"b1"}, 0), u"{G2}"));
+  registry.DeleteTree(kExitSessionKey);
+  registry.SetValue(kExitSessionKey, u"0", RegistryValue::String(u"c1"));
+  EXPECT_EQ(Shown(ReadExitSession(registry)), ": c1");
 }
 
 TEST(ExitSession, NothingEmptyIsSavedAndNothingUsableReadsAsNoWindow) {
@@ -99,10 +108,10 @@ TEST(ExitSession, NothingEmptyIsSavedAndNothingUsableReadsAsNoWindow) {
 
   MemoryRegistry damaged;
   damaged.SetValue(kExitSessionKey, u"Windows", RegistryValue::String(u"{G}"));
-  damaged.SetValue(std::u16string(kExitSessionKey) + u"\\{G}\\0", u"0", RegistryValue::Dword(3));
-  damaged.SetValue(std::u16string(kExitSessionKey) + u"\\{G}\\1", u"0", RegistryValue::String(u"b1"));
+  damaged.SetValue(std::u16string(kExitSessionWindowsKey) + u"\\{G}\\0", u"0", RegistryValue::Dword(3));
+  damaged.SetValue(std::u16string(kExitSessionWindowsKey) + u"\\{G}\\1", u"0", RegistryValue::String(u"b1"));
   EXPECT_EQ(Shown(ReadExitSession(damaged)), ":  | : b1");
-  damaged.SetValue(std::u16string(kExitSessionKey) + u"\\{G}\\0", u"Window", RegistryValue::Dword(1));
+  damaged.SetValue(std::u16string(kExitSessionWindowsKey) + u"\\{G}\\0", u"Window", RegistryValue::Dword(1));
   EXPECT_EQ(ReadExitSession(damaged)->size(), 2u);
 }
 
@@ -141,13 +150,13 @@ TEST(ExitSession, AnInterruptedSaveNeverMixesTwoSessions) {
       EXPECT_EQ(read, switched ? row.after : beforeShown);
       std::string values = ShownByValues(memory);
       EXPECT_TRUE(values == beforeShown.substr(1) || values == row.afterValues || values == ":") << values;
-      finished = values == row.afterValues && memory.OpenKey(kExitSessionKey)->SubkeyNames().size() == 1;
+      finished = values == row.afterValues && memory.OpenKey(kExitSessionWindowsKey)->SubkeyNames().size() == 1;
       // A later save tidies what this one left.
       if (!switched) {
         ASSERT_TRUE(SaveToExitSession(memory, saver, Record(row.saved, 0), u"{G2}"));
         EXPECT_EQ(Shown(ReadExitSession(memory)), row.after);
         EXPECT_EQ(ShownByValues(memory), row.afterValues);
-        EXPECT_EQ(memory.OpenKey(kExitSessionKey)->SubkeyNames(), std::vector<std::u16string>{u"{G2}"});
+        EXPECT_EQ(memory.OpenKey(kExitSessionWindowsKey)->SubkeyNames(), std::vector<std::u16string>{u"{G2}"});
       }
     }
   }
