@@ -127,13 +127,18 @@ std::vector<std::wstring> KeyListing(HKEY root, const std::wstring& path) {
 }
 
 // What an installer of the program may touch: the install folder, the user's Start menu
-// programs, the user's classes and the uninstall entries.
+// programs, the user's classes, the uninstall entries and Windows Installer's records.
 std::vector<std::wstring> InstallerFootprint() {
   std::vector<std::wstring> out;
   ListFolder(KnownFolder(FOLDERID_LocalAppData) + L"\\Programs", L"programs: ", out);
   ListFolder(KnownFolder(FOLDERID_Programs), L"start menu: ", out);
   for (const std::wstring& line : KeyListing(HKEY_CURRENT_USER, kClasses)) out.push_back(L"HKCU " + line);
   for (const std::wstring& line : KeyListing(HKEY_CURRENT_USER, kUninstall)) out.push_back(L"HKCU " + line);
+  // Windows Installer's own records of the product and its cached icon go with it too; the
+  // empty keys that hold the records of every product may stay (Wine's do).
+  for (const std::wstring& line : KeyListing(HKEY_CURRENT_USER, L"Software\\Microsoft\\Installer"))
+    if (line.find(L" [") != std::wstring::npos) out.push_back(L"HKCU " + line);
+  ListFolder(KnownFolder(FOLDERID_RoamingAppData) + L"\\Microsoft\\Installer", L"installer cache: ", out);
   for (const std::wstring& line : KeyListing(HKEY_LOCAL_MACHINE, kUninstall)) out.push_back(L"HKLM " + line);
   return out;
 }
@@ -185,6 +190,24 @@ std::vector<UninstallEntry> ProgramUninstallEntries() {
     RegCloseKey(key);
   }
   return entries;
+}
+
+// A value of Windows Installer's record of the product for the user.
+std::optional<std::wstring> UsersProductValue(const wchar_t* name) {
+  const std::wstring products = L"Software\\Microsoft\\Installer\\Products";
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, products.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
+  std::optional<std::wstring> value;
+  for (DWORD i = 0; !value; ++i) {
+    wchar_t product[256];
+    DWORD size = 256;
+    if (RegEnumKeyExW(key, i, product, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    const std::wstring path = products + L"\\" + product;
+    if (StringValue(HKEY_CURRENT_USER, path, L"ProductName") == L"Qel Explorer")
+      value = StringValue(HKEY_CURRENT_USER, path, name);
+  }
+  RegCloseKey(key);
+  return value;
 }
 
 std::wstring ReadText(const std::wstring& path) {
@@ -327,8 +350,11 @@ TEST_F(PerUserInstaller, InstallsOpensRepairsUpgradesAndUninstallsLeavingOnlyThe
   EXPECT_EQ(StringValue(entries[0].root, entryKey, L"Publisher"), L"Qel");
   EXPECT_TRUE(SamePath(StringValue(entries[0].root, entryKey, L"InstallLocation").value_or(L""), InstallFolder() + L"\\"));
   EXPECT_EQ(StringValue(entries[0].root, entryKey, L"UninstallString"), L"MsiExec.exe /X" + entries[0].key);
-  // Installed for the user: Windows' record of the product is the user's.
-  EXPECT_FALSE(KeyListing(HKEY_CURRENT_USER, L"Software\\Microsoft\\Installer\\Products").empty());
+  // Installed for the user: Windows' record of the product is the user's, and names the
+  // icon "Apps & features" shows.
+  std::optional<std::wstring> icon = UsersProductValue(L"ProductIcon");
+  ASSERT_TRUE(icon.has_value()) << "no record of the product for the user";
+  EXPECT_NE(GetFileAttributesW(icon->c_str()), INVALID_FILE_ATTRIBUTES) << Narrow(*icon);
 
   // The tabset type and both verbs, for the user, with the verb installer's caption and
   // command lines pointing at the installed program.
@@ -391,7 +417,7 @@ TEST_F(PerUserInstaller, InstallsOpensRepairsUpgradesAndUninstallsLeavingOnlyThe
   const std::wstring log = scratch_ + L"\\repair.log";
   ASSERT_EQ(Msiexec(L"/i " + Quoted(msi_) + L" /l*v " + Quoted(log)), 0u);
   EXPECT_NE(ReadText(log).find(L"REINSTALL = ALL"), std::wstring::npos);
-  EXPECT_EQ(GetFileAttributesW((InstallFolder() + L"\\qelctl.exe").c_str()) != INVALID_FILE_ATTRIBUTES, true);
+  EXPECT_NE(GetFileAttributesW((InstallFolder() + L"\\qelctl.exe").c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_TRUE(SamePath(ShortcutTarget(StartMenuShortcut()), InstalledProgram()));
   EXPECT_EQ(StringValue(HKEY_CURRENT_USER, classes + ToWide(kShellVerbPlaces[0].key) + L"\\command"),
             ToWide(ShellVerbCommand(ToU16(InstalledProgram()), kShellVerbPlaces[0].placeholder)));
