@@ -68,10 +68,11 @@ msi="$out/$name.msi"
 # wixl finds the files named in the source in its working folder.
 (cd "$msi_stage" && wixl -a x64 -D Version="$version" -D ProductCode="$product_code" -I "$msi_stage" \
   -o "$msi" "$top/installer/QelExplorer.wxs") || fail "wixl failed"
-# What wixl has no element for: the verb's condition, the removal of the "Programs" folder
-# the installer made (when it is empty) and the shortcut's task bar ID.
+# What wixl has no element for: the verb's condition, the search for the user's verb an
+# upgrade makes, the removal of the "Programs" folder the installer made (when it is empty)
+# and the shortcut's task bar ID.
 msibuild "$msi" -q "UPDATE \`Component\` SET \`Condition\` = 'ADDVERB <> \"0\"' WHERE \`Component\` = 'FolderVerb'"
-# VERBFOUND: the user's folder verb's caption, as an upgrade finds it.
+# VERBFOUND: the caption of the user's folder verb, the key's default value.
 folder_verb_key=$(sed -n 's/.*define FolderVerbKey = "\(.*\)" ?>.*/\1/p' "$msi_stage/InstallerValues.wxi")
 msibuild "$msi" -q "INSERT INTO \`AppSearch\` (\`Property\`, \`Signature_\`) VALUES ('VERBFOUND', 'UsersFolderVerb')"
 msibuild "$msi" -q "INSERT INTO \`RegLocator\` (\`Signature_\`, \`Root\`, \`Key\`, \`Type\`) VALUES ('UsersFolderVerb', 1, '$folder_verb_key', 2)"
@@ -83,7 +84,7 @@ printf 'MsiShortcutProperty\tShortcut_\tPropertyKey\tPropVariantValue\r\ns72\ts7
 msibuild "$msi" -i "$msi_stage/MsiShortcutProperty.idt"
 
 # The installer read back: the tables it needs, its version and codes, the zip's files, the
-# per-user scope and the verb's condition.
+# per-user scope and the rows added above.
 tables=$(msiinfo tables "$msi")
 for table in Property File Component Directory Feature FeatureComponents Registry Shortcut MsiShortcutProperty \
              Upgrade RemoveFile Icon Media CustomAction InstallExecuteSequence AppSearch RegLocator; do
@@ -103,6 +104,8 @@ msiinfo export "$msi" Component | tr -d '\r' | grep -q $'^FolderVerb\t.*\tADDVER
   fail "the folder verb has no ADDVERB condition"
 msiinfo export "$msi" RegLocator | tr -d '\r' | grep -qxF "UsersFolderVerb"$'\t'"1"$'\t'"$folder_verb_key"$'\t\t'"2" ||
   fail "an upgrade does not look for the user's folder verb"
+msiinfo export "$msi" RemoveFile | tr -d '\r' | grep -qx $'RemoveProgramsFolder\tProgram\t\tProgramsFolderOfUser\t2' ||
+  fail "the uninstall does not remove the Programs folder it made"
 msiinfo export "$msi" MsiShortcutProperty | tr -d '\r' | grep -q $'\tStartMenuShortcut\t.*\t'"$app_id"'$' ||
   fail "the shortcut has no task bar ID"
 echo "$msi"
