@@ -1,5 +1,6 @@
 #include "chrome/TabDrag.h"
 
+#include "win/Dpi.h"
 #include "win/Looks.h"
 
 #include <cstdint>
@@ -20,7 +21,8 @@ DragPoint ScreenPoint(HWND window, POINT clientPoint) {
 
 bool TDropArrow::Create(HWND panel) {
   if (!RegisterWindowClass(L"TQelDropArrow", 0)) return false;
-  return CreateWindowOf(L"TQelDropArrow", L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, kSize, kSize, panel) != nullptr;
+  const int side = ScaleOfWindow(panel).Size(kSize);
+  return CreateWindowOf(L"TQelDropArrow", L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, side, side, panel) != nullptr;
 }
 
 LRESULT TDropArrow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
@@ -30,14 +32,17 @@ LRESULT TDropArrow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd(), &ps);
-      RECT all{0, 0, kSize, kSize};
+      RECT all{};
+      GetClientRect(hwnd(), &all);
       const Palette& palette = CurrentPalette();
+      const DpiScale scale = ScaleOfWindow(hwnd());
       unique_hbrush box(CreateSolidBrush(ColorRefOf(palette.dragBackground)));
       FillRect(dc, &all, box.get());
       // A shaft over a head whose tip is the middle of the bottom row.
-      const POINT shape[] = {{5, 1}, {11, 1}, {11, 7}, {15, 7}, {8, 15}, {7, 15}, {0, 7}, {5, 7}};
+      POINT shape[] = {{5, 1}, {11, 1}, {11, 7}, {15, 7}, {8, 15}, {7, 15}, {0, 7}, {5, 7}};
+      for (POINT& point : shape) point = POINT{scale.Size(point.x), scale.Size(point.y)};
       unique_hbrush fill(CreateSolidBrush(ColorRefOf(palette.dragArrow)));
-      unique_hpen edge(CreatePen(PS_SOLID, 1, ColorRefOf(palette.dragArrowEdge)));
+      unique_hpen edge(CreatePen(PS_SOLID, scale.Line(1), ColorRefOf(palette.dragArrowEdge)));
       HGDIOBJ oldBrush = SelectObject(dc, fill.get());
       HGDIOBJ oldPen = SelectObject(dc, edge.get());
       Polygon(dc, shape, static_cast<int>(std::size(shape)));
@@ -164,7 +169,8 @@ int TabDrag::TabIndexAt(POINT screen) const {
 
 void TabDrag::ShowDropArrow(int targetIndex) {
   RECT target = strip_.TabRect(targetIndex);
-  std::optional<int> left = DropArrowLeft(strip_.SelectedIndex(), targetIndex, target.left, target.right);
+  std::optional<int> left =
+      DropArrowLeft(strip_.SelectedIndex(), targetIndex, target.left, target.right, strip_.Scale());
   if (!left) {
     if (arrow_.hwnd()) ShowWindow(arrow_.hwnd(), SW_HIDE);
     return;
@@ -175,8 +181,9 @@ void TabDrag::ShowDropArrow(int targetIndex) {
   RECT strip{};
   GetWindowRect(strip_.hwnd(), &strip);
   MapWindowPoints(nullptr, GetParent(arrow_.hwnd()), reinterpret_cast<POINT*>(&strip), 2);
-  SetWindowPos(arrow_.hwnd(), HWND_TOP, *left, strip.top - TDropArrow::kSize, 0, 0,
-               SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  // Sized again for a DPI that changed since it was made.
+  const int side = strip_.Scale().Size(TDropArrow::kSize);
+  SetWindowPos(arrow_.hwnd(), HWND_TOP, *left, strip.top - side, side, side, SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
 void TabDrag::MakeDragImage(TQelAeroTab& tab) {

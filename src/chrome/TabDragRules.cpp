@@ -13,9 +13,10 @@ bool BeyondDragDistance(DragPoint armed, DragPoint pointer, int cx, int cy) {
   return std::abs(pointer.x - armed.x) >= cx || std::abs(pointer.y - armed.y) >= cy;
 }
 
-std::optional<int> DropArrowLeft(int selectedIndex, int targetIndex, int targetLeft, int targetRight) {
-  if (selectedIndex < targetIndex) return targetRight - 2;
-  if (targetIndex < selectedIndex) return targetLeft - 2;
+std::optional<int> DropArrowLeft(int selectedIndex, int targetIndex, int targetLeft, int targetRight,
+                                 DpiScale scale) {
+  if (selectedIndex < targetIndex) return targetRight - scale.Size(2);
+  if (targetIndex < selectedIndex) return targetLeft - scale.Size(2);
   return std::nullopt;
 }
 

@@ -3,6 +3,8 @@
 // the drop arrow stands over the target tab.
 #include <optional>
 
+#include "chrome/DpiScale.h"
+
 namespace qel {
 
 struct DragPoint {
@@ -20,7 +22,9 @@ bool BeyondDragDistance(DragPoint armed, DragPoint pointer, int cx, int cy);
 
 // The drop arrow's left edge for dropping the selected tab on the target tab, from the
 // target's edges in strip coordinates: its right edge less 2 when the selected tab comes
-// from the left, its left edge less 2 when from the right; none on the selected tab.
-std::optional<int> DropArrowLeft(int selectedIndex, int targetIndex, int targetLeft, int targetRight);
+// from the left, its left edge less 2 when from the right (2 at 96 DPI, scaled to the
+// strip's); none on the selected tab.
+std::optional<int> DropArrowLeft(int selectedIndex, int targetIndex, int targetLeft, int targetRight,
+                                 DpiScale scale = DpiScale());
 
 }  // namespace qel

@@ -38,6 +38,9 @@ TEST(TabDragRules, TheArrowStandsAtTheEdgeTheDraggedTabLandsBeside) {
   // Tab 1 spans 100..200: from the right it lands left of it.
   EXPECT_EQ(DropArrowLeft(4, 1, 100, 200), std::optional<int>(98));
   EXPECT_EQ(DropArrowLeft(2, 2, 200, 300), std::nullopt);
+  // At 144 DPI the arrow stands 3 pixels before the edge.
+  EXPECT_EQ(DropArrowLeft(0, 3, 450, 600, DpiScale(144)), std::optional<int>(597));
+  EXPECT_EQ(DropArrowLeft(4, 1, 150, 300, DpiScale(144)), std::optional<int>(147));
 }
 
 }  // namespace
