@@ -23,13 +23,21 @@ HIMAGELIST SmallSystemImageList() {
 HIMAGELIST SystemImageListFor(int dpi) {
   HIMAGELIST small = SmallSystemImageList();
   const int wanted = SmallIconSide(dpi);
-  int side = 0;
-  if (!small || !ImageList_GetIconSize(small, &side, &side) || side == wanted) return small;
-  const int list = wanted == 32 ? SHIL_LARGE : wanted == 48 ? SHIL_EXTRALARGE : -1;
-  IImageList* images = nullptr;
-  if (list < 0 || FAILED(SHGetImageList(list, kImageListId, reinterpret_cast<void**>(&images)))) return small;
-  // The shell keeps the list for the process's life, as it does the small one.
-  return reinterpret_cast<HIMAGELIST>(images);
+  auto sideOf = [](HIMAGELIST list) {
+    int side = 0;
+    return list && ImageList_GetIconSize(list, &side, &side) ? side : 0;
+  };
+  if (sideOf(small) == wanted) return small;
+  // The shell's other lists, sized for the system DPI: the large one (32 at 96 DPI) and
+  // the extra large one (48); the shell keeps them for the process's life as it does the
+  // small one.
+  for (int kind : {SHIL_LARGE, SHIL_EXTRALARGE}) {
+    IImageList* images = nullptr;
+    if (FAILED(SHGetImageList(kind, kImageListId, reinterpret_cast<void**>(&images))) || !images) continue;
+    HIMAGELIST list = reinterpret_cast<HIMAGELIST>(images);
+    if (sideOf(list) == wanted) return list;
+  }
+  return small;
 }
 
 int SmallIconIndex(LPCITEMIDLIST pidl) {

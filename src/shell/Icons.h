@@ -11,8 +11,8 @@ namespace qel {
 
 HIMAGELIST SmallSystemImageList();
 // The system list whose icons have the small-icon size of `dpi`: the small list at the
-// system DPI, the large (32) or extra large (48) one where a window's DPI asks for that
-// size, else the small one.
+// system DPI, the large or extra large one where a window's DPI asks for their size (32
+// and 48 at a system DPI of 96), else the small one.
 HIMAGELIST SystemImageListFor(int dpi);
 // The small icon of an item, or of a path (with the shell's attributes and extra SHGFI_
 // flags, e.g. SHGFI_USEFILEATTRIBUTES for a path that need not exist); -1 when the shell

@@ -8,6 +8,7 @@
 #include "ShellTestFolder.h"
 #include "shell/Icons.h"
 #include "shell/Pidls.h"
+#include "win/Dpi.h"
 
 namespace qel {
 namespace {
@@ -33,6 +34,29 @@ TEST_F(SmallIcons, AnItemAndItsPathShareOneIndexInTheSmallList) {
 
   EXPECT_EQ(SmallIconIndex(static_cast<LPCITEMIDLIST>(nullptr)), -1);
   EXPECT_EQ(SmallIconIndex(PathOf(L"missing")), -1);
+}
+
+// A window at the system DPI gets the small list; one at twice the system DPI (a monitor of
+// 200 % beside a 100 % one) gets the shell's large list, whose icons are twice as large,
+// the same index for an item.
+TEST_F(SmallIcons, TheListForADpiHasTheSmallIconSizeOfThatDpi) {
+  const int systemDpi = SystemDpi();
+  HIMAGELIST atSystem = SystemImageListFor(systemDpi);
+  EXPECT_EQ(atSystem, SmallSystemImageList());
+  for (int dpi : {systemDpi, 2 * systemDpi}) {
+    SCOPED_TRACE(dpi);
+    HIMAGELIST list = SystemImageListFor(dpi);
+    ASSERT_NE(list, nullptr);
+    int width = 0, height = 0;
+    ASSERT_TRUE(ImageList_GetIconSize(list, &width, &height));
+    EXPECT_EQ(width, SmallIconSide(dpi));
+    EXPECT_EQ(height, SmallIconSide(dpi));
+  }
+  EXPECT_EQ(SmallIconSide(systemDpi), GetSystemMetrics(SM_CXSMICON));
+  unique_pidl pidl = PidlFromPath(MakeFolder(L"sub"));
+  const int index = SmallIconIndex(pidl.get());
+  ASSERT_GE(index, 0);
+  EXPECT_LT(index, ImageList_GetImageCount(SystemImageListFor(2 * systemDpi)));
 }
 
 }  // namespace
