@@ -2,14 +2,17 @@
 
 namespace qel {
 
-void ButtonRowModel::AddButton(int width) {
+void ButtonRowModel::AddButton(int width, int width96) {
   RowButton button;
   button.width = width < 0 ? 0 : width;
+  button.width96 = width96;
   buttons_.insert(buttons_.begin(), button);
 }
 
-void ButtonRowModel::SetWidth(int index, int width) {
-  if (IsValidIndex(index)) buttons_[static_cast<size_t>(index)].width = width < 0 ? 0 : width;
+void ButtonRowModel::SetWidth(int index, int width, int width96) {
+  if (!IsValidIndex(index)) return;
+  buttons_[static_cast<size_t>(index)].width = width < 0 ? 0 : width;
+  buttons_[static_cast<size_t>(index)].width96 = width96;
 }
 
 void ButtonRowModel::SetVisible(int index, bool visible) {
@@ -22,9 +25,16 @@ void ButtonRowModel::HideAllButtons() {
 
 void ButtonRowModel::Place() {
   int x = scale_.Size(kFirstLeft);
+  int edge96 = kFirstLeft;
+  bool exact = true;
   for (auto& button : buttons_) {
     if (!button.visible) continue;
     button.left = x;
+    exact = exact && button.width96 >= 0;
+    if (exact) {
+      edge96 += button.width96;
+      button.width = scale_.Size(edge96) - x;
+    }
     x = button.right();
   }
 }
@@ -113,6 +123,11 @@ int ButtonWidth(const ButtonSizing& sizing, const MeasureTextFn& measure) {
   if (sizing.dropDownArrow) width += scale.Size(14);
   if (sizing.showsImage) width += scale.Size(20);
   return width;
+}
+
+int FixedWidth96(const ButtonSizing& sizing) {
+  if (!sizing.caption.empty()) return -1;
+  return 2 + (sizing.dropDownArrow ? 14 : 0) + (sizing.showsImage ? 20 : 0);
 }
 
 // ---- Drawing states -------------------------------------------------------------------

@@ -16,7 +16,10 @@
 //                   the highest index first, as long as each still fits.
 //   AutoWidth       the host's width: the last button's right edge plus 2.
 // The margins (2, 40, 2) are those of 96 DPI, scaled to the bar's DPI (SetScale); the
-// widths come from ButtonWidth at that DPI.
+// widths come from ButtonWidth at that DPI. Buttons of fixed rooms alone (the picture
+// buttons) give their 96-DPI width as well: while the row holds only such buttons, their
+// edges are the scaled running sums of those widths, so the row stands where it stands at
+// 96 DPI scaled (at 120 DPI three buttons of 22 span 83, not 3 times 28).
 // GUI-thread use only, like the control that owns it.
 #include <functional>
 #include <optional>
@@ -34,6 +37,8 @@ struct RowButton {
   int width = 0;
   bool visible = true;
   int left = 0;
+  // The width at 96 DPI of a button made of fixed rooms alone (no caption), else -1.
+  int width96 = -1;
   int right() const { return left + width; }
 };
 
@@ -49,13 +54,13 @@ class ButtonRowModel {
   const RowButton& At(int index) const { return buttons_[static_cast<size_t>(index)]; }
 
   // Inserts a shown button of `width` at index 0; the owner lays out and fits afterwards.
-  void AddButton(int width);
+  void AddButton(int width, int width96 = -1);
   void ClearButtons() { buttons_.clear(); hasHiddenButtons_ = false; }
   // The owner sets the new widths and lays out again afterwards.
   void SetScale(DpiScale scale) { scale_ = scale; }
   DpiScale Scale() const { return scale_; }
   // Out-of-range indices change nothing.
-  void SetWidth(int index, int width);
+  void SetWidth(int index, int width, int width96 = -1);
   void SetVisible(int index, bool visible);
   void HideAllButtons();
 
@@ -110,6 +115,8 @@ struct ButtonSizing {
 // the host processes marks and the caption has one); plus 14 for the arrow part, plus
 // 20 for the image; the numbers scaled from 96 DPI.
 int ButtonWidth(const ButtonSizing& sizing, const MeasureTextFn& measure);
+// The width at 96 DPI of a button without a caption (2, plus 14 and 20), else -1.
+int FixedWidth96(const ButtonSizing& sizing);
 
 // ---- Drawing states -------------------------------------------------------------------
 

@@ -103,15 +103,24 @@ ButtonFlags TQelComboButton::Flags() const {
 
 bool TQelComboButton::Visible() const { return host_.IsButtonShown(this); }
 
-int TQelComboButton::MeasureWidth() const {
-  const std::u16string caption = ToU16(caption_);
+ButtonSizing TQelComboButton::Sizing(const std::u16string& caption) const {
   ButtonSizing sizing;
   sizing.caption = caption;
   sizing.accelChars = host_.AccelChars();
   sizing.dropDownArrow = dropDownArrow_;
   sizing.showsImage = imageIndex_ >= 0 && host_.Images();
   sizing.scale = host_.Scale();
-  return ButtonWidth(sizing, [this](std::u16string_view text) { return host_.MeasureText(text); });
+  return sizing;
+}
+
+int TQelComboButton::MeasureWidth() const {
+  const std::u16string caption = ToU16(caption_);
+  return ButtonWidth(Sizing(caption), [this](std::u16string_view text) { return host_.MeasureText(text); });
+}
+
+int TQelComboButton::MeasureWidth96() const {
+  const std::u16string caption = ToU16(caption_);
+  return FixedWidth96(Sizing(caption));
 }
 
 void TQelComboButton::Resize() { host_.OnButtonSized(*this, MeasureWidth()); }

@@ -106,6 +106,8 @@ class TQelComboButton final : public Window {
   SIZE PaintSize() const;
   void OnPaint();
   int MeasureWidth() const;
+  int MeasureWidth96() const;
+  ButtonSizing Sizing(const std::u16string& caption) const;
   void Resize();
 
   bool OverArrowPart(int x) const;

@@ -141,7 +141,7 @@ TQelComboButton* TQelComboHost::AddButton(const std::wstring& caption, const std
   const std::wstring& text = caption.empty() && !hint.empty() ? hint : caption;
   if (button->hwnd() && (reused || text != caption)) SetWindowTextW(button->hwnd(), text.c_str());
   TQelComboButton* added = button.get();
-  row_.AddButton(width);
+  row_.AddButton(width, button->MeasureWidth96());
   buttons_.insert(buttons_.begin(), std::move(button));
   row_.LayoutButtons();
   // A row built inside BeginUpdate is fitted whole and its windows moved once, at
@@ -279,12 +279,15 @@ TQelComboButton* TQelComboHost::NextButton(const TQelComboButton* button) const 
 void TQelComboHost::OnButtonSized(TQelComboButton& button, int width) {
   const int index = IndexOf(&button);
   if (index < 0) return;
-  row_.SetWidth(index, width);
+  row_.SetWidth(index, width, button.MeasureWidth96());
   LayoutButtons();
 }
 
 void TQelComboHost::RemeasureButtons() {
-  for (int i = 0; i < ButtonCount(); ++i) row_.SetWidth(i, buttons_[static_cast<size_t>(i)]->MeasureWidth());
+  for (int i = 0; i < ButtonCount(); ++i) {
+    const TQelComboButton& button = *buttons_[static_cast<size_t>(i)];
+    row_.SetWidth(i, button.MeasureWidth(), button.MeasureWidth96());
+  }
   LayoutButtons();
   FitButtons();
   RepaintAll();

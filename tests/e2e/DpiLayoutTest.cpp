@@ -133,18 +133,19 @@ class DpiLayout : public ProgramTest {
     const RECT crumbs = InClient(main, bars[1]);
     ExpectScaled(RECT{crumbs.left - buttonBar.right, crumbs.top, 0, crumbs.bottom}, 10, 6, -1, 25, dpi,
                  "the breadcrumb bar beside it");
-    // Back stands first in the bar; Up, a plain picture button, is 22 by 23 at 96 DPI.
-    HWND back = ShownBarButton(main, L"Back");
-    HWND up = ShownBarButton(main, L"Up");
-    ASSERT_NE(back, nullptr);
-    ASSERT_NE(up, nullptr);
-    RECT backInBar = WindowRectOf(back);
-    MapWindowPoints(nullptr, bars[0], reinterpret_cast<POINT*>(&backInBar), 2);
-    ExpectScaled(RECT{backInBar.left, backInBar.top, backInBar.left, backInBar.bottom}, 2, 1, 0, 23, dpi,
-                 "the Back button");
-    const RECT upRect = WindowRectOf(up);
-    ExpectScaled(RECT{0, backInBar.top, upRect.right - upRect.left, backInBar.bottom}, 0, 1, 22, 23, dpi,
-                 "the Up button");
+    // The picture buttons first, each 23 high at 96 DPI: Back and Forward with their
+    // history arrows 36 wide, Up and History 22, edge to edge from x = 2.
+    const struct {
+      const wchar_t* hint;
+      int left96, width96;
+    } pictures[] = {{L"Back", 2, 36}, {L"Forward", 38, 36}, {L"Up", 74, 22}, {L"History", 96, 22}};
+    for (const auto& picture : pictures) {
+      HWND button = ShownBarButton(main, picture.hint);
+      ASSERT_NE(button, nullptr) << Narrow(std::wstring(picture.hint));
+      RECT inBar = WindowRectOf(button);
+      MapWindowPoints(nullptr, bars[0], reinterpret_cast<POINT*>(&inBar), 2);
+      ExpectScaled(inBar, picture.left96, 1, picture.width96, 23, dpi, "the " + Narrow(std::wstring(picture.hint)) + " button");
+    }
   }
 
   // Every shown caption fits its button or tab in the font of that DPI.

@@ -225,6 +225,24 @@ TEST(ButtonCaption, ButtonWidthScalesTheRoomsBesideTheCaption) {
   }
 }
 
+// Picture buttons (22 at 96 DPI, each measured 28 at 120 DPI: 3 + 25) stand at their
+// 96-DPI edges scaled, 2.5, 30, 57.5 and 85, not 28 apart; a caption after them follows
+// the last edge with its measured width.
+TEST(ButtonRowModel, PictureButtonsStandAtTheirScaledEdgesAndCaptionsFollow) {
+  ButtonRowModel row;
+  row.SetScale(DpiScale(120));
+  row.AddButton(40);  // "&Tabs", measured at 120 DPI
+  for (int i = 0; i < 3; ++i) row.AddButton(28, 22);
+  row.LayoutButtons();
+  EXPECT_EQ(State(row), "3-30 30-58 58-85 85-125");
+  // Hidden picture buttons take no room; the edges go on from the shown ones.
+  row.SetVisible(1, false);
+  row.LayoutButtons();
+  EXPECT_EQ(State(row), "3-30 h 30-58 58-98");
+  EXPECT_EQ(FixedWidth96(ButtonSizing{u"", true, true, true}), 36);
+  EXPECT_EQ(FixedWidth96(ButtonSizing{u"&Tabs", true}), -1);
+}
+
 TEST(ButtonRowModel, MarginsAndTheFreeRoomScaleWithTheBar) {
   // At 144 DPI the row starts at 3, ends 3 further and keeps 60 free for FitButtons.
   ButtonRowModel row;
