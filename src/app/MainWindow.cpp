@@ -275,6 +275,9 @@ LRESULT TEHostClientWin::OnDpiChanged(WPARAM wp, LPARAM lp) {
   // Without a new size no WM_SIZE comes to lay the parts out.
   if (!resized) FormResize();
   navigation_.PlaceAddressBox();
+  if (HWND edit = search_.Edit())
+    SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(InterfaceFontFor(DpiOfWindow(hwnd()))), FALSE);
+  search_.Layout();
   RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   return 0;
 }

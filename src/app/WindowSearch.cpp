@@ -13,6 +13,7 @@
 #include "shell/Files.h"
 #include "shell/PathText.h"
 #include "shell/Pidls.h"
+#include "win/Dpi.h"
 #include "win/TaskDialog.h"
 #include "win/Text.h"
 
@@ -37,7 +38,7 @@ void WindowSearch::CreateRunner() {
 
 void WindowSearch::CreateBox() {
   box_ = std::make_unique<SearchBox>();
-  box_->Create(site_.Crumbs().hwnd(), App().interfaceFont.get(),
+  box_->Create(site_.Crumbs().hwnd(), InterfaceFontFor(DpiOfWindow(site_.Window())),
                {[this](const std::wstring& text) { Submit(text); }, [this] { Close(); }});
 }
 
