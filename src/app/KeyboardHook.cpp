@@ -1,8 +1,9 @@
 // The keyboard-hook library, Orlimb.dll beside QelExplorer.exe. The main window loads it on
-// 64-bit Windows and calls StartHook on its GUI thread; while the hook runs, Win+E shows
-// Computer in the program's window instead of the system's file manager: in a new tab, or
-// in the tab that already shows it. A process without a window of its own hands Win+E to
-// a running Qel Explorer window, or starts one.
+// 64-bit Windows and calls StartHook on a thread of its own that does nothing else, so that
+// the hook always answers within the system's time limit; while the hook runs, Win+E shows
+// Computer in the most recently active Qel Explorer window instead of the system's file
+// manager: in a new tab, or in the tab that already shows it. A process without a window of
+// its own hands Win+E to that window too, or starts one.
 #include <windows.h>
 
 #include <cstdint>
@@ -47,26 +48,6 @@ bool StartLine(wchar_t (&line)[2 * MAX_PATH]) {
   return true;
 }
 
-HWND MainWindowOfThisProcess() {
-  struct Search {
-    DWORD process;
-    HWND found;
-  } search{GetCurrentProcessId(), nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM data) {
-        auto* s = reinterpret_cast<Search*>(data);
-        wchar_t name[32] = {};
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        if (process != s->process || !GetClassNameW(window, name, 32) || wcscmp(name, L"TEHostClientWin") != 0)
-          return TRUE;
-        s->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 void MaskWinRelease() {
   INPUT keys[2] = {};
   for (INPUT& key : keys) {
@@ -78,9 +59,11 @@ void MaskWinRelease() {
   SendInput(2, keys, sizeof(INPUT));
 }
 
+// Every window's process runs a hook, and the one set last is asked first: whichever
+// hook sees the chord, the window above the others (the most recently active one, as
+// qelctl chooses it) shows Computer.
 void OpenComputer() {
-  HWND window = MainWindowOfThisProcess();
-  if (!window) window = FindWindowW(L"TEHostClientWin", nullptr);
+  HWND window = FindWindowW(L"TEHostClientWin", nullptr);
   if (window) {
     // The request a second start of the program hands over: a plain open of a location,
     // in the ANSI code page and without a terminating zero.
@@ -100,10 +83,20 @@ void OpenComputer() {
   }
 }
 
+DWORD WINAPI OpenComputerThread(void*) {
+  OpenComputer();
+  return 0;
+}
+
+// The hand-over waits for the window, whose thread may be busy for seconds: it runs on a
+// thread of its own, never on the hook's.
 LRESULT CALLBACK HelperProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
   if (message == kChordMessage) {
     MaskWinRelease();
-    OpenComputer();
+    if (HANDLE thread = CreateThread(nullptr, 64 * 1024, OpenComputerThread, nullptr, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr))
+      CloseHandle(thread);
+    else
+      OpenComputer();
     return 0;
   }
   return DefWindowProcW(window, message, wp, lp);

@@ -19,9 +19,37 @@ using HookFn = void(WINAPI*)();
 // touch (both cleared before the start; the first is non-zero while the hook runs).
 struct HotkeyModule {
   unique_module library;
+  HookFn startHook = nullptr;
   HookFn stopHook = nullptr;
   volatile uint32_t* hookRecord = nullptr;
+  unique_handle thread;
+  DWORD threadId = 0;
 };
+
+// The hook thread: its queue exists before the start is reported, so that the quit posted
+// by StopHotkeyHook always arrives; the hook is stopped on the thread that set it.
+struct HookThreadStart {
+  HotkeyModule* module;
+  HANDLE started;
+};
+
+DWORD WINAPI HookThread(void* parameter) {
+  auto* start = static_cast<HookThreadStart*>(parameter);
+  HotkeyModule& module = *start->module;
+  MSG msg;
+  PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+  module.startHook();
+  SetEvent(start->started);
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  if (module.hookRecord[0] != 0) module.stopHook();
+  return 0;
+}
+
+// Time enough for a loaded machine; a hook thread that does not end by then is left be.
+constexpr DWORD kHookThreadWaitMs = 10000;
 
 // Never destroyed: a library whose hook still runs when the process ends stays mapped
 // until the very end instead of being freed under its hook.
@@ -51,19 +79,39 @@ bool StartHotkeyHook() {
   auto stop = Export<HookFn>(library.get(), "StopHook");
   if (!getRecord || !start || !stop) return false;
   module.library = std::move(library);
+  module.startHook = start;
   module.stopHook = stop;
   module.hookRecord = static_cast<volatile uint32_t*>(getRecord());
   if (!module.hookRecord) return false;  // stays loaded; StopHotkeyHook unloads it
   module.hookRecord[0] = 0;
   module.hookRecord[1] = 0;
-  start();
+  unique_handle started(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  if (!started) return false;
+  HookThreadStart threadStart{&module, started.get()};
+  // The thread's stack holds a message loop and the hook's calls: a small one is enough,
+  // and each window's process pays for it.
+  module.thread.reset(CreateThread(nullptr, 64 * 1024, HookThread, &threadStart, STACK_SIZE_PARAM_IS_A_RESERVATION,
+                                   &module.threadId));
+  if (!module.thread) return false;
+  // The start is quick (a window and a hook); `threadStart` lives until it is done.
+  HANDLE waits[] = {started.get(), module.thread.get()};
+  WaitForMultipleObjects(2, waits, FALSE, INFINITE);
   return true;
 }
 
 void StopHotkeyHook() {
   HotkeyModule& module = Module();
   if (!module.library) return;
-  if (module.hookRecord && module.hookRecord[0] != 0) module.stopHook();
+  if (module.thread) {
+    PostThreadMessageW(module.threadId, WM_QUIT, 0, 0);
+    if (WaitForSingleObject(module.thread.get(), kHookThreadWaitMs) != WAIT_OBJECT_0) {
+      // Still in the library: it stays loaded for the thread.
+      module.library.release();
+      module.thread.reset();
+    }
+  } else if (module.hookRecord && module.hookRecord[0] != 0) {
+    module.stopHook();
+  }
   module = HotkeyModule{};
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "../support/TestEnvironment.h"
@@ -62,6 +63,24 @@ TEST_F(KeyboardHook, WinEOpensComputerInANewTabAndThenSelectsIt) {
   EXPECT_EQ(TabTexts(main).size(), 2u);
   PostMessageW(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(program_->WaitForExit(), 0u);
+}
+
+// Each window's process runs the hook, and the one started last is asked first: Win+E
+// still goes to the window in front.
+TEST_F(KeyboardHook, WinEGoesToTheMostRecentlyActiveWindow) {
+  HWND first = StartOn(Folder(L"Hooked"), L"Hooked");
+  ASSERT_NE(first, nullptr);
+  std::optional<RunningProgram> later;
+  HWND second = StartOn(later, Folder(L"Elsewhere"), L"Elsewhere", L"/force");
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(WaitForBarButton(first, L"Hooked"), nullptr);
+  ASSERT_NE(WaitForBarButton(second, L"Elsewhere"), nullptr);
+  std::wstring computer = DisplayNameOf(PidlFromPath(kComputer).get());
+  ASSERT_TRUE(Foreground(first));
+  PressWinE();
+  EXPECT_TRUE(WaitForTabTexts(first, {L"Hooked", computer}));
+  ASSERT_TRUE(Answers(second));
+  EXPECT_EQ(TabTexts(second), std::vector<std::wstring>{L"Elsewhere"});
 }
 
 // A process without a Qel Explorer window of its own that runs the hook hands Win+E to the

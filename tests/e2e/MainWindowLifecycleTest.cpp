@@ -51,6 +51,16 @@ TEST_F(MainWindowLifecycle, StartsTheKeyboardHookAndStopsItOnClose) {
   ASSERT_NE(main, nullptr);
   EXPECT_TRUE(WaitUntil([] { return HookCount(L"Starts") == 1; }));
   EXPECT_EQ(HookCount(L"Stops"), 0u);
+  // On a thread of the program's other than the window's: the window's may be busy for
+  // longer than the system waits for a low-level hook.
+  DWORD hookThread = HookCount(L"StartThread"), windowProcess = 0;
+  DWORD windowThread = GetWindowThreadProcessId(main, &windowProcess);
+  EXPECT_NE(hookThread, 0u);
+  EXPECT_NE(hookThread, windowThread);
+  HANDLE thread = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, hookThread);
+  ASSERT_NE(thread, nullptr);
+  EXPECT_EQ(GetProcessIdOfThread(thread), windowProcess);
+  CloseHandle(thread);
   PostMessageW(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(program.WaitForExit(), 0u);
   EXPECT_EQ(HookCount(L"Starts"), 1u);

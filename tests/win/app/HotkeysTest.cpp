@@ -66,6 +66,28 @@ TEST_F(HotkeyHook, ThisSixtyFourBitProcessCountsAsSixtyFourBitWindowsAndStartsTh
   EXPECT_EQ(stops_(), stops + 1);
 }
 
+DWORD RecordedThread(const wchar_t* name) {
+  DWORD thread = 0, size = sizeof(thread);
+  RegGetValueW(HKEY_CURRENT_USER, L"Software\\Qel\\Vantrel\\Test\\OrlimbStandIn", name, RRF_RT_REG_DWORD, nullptr,
+               &thread, &size);
+  return thread;
+}
+
+// The hook is set and removed on a thread of its own, which ends with the stop.
+TEST_F(HotkeyHook, StartsAndStopsOnAThreadOfItsOwn) {
+  ASSERT_TRUE(StartHotkeyHook());
+  DWORD hookThread = RecordedThread(L"StartThread");
+  EXPECT_NE(hookThread, 0u);
+  EXPECT_NE(hookThread, GetCurrentThreadId());
+  HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, hookThread);
+  ASSERT_NE(thread, nullptr);
+  EXPECT_EQ(WaitForSingleObject(thread, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "runs while the hook runs";
+  StopHotkeyHook();
+  EXPECT_EQ(RecordedThread(L"StopThread"), hookThread);
+  EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0) << "ended with the stop";
+  CloseHandle(thread);
+}
+
 TEST_F(HotkeyHook, AHookThatEndedOnItsOwnIsNotStoppedAgain) {
   ASSERT_TRUE(StartHotkeyHook());
   LONG stops = stops_();

@@ -16,6 +16,14 @@ HookRecord g_record = {7, 7, 0xC0FFEE};
 LONG g_starts = 0;
 LONG g_stops = 0;
 
+// The thread that called, beside the counts: the program starts and stops the hook on a
+// thread of its own.
+void RecordThread(const wchar_t* name) {
+  DWORD thread = GetCurrentThreadId();
+  RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Qel\\Vantrel\\Test\\OrlimbStandIn", name, REG_DWORD, &thread,
+                  sizeof(thread));
+}
+
 void CountInRegistry(const wchar_t* name) {
   HKEY key = nullptr;
   if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Qel\\Vantrel\\Test\\OrlimbStandIn", 0, nullptr, 0,
@@ -34,11 +42,13 @@ __declspec(dllexport) void* GetHookRecPointer() { return &g_record; }
 __declspec(dllexport) void StartHook() {
   ++g_starts;
   g_record.running = 1;
+  RecordThread(L"StartThread");
   CountInRegistry(L"Starts");
 }
 __declspec(dllexport) void StopHook() {
   ++g_stops;
   g_record.running = 0;
+  RecordThread(L"StopThread");
   CountInRegistry(L"Stops");
 }
 __declspec(dllexport) LONG TestStarts() { return g_starts; }
