@@ -17,6 +17,8 @@ namespace qel {
 namespace {
 
 constexpr UINT kAnswerTimeoutMs = 10000;
+// How long a started window may take to appear, on a loaded machine.
+constexpr ULONGLONG kStartTimeoutMs = 30000;
 enum ExitCode { kOk = 0, kFailed = 1, kUsage = 2 };
 
 void Write(FILE* stream, DWORD handleId, const std::wstring& text) {
@@ -76,14 +78,37 @@ bool Send(HWND window, UINT msg, WPARAM wp, LPARAM lp, DWORD_PTR* answer = nullp
   return sent;
 }
 
-// The program beside this client, started on `arguments`.
+// A main window of the process `processId`, once it exists.
+HWND MainWindowOf(DWORD processId) {
+  struct Search {
+    DWORD process;
+    HWND found;
+  } search{processId, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM data) {
+        auto* s = reinterpret_cast<Search*>(data);
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        wchar_t name[32] = {};
+        if (process != s->process || !GetClassNameW(window, name, 32) || wcscmp(name, kMainWindowClass) != 0)
+          return TRUE;
+        s->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The program beside this client, started on `arguments` with "/force": this client has
+// already found no window to hand over to, and holds the start lock until the window it
+// started takes requests, so the program neither asks nor waits for the lock itself.
 int StartProgram(const std::wstring& arguments) {
   wchar_t self[MAX_PATH] = {};
   DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return Fail(L"cannot find QelExplorer.exe");
   std::wstring program(self, length);
   program = program.substr(0, program.find_last_of(L"\\/") + 1) + L"QelExplorer.exe";
-  std::wstring commandLine = ToWide(QuotedArgument(ToU16(program))) + L" " + arguments;
+  std::wstring commandLine = ToWide(QuotedArgument(ToU16(program))) + L" " + arguments + L" /force";
   // The window outlives this client: it gets none of the client's standard handles, so
   // that a script reading the client's output sees it end when the client ends.
   STARTUPINFOW startup{sizeof(startup)};
@@ -93,6 +118,11 @@ int StartProgram(const std::wstring& arguments) {
                       &process))
     return Fail(L"cannot start " + program);
   WaitForInputIdle(process.hProcess, kAnswerTimeoutMs);
+  // Concurrent clients wait on the lock meanwhile, then find this window.
+  ULONGLONG deadline = GetTickCount64() + kStartTimeoutMs;
+  while (!MainWindowOf(process.dwProcessId) && GetTickCount64() < deadline &&
+         WaitForSingleObject(process.hProcess, 50) == WAIT_TIMEOUT) {
+  }
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return kOk;
@@ -167,6 +197,10 @@ int wmain(int argc, wchar_t** argv) {
   std::wstring path = WholePath(ToWide(command.path));
   bool namesPath = command.verb == CtlVerb::kOpen || command.verb == CtlVerb::kTab || command.verb == CtlVerb::kFilter;
   if (namesPath && !Exists(path)) return NoSuchPath(path);
+  // Held from the look for a running window until a window this client started takes
+  // requests: clients and starts of the program at the same moment end in one window.
+  StartLock startLock;
+  if (namesPath) startLock.Acquire();
   switch (command.verb) {
     case CtlVerb::kHelp: Write(stdout, STD_OUTPUT_HANDLE, ToWide(CtlUsage())); return kOk;
     case CtlVerb::kOpen: return Open(path);

@@ -31,9 +31,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     auto args = qel::CommandLineArguments();
     if (qel::AsksForCommandLineHelp(args)) {
       qel::ShowCommandLineHelp();
-    } else if (!qel::TryReuseRunningWindow(args)) {
-      qel::TEHostClientWin window;
-      if (window.Create(qel::WithoutForceSwitch(args))) exitCode = window.Run(showCommand);
+    } else {
+      qel::StartLock startLock;
+      if (!qel::TryReuseRunningWindow(args, startLock)) {
+        qel::TEHostClientWin window;
+        bool created = window.Create(qel::WithoutForceSwitch(args));
+        // From here the window takes requests: a start waiting for its turn finds it.
+        startLock.Release();
+        if (created) exitCode = window.Run(showCommand);
+      }
     }
   }
   OleUninitialize();

@@ -19,4 +19,20 @@ ReuseChoice ReuseChoiceFromButton(int button) {
   }
 }
 
+std::optional<ReuseChoice> StoredReuseChoice(std::optional<uint32_t> value) {
+  if (value == 1u) return ReuseChoice::HandOver;
+  if (value == 0u) return ReuseChoice::OpenNewWindow;
+  return std::nullopt;
+}
+
+std::optional<uint32_t> ReuseValueToStore(ReuseChoice choice, bool dontAskAgain) {
+  if (!dontAskAgain) return std::nullopt;
+  switch (choice) {
+    case ReuseChoice::HandOver: return 1u;
+    case ReuseChoice::OpenNewWindow: return 0u;
+    case ReuseChoice::Cancel: break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace qel

@@ -27,4 +27,11 @@ inline constexpr int kReuseCancelButton = 102;
 // Any result other than 101 and 102 counts as 100.
 ReuseChoice ReuseChoiceFromButton(int button);
 
+// "&Don't ask again" keeps the answer in the program's own key (kStoredReuseValue, a DWORD:
+// 1 hands over, 0 opens a new window); without the value, or with any other, the question
+// is asked. A cancelled question keeps nothing.
+inline constexpr char16_t kStoredReuseValue[] = u"UseExistingWindow";
+std::optional<ReuseChoice> StoredReuseChoice(std::optional<uint32_t> value);
+std::optional<uint32_t> ReuseValueToStore(ReuseChoice choice, bool dontAskAgain);
+
 }  // namespace qel

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <optional>
+
 #include "app/RequestRules.h"
 #include "app/ReuseRules.h"
 #include "shell/Platform.h"
@@ -29,15 +31,41 @@ ReuseSwitch ReadReuseSwitch() {
   return s;
 }
 
-ReuseChoice AskUser() {
-  int button = AskWithCommandLinks(nullptr, L"Use Existing Window?",
-                                   L"Do you want to open this item in the current Qel Explorer window?\r\n",
-                                   DialogIcon::Question,
-                                   {{kReuseYesButton, L"&Yes, use the existing window"},
-                                    {kReuseNoButton, L"&No, open a new window"},
-                                    {kReuseCancelButton, L"&Cancel"}},
-                                   kReuseYesButton);
-  return ReuseChoiceFromButton(button);
+constexpr wchar_t kProgramKey[] = L"Software\\Qel\\Vantrel\\QelExplorer";
+
+std::optional<uint32_t> ReadStoredReuseValue() {
+  DWORD value = 0, size = sizeof(value);
+  if (RegGetValueW(HKEY_CURRENT_USER, kProgramKey, reinterpret_cast<const wchar_t*>(kStoredReuseValue),
+                   RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS)
+    return std::nullopt;
+  return value;
+}
+
+void StoreReuseValue(uint32_t value) {
+  DWORD data = value;
+  RegSetKeyValueW(HKEY_CURRENT_USER, kProgramKey, reinterpret_cast<const wchar_t*>(kStoredReuseValue), REG_DWORD,
+                  &data, sizeof(data));
+}
+
+// The question means something only while `running` does: once it has gone, the question
+// closes and this process opens its own window.
+ReuseChoice AskUser(HWND running) {
+  QuestionExtras extras;
+  extras.verification = L"&Don't ask again";
+  extras.stillMeant = [running] { return IsWindow(running) != FALSE; };
+  extras.closedId = kReuseNoButton;
+  QuestionAnswer answer = AskWithCommandLinks(nullptr, L"Use Existing Window?",
+                                              L"Do you want to open this item in the current Qel Explorer window?\r\n",
+                                              DialogIcon::Question,
+                                              {{kReuseYesButton, L"&Yes, use the existing window"},
+                                               {kReuseNoButton, L"&No, open a new window"},
+                                               {kReuseCancelButton, L"&Cancel"}},
+                                              kReuseYesButton, extras);
+  ReuseChoice choice = ReuseChoiceFromButton(answer.id);
+  // A question closed because its window went away was not answered.
+  bool answered = IsWindow(running) != FALSE;
+  if (std::optional<uint32_t> keep = ReuseValueToStore(choice, answer.verified && answered)) StoreReuseValue(*keep);
+  return choice;
 }
 
 std::vector<std::u16string> PortableArguments(const std::vector<std::wstring>& args) {
@@ -47,6 +75,24 @@ std::vector<std::u16string> PortableArguments(const std::vector<std::wstring>& a
 }
 
 }  // namespace
+
+StartLock::StartLock() { mutex_ = CreateMutexW(nullptr, FALSE, L"Local\\QelExplorer.Start"); }
+
+void StartLock::Acquire() {
+  if (!mutex_ || held_) return;
+  // A start takes well under this even on a loaded machine, a question included only
+  // while nobody answers it.
+  constexpr DWORD kLongestStartMs = 60000;
+  DWORD result = WaitForSingleObject(mutex_, kLongestStartMs);
+  held_ = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
+}
+
+void StartLock::Release() {
+  if (held_) ReleaseMutex(mutex_);
+  held_ = false;
+  if (mutex_) CloseHandle(mutex_);
+  mutex_ = nullptr;
+}
 
 bool CheckWindowsVersion() { return GetWindowsVersion().major >= 6; }
 
@@ -82,8 +128,9 @@ std::vector<std::wstring> CommandLineArguments() {
   return args;
 }
 
-bool TryReuseRunningWindow(const std::vector<std::wstring>& args) {
+bool TryReuseRunningWindow(const std::vector<std::wstring>& args, StartLock& lock) {
   if (!QualifiesForReuse(PortableArguments(args))) return false;
+  lock.Acquire();
   // Without a running window there is nothing to ask about (and the switch, read from the
   // registry, is not needed on the way to this process's own window).
   HWND running = FindWindowW(kMainWindowClass, nullptr);
@@ -96,7 +143,8 @@ bool TryReuseRunningWindow(const std::vector<std::wstring>& args) {
   std::string ansi;
   if (!WideToAnsi(args[0], ansi)) return false;
 
-  switch (AskUser()) {
+  std::optional<ReuseChoice> stored = StoredReuseChoice(ReadStoredReuseValue());
+  switch (stored ? *stored : AskUser(running)) {
     case ReuseChoice::OpenNewWindow: return false;
     case ReuseChoice::Cancel: return true;
     case ReuseChoice::HandOver: break;

@@ -14,9 +14,30 @@ bool CheckWindowsVersion();
 // Shows the refusal for Windows before Vista.
 void ShowVersionRefusal();
 
+// Starts that may hand over to a running window take turns: the lock is held from the
+// look for a running window until the window a start opens takes requests, so that starts
+// made at the same moment end in one window. A holder that died leaves it to the next;
+// one that holds it for longer than a start could take is waited for no further.
+class StartLock {
+ public:
+  StartLock();
+  ~StartLock() { Release(); }
+  StartLock(const StartLock&) = delete;
+  StartLock& operator=(const StartLock&) = delete;
+  // Waits for the turn of this process; nothing when it has it already.
+  void Acquire();
+  void Release();
+
+ private:
+  void* mutex_ = nullptr;
+  bool held_ = false;
+};
+
 // True when this process must end without a window: its argument went to a running
-// window, or the user cancelled. `args` excludes argument 0.
-bool TryReuseRunningWindow(const std::vector<std::wstring>& args);
+// window, or the user cancelled. `args` excludes argument 0. An argument that may be
+// handed over takes `lock` first; the caller keeps it until its own window takes requests.
+// The question is not asked when "&Don't ask again" kept an answer.
+bool TryReuseRunningWindow(const std::vector<std::wstring>& args, StartLock& lock);
 
 // "/?" alone, and the message box that describes the command line.
 bool AsksForCommandLineHelp(const std::vector<std::wstring>& args);

@@ -29,6 +29,11 @@ void ApplyIcon(TASKDIALOGCONFIG& config, DialogIcon icon) {
 
 int AskWithCommandLinks(HWND owner, const std::wstring& title, const std::wstring& content, DialogIcon icon,
                         const std::vector<CommandLink>& links, int defaultId) {
+  return AskWithCommandLinks(owner, title, content, icon, links, defaultId, QuestionExtras{}).id;
+}
+
+QuestionAnswer AskWithCommandLinks(HWND owner, const std::wstring& title, const std::wstring& content, DialogIcon icon,
+                                   const std::vector<CommandLink>& links, int defaultId, const QuestionExtras& extras) {
   std::vector<TASKDIALOG_BUTTON> buttons;
   buttons.reserve(links.size());
   for (const auto& link : links) buttons.push_back({link.id, link.caption.c_str()});
@@ -44,10 +49,23 @@ int AskWithCommandLinks(HWND owner, const std::wstring& title, const std::wstrin
   config.cButtons = static_cast<UINT>(buttons.size());
   config.pButtons = buttons.data();
   config.nDefaultButton = defaultId;
+  if (!extras.verification.empty()) config.pszVerificationText = extras.verification.c_str();
+  if (extras.stillMeant) {
+    config.dwFlags |= TDF_CALLBACK_TIMER;
+    config.lpCallbackData = reinterpret_cast<LONG_PTR>(&extras);
+    config.pfCallback = [](HWND dialog, UINT notification, WPARAM, LPARAM, LONG_PTR data) -> HRESULT {
+      const auto* extras = reinterpret_cast<const QuestionExtras*>(data);
+      if (notification == TDN_TIMER && !extras->stillMeant())
+        PostMessageW(dialog, TDM_CLICK_BUTTON, static_cast<WPARAM>(extras->closedId), 0);
+      return S_OK;
+    };
+  }
 
-  int chosen = 0;
-  if (FAILED(TaskDialogIndirect(&config, &chosen, nullptr, nullptr))) return 0;
-  return chosen;
+  QuestionAnswer answer;
+  BOOL verified = FALSE;
+  if (FAILED(TaskDialogIndirect(&config, &answer.id, nullptr, &verified))) return {};
+  answer.verified = verified != FALSE;
+  return answer;
 }
 
 void ShowWarningDialog(HWND owner, const std::wstring& title, const std::wstring& content) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,14 @@ void SetReuseSwitch(const DWORD* value) {
                   nullptr);
   if (value) RegSetValueExW(key, L"QeleReuse", 0, REG_DWORD, reinterpret_cast<const BYTE*>(value), sizeof(*value));
   RegCloseKey(key);
+}
+
+std::optional<DWORD> ReadStoredAnswer() {
+  DWORD value = 0, size = sizeof(value);
+  if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Qel\\Vantrel\\QelExplorer", L"UseExistingWindow", RRF_RT_REG_DWORD,
+                   nullptr, &value, &size) != ERROR_SUCCESS)
+    return std::nullopt;
+  return value;
 }
 
 class InstanceReuse : public ProgramTest {
@@ -155,6 +164,63 @@ TEST_F(InstanceReuse, KeyWithoutValueDisablesAndValueOneEnables) {
   ASSERT_NE(dialog, nullptr);
   SendMessageW(dialog, TDM_CLICK_BUTTON, 102, 0);
   EXPECT_EQ(third.WaitForExit(), 0u);
+}
+
+// The window to hand over to goes away while the question shows: the question closes by
+// itself and this process opens its own window on the folder.
+TEST_F(InstanceReuse, TheQuestionClosesWhenItsWindowGoesAwayAndTheStartOpensItsOwn) {
+  std::optional<FakeRunningWindow> running(std::in_place);
+  RunningProgram second(L"C:\\windows");
+  HWND dialog = second.WaitForDialog();
+  ASSERT_NE(dialog, nullptr);
+  running.reset();
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
+  HWND main = second.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(WaitForTitle(main, Title(L"windows"))) << Narrow(WindowText(main));
+  EXPECT_FALSE(ReadStoredAnswer().has_value()) << "nobody answered";
+}
+
+// "&Don't ask again" keeps a Yes or a No in the program's own key, beside the reuse switch
+// it leaves alone; the next starts act on it without asking.
+TEST_F(InstanceReuse, DontAskAgainKeepsTheAnswerForTheNextStarts) {
+  {
+    FakeRunningWindow running;
+    RunningProgram second(L"C:\\windows");
+    HWND dialog = second.WaitForDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(Contains(ChildTexts(dialog), L"&Don't ask again")) << Narrow(Joined(ChildTexts(dialog)));
+    SendMessageW(dialog, TDM_CLICK_VERIFICATION, TRUE, 0);
+    SendMessageW(dialog, TDM_CLICK_BUTTON, 100, 0);
+    EXPECT_EQ(second.WaitForExit(), 0u);
+    EXPECT_EQ(ReadStoredAnswer(), std::optional<DWORD>(1));
+    HKEY disabled = nullptr;
+    EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Qel\\Vantrel\\Disabled", 0, KEY_READ, &disabled),
+              ERROR_SUCCESS);
+
+    RunningProgram third(L"C:\\windows");
+    EXPECT_EQ(third.WaitForExit(), 0u);
+    EXPECT_EQ(running.received.size(), 2u);
+  }
+  SetProgramDword(L"UseExistingWindow", 0);
+  FakeRunningWindow running;
+  RunningProgram fourth(L"C:\\windows");
+  EXPECT_NE(fourth.WaitForMainWindow(), nullptr);
+  EXPECT_TRUE(TopLevelWindowsOf(fourth.id(), L"#32770").empty());
+  EXPECT_TRUE(running.received.empty());
+}
+
+// Without the check box ticked nothing is kept, and the question comes again.
+TEST_F(InstanceReuse, AnAnswerWithoutDontAskAgainIsNotKept) {
+  FakeRunningWindow running;
+  RunningProgram second(L"C:\\windows");
+  HWND dialog = second.WaitForDialog();
+  ASSERT_NE(dialog, nullptr);
+  SendMessageW(dialog, TDM_CLICK_BUTTON, 100, 0);
+  EXPECT_EQ(second.WaitForExit(), 0u);
+  EXPECT_FALSE(ReadStoredAnswer().has_value());
+  RunningProgram third(L"C:\\windows");
+  EXPECT_NE(third.WaitForDialog(), nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../support/TestEnvironment.h"
@@ -307,6 +308,33 @@ TEST_F(RemoteRequests, QelCtlOpenSelectsTheFileAndOpensATabset) {
   ASSERT_NE(ask, nullptr);
   SendMessageW(ask, TDM_CLICK_BUTTON, 101, 0);
   EXPECT_TRUE(WaitForTabTexts(main, {L"Bravo", L"Alpha"}));
+}
+
+// Five clients at the same moment with no window running: the first start opens the one
+// window and every other folder joins it as a tab; nobody is asked anything.
+TEST_F(RemoteRequests, ConcurrentFirstStartsEndInOneWindowHoldingEveryFolder) {
+  const std::vector<std::wstring> names = {L"One", L"Two", L"Three", L"Four", L"Five"};
+  std::vector<CtlRun> runs(names.size());
+  {
+    std::vector<std::thread> clients;
+    for (size_t i = 0; i < names.size(); ++i) {
+      std::wstring folder = MakeFolder(names[i]);
+      clients.emplace_back([&runs, i, folder] { runs[i] = RunQelCtl(L"tab " + Quoted(folder)); });
+    }
+    for (std::thread& client : clients) client.join();
+  }
+  for (const CtlRun& run : runs) EXPECT_EQ(run.exitCode, 0u) << run.output;
+  std::vector<HWND> windows;
+  ASSERT_TRUE(WaitUntil([&] { return !(windows = AllMainWindows()).empty(); }));
+  std::vector<std::wstring> expected = names, tabs;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_TRUE(WaitUntil([&] {
+    tabs = TabTexts(windows[0]);
+    std::sort(tabs.begin(), tabs.end());
+    return tabs == expected;
+  })) << Narrow(Joined(tabs));
+  EXPECT_EQ(AllMainWindows().size(), 1u);
+  EXPECT_TRUE(TopLevelWindowsOf(ProcessOf(windows[0]), L"#32770").empty());
 }
 
 }  // namespace

@@ -32,5 +32,16 @@ TEST(ReuseRules, AnyOtherButtonCountsAsYes) {
   EXPECT_EQ(ReuseChoiceFromButton(2), ReuseChoice::HandOver);
 }
 
+TEST(ReuseRules, DontAskAgainKeepsAYesOrANoButNeverACancel) {
+  EXPECT_EQ(ReuseValueToStore(ReuseChoice::HandOver, true), 1u);
+  EXPECT_EQ(ReuseValueToStore(ReuseChoice::OpenNewWindow, true), 0u);
+  EXPECT_EQ(ReuseValueToStore(ReuseChoice::Cancel, true), std::nullopt);
+  EXPECT_EQ(ReuseValueToStore(ReuseChoice::HandOver, false), std::nullopt);
+  EXPECT_EQ(StoredReuseChoice(1u), ReuseChoice::HandOver);
+  EXPECT_EQ(StoredReuseChoice(0u), ReuseChoice::OpenNewWindow);
+  EXPECT_EQ(StoredReuseChoice(2u), std::nullopt);
+  EXPECT_EQ(StoredReuseChoice(std::nullopt), std::nullopt);
+}
+
 }  // namespace
 }  // namespace qel
