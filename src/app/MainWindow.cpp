@@ -129,6 +129,8 @@ void TEHostClientWin::OpenFirstTabs() {
 }
 
 int TEHostClientWin::Run(int showCommand) {
+  // Keys may come as soon as the window shows, before the loop takes them.
+  shortcutDeferral_.emplace([this](const MSG& msg) { return DeferShortcut(msg); });
   // The window and its chrome appear first, the area of the views as an empty white
   // view; the first browsers are made after that, which shows the window sooner and
   // brings the first folder no later.
@@ -150,11 +152,14 @@ int TEHostClientWin::Run(int showCommand) {
   if (On64BitWindows()) StartHotkeyHook();
   // Registering the DDE service tells every DDE program: done from the loop.
   PostMessageW(hwnd(), WM_STARTDDE, 0, 0);
+  // From here the loop takes the keys itself.
+  shortcutDeferral_.reset();
   MSG msg;
   for (;;) {
     try {
       BOOL got = GetMessageW(&msg, nullptr, 0, 0);
       if (got == 0 || got == -1) break;
+      RunDeferredShortcuts();
       // Taken here, not by the window procedure: only this loop knows that no menu,
       // drag or other modal loop is running.
       if (msg.message == WM_REBUILDTABS && msg.hwnd == hwnd()) {

@@ -8,6 +8,8 @@
 // a one-line forward to another owner. GUI thread only.
 #include <windows.h>
 
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,7 +108,13 @@ class TEHostClientWin final : public Window,
   // For the message loop: the hidden menu's shortcuts, then FormShortCut. True when the
   // key was used up.
   bool TranslateShortcut(const MSG& msg);
+  bool RunShortcut(KeyChord chord);
   bool FormShortCut(KeyChord chord);
+  // Shortcuts typed while the window starts or opens many tabs at once reach the pumps
+  // of that work, which would hand them to the focused control: they are kept instead, and
+  // the message loop runs them once the work yields, in the order typed.
+  bool DeferShortcut(const MSG& msg);
+  void RunDeferredShortcuts();
   FocusPlace FocusPlaceNow() const;
 
   // --- The options (MainWindowOptions.cpp) ---
@@ -262,6 +270,11 @@ class TEHostClientWin final : public Window,
   // follow only the outcome.
   bool titleUpdates_ = true;
   bool breadcrumbUpdates_ = true;
+  // Until the loop runs, and while many tabs open at once: the filter that keeps the
+  // shortcuts, and the shortcuts it kept.
+  std::optional<PendingMessageFilter> shortcutDeferral_;
+  std::optional<PendingMessageFilter> bulkOpenDeferral_;
+  std::deque<KeyChord> deferredShortcuts_;
 
   // The search box and its runner, made with the bars.
   WindowSearch search_{*this};

@@ -123,13 +123,52 @@ void TEHostClientWin::RunCommand(CommandHandler handler, unsigned id) {
 bool TEHostClientWin::TranslateShortcut(const MSG& msg) {
   if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
   if (msg.hwnd != hwnd() && !IsChild(hwnd(), msg.hwnd)) return false;
-  KeyChord chord{static_cast<uint16_t>(msg.wParam), CurrentModifiers()};
+  return RunShortcut(KeyChord{static_cast<uint16_t>(msg.wParam), CurrentModifiers()});
+}
+
+bool TEHostClientWin::RunShortcut(KeyChord chord) {
   std::optional<unsigned> command = HiddenShortcutCommand(chord);
   if (command && HiddenItemEnabled(menus_.Hidden(), *command)) {
     OnCommand(*command);
     return true;
   }
   return FormShortCut(chord);
+}
+
+// The modifiers are read as the key is taken, which is when the system's keyboard state
+// is that of the key's moment.
+bool TEHostClientWin::DeferShortcut(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+  if (msg.hwnd != hwnd() && !IsChild(hwnd(), msg.hwnd)) return false;
+  // A menu's keys are the menu's.
+  GUITHREADINFO gui{sizeof(gui)};
+  if (GetGUIThreadInfo(GetCurrentThreadId(), &gui) &&
+      (gui.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE | GUI_INMOVESIZE)))
+    return false;
+  KeyChord chord{static_cast<uint16_t>(msg.wParam), CurrentModifiers()};
+  // A command's key is kept even while the command is off (opening tabs turns some off):
+  // whether it runs is decided when it runs.
+  bool shortcut = HiddenShortcutCommand(chord).has_value();
+  if (!shortcut) {
+    TExplorerHost* host = ActiveHost();
+    shortcut = DecideShortcut(chord, ShortcutContext{host && IsEditingName(*host), FocusPlaceNow()}).handled;
+  }
+  // Other keys reach the focused control at once, as before.
+  if (!shortcut) return false;
+  // The loop may be waiting for a message: this one gets it to the kept shortcuts.
+  if (deferredShortcuts_.empty()) PostMessageW(hwnd(), WM_NULL, 0, 0);
+  deferredShortcuts_.push_back(chord);
+  return true;
+}
+
+// A shortcut run here may pump again (a tabset it opens): the keys kept meanwhile join the
+// end of the queue.
+void TEHostClientWin::RunDeferredShortcuts() {
+  while (!deferredShortcuts_.empty()) {
+    KeyChord chord = deferredShortcuts_.front();
+    deferredShortcuts_.pop_front();
+    RunShortcut(chord);
+  }
 }
 
 FocusPlace TEHostClientWin::FocusPlaceNow() const {

@@ -50,8 +50,14 @@ LPCITEMIDLIST TEHostClientWin::StartFolder() {
   return App().startFolder.get();
 }
 
-void TEHostClientWin::SuspendFollowing(bool suspend) { titleUpdates_ = breadcrumbUpdates_ = !suspend; }
-
+// Following is suspended exactly while many tabs are replaced or appended at once.
+void TEHostClientWin::SuspendFollowing(bool suspend) {
+  titleUpdates_ = breadcrumbUpdates_ = !suspend;
+  if (!suspend)
+    bulkOpenDeferral_.reset();
+  else if (!bulkOpenDeferral_)
+    bulkOpenDeferral_.emplace([this](const MSG& msg) { return DeferShortcut(msg); });
+}
 // The system's image list is made by its first use, which takes long: the first browser
 // makes it, and the tab, the crumbs and the menus take it at their first need after that.
 void TEHostClientWin::TakeSystemImages() {

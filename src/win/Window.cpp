@@ -61,6 +61,31 @@ bool HasFrame(HWND hwnd) {
 
 }  // namespace
 
+namespace {
+thread_local PendingMessageFilter* t_pendingFilter = nullptr;
+}  // namespace
+
+// A message hook of this thread sees each message as a pump removes it, before the pump
+// translates or dispatches it; a taken one becomes WM_NULL, which nothing handles.
+PendingMessageFilter::PendingMessageFilter(std::function<bool(const MSG&)> take)
+    : take_(std::move(take)), previous_(t_pendingFilter) {
+  t_pendingFilter = this;
+  if (!previous_) hook_ = SetWindowsHookExW(WH_GETMESSAGE, Taken, nullptr, GetCurrentThreadId());
+}
+
+PendingMessageFilter::~PendingMessageFilter() {
+  if (hook_) UnhookWindowsHookEx(hook_);
+  t_pendingFilter = previous_;
+}
+
+LRESULT CALLBACK PendingMessageFilter::Taken(int code, WPARAM wp, LPARAM lp) {
+  if (code == HC_ACTION && wp == PM_REMOVE && t_pendingFilter) {
+    auto* msg = reinterpret_cast<MSG*>(lp);
+    if (t_pendingFilter->take_(*msg)) msg->message = WM_NULL;
+  }
+  return CallNextHookEx(nullptr, code, wp, lp);
+}
+
 void ProcessPendingMessages() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

@@ -7,10 +7,30 @@
 // else DefWindowProc), so the window stays as it was. GUI thread only.
 #include <windows.h>
 
+#include <functional>
+
 namespace qel {
 
 // Handles every message waiting in this thread's queue, then returns.
 void ProcessPendingMessages();
+
+// While one lives, every message this thread takes from its queue (by whatever pump:
+// ProcessPendingMessages, the shell's, a modal loop's) is offered to `take` first, and a
+// message it takes is not handled: what a window's own loop would treat otherwise (its
+// shortcuts) waits for that loop. The one made last is asked.
+class PendingMessageFilter {
+ public:
+  explicit PendingMessageFilter(std::function<bool(const MSG&)> take);
+  ~PendingMessageFilter();
+  PendingMessageFilter(const PendingMessageFilter&) = delete;
+  PendingMessageFilter& operator=(const PendingMessageFilter&) = delete;
+
+ private:
+  static LRESULT CALLBACK Taken(int code, WPARAM wp, LPARAM lp);
+  std::function<bool(const MSG&)> take_;
+  PendingMessageFilter* previous_;
+  HHOOK hook_ = nullptr;
+};
 
 // `window`'s place in its parent's client area.
 RECT BoundsInParent(HWND window);
