@@ -27,7 +27,8 @@ using namespace nav;
 
 namespace {
 
-constexpr int kFavoritesFixedItems = 4;
+// The three commands; the separator below them comes only with a favourite to set apart.
+constexpr int kFavoritesCommandItems = 3;
 
 // The locale's order, without regard to case, as the menu lists names.
 bool LocaleLess(std::u16string_view a, std::u16string_view b) {
@@ -52,7 +53,7 @@ void FavouritesMenu::SetUp() {
 void FavouritesMenu::Rebuild() {
   HMENU menu = menu_.get();
   if (!menu) return;
-  ClearMenuFrom(menu, kFavoritesFixedItems);
+  ClearMenuFrom(menu, kFavoritesCommandItems);
   items_.clear();
   Win32Registry registry;
   for (const FavouriteEntry& entry : ListFavourites(registry, LocaleLess)) {
@@ -73,6 +74,7 @@ void FavouritesMenu::Rebuild() {
       item.hint = group ? FolderGroupHint(*group) : L"Folder Group:";
       icon = FolderGroupIcon();
     }
+    if (items_.empty()) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     items_.push_back(item);
     // -1 and -2 on a network favourite are the placeholders the warm-up replaces.
     bool network = !item.group && item.hint.starts_with(L"\\\\");

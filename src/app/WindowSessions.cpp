@@ -1,5 +1,7 @@
 #include <windows.h>
 #include <shellapi.h>
+#include <shlobj.h>
+#include <knownfolders.h>
 
 #include <algorithm>
 
@@ -99,6 +101,14 @@ void StartRestoringProcess(HWND owner, const std::u16string& keyName) {
   ShellExecuteW(owner, L"open", ExecutablePath().c_str(), parameters.c_str(), nullptr, SW_SHOWNORMAL);
 }
 
+std::wstring DocumentsFolder() {
+  PWSTR path = nullptr;
+  std::wstring folder;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &path)) && path) folder = path;
+  CoTaskMemFree(path);
+  return folder;
+}
+
 }  // namespace
 
 // --- Commands ---
@@ -134,6 +144,9 @@ std::optional<std::wstring> WindowSessions::AskWhereToSave(const wchar_t* title,
   dialog.overwritePrompt = true;
   dialog.fileMustExist = false;
   dialog.fileName = fileName;
+  // A name without a folder (the first save, or a tab's caption) is offered in Documents,
+  // where files of one's own go, never in whatever folder the program was started from.
+  dialog.initialDir = fileName.find_first_of(L"\\/") == std::wstring::npos ? DocumentsFolder() : std::wstring();
   if (!dialog.Execute()) return std::nullopt;
   return dialog.fileName;
 }

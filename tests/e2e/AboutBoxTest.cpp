@@ -75,6 +75,32 @@ TEST_F(AboutBox, TheAboutCommandShowsTheBoxNamingTheProgramAndItsVersion) {
   EXPECT_TRUE(program_->Running());
 }
 
+// Every file the program ships says what it is and whose it is.
+TEST_F(AboutBox, EveryShippedFileCarriesAWholeVersionResource) {
+  for (const wchar_t* file : {L"QelExplorer.exe", L"qelctl.exe", L"Quandri.exe", L"Morvane.exe", L"Orlimb.dll"}) {
+    std::wstring path = ExecutableFolder() + file;
+    DWORD ignored = 0;
+    std::string data(GetFileVersionInfoSizeW(path.c_str(), &ignored), '\0');
+    ASSERT_FALSE(data.empty()) << Narrow(file);
+    ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(data.size()), data.data()));
+    for (const wchar_t* name : {L"CompanyName", L"LegalCopyright", L"FileDescription", L"FileVersion", L"ProductName",
+                                L"OriginalFilename"}) {
+      wchar_t* value = nullptr;
+      UINT length = 0;
+      std::wstring query = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+      EXPECT_TRUE(VerQueryValueW(data.data(), query.c_str(), reinterpret_cast<void**>(&value), &length) && value &&
+                  value[0] != L'\0')
+          << Narrow(file) << " " << Narrow(name);
+    }
+    wchar_t* original = nullptr;
+    UINT length = 0;
+    if (VerQueryValueW(data.data(), L"\\StringFileInfo\\040904B0\\OriginalFilename", reinterpret_cast<void**>(&original),
+                       &length)) {
+      EXPECT_EQ(std::wstring(original), file);
+    }
+  }
+}
+
 TEST_F(AboutBox, AnUnknownSwitchShowsNothingAndFails) {
   std::wstring line = L"\"" + ExecutableFolder() + L"Morvane.exe\" /unknown";
   STARTUPINFOW si{sizeof(si)};

@@ -492,5 +492,40 @@ TEST_F(Tabsets, ASaveThatCannotReplaceItsFileSaysWhyAndLeavesNothingBehind) {
     EXPECT_EQ(data.cFileName[0], L'.') << "left behind: " << std::string(data.cFileName, data.cFileName + wcslen(data.cFileName));
 }
 
+// A shortcut typed while a tabset's many tabs open reaches the window's keyboard map once
+// the open yields: F11 then asks for a tabset to open, with every tab of the first open.
+TEST_F(Tabsets, AShortcutTypedWhileManyTabsOpenIsHandledOnceTheyHave) {
+  std::vector<std::wstring> folders;
+  for (int i = 0; i < 60; ++i) folders.push_back(MakeFolder(L"Many\\" + std::to_wstring(i)));
+  WriteBytes(File(L"many.xtabs"), TabsetOf(folders, 0));
+  RunningProgram program(Quoted(File(L"many.xtabs")) + L" /force");
+  HWND main = program.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(Foreground(main));
+  PressKey(VK_F11);
+  HWND dialog = WaitForDialogTitled(program.id(), L"Open Tabset");
+  ASSERT_NE(dialog, nullptr) << TabTexts(main).size() << " tabs";
+  EXPECT_EQ(TabTexts(main).size(), folders.size());
+  PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
+}
+
+// The first save of a window offers Documents, whatever folder the program started in:
+// a bare name typed there is saved in Documents.
+TEST_F(Tabsets, TheFirstSaveOffersTheDocumentsFolder) {
+  HWND main = Start();
+  ASSERT_NE(main, nullptr);
+  PWSTR documents = nullptr;
+  ASSERT_TRUE(SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &documents)));
+  const std::wstring name = L"qel-first-save-" + std::to_wstring(program_->id());
+  const std::wstring expected = std::wstring(documents) + L"\\" + name + L".xtabs";
+  CoTaskMemFree(documents);
+  ASSERT_TRUE(Foreground(main));
+  PressKey(VK_F12);
+  ChooseInDialog(program_->id(), L"Save Tabset", name);
+  EXPECT_TRUE(WaitUntil([&] { return ReadBytes(expected).has_value(); })) << Narrow(expected);
+  DeleteFileW(expected.c_str());
+}
+
 }  // namespace
 }  // namespace qel::test
