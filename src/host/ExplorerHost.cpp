@@ -530,8 +530,12 @@ IFACEMETHODIMP TExplorerHost::OnNavigationComplete(PCIDLIST_ABSOLUTE folder) {
     if (move.how != TabHistory::Arrival::kNew) {
       // A move arrives where it was asked to go unless something took the browser elsewhere.
       std::optional<HistoryPlace> target = state_.history.Target(move.steps);
-      unique_pidl expected = target ? BytesToPidl(target->folder) : unique_pidl();
-      if (!expected || !ILIsEqual(expected.get(), folder)) move = {};
+      bool arrived = target && target->folder == state_.FFolderPidl;
+      if (target && !arrived) {
+        unique_pidl expected = BytesToPidl(target->folder);
+        arrived = expected && ILIsEqual(expected.get(), folder);
+      }
+      if (!arrived) move = {};
     }
     state_.history.Arrived({state_.FFolderPidl, state_.FViewMode}, move.how, move.steps);
     FMainWin.HostCaptionChanged(*this, DisplayNameOf(folder), SmallIconIndex(folder));
