@@ -77,10 +77,17 @@ void LiveRecord::WritePending() {
   if (!record) return;
   Win32Registry registry;
   std::u16string path = LiveRecordPath(name_);
-  if (record->folders.empty())
+  if (record->folders.empty()) {
     registry.DeleteTree(path);
+    written_.reset();
+    return;
+  }
+  // Each navigation changes a value or two of the record: those alone are written.
+  bool whole = WriteSession(registry, path, *record, WithBounds::kYes, written_ ? &*written_ : nullptr);
+  if (whole)
+    written_ = std::move(record);
   else
-    WriteSession(registry, path, *record, WithBounds::kYes);
+    written_.reset();
 }
 
 void LiveRecord::Remove() {

@@ -66,6 +66,8 @@ class LiveRecord : private HostedWait {
   unique_handle wake_;
   std::mutex pendingMutex_;
   std::optional<SessionRecord> pending_;
+  // What the key holds: the last record written whole. The writing thread's own.
+  std::optional<SessionRecord> written_;
   // Held by the worker while it writes and by Remove while it deletes.
   std::mutex writeMutex_;
   std::atomic<bool> removed_{false};

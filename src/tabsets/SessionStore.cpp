@@ -21,29 +21,41 @@ std::vector<std::u16string> SubkeysOf(Registry& registry, std::u16string_view pa
 
 }  // namespace
 
-bool WriteSession(Registry& registry, std::u16string_view path, const SessionRecord& record, WithBounds withBounds) {
+bool WriteSession(Registry& registry, std::u16string_view path, const SessionRecord& record, WithBounds withBounds,
+                  const SessionRecord* stored) {
   auto key = registry.CreateKey(path);
   if (!key) return false;
   std::set<std::u16string> written;
-  auto wrote = [&](std::u16string name, bool ok) {
+  // A value the key holds already as it would be written is kept, not written again.
+  auto wrote = [&](std::u16string name, bool unchanged, auto write) {
     written.insert(AsciiLower(name));
-    return ok;
+    return unchanged || write(name);
   };
   for (size_t i = 0; i < record.folders.size(); ++i) {
-    std::u16string name = Decimal(i);
-    if (!wrote(name, key->WriteString(name, record.folders[i]))) return false;
+    bool unchanged = stored && i < stored->folders.size() && stored->folders[i] == record.folders[i];
+    if (!wrote(Decimal(i), unchanged, [&](const std::u16string& name) { return key->WriteString(name, record.folders[i]); }))
+      return false;
   }
   for (size_t i = 0; i < record.histories.size() && i < record.folders.size(); ++i) {
-    if (record.histories[i].Empty()) continue;
-    std::u16string name = HistoryValueName(i);
-    if (!wrote(name, key->WriteBinary(name, EncodeTabHistory(record.histories[i])))) return false;
+    const TabHistory& history = record.histories[i];
+    if (history.Empty()) continue;
+    bool unchanged = stored && i < stored->histories.size() && i < stored->folders.size() &&
+                     stored->histories[i].Back() == history.Back() && stored->histories[i].Forward() == history.Forward();
+    if (!wrote(HistoryValueName(i), unchanged,
+               [&](const std::u16string& name) { return key->WriteBinary(name, EncodeTabHistory(history)); }))
+      return false;
   }
-  if (record.index && !wrote(u"Index", key->WriteDword(u"Index", *record.index))) return false;
+  if (record.index && !wrote(u"Index", stored && stored->index == record.index,
+                             [&](const std::u16string& name) { return key->WriteDword(name, *record.index); }))
+    return false;
   if (withBounds == WithBounds::kYes) {
-    if (record.bounds) {
-      if (!wrote(u"ViewRect", key->WriteBinary(u"ViewRect", EncodeBounds(*record.bounds)))) return false;
-    }
-    if (!wrote(u"Max", key->WriteDword(u"Max", record.maximised ? 1u : 0u))) return false;
+    if (record.bounds && !wrote(u"ViewRect", stored && stored->bounds == record.bounds, [&](const std::u16string& name) {
+          return key->WriteBinary(name, EncodeBounds(*record.bounds));
+        }))
+      return false;
+    if (!wrote(u"Max", stored && stored->maximised == record.maximised,
+               [&](const std::u16string& name) { return key->WriteDword(name, record.maximised ? 1u : 0u); }))
+      return false;
   }
   // Only now that the new session is whole do the earlier one's extra values go.
   bool cleared = true;

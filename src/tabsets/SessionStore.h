@@ -53,7 +53,10 @@ enum class WithBounds { kNo, kYes };
 // bounds, "ViewRect" is written only when `bounds` holds one (a maximised window keeps
 // none) and "Max" always. False when the key cannot be created or a write or a removal
 // fails.
-bool WriteSession(Registry& registry, std::u16string_view path, const SessionRecord& record, WithBounds withBounds);
+// `stored`: the record this key is known to hold (the last one written whole to it), whose
+// values that did not change are not written again.
+bool WriteSession(Registry& registry, std::u16string_view path, const SessionRecord& record, WithBounds withBounds,
+                  const SessionRecord* stored = nullptr);
 // Nothing when the key does not exist. "Index" and the bounds are read only when stored
 // with their own types; "ViewRect" needs its 16 bytes. A tab's history is read as far as
 // it is whole; one of another type is none.

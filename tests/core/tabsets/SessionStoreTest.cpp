@@ -156,5 +156,38 @@ TEST(SessionStore, TabHistoriesGoBesideTheFoldersAndTheFoldersStayAsTheyWere) {
   EXPECT_EQ(registry.OpenKey(kExitSessionKey)->ValueNames(), (std::vector<std::u16string>{u"0", u"Index"}));
 }
 
+// The live record rewrites its key at each navigation: told what the key holds, a rewrite
+// writes only the values that changed and still removes the ones that went.
+TEST(SessionStore, ARewriteToldWhatTheKeyHoldsWritesOnlyWhatChanged) {
+  MemoryRegistry registry;
+  SessionRecord before = Record({u"C:\\A", u"C:\\B"}, 1);
+  before.bounds = WindowBounds{1, 2, 300, 400};
+  before.histories = {WayOf(1, 2), WayOf(3, 4)};
+  ASSERT_TRUE(WriteSession(registry, kLogonKey, before, WithBounds::kYes));
+  // Marks on values a rewrite would write as they are: a rewrite that skips them keeps them.
+  registry.SetValue(kLogonKey, u"Index", RegistryValue::Dword(7));
+  registry.SetValue(kLogonKey, u"History0", RegistryValue::Dword(7));
+
+  SessionRecord after = before;
+  after.folders[1] = u"C:\\C";
+  after.histories[1] = WayOf(5, 6);
+  after.folders.push_back(u"C:\\D");
+  after.bounds.reset();
+  after.maximised = true;
+  ASSERT_TRUE(WriteSession(registry, kLogonKey, after, WithBounds::kYes, &before));
+  auto key = registry.OpenKey(kLogonKey);
+  EXPECT_EQ(key->ReadDword(u"Index"), 7u) << "unchanged: not written again";
+  EXPECT_EQ(key->ReadDword(u"History0"), 7u);
+  EXPECT_EQ(key->ReadString(u"1"), u"C:\\C");
+  EXPECT_EQ(key->ReadString(u"2"), u"C:\\D");
+  EXPECT_FALSE(key->ReadBinary(u"ViewRect")) << "gone with the bounds";
+  EXPECT_EQ(ReadSession(registry, kLogonKey, WithBounds::kYes)->histories[1], after.histories[1]);
+  EXPECT_EQ(key->ReadDword(u"Max"), 1u);
+
+  // Without it, every value is written.
+  ASSERT_TRUE(WriteSession(registry, kLogonKey, after, WithBounds::kYes));
+  EXPECT_EQ(ReadSession(registry, kLogonKey, WithBounds::kYes), after);
+}
+
 }  // namespace
 }  // namespace qel
