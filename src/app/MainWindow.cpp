@@ -107,8 +107,9 @@ void TEHostClientWin::BuildMenus() {
   navigation_.BuildHistoryMenu();
   favourites_.SetUp();
   tabs_.UpdateCloseItems();
-  // Undo Close Tab reaches the tabs closed before this window started.
-  tabs_.SetSharedClosedTabs(!tabs_.Recent().Tabs().empty());
+  // Whether Undo Close Tab reaches tabs closed before this window started is read when
+  // the Tabs menu opens; its key works either way.
+  tabs_.UpdateUndoItem();
 }
 
 // "/dde" waits for a DDE request and opens nothing. Otherwise a window that still has no
