@@ -14,6 +14,7 @@
 #include "ProgramTest.h"
 #include "SessionDriver.h"
 #include "app/Commands.h"
+#include "tabsets/ClosedStore.h"
 #include "tabsets/ExitSession.h"
 #include "tabsets/HistoryFormat.h"
 
@@ -76,6 +77,12 @@ class BackAndForward : public ProgramTest {
   std::list<std::optional<RunningProgram>> programs_;
 };
 
+// The windows closed for good, as all the user's windows share them.
+size_t ClosedWindowCount() {
+  Win32Registry registry;
+  return ReadClosedWindows(registry).size();
+}
+
 // The live record holds the tab's lists (its history values beside the folder's).
 bool RecordedWithHistory() {
   for (const std::u16string& name : LiveRecords()) {
@@ -99,6 +106,7 @@ TEST_F(BackAndForward, ATabKilledFromOutsideComesBackWithItsWayBackAndForward) {
   ASSERT_TRUE(WaitForTabTexts(restored, {L"Bravo"}));
   ASSERT_TRUE(WaitForTitle(restored, Title(L"Bravo")));
   ExpectTheWayBack(restored);
+  EXPECT_EQ(ClosedWindowCount(), 0u) << "a window that crashed is no closed window";
 }
 
 TEST_F(BackAndForward, TheExitSessionAndALogonSessionBringTheWayBackToo) {
@@ -122,6 +130,9 @@ TEST_F(BackAndForward, TheExitSessionAndALogonSessionBringTheWayBackToo) {
   ASSERT_EQ(LogonSessions().size(), 1u);
   EndEveryProgram();
 
+  // Neither the window the exit session keeps nor one the Windows session ended is a
+  // closed window: both come back by themselves.
+  EXPECT_EQ(ClosedWindowCount(), 0u);
   HWND fromLogon = Launch(L"/logonrestore").WaitForMainWindow();
   ASSERT_NE(fromLogon, nullptr);
   ASSERT_TRUE(WaitForTitle(fromLogon, Title(L"Charlie")));
