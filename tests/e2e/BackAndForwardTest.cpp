@@ -59,14 +59,21 @@ class BackAndForward : public ProgramTest {
     Forward(main, L"Charlie");
   }
 
-  // The user presses `button` of the button bar with the right mouse button: its list
-  // opens; `downs` presses down choose an entry.
-  static void ChooseFromList(HWND main, DWORD pid, const wchar_t* button, int downs) {
+  // The user opens the list of `button` of the button bar, with the right mouse button or
+  // on the small arrow at its right end; `downs` presses down choose an entry.
+  enum class Opening { kRightPress, kArrow };
+  static void ChooseFromList(HWND main, DWORD pid, const wchar_t* button, int downs, Opening opening) {
     HWND pressed = WaitForBarButton(main, button);
     ASSERT_NE(pressed, nullptr);
     Foreground(main);
-    PostMessageW(pressed, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
-    PostMessageW(pressed, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+    if (opening == Opening::kRightPress) {
+      PostMessageW(pressed, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+      PostMessageW(pressed, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+    } else {
+      RECT client{};
+      GetClientRect(pressed, &client);
+      ClickWindow(pressed, client.right - 4, 5);
+    }
     ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(pid) != nullptr; }));
     for (int i = 0; i < downs; ++i) PressKey(VK_DOWN);
     PressKey(VK_RETURN);
@@ -154,10 +161,10 @@ TEST_F(BackAndForward, AfterARestartBacksListOpensTheEarlierFolderPicked) {
   ASSERT_NE(restored, nullptr);
   ASSERT_TRUE(WaitForTitle(restored, Title(L"Bravo")));
   // Back's list reads Alpha, then the root: the second entry is the root.
-  ChooseFromList(restored, restarted.id(), L"Back", 2);
+  ChooseFromList(restored, restarted.id(), L"Back", 2, Opening::kRightPress);
   ASSERT_TRUE(WaitForTitle(restored, Title(L"WayRoot")));
   // Forward's list now reads Alpha, Bravo, Charlie.
-  ChooseFromList(restored, restarted.id(), L"Forward", 3);
+  ChooseFromList(restored, restarted.id(), L"Forward", 3, Opening::kArrow);
   ASSERT_TRUE(WaitForTitle(restored, Title(L"Charlie")));
   Back(restored, L"Bravo");
 }
