@@ -225,8 +225,9 @@ void TOptionsDlg::BuildContextMenus() {
 
 void TOptionsDlg::BuildAdvanced() {
   HWND page = MakePage(kPageTitles[4]);
-  HICON shield = static_cast<HICON>(LoadImageW(nullptr, IDI_SHIELD, IMAGE_ICON, 16, 16, LR_SHARED));
-  if (!shield) shield = static_cast<HICON>(LoadImageW(nullptr, IDI_WARNING, IMAGE_ICON, 16, 16, LR_SHARED));
+  const int side = Scale().Size(16);
+  HICON shield = static_cast<HICON>(LoadImageW(nullptr, IDI_SHIELD, IMAGE_ICON, side, side, LR_SHARED));
+  if (!shield) shield = static_cast<HICON>(LoadImageW(nullptr, IDI_WARNING, IMAGE_ICON, side, side, LR_SHARED));
   Picture(page, shield, 12, 12, -1);
   Add(page, L"STATIC",
       L"The options on this page are applied by a Vantrel component named \"Quandri.exe\". A User Account Control "

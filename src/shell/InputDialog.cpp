@@ -14,9 +14,9 @@ std::wstring WindowTextOf(HWND hwnd) {
   return text;
 }
 
-// The program's own icon, else the system's question mark.
-HICON Picture() {
-  if (HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32,
+// The program's own icon at `side` pixels, else the system's question mark.
+HICON Picture(int side) {
+  if (HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, side, side,
                                                  LR_SHARED)))
     return icon;
   return LoadIconW(nullptr, IDI_QUESTION);
@@ -30,7 +30,7 @@ bool TInputDlg::ShowModal(HWND owner, HFONT font) {
 
 void TInputDlg::OnInitDialog() {
   HWND picture = AddControl(L"STATIC", L"", SS_ICON | SS_REALSIZEIMAGE, 12, 12, 32, 32, kPicture);
-  SendMessageW(picture, STM_SETICON, reinterpret_cast<WPARAM>(Picture()), 0);
+  SendMessageW(picture, STM_SETICON, reinterpret_cast<WPARAM>(Picture(Scale().Size(32))), 0);
   PlaceLabel(AddControl(L"STATIC", prompt_, SS_LEFT | SS_NOPREFIX, 50, 4, 280, 48, kLabel1));
   HWND edit = AddControl(L"EDIT", text_, ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, 36, 70, 269, 21, kEdit1,
                          WS_EX_CLIENTEDGE);
