@@ -256,6 +256,7 @@ TEST_F(DpiLayout, TheDialogsKeepTheirControlsApartAndInside) {
       {kCmdOptions, L"Options"},
       {kCmdCustomFilter, L"Custom Filter"},
       {kCmdEditFavorites, L"Edit Favorites"},
+      {kCmdAddThisFolder, L"Add Favorite"},  // the naming prompt
   };
   for (const auto& d : dialogs) {
     SCOPED_TRACE(Narrow(std::wstring(d.title)) + " at " + std::to_string(ScreenDpi()) + " DPI");
