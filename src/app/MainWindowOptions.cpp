@@ -11,6 +11,7 @@
 #include "app/Commands.h"
 #include "app/MainWindow.h"
 #include "app/NavigationAids.h"
+#include "app/ReuseRunningWindow.h"
 #include "app/VerbInstallerRules.h"
 #include "navigation/HistoryList.h"
 #include "navigation/HistoryThread.h"
@@ -80,6 +81,7 @@ void TEHostClientWin::Options1Click() {
   input.startFolderText = App().startFolder ? std::wstring() : ToWide(App().unparsedStartFolder);
   if (!App().startFolder && App().unparsedStartFolder.empty()) input.startFolderText = L"Computer";
   input.advanced = VerbKeysExist();
+  input.reuseAnswerKept = ReuseAnswerKept();
   input.win7OrLater = App().isWin7OrLater;
   input.buttonImages = chrome_.ButtonImages();
   input.font = App().interfaceFont.get();
@@ -106,6 +108,7 @@ void TEHostClientWin::Options1Click() {
     settings_.StartFolderChosen();
   }
   if (dialog.Advanced() != input.advanced) RunVerbInstaller(hwnd(), dialog.Advanced());
+  if (dialog.AskReuseAgain()) ForgetReuseAnswer();
   settings_.SaveChanged();
 }
 

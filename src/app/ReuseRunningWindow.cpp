@@ -101,6 +101,12 @@ void ShowVersionRefusal() {
               MB_OK | MB_ICONWARNING);
 }
 
+bool ReuseAnswerKept() { return StoredReuseChoice(ReadStoredReuseValue()).has_value(); }
+
+void ForgetReuseAnswer() {
+  RegDeleteKeyValueW(HKEY_CURRENT_USER, kProgramKey, reinterpret_cast<const wchar_t*>(kStoredReuseValue));
+}
+
 bool AsksForCommandLineHelp(const std::vector<std::wstring>& args) {
   return AsksForCommandLineHelp(PortableArguments(args));
 }

@@ -39,6 +39,11 @@ class StartLock {
 // The question is not asked when "&Don't ask again" kept an answer.
 bool TryReuseRunningWindow(const std::vector<std::wstring>& args, StartLock& lock);
 
+// The answer "&Don't ask again" kept for "Use Existing Window?": whether there is one, and
+// forgetting it, after which the question comes again.
+bool ReuseAnswerKept();
+void ForgetReuseAnswer();
+
 // "/?" alone, and the message box that describes the command line.
 bool AsksForCommandLineHelp(const std::vector<std::wstring>& args);
 void ShowCommandLineHelp();

@@ -138,6 +138,9 @@ void TOptionsDlg::BuildGeneral() {
   CheckBox(page, L"Support extra mouse buttons for Back/Forward", 12, 154, kMouseAppCommand);
   CheckBox(page, L"Restore previous Qel Explorer windows at logon", 12, 178, kRestoreWindows);
   CheckBox(page, L"Always save session on exit", 12, 202, kAlwaysSave);
+  // Only a kept answer can be given up: the box is ticked and off while the question comes.
+  CheckBox(page, L"Ask \"Use Existing Window?\" for folders opened from elsewhere", 12, 226, kAskReuse);
+  EnableWindow(Control(kAskReuse), input_.reuseAnswerKept);
 }
 
 void TOptionsDlg::BuildTabs() {
@@ -264,6 +267,7 @@ void TOptionsDlg::Fill() {
   SendMessageW(Control(kVMCombo), CB_SETCURSEL, c.viewModeItem, 0);
   SendMessageW(Control(kThemeCombo), CB_SETCURSEL, c.themeItem, 0);
   Check(kAdvFolderContext, advanced_);
+  Check(kAskReuse, !input_.reuseAnswerKept);
 }
 
 void TOptionsDlg::ReadChoices() {
@@ -295,6 +299,7 @@ void TOptionsDlg::ReadChoices() {
   c.clearHistoryOnExit = Checked(kAlwaysClearHistory);
   c.themeItem = std::max(0, static_cast<int>(SendMessageW(Control(kThemeCombo), CB_GETCURSEL, 0, 0)));
   advanced_ = Checked(kAdvFolderContext);
+  askReuseAgain_ = input_.reuseAnswerKept && Checked(kAskReuse);
 }
 
 void TOptionsDlg::ShowPage(int index) {

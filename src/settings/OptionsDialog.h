@@ -36,6 +36,7 @@ class TOptionsDlg final : private CodeDialog {
     kMouseAppCommand,
     kRestoreWindows,
     kAlwaysSave,
+    kAskReuse,
     // Tabs
     kRbTabClose = 230,
     kRbTabDupe,
@@ -79,6 +80,8 @@ class TOptionsDlg final : private CodeDialog {
     std::wstring startFolderText;
     // Both shell verb keys exist now.
     bool advanced = false;
+    // "&Don't ask again" kept an answer to "Use Existing Window?".
+    bool reuseAnswerKept = false;
     bool win7OrLater = false;
     // The button bar's images; Back, Forward, Up and History are copied from it.
     HIMAGELIST buttonImages = nullptr;
@@ -92,6 +95,8 @@ class TOptionsDlg final : private CodeDialog {
   bool ShowModal(HWND owner);
   const OptionsChoices& Choices() const { return choices_; }
   bool Advanced() const { return advanced_; }
+  // The kept answer is to be forgotten: the question comes again.
+  bool AskReuseAgain() const { return askReuseAgain_; }
   // Whether the user browsed to another start folder, and that folder.
   bool FolderChosen() const { return folderChosen_; }
   unique_pidl TakeFolder() { return std::move(folder_); }
@@ -126,6 +131,7 @@ class TOptionsDlg final : private CodeDialog {
   Input input_;
   OptionsChoices choices_;
   bool advanced_ = false;
+  bool askReuseAgain_ = false;
   unique_pidl folder_;
   bool folderChosen_ = false;
   std::vector<HWND> pages_;

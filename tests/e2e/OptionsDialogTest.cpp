@@ -434,5 +434,34 @@ TEST_F(OptionsDialog, TheUsersOwnVerbShowsAsInstalled) {
   CloseAndWait(main);
 }
 
+// The answer "&Don't ask again" kept can be given up on the General page: the question
+// comes again. Without one kept the box says the question comes, and cannot be changed.
+TEST_F(OptionsDialog, AskAgainForgetsTheKeptAnswerToUseExistingWindow) {
+  HWND main = StartOnItsFolder();
+  ASSERT_NE(main, nullptr);
+  HWND dialog = OpenOptions(main);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(Checked(dialog, Dlg::kAskReuse));
+  EXPECT_FALSE(IsWindowEnabled(FindDescendant(dialog, Dlg::kAskReuse)));
+  CloseDialog(dialog, IDCANCEL);
+
+  SetProgramDword(L"UseExistingWindow", 1);
+  dialog = OpenOptions(main);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(Checked(dialog, Dlg::kAskReuse));
+  EXPECT_TRUE(IsWindowEnabled(FindDescendant(dialog, Dlg::kAskReuse)));
+  Click(dialog, Dlg::kAskReuse);
+  ASSERT_TRUE(WaitUntil([&] { return Checked(dialog, Dlg::kAskReuse); }));
+  CloseDialog(dialog, IDOK);
+  EXPECT_FALSE(registry_.OpenKey(kProgramKeyPath)->Read(u"UseExistingWindow").has_value());
+
+  // A second start now asks again.
+  RunningProgram second(L"C:\\windows");
+  HWND question = WaitForDialogTitled(second.id(), L"Use Existing Window?");
+  ASSERT_NE(question, nullptr);
+  SendMessageW(question, TDM_CLICK_BUTTON, 102, 0);
+  EXPECT_EQ(second.WaitForExit(), 0u);
+}
+
 }  // namespace
 }  // namespace qel::test
