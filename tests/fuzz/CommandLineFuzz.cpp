@@ -82,6 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   QualifiesForReuse(args);
   ParseCtlArguments(args);
+  // "/force" anywhere leaves the other arguments in their order, and none of it.
+  std::vector<std::u16string> unforced = WithoutForceSwitch(args);
+  FUZZ_CHECK(!HasForceSwitch(unforced));
+  FUZZ_CHECK(HasForceSwitch(args) == (unforced.size() < args.size()));
+  if (!unforced.empty()) ClassifyCommandLine(unforced, unforced[0], true);
+  AsksForCommandLineHelp(args);
 
   // Every argument quoted by QuotedArgument reads back as it was.
   for (const std::u16string& arg : given) {
