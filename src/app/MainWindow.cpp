@@ -155,6 +155,7 @@ int TEHostClientWin::Run(int showCommand) {
   PostMessageW(hwnd(), WM_STARTDDE, 0, 0);
   // From here the loop takes the keys itself.
   shortcutDeferral_.reset();
+  keyboard_.SetWindow(hwnd());
   MSG msg;
   for (;;) {
     try {
@@ -169,10 +170,11 @@ int TEHostClientWin::Run(int showCommand) {
       }
       // A context menu opens and closes inside the handling of the input that asks for it.
       ContextMenuHooks::Armed armed(contextMenus_.Hooks(), msg);
-      if (!TranslateShortcut(msg) && !chrome_.PreTranslate(msg)) {
+      if (!keyboard_.PreTranslate(msg) && !TranslateShortcut(msg) && !chrome_.PreTranslate(msg)) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
       }
+      keyboard_.AfterMessage();
       // A rebuild put off by a name being edited runs once the edit is over.
       if (settings_.RebuildPending()) settings_.RebuildPendingTabs();
     } catch (...) {

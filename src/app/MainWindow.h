@@ -17,6 +17,7 @@
 #include "app/DropTarget.h"
 #include "app/FavouritesMenu.h"
 #include "app/KeyboardMap.h"
+#include "app/KeyboardReach.h"
 #include "app/NavigationAids.h"
 #include "app/NavigationPanel.h"
 #include "app/WindowChrome.h"
@@ -280,6 +281,11 @@ class TEHostClientWin final : public Window,
   WindowSearch search_{*this};
   // Declared after the folder watch, which serves its history.
   NavigationAids navigation_{*this};
+  // F6 and the keys of the strip and the bars; its window is set when the loop starts.
+  KeyboardReach keyboard_{nullptr, {tabs_.Strip(), chrome_.ButtonBar(), chrome_.Breadcrumb(), [this] {
+                                      TExplorerHost* host = ActiveHost();
+                                      if (host && host->hwnd()) SetFocus(host->hwnd());
+                                    }}};
 };
 
 }  // namespace qel

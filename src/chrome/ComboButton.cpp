@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "chrome/ComboAccessible.h"
 #include "chrome/ComboHost.h"
 #include "chrome/ComboPaint.h"
 #include "win/Text.h"
@@ -59,7 +60,7 @@ class ButtonBusyScope {
 }  // namespace
 
 TQelComboButton::TQelComboButton(TQelComboHost& host, std::wstring caption)
-    : host_(host), caption_(std::move(caption)) {}
+    : host_(host), accessibility_(std::make_unique<ComboButtonAccessibility>(*this)), caption_(std::move(caption)) {}
 
 TQelComboButton::~TQelComboButton() = default;
 
@@ -77,6 +78,7 @@ void TQelComboButton::Reuse(std::wstring caption) {
   if (hwnd() && GetCapture() == hwnd()) ReleaseCapture();
   caption_ = std::move(caption);
   hint_.clear();
+  accessibleShortcut_.clear();
   showHint_ = false;
   imageIndex_ = -1;
   dropDownArrow_ = false;
@@ -131,6 +133,7 @@ void TQelComboButton::SetCaption(const std::wstring& caption) {
   if (hwnd()) SetWindowTextW(hwnd(), (caption_.empty() ? hint_ : caption_).c_str());
   Resize();
   Repaint();
+  NotifyAccessible(EVENT_OBJECT_NAMECHANGE, hwnd());
 }
 
 void TQelComboButton::SetHint(std::wstring hint) {
@@ -162,6 +165,7 @@ void TQelComboButton::SetEnabled(bool enabled) {
   if (!enabled) hot_ = pressed_ = menuPress_ = arrowHot_ = false;
   if (hwnd()) EnableWindow(hwnd(), enabled);
   Repaint();
+  NotifyAccessible(EVENT_OBJECT_STATECHANGE, hwnd());
 }
 
 void TQelComboButton::Repaint() {
@@ -200,6 +204,7 @@ void TQelComboButton::PaintAt(HDC target, int x, int y) {
   if (!FitBuffer(buffer_, size.cx, size.cy)) return;
   buffer_.UseFont(host_.Font());
   PaintComboButton(buffer_, *this, host_.ButtonTheme());
+  DrawFocus();
   buffer_.CopyTo(target, x, y);
 }
 
@@ -388,6 +393,21 @@ LRESULT TQelComboButton::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case CB_MENUHOVER:
       return OnMenuHover() ? 1 : 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      Repaint();
+      return 0;
+    case WM_KEYDOWN:
+      OnKey(wp);
+      return 0;
+    case WM_GETOBJECT: {
+      LRESULT answer = 0;
+      if (accessibility_->Answer(wp, lp, answer)) return answer;
+      return Default(msg, wp, lp);
+    }
+    case CB_ACCESSIBLEACTION:
+      if (enabled_ && Visible()) PressAsKeyboard(wp != 0);
+      return 0;
     case CB_UNDERLINES:
       if (reinterpret_cast<HWND>(lp) != hwnd() && showUnderlines_ != (wp != 0)) {
         showUnderlines_ = wp != 0;

@@ -8,6 +8,7 @@
 
 #include <any>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "chrome/ButtonRowModel.h"
@@ -24,6 +25,8 @@ inline constexpr UINT CB_UNDERLINES = 0x0460;
 inline constexpr UINT CB_DISPOSERETIRED = WM_USER + 0x201;
 
 class TQelComboHost;
+class ComboButtonAccessibility;
+class ComboHostAccessibility;
 
 // Which mouse button, which keys and where, for OnMouseDown.
 struct ComboMouseDown {
@@ -66,7 +69,11 @@ class TQelComboButton final : public Window {
   void SetShowHint(bool show) { showHint_ = show; }
 
   bool Enabled() const { return enabled_; }
+  // A change reaches screen readers as a state change.
   void SetEnabled(bool enabled);
+  // The command's key a reader is told, for a button whose caption marks none ("Alt+Left").
+  const std::wstring& AccessibleShortcut() const { return accessibleShortcut_; }
+  void SetAccessibleShortcut(std::wstring shortcut) { accessibleShortcut_ = std::move(shortcut); }
   bool Visible() const;
 
   // Whatever the owner keeps with the button (a crumb's location).
@@ -93,7 +100,14 @@ class TQelComboButton final : public Window {
 
  private:
   friend class TQelComboHost;
+  friend class ComboButtonAccessibility;
+  friend class ComboHostAccessibility;
   TQelComboButton(TQelComboHost& host, std::wstring caption);
+  // The bar's keys while the button has the keyboard (ComboKeyboard.cpp).
+  void OnKey(WPARAM key);
+  // A press from the keyboard or a reader: a menu opens, a plain button clicks.
+  void PressAsKeyboard(bool arrow);
+  void DrawFocus();
   bool Create(int width);
   // Every setting and state back to a new button's, with `caption`; the window stays.
   void Reuse(std::wstring caption);
@@ -122,8 +136,10 @@ class TQelComboButton final : public Window {
   void RaiseMouseDown(const ComboMouseDown& press);
 
   TQelComboHost& host_;
+  std::unique_ptr<ComboButtonAccessibility> accessibility_;
   std::wstring caption_;
   std::wstring hint_;
+  std::wstring accessibleShortcut_;
   bool showHint_ = false;
   int imageIndex_ = -1;
   bool dropDownArrow_ = false;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "chrome/AeroEdit.h"
+#include "chrome/ComboAccessible.h"
 #include "chrome/ComboPaint.h"
 #include "win/Text.h"
 
@@ -46,7 +47,9 @@ bool TQelComboHost::PointerOverComboWindow() {
   return HasClass(under, TQelComboButton::kClassName) || HasClass(under, kClassName);
 }
 
-TQelComboHost::TQelComboHost() : fontColor_(ColorRefOf(CurrentPalette().captionText)) {}
+TQelComboHost::TQelComboHost()
+    : accessibility_(std::make_unique<ComboHostAccessibility>(*this)),
+      fontColor_(ColorRefOf(CurrentPalette().captionText)) {}
 
 TQelComboHost::~TQelComboHost() {
   if (hwnd()) KillTimer(hwnd(), kMenuHoverTimerId);
@@ -183,6 +186,7 @@ void TQelComboHost::MakeButtonWindows() {
     if (!button.enabled_) EnableWindow(button.hwnd(), FALSE);
   }
   SyncButtonWindows();
+  NotifyAccessible(EVENT_OBJECT_REORDER, hwnd());
 }
 
 void TQelComboHost::SyncButtonWindows() {
@@ -302,6 +306,7 @@ void TQelComboHost::EndUpdate() {
   row_.FitButtons(ClientArea().right);
   SyncButtonWindows();
   RepaintAll();
+  NotifyAccessible(EVENT_OBJECT_REORDER, hwnd());
 }
 
 
@@ -536,6 +541,11 @@ LRESULT TQelComboHost::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(Font());
+    case WM_GETOBJECT: {
+      LRESULT answer = 0;
+      if (accessibility_->Answer(wp, lp, answer)) return answer;
+      return Default(msg, wp, lp);
+    }
     case WM_TIMER:
       if (wp == kMenuHoverTimerId) OnMenuHoverTimer();
       return 0;

@@ -183,6 +183,8 @@ class TQelComboHost final : public Window {
 
  private:
   friend class TQelComboButton;
+  friend class ComboButtonAccessibility;
+  friend class ComboHostAccessibility;
   void SyncButtonWindows();
   void RemeasureButtons();
   bool IsButtonShown(const TQelComboButton* button) const;
@@ -215,6 +217,8 @@ class TQelComboHost final : public Window {
 
   // The composition state and the glass query go through the loader.
   ThemeLibraries::User themeUser_;
+  // Before the buttons: their objects name the bar's as their parent.
+  std::unique_ptr<ComboHostAccessibility> accessibility_;
   ButtonRowModel row_;
   std::vector<std::unique_ptr<TQelComboButton>> buttons_;
   // Buttons taken out of the row while their menu was showing; destroyed once it closed.

@@ -71,6 +71,21 @@ class Accessibility : public ProgramTest {
 
   static std::vector<AccessibleElement> TabsOf(HWND main) { return ChildrenOf(ClientObjectOf(Strip(main))); }
 
+  // The bar that holds a shown button with the window text `text`.
+  static HWND BarWith(HWND main, const std::wstring& text) {
+    HWND button = WaitForBarButton(main, text);
+    return button ? GetParent(button) : nullptr;
+  }
+
+  // The window that has the keyboard in the program's thread.
+  static HWND Focused(HWND main) {
+    GUITHREADINFO info{sizeof(info)};
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &info)) return nullptr;
+    return info.hwndFocus;
+  }
+
+  static std::wstring FocusedText(HWND main) { return WindowText(Focused(main)); }
+
   static std::vector<std::wstring> SelectedNames(const std::vector<AccessibleElement>& elements) {
     std::vector<std::wstring> names;
     for (const AccessibleElement& element : elements)
@@ -131,6 +146,130 @@ TEST_F(Accessibility, TheStripReadsItsTabsInOrderAndFollowsSwitchesClosesAndMove
   EXPECT_TRUE(WaitUntil([&] { return TabsOf(main).size() == 3; }));
   EXPECT_TRUE(log.WaitFor(EVENT_OBJECT_CREATE, strip, OBJID_CLIENT, 3));
   EXPECT_TRUE(log.WaitFor(EVENT_OBJECT_SELECTION, strip, OBJID_CLIENT, 3));
+}
+
+TEST_F(Accessibility, ButtonsAndCrumbsReadTheirNamesRolesAndStates) {
+  HWND main = Start();
+  ASSERT_TRUE(main);
+  for (const wchar_t* name : {L"Alpha", L"Inner", L"Deepest"}) EnterFolder(main, name);
+  const HWND buttons = BarWith(main, L"Back");
+  const HWND crumbs = BarWith(main, L"Deepest");
+  ASSERT_TRUE(buttons && crumbs);
+
+  std::vector<AccessibleElement> bar = ChildrenOf(ClientObjectOf(buttons));
+  ASSERT_EQ(NamesOf(bar), (Names{L"Back", L"Forward", L"Up", L"History", L"Tabs", L"Edit", L"View", L"Favorites",
+                                 L"Help"}));
+  EXPECT_EQ(test::Describe(ClientObjectOf(buttons)).role, ROLE_SYSTEM_TOOLBAR);
+  struct Row {
+    size_t index;
+    long role;
+    bool popup;
+    const wchar_t* shortcut;
+  };
+  for (const Row& row : {Row{0, ROLE_SYSTEM_PUSHBUTTON, false, L""}, Row{2, ROLE_SYSTEM_PUSHBUTTON, false, L""},
+                         Row{3, ROLE_SYSTEM_BUTTONMENU, true, L""}, Row{4, ROLE_SYSTEM_BUTTONMENU, true, L"Alt+T"},
+                         Row{7, ROLE_SYSTEM_BUTTONMENU, true, L"Alt+A"}}) {
+    const AccessibleElement& button = bar[row.index];
+    SCOPED_TRACE(Narrow(button.name));
+    EXPECT_EQ(button.role, row.role);
+    EXPECT_EQ(button.Has(STATE_SYSTEM_HASPOPUP), row.popup);
+    EXPECT_EQ(button.shortcut, row.shortcut);
+    EXPECT_FALSE(button.Has(STATE_SYSTEM_UNAVAILABLE));
+  }
+
+  // The crumbs left to right, the current folder last; a crumb's arrow names its folder.
+  std::vector<AccessibleElement> row = ChildrenOf(ClientObjectOf(crumbs));
+  const Names names = NamesOf(row);
+  ASSERT_GE(names.size(), 4u) << Narrow(Joined(names));
+  EXPECT_EQ(Names(names.end() - 4, names.end()), (Names{L"Root", L"Alpha", L"Inner", L"Deepest"}))
+      << Narrow(Joined(names));
+  for (const std::wstring& name : names) EXPECT_NE(name.substr(0, 1), L" ") << Narrow(name);
+  const AccessibleElement& alpha = row[row.size() - 3];
+  EXPECT_EQ(alpha.role, ROLE_SYSTEM_PUSHBUTTON);
+  std::vector<AccessibleElement> arrow = ChildrenOf(alpha.object);
+  ASSERT_EQ(arrow.size(), 1u);
+  EXPECT_EQ(arrow[0].name, L"Subfolders of Alpha");
+  EXPECT_EQ(arrow[0].role, ROLE_SYSTEM_BUTTONDROPDOWN);
+  EXPECT_TRUE(arrow[0].Has(STATE_SYSTEM_HASPOPUP));
+  EXPECT_TRUE(ChildrenOf(row.back().object).empty()) << "the deepest folder has no subfolders";
+
+  // A reader's default action on a crumb navigates there.
+  EXPECT_EQ(alpha.object->accDoDefaultAction(ChildVariant(CHILDID_SELF)), S_OK);
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Alpha")));
+}
+
+// Walks done with the keyboard alone, each checked by what the window shows after it.
+TEST_F(Accessibility, TheKeyboardAloneReachesTheStripTheButtonsAndTheCrumbs) {
+  HWND main = StartOnThreeTabs();
+  ASSERT_TRUE(main);
+  const HWND strip = Strip(main);
+  // The keyboard in the view, once the tab shown last has arrived (its crumbs show; a
+  // view that comes later takes the keyboard) and its view has taken it.
+  ASSERT_TRUE(WaitForBarButton(main, L"Charlie"));
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, kWaitTimeoutMs, &ignored);
+  Foreground(main);
+  HWND view = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (view = VisibleFolderView(main)) != nullptr; }));
+  RECT client{};
+  GetClientRect(view, &client);
+  ClickWindow(view, client.right - 5, client.bottom - 5);
+  ASSERT_TRUE(WaitUntil([&] { return Focused(main) == VisibleFolderView(main); }));
+  {
+    SCOPED_TRACE("F6 to the strip, Left, Enter switches, Delete closes");
+    PressKey(VK_F6);
+    ASSERT_TRUE(WaitUntil([&] { return FocusedText(main) == L"Charlie"; }))
+        << Narrow(FocusedText(main)) << " in " << Narrow(ClassOf(Focused(main)));
+    EXPECT_EQ(GetParent(Focused(main)), strip);
+    PressKey(VK_LEFT);
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(WaitForTitle(main, Title(L"Bravo")));
+    EXPECT_TRUE(WaitUntil([&] { return FocusedText(main) == L"Bravo"; })) << "the keyboard stays in the strip";
+    std::vector<AccessibleElement> tabs = TabsOf(main);
+    ASSERT_EQ(tabs.size(), 3u);
+    EXPECT_TRUE(tabs[1].Has(STATE_SYSTEM_SELECTED) && tabs[1].Has(STATE_SYSTEM_FOCUSED));
+    PressKey(VK_DELETE);
+    EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha", L"Charlie"}));
+    EXPECT_TRUE(WaitForTitle(main, Title(L"Charlie")));
+    EXPECT_TRUE(WaitUntil([&] { return FocusedText(main) == L"Charlie"; }));
+  }
+  {
+    SCOPED_TRACE("F6 to the buttons, Right twice to Up, Enter goes up");
+    PressKey(VK_F6);
+    ASSERT_TRUE(WaitUntil([&] { return FocusedText(main) == L"Back"; })) << Narrow(FocusedText(main));
+    PressKey(VK_RIGHT);
+    PressKey(VK_RIGHT);
+    ASSERT_TRUE(WaitUntil([&] { return FocusedText(main) == L"Up"; })) << Narrow(FocusedText(main));
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(WaitForTitle(main, Title(L"Root")));
+  }
+  {
+    SCOPED_TRACE("Esc gives the view the keyboard: typing there enters a folder");
+    PressKey(VK_ESCAPE);
+    EXPECT_TRUE(WaitUntil([&] { return ClassOf(Focused(main)) == L"SysListView32"; })) << Narrow(ClassOf(Focused(main)));
+    TypeText(L"A");
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(WaitForTitle(main, Title(L"Alpha")));
+  }
+  {
+    SCOPED_TRACE("Shift+F6 from the view to the crumbs, Left, Enter navigates there");
+    ASSERT_TRUE(WaitForBarButton(main, L"Alpha"));
+    PressKey(VK_F6, false, true);
+    ASSERT_TRUE(WaitUntil([&] { return FocusedText(main) == L"Alpha"; })) << Narrow(FocusedText(main));
+    PressKey(VK_LEFT);
+    ASSERT_TRUE(WaitUntil([&] { return FocusedText(main) == L"Root"; })) << Narrow(FocusedText(main));
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(WaitForTitle(main, Title(L"Root")));
+  }
+  {
+    SCOPED_TRACE("F10 puts the keyboard on the first menu button, Right moves on, Esc returns");
+    PressKey(VK_F10);
+    ASSERT_TRUE(WaitUntil([&] { return FocusedText(main) == L"&Tabs"; })) << Narrow(FocusedText(main));
+    PressKey(VK_RIGHT);
+    EXPECT_TRUE(WaitUntil([&] { return FocusedText(main) == L"&Edit"; })) << Narrow(FocusedText(main));
+    PressKey(VK_ESCAPE);
+    EXPECT_TRUE(WaitUntil([&] { return ClassOf(Focused(main)) == L"SysListView32"; }));
+  }
 }
 
 }  // namespace
