@@ -156,6 +156,7 @@ void NavigationAids::CreateAddressBox() {
   const int left = scale.Size(kEdLocationLeft);
   const int top = scale.Size(kEdLocationTop);
   edLocation_.Create(bar, RECT{left, top, left + scale.Size(100), top + scale.Size(kEdLocationHeight)});
+  edLocation_.SetAccessibleName(L"Address");
   SendMessageW(edLocation_.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(InterfaceFontFor(scale.Dpi())), FALSE);
   EnableWindow(edLocation_.hwnd(), FALSE);
   edLocation_.SetMessageFilter([this](UINT msg, WPARAM wp, LPARAM lp) { return edLocationMessage(msg, wp, lp); });
@@ -304,6 +305,8 @@ void NavigationAids::RebuildBreadcrumb(TExplorerHost* host) {
                       plan.dropDownArrow, [this](TQelComboButton& button) { CrumbClick(button); });
     if (!crumb) continue;
     crumb->Data() = locations[i];
+    // The first crumb shows only an icon: readers hear the folder it stands for.
+    if (plan.caption.empty() && i < levels.size()) crumb->SetAccessibleName(ToWide(levels[i].displayName));
     if (plan.dropDownArrow) crumb->SetOnMenuPopup([this](TQelComboButton& button) { CrumbDropDown(button); });
   }
   // The address box shows the current folder's icon beside it.

@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "win/Accessible.h"
 #include "win/Looks.h"
 
 namespace qel {
@@ -67,6 +68,11 @@ LRESULT TQelAeroEdit::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_ERASEBKGND:
       return 1;  // the paint erases into its buffer
+    case WM_GETOBJECT: {
+      LRESULT answer = 0;
+      if (AnswerWithName(hwnd(), wp, lp, accessibleName_, answer)) return answer;
+      return Default(msg, wp, lp);
+    }
     // The edit draws some changes straight to the screen, leaving them transparent on
     // glass: after each of these the whole edit is painted again.
     case WM_SETTEXT:

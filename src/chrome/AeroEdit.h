@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "win/Handles.h"
 #include "win/ThemeApi.h"
@@ -28,6 +29,8 @@ class TQelAeroEdit final : public Window {
   static TQelAeroEdit* FromHandle(HWND hwnd);
 
   void SetMessageFilter(MessageFilter filter) { filter_ = std::move(filter); }
+  // What screen readers call the edit (it has no label beside it): "Address", "Search".
+  void SetAccessibleName(std::wstring name) { accessibleName_ = std::move(name); }
 
   // What WM_PAINT does, onto any device context: the edit's background and client area
   // drawn through a buffered paint of `area` with every alpha byte set to 255.
@@ -46,6 +49,7 @@ class TQelAeroEdit final : public Window {
   uint32_t brushColour_ = 0;
   unique_hbrush brush_;
   MessageFilter filter_;
+  std::wstring accessibleName_;
   // Made with the window; buffered painting is had while it is ready.
   std::optional<BufferedPaintSession> bufferedPaint_;
 };

@@ -22,7 +22,7 @@ bool ComboButtonAccessibility::Split() const { return button_.DropDownArrow() &&
 bool ComboButtonAccessibility::OpensMenuOnly() const { return button_.PopupMenu() && !button_.DropDownArrow(); }
 
 std::wstring ComboButtonAccessibility::Name() const {
-  if (button_.Caption().empty()) return button_.Hint();
+  if (button_.Caption().empty()) return button_.Hint().empty() ? button_.AccessibleName() : button_.Hint();
   const AccessKeyMarks marks = button_.Host().AccelChars() ? AccessKeyMarks::kDrawn : AccessKeyMarks::kShown;
   return ToWide(SpokenCaptionOf(ToU16(button_.Caption()), marks).name);
 }

@@ -79,6 +79,7 @@ void TQelComboButton::Reuse(std::wstring caption) {
   caption_ = std::move(caption);
   hint_.clear();
   accessibleShortcut_.clear();
+  accessibleName_.clear();
   showHint_ = false;
   imageIndex_ = -1;
   dropDownArrow_ = false;

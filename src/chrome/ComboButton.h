@@ -74,6 +74,10 @@ class TQelComboButton final : public Window {
   // The command's key a reader is told, for a button whose caption marks none ("Alt+Left").
   const std::wstring& AccessibleShortcut() const { return accessibleShortcut_; }
   void SetAccessibleShortcut(std::wstring shortcut) { accessibleShortcut_ = std::move(shortcut); }
+  // The name a reader is told for a button that shows neither caption nor hint (the first
+  // crumb's icon); its caption or hint otherwise.
+  void SetAccessibleName(std::wstring name) { accessibleName_ = std::move(name); }
+  const std::wstring& AccessibleName() const { return accessibleName_; }
   bool Visible() const;
 
   // Whatever the owner keeps with the button (a crumb's location).
@@ -140,6 +144,7 @@ class TQelComboButton final : public Window {
   std::wstring caption_;
   std::wstring hint_;
   std::wstring accessibleShortcut_;
+  std::wstring accessibleName_;
   bool showHint_ = false;
   int imageIndex_ = -1;
   bool dropDownArrow_ = false;

@@ -190,11 +190,11 @@ class TGroupDlg final : private CodeDialog {
                           LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP | WS_BORDER, 16,
                           59, 385, 184, kBox);
     SendMessageW(box, LB_SETITEMHEIGHT, 0, Scale().Size(kItemHeight));
-    AddControl(L"BUTTON", L"Remove", BS_PUSHBUTTON | WS_TABSTOP, 416, 99, 70, 23, kButRemove);
+    AddControl(L"BUTTON", L"&Remove", BS_PUSHBUTTON | WS_TABSTOP, 416, 99, 70, 23, kButRemove);
     const int buttonTop = 306 - kBottomPanelHeight + 9;
     AddControl(L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 503 - 247, buttonTop, 75, 25, IDOK);
     AddControl(L"BUTTON", L"Cancel", BS_PUSHBUTTON | WS_TABSTOP, 503 - 166, buttonTop, 75, 25, IDCANCEL);
-    AddControl(L"BUTTON", L"Help", BS_PUSHBUTTON | WS_TABSTOP, 503 - 85, buttonTop, 75, 25, kButHelp);
+    AddControl(L"BUTTON", L"&Help", BS_PUSHBUTTON | WS_TABSTOP, 503 - 85, buttonTop, 75, 25, kButHelp);
     for (const Member& member : members_) AddEntry(box, member.caption, member.icon);
     if (!members_.empty()) {
       Select(box, 0);
@@ -298,12 +298,12 @@ class TFavDlg final : private CodeDialog {
     SetWindowLongPtrW(label_.hwnd(), GWLP_ID, kFileLabel1);
     label_.SetSeparator(L"\\");
     label_.SetDirection(FileLabelDirection::drFromLeft);
-    AddControl(L"BUTTON", L"Rename...", BS_PUSHBUTTON | WS_TABSTOP, 288, 96, 70, 23, kButRename);
-    AddControl(L"BUTTON", L"Edit...", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, 288, 128, 70, 23, kButEdit);
-    AddControl(L"BUTTON", L"Delete", BS_PUSHBUTTON | WS_TABSTOP, 288, 160, 70, 23, kButDelete);
+    AddControl(L"BUTTON", L"Re&name...", BS_PUSHBUTTON | WS_TABSTOP, 288, 96, 70, 23, kButRename);
+    AddControl(L"BUTTON", L"&Edit...", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, 288, 128, 70, 23, kButEdit);
+    AddControl(L"BUTTON", L"&Delete", BS_PUSHBUTTON | WS_TABSTOP, 288, 160, 70, 23, kButDelete);
     const int buttonTop = 395 - kBottomPanelHeight + 9;
-    AddControl(L"BUTTON", L"Close", BS_DEFPUSHBUTTON | WS_TABSTOP, 388 - 166, buttonTop, 75, 25, IDCANCEL);
-    AddControl(L"BUTTON", L"Help", BS_PUSHBUTTON | WS_TABSTOP, 388 - 85, buttonTop, 75, 25, kButHelp);
+    AddControl(L"BUTTON", L"&Close", BS_DEFPUSHBUTTON | WS_TABSTOP, 388 - 166, buttonTop, 75, 25, IDCANCEL);
+    AddControl(L"BUTTON", L"&Help", BS_PUSHBUTTON | WS_TABSTOP, 388 - 85, buttonTop, 75, 25, kButHelp);
     tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0, 0, 0,
                            hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
     Win32Registry registry;

@@ -32,18 +32,18 @@ bool TCustomFilterDlg::ShowModal(HWND owner, HFONT font) {
 }
 
 void TCustomFilterDlg::OnInitDialog() {
-  AddControl(L"STATIC", L"Filter:", SS_LEFT, 12, 12, 336, 16, -1);
+  AddControl(L"STATIC", L"&Filter:", SS_LEFT, 12, 12, 336, 16, -1);
   HWND combo = AddControl(L"COMBOBOX", L"", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 12,
                           30, 336, 300, kCombo);
   for (const std::u16string& entry : history_)
     SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(W(entry)));
   SendMessageW(combo, CB_SETMINVISIBLE, kDroppedRows, 0);
-  AddControl(L"BUTTON", L"Show files matching this filter (hide others)", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP,
+  AddControl(L"BUTTON", L"&Show files matching this filter (hide others)", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP,
              12, 68, 336, 20, kRbPos);
-  AddControl(L"BUTTON", L"Hide files matching this filter", BS_AUTORADIOBUTTON, 12, 92, 336, 20, kRbNeg);
+  AddControl(L"BUTTON", L"Hi&de files matching this filter", BS_AUTORADIOBUTTON, 12, 92, 336, 20, kRbNeg);
   AddControl(L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 114, 138, 75, 25, IDOK);
   AddControl(L"BUTTON", L"Cancel", BS_PUSHBUTTON | WS_TABSTOP, 195, 138, 75, 25, IDCANCEL);
-  AddControl(L"BUTTON", L"Help", BS_PUSHBUTTON | WS_TABSTOP, 276, 138, 75, 25, kHelp);
+  AddControl(L"BUTTON", L"&Help", BS_PUSHBUTTON | WS_TABSTOP, 276, 138, 75, 25, kHelp);
 
   // The prefill: the equal history entry selected, the text, the mode.
   for (size_t i = 0; i < history_.size(); ++i)

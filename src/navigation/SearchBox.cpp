@@ -94,6 +94,7 @@ bool SearchBox::Create(HWND bar, HFONT font, Handlers handlers) {
   int width = BarWidth(bar);
   const DpiScale scale = ScaleOfWindow(bar);
   if (!edit_.Create(bar, EditPlace(scale, width), WS_CHILD | ES_AUTOHSCROLL | WS_DISABLED, kEditId)) return false;
+  edit_.SetAccessibleName(L"Search");
   if (font) SendMessageW(edit_.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   edit_.SetMessageFilter([this](UINT msg, WPARAM wp, LPARAM lp) { return Filter(msg, wp, lp); });
   if (!symbol_.Create(bar, SymbolPlace(scale, width))) return false;

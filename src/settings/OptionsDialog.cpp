@@ -19,7 +19,7 @@ constexpr const wchar_t* kPageTitles[TOptionsDlg::kPageCount] = {L"General", L"T
                                                                  L"Advanced"};
 // Indexes of the button bar's images: Back, Forward, Up, History.
 constexpr int kToolbarImages[4] = {12, 13, 14, 21};
-constexpr const wchar_t* kToolbarCaptions[4] = {L"Back", L"Forward", L"Up", L"History"};
+constexpr const wchar_t* kToolbarCaptions[4] = {L"Bac&k", L"&Forward", L"&Up", L"Hi&story"};
 
 }  // namespace
 
@@ -38,12 +38,18 @@ bool TOptionsDlg::Checked(int id) const { return SendMessageW(Control(id), BM_GE
 void TOptionsDlg::Check(int id, bool on) { SendMessageW(Control(id), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0); }
 
 // In pixels of 96 DPI, as the places the dialog gives its controls: the measure in the
-// font of the dialog's DPI, taken back to 96 (rounded up, so that no text is cut).
+// font of the dialog's DPI, taken back to 96 (rounded up, so that no text is cut); an
+// access-key mark takes no room.
 int TOptionsDlg::TextWidth(const std::wstring& text) const {
+  std::wstring shown;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'&' && i + 1 < text.size()) ++i;
+    shown += text[i];
+  }
   HDC dc = GetDC(hwnd());
   HGDIOBJ old = SelectObject(dc, Font());
   SIZE size{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
   SelectObject(dc, old);
   ReleaseDC(hwnd(), dc);
   const int dpi = Scale().Dpi();
@@ -68,7 +74,10 @@ HWND TOptionsDlg::MakePage(const wchar_t* title) {
   GetWindowRect(pc, &area);
   MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&area), 2);
   SendMessageW(pc, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
-  SetWindowPos(page, HWND_TOP, area.left, area.top, area.right - area.left, area.bottom - area.top, 0);
+  // Right after the page control and the pages before it, as the keyboard meets them:
+  // Tab goes from the page control into its page, then on to OK, Cancel and Help.
+  HWND before = pages_.empty() ? pc : pages_.back();
+  SetWindowPos(page, before, area.left, area.top, area.right - area.left, area.bottom - area.top, 0);
   pages_.push_back(page);
   return page;
 }
@@ -87,6 +96,11 @@ HWND TOptionsDlg::Label(HWND page, const std::wstring& text, int x, int y, int w
   return Add(page, L"STATIC", text, SS_LEFT | SS_NOPREFIX, x, y, width ? width : TextWidth(text) + 2, 16, -1);
 }
 
+// A label whose access key gives the keyboard to the control made after it.
+HWND TOptionsDlg::KeyLabel(HWND page, const std::wstring& text, int x, int y) {
+  return Add(page, L"STATIC", text, SS_LEFT, x, y, TextWidth(text) + 2, 16, -1);
+}
+
 HWND TOptionsDlg::CheckBox(HWND page, const std::wstring& text, int x, int y, int id, int width, int height) {
   return Add(page, L"BUTTON", text, BS_AUTOCHECKBOX | WS_TABSTOP, x, y, width, height, id);
 }
@@ -103,7 +117,7 @@ void TOptionsDlg::OnInitDialog() {
   AddControl(WC_TABCONTROLW, L"", WS_TABSTOP | WS_CLIPSIBLINGS, 8, 8, kClientWidth - 16, 312, kPC);
   AddControl(L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 133, 328, 75, 25, IDOK);
   AddControl(L"BUTTON", L"Cancel", BS_PUSHBUTTON | WS_TABSTOP, 214, 328, 75, 25, IDCANCEL);
-  AddControl(L"BUTTON", L"Help", BS_PUSHBUTTON | WS_TABSTOP, 295, 328, 75, 25, kHelp);
+  AddControl(L"BUTTON", L"&Help", BS_PUSHBUTTON | WS_TABSTOP, 295, 328, 75, 25, kHelp);
   BuildGeneral();
   BuildTabs();
   BuildView();
@@ -120,11 +134,11 @@ void TOptionsDlg::BuildGeneral() {
   Add(page, L"STATIC", L"", SS_ICON | SS_CENTERIMAGE, 12, 34, 16, 16, kImage1);
   // Shown, not edited: no tab stop.
   Add(page, L"EDIT", L"", ES_READONLY | ES_AUTOHSCROLL, 34, 35, 232, 16, kEdTabFolder);
-  Add(page, L"BUTTON", L"Browse...", BS_PUSHBUTTON | WS_TABSTOP, 272, 30, 75, 25, kButBrowse);
+  Add(page, L"BUTTON", L"B&rowse...", BS_PUSHBUTTON | WS_TABSTOP, 272, 30, 75, 25, kButBrowse);
   ShowFolder();
 
-  const std::wstring historyText = L"Number of folders to store in history:";
-  Label(page, historyText, 12, 74);
+  const std::wstring historyText = L"&Number of folders to store in history:";
+  KeyLabel(page, historyText, 12, 74);
   int editLeft = 12 + TextWidth(historyText) + 2 + 6;
   HWND edit = Add(page, L"EDIT", L"", ES_NUMBER | ES_LEFT | WS_TABSTOP, editLeft, 70, 36, 21, kEdHistory,
                   WS_EX_CLIENTEDGE);
@@ -133,28 +147,28 @@ void TOptionsDlg::BuildGeneral() {
   SendMessageW(upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit), 0);
   SendMessageW(upDown, UDM_SETRANGE32, kMaxHistoryMin, kMaxHistoryMax);
 
-  CheckBox(page, L"Show full paths in history", 12, 106, kHistoryFullPaths);
-  CheckBox(page, L"Clear history on exit", 12, 130, kAlwaysClearHistory);
-  CheckBox(page, L"Support extra mouse buttons for Back/Forward", 12, 154, kMouseAppCommand);
-  CheckBox(page, L"Restore previous Qel Explorer windows at logon", 12, 178, kRestoreWindows);
-  CheckBox(page, L"Always save session on exit", 12, 202, kAlwaysSave);
+  CheckBox(page, L"Show f&ull paths in history", 12, 106, kHistoryFullPaths);
+  CheckBox(page, L"&Clear history on exit", 12, 130, kAlwaysClearHistory);
+  CheckBox(page, L"Support e&xtra mouse buttons for Back/Forward", 12, 154, kMouseAppCommand);
+  CheckBox(page, L"R&estore previous Qel Explorer windows at logon", 12, 178, kRestoreWindows);
+  CheckBox(page, L"Always &save session on exit", 12, 202, kAlwaysSave);
   // Only a kept answer can be given up: the box is ticked and off while the question comes.
-  CheckBox(page, L"Ask \"Use Existing Window?\" for folders opened from elsewhere", 12, 226, kAskReuse);
+  CheckBox(page, L"&Ask \"Use Existing Window?\" for folders opened from elsewhere", 12, 226, kAskReuse);
   EnableWindow(Control(kAskReuse), input_.reuseAnswerKept);
 }
 
 void TOptionsDlg::BuildTabs() {
   HWND page = MakePage(kPageTitles[1]);
-  Label(page, L"Double-clicking a tab", 12, 12);
-  Add(page, L"BUTTON", L"closes the tab", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 24, 32, 300, 20, kRbTabClose);
-  Add(page, L"BUTTON", L"duplicates the tab", BS_AUTORADIOBUTTON, 24, 54, 300, 20, kRbTabDupe);
-  Add(page, L"BUTTON", L"opens a new tab", BS_AUTORADIOBUTTON, 24, 76, 300, 20, kRbTabNew);
-  Label(page, L"Double-clicking the tab background", 12, 110);
-  Add(page, L"BUTTON", L"opens the selected folder in a new tab", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 24,
+  KeyLabel(page, L"Double-clicking a &tab", 12, 12);
+  Add(page, L"BUTTON", L"c&loses the tab", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 24, 32, 300, 20, kRbTabClose);
+  Add(page, L"BUTTON", L"d&uplicates the tab", BS_AUTORADIOBUTTON, 24, 54, 300, 20, kRbTabDupe);
+  Add(page, L"BUTTON", L"opens a &new tab", BS_AUTORADIOBUTTON, 24, 76, 300, 20, kRbTabNew);
+  KeyLabel(page, L"Double-clicking the tab &background", 12, 110);
+  Add(page, L"BUTTON", L"opens the &selected folder in a new tab", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 24,
       130, 300, 20, kRbHostSelFolder);
-  Add(page, L"BUTTON", L"opens a new tab", BS_AUTORADIOBUTTON, 24, 152, 300, 20, kRbHostNewTab);
+  Add(page, L"BUTTON", L"opens a ne&w tab", BS_AUTORADIOBUTTON, 24, 152, 300, 20, kRbHostNewTab);
 
-  Label(page, L"Drag-and-drop tab hover delay:", 12, 188);
+  KeyLabel(page, L"Drag-and-drop tab hover &delay:", 12, 188);
   HWND shortLabel = Label(page, L"Short", 12, 214);
   RECT r{};
   GetWindowRect(shortLabel, &r);
@@ -173,15 +187,15 @@ void TOptionsDlg::BuildTabs() {
 
 void TOptionsDlg::BuildView() {
   HWND page = MakePage(kPageTitles[2]);
-  CheckBox(page, L"Display icons in tabs", 12, 12, kTabIcons);
-  CheckBox(page, L"Display close buttons in tabs", 12, 34, kTabCloseButtons);
-  CheckBox(page, L"Display icons in breadcrumb bar", 12, 56, kBreadcrumbIcons);
-  CheckBox(page, L"Use Aero glass navigation panel", 12, 78, kUseGlass);
+  CheckBox(page, L"Display &icons in tabs", 12, 12, kTabIcons);
+  CheckBox(page, L"Display &close buttons in tabs", 12, 34, kTabCloseButtons);
+  CheckBox(page, L"Display icons in &breadcrumb bar", 12, 56, kBreadcrumbIcons);
+  CheckBox(page, L"Use Aero &glass navigation panel", 12, 78, kUseGlass);
   // Enabled only while desktop composition is on.
   EnableWindow(Control(kUseGlass), choices_.glassBoxEnabled);
 
-  const std::wstring viewText = L"Default icon view:";
-  Label(page, viewText, 12, 114);
+  const std::wstring viewText = L"Default icon &view:";
+  KeyLabel(page, viewText, 12, 114);
   HWND vm = Add(page, L"COMBOBOX", L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 12 + TextWidth(viewText) + 8, 110,
                 120, 200, kVMCombo);
   for (const wchar_t* mode : {L"Auto", L"Icons", L"List", L"Details", L"Tiles"})
@@ -197,8 +211,8 @@ void TOptionsDlg::BuildView() {
     CheckBox(page, kToolbarCaptions[i], columns[i] + 20, 168, kBack + i, TextWidth(kToolbarCaptions[i]) + 24);
   }
 
-  const std::wstring showText = L"Show";
-  Label(page, showText, 12, 210);
+  const std::wstring showText = L"Sho&w";
+  KeyLabel(page, showText, 12, 210);
   int comboLeft = 12 + TextWidth(showText) + 8;
   HWND ic = Add(page, L"COMBOBOX", L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, comboLeft, 206, 140, 200,
                 kIconCombo);
@@ -219,11 +233,11 @@ void TOptionsDlg::BuildContextMenus() {
   // From Windows 7 the shell's own "Open in new window" is taken over instead of a new
   // item being added.
   bool win7 = input_.win7OrLater;
-  CheckBox(page, win7 ? L"Include \"Open in new tab\"" : L"Include \"Open in New Tab\"", 12, 12, kCMTab);
-  CheckBox(page, win7 ? L"\"Open in new window\" opens a Qel Explorer window" : L"Include \"Open in New Window\"",
+  CheckBox(page, win7 ? L"Include \"Open in new &tab\"" : L"Include \"Open in New &Tab\"", 12, 12, kCMTab);
+  CheckBox(page, win7 ? L"\"Open in new &window\" opens a Qel Explorer window" : L"Include \"Open in New &Window\"",
            12, 36, kCMNewWindow);
-  CheckBox(page, win7 ? L"Include \"Close tab\"" : L"Include \"Close Tab\"", 12, 60, kCMClose);
-  CheckBox(page, L"Include \"Add to Favorites\"", 12, 84, kCMFav);
+  CheckBox(page, win7 ? L"Include \"&Close tab\"" : L"Include \"&Close Tab\"", 12, 60, kCMClose);
+  CheckBox(page, L"Include \"Add to &Favorites\"", 12, 84, kCMFav);
 }
 
 void TOptionsDlg::BuildAdvanced() {
@@ -236,7 +250,7 @@ void TOptionsDlg::BuildAdvanced() {
       L"The options on this page are applied by a Vantrel component named \"Quandri.exe\". A User Account Control "
       L"prompt may appear requesting permission to run this component when you click OK.",
       SS_LEFT | SS_NOPREFIX, 36, 12, 310, 60, -1);
-  CheckBox(page, L"Include \"Open in Qel Explorer\" on context menu for folders and drives throughout Windows", 12,
+  CheckBox(page, L"&Include \"Open in Qel Explorer\" on context menu for folders and drives throughout Windows", 12,
            84, kAdvFolderContext, 330, 34);
   SetWindowLongPtrW(Control(kAdvFolderContext), GWL_STYLE,
                     GetWindowLongPtrW(Control(kAdvFolderContext), GWL_STYLE) | BS_MULTILINE | BS_TOP);
@@ -397,6 +411,24 @@ INT_PTR TOptionsDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, bool& handled) {
     default:
       return 0;
   }
+}
+
+bool TOptionsDlg::OnDialogKey(const MSG& msg) {
+  const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  if (!ctrl || (GetKeyState(VK_MENU) & 0x8000)) return false;
+  int step = 0;
+  if (msg.wParam == VK_TAB) step = (GetKeyState(VK_SHIFT) & 0x8000) ? -1 : 1;
+  if (msg.wParam == VK_NEXT) step = 1;
+  if (msg.wParam == VK_PRIOR) step = -1;
+  if (step == 0 || pages_.empty()) return false;
+  const int count = static_cast<int>(pages_.size());
+  const int current = static_cast<int>(SendMessageW(Item(kPC), TCM_GETCURSEL, 0, 0));
+  const HWND focus = GetFocus();
+  const bool inPage = focus && focus != Item(kPC) && current >= 0 && current < count && IsChild(pages_[current], focus);
+  ShowPage((current + step + count) % count);
+  // The control that had the keyboard went with its page.
+  if (inPage) SetFocus(Item(kPC));
+  return true;
 }
 
 // The pages are white (the look's page colour), their labels transparent; their commands

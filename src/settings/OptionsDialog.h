@@ -105,12 +105,15 @@ class TOptionsDlg final : private CodeDialog {
   void OnInitDialog() override;
   bool OnCommand(int id, int code) override;
   INT_PTR OnMessage(UINT msg, WPARAM wp, LPARAM lp, bool& handled) override;
+  // Ctrl+Tab and Ctrl+PageDown show the next page, with Shift or PageUp the one before.
+  bool OnDialogKey(const MSG& msg) override;
   static INT_PTR CALLBACK PageProc(HWND page, UINT msg, WPARAM wp, LPARAM lp) noexcept;
 
   HWND MakePage(const wchar_t* title);
   HWND Add(HWND page, const wchar_t* className, const std::wstring& text, DWORD style, int x, int y, int width,
            int height, int id, DWORD exStyle = 0);
   HWND Label(HWND page, const std::wstring& text, int x, int y, int width = 0);
+  HWND KeyLabel(HWND page, const std::wstring& text, int x, int y);
   HWND CheckBox(HWND page, const std::wstring& text, int x, int y, int id, int width = 330, int height = 20);
   HWND Picture(HWND page, HICON icon, int x, int y, int id);
   int TextWidth(const std::wstring& text) const;

@@ -11,8 +11,10 @@ namespace {
 struct OleAcc {
   using FromObject = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
   using FromWindow = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
+  using Standard = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
   FromObject lresultFromObject = nullptr;
   FromWindow accessibleObjectFromWindow = nullptr;
+  Standard createStdAccessibleObject = nullptr;
 
   static const OleAcc& Get() {
     static const OleAcc loaded = [] {
@@ -22,6 +24,8 @@ struct OleAcc {
             reinterpret_cast<void*>(GetProcAddress(library, "LresultFromObject")));
         entries.accessibleObjectFromWindow = reinterpret_cast<FromWindow>(
             reinterpret_cast<void*>(GetProcAddress(library, "AccessibleObjectFromWindow")));
+        entries.createStdAccessibleObject = reinterpret_cast<Standard>(
+            reinterpret_cast<void*>(GetProcAddress(library, "CreateStdAccessibleObject")));
       }
       return entries;
     }();
@@ -352,6 +356,110 @@ bool AccessibleSlot::Answer(WPARAM wp, LPARAM lp, LRESULT& result) {
   if (!object) return false;
   result = fromObject(__uuidof(IAccessible), wp, object);
   object->Release();
+  return true;
+}
+
+// The system's object for an edit with another name: every call but the name, the role and
+// the value goes to the system's object. Role and value are the edit's own because the
+// system may not know the window's class as an edit's (Wine's proxy goes by the class name,
+// and "TQelAeroEdit" is a superclass of its own name).
+class RenamedAccessible final : public IAccessible {
+ public:
+  RenamedAccessible(HWND window, IAccessible* inner, std::wstring name)
+      : window_(window), inner_(inner), name_(std::move(name)) {}
+  ~RenamedAccessible() { inner_->Release(); }
+
+  IFACEMETHODIMP QueryInterface(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) || iid == __uuidof(IAccessible)) {
+      *out = static_cast<IAccessible*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  IFACEMETHODIMP_(ULONG) AddRef() override { return ++references_; }
+  IFACEMETHODIMP_(ULONG) Release() override {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+  IFACEMETHODIMP GetTypeInfoCount(UINT* count) override { return inner_->GetTypeInfoCount(count); }
+  IFACEMETHODIMP GetTypeInfo(UINT i, LCID l, ITypeInfo** t) override { return inner_->GetTypeInfo(i, l, t); }
+  IFACEMETHODIMP GetIDsOfNames(REFIID r, LPOLESTR* n, UINT c, LCID l, DISPID* d) override {
+    return inner_->GetIDsOfNames(r, n, c, l, d);
+  }
+  IFACEMETHODIMP Invoke(DISPID d, REFIID r, LCID l, WORD f, DISPPARAMS* p, VARIANT* v, EXCEPINFO* e,
+                        UINT* a) override {
+    return inner_->Invoke(d, r, l, f, p, v, e, a);
+  }
+  IFACEMETHODIMP get_accParent(IDispatch** p) override { return inner_->get_accParent(p); }
+  IFACEMETHODIMP get_accChildCount(long* c) override { return inner_->get_accChildCount(c); }
+  IFACEMETHODIMP get_accChild(VARIANT c, IDispatch** d) override { return inner_->get_accChild(c, d); }
+  IFACEMETHODIMP get_accName(VARIANT child, BSTR* name) override {
+    if (!name) return E_POINTER;
+    long id = 0;
+    if (!ChildIdOf(child, id) || id != CHILDID_SELF) return inner_->get_accName(child, name);
+    return StringResult(name_, name);
+  }
+  IFACEMETHODIMP get_accValue(VARIANT child, BSTR* value) override {
+    if (!value) return E_POINTER;
+    long id = 0;
+    if (!ChildIdOf(child, id) || id != CHILDID_SELF) return inner_->get_accValue(child, value);
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window_)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(window_, text.data(), static_cast<int>(text.size()))));
+    *value = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    return *value ? S_OK : E_OUTOFMEMORY;
+  }
+  IFACEMETHODIMP get_accDescription(VARIANT c, BSTR* d) override { return inner_->get_accDescription(c, d); }
+  IFACEMETHODIMP get_accRole(VARIANT child, VARIANT* role) override {
+    if (!role) return E_POINTER;
+    long id = 0;
+    if (!ChildIdOf(child, id) || id != CHILDID_SELF) return inner_->get_accRole(child, role);
+    SetLong(role, ROLE_SYSTEM_TEXT);
+    return S_OK;
+  }
+  IFACEMETHODIMP get_accState(VARIANT c, VARIANT* s) override { return inner_->get_accState(c, s); }
+  IFACEMETHODIMP get_accHelp(VARIANT c, BSTR* h) override { return inner_->get_accHelp(c, h); }
+  IFACEMETHODIMP get_accHelpTopic(BSTR* f, VARIANT c, long* t) override { return inner_->get_accHelpTopic(f, c, t); }
+  IFACEMETHODIMP get_accKeyboardShortcut(VARIANT c, BSTR* k) override { return inner_->get_accKeyboardShortcut(c, k); }
+  IFACEMETHODIMP get_accFocus(VARIANT* f) override { return inner_->get_accFocus(f); }
+  IFACEMETHODIMP get_accSelection(VARIANT* s) override { return inner_->get_accSelection(s); }
+  IFACEMETHODIMP get_accDefaultAction(VARIANT c, BSTR* a) override { return inner_->get_accDefaultAction(c, a); }
+  IFACEMETHODIMP accSelect(long f, VARIANT c) override { return inner_->accSelect(f, c); }
+  IFACEMETHODIMP accLocation(long* x, long* y, long* w, long* h, VARIANT c) override {
+    return inner_->accLocation(x, y, w, h, c);
+  }
+  IFACEMETHODIMP accNavigate(long d, VARIANT s, VARIANT* e) override { return inner_->accNavigate(d, s, e); }
+  IFACEMETHODIMP accHitTest(long x, long y, VARIANT* c) override { return inner_->accHitTest(x, y, c); }
+  IFACEMETHODIMP accDoDefaultAction(VARIANT c) override { return inner_->accDoDefaultAction(c); }
+  IFACEMETHODIMP put_accName(VARIANT c, BSTR n) override { return inner_->put_accName(c, n); }
+  IFACEMETHODIMP put_accValue(VARIANT c, BSTR v) override { return inner_->put_accValue(c, v); }
+
+ private:
+  HWND window_;
+  IAccessible* inner_;
+  std::wstring name_;
+  ULONG references_ = 1;
+};
+
+bool AnswerWithName(HWND window, WPARAM wp, LPARAM lp, const std::wstring& name, LRESULT& result) {
+  if (static_cast<long>(lp) != OBJID_CLIENT || name.empty()) return false;
+  const OleAcc& oleacc = OleAcc::Get();
+  if (!oleacc.lresultFromObject || !oleacc.createStdAccessibleObject) return false;
+  IAccessible* standard = nullptr;
+  if (FAILED(oleacc.createStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible),
+                                              reinterpret_cast<void**>(&standard))) ||
+      !standard)
+    return false;
+  auto* renamed = new (std::nothrow) RenamedAccessible(window, standard, name);
+  if (!renamed) {
+    standard->Release();
+    return false;
+  }
+  result = oleacc.lresultFromObject(__uuidof(IAccessible), wp, renamed);
+  renamed->Release();
   return true;
 }
 

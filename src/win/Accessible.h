@@ -86,6 +86,11 @@ class AccessibleSlot {
   AccessibleObject* object_ = nullptr;  // holds one reference while the slot has it
 };
 
+// The answer to WM_GETOBJECT of an edit that has no label beside it: the system's object,
+// read under `name` as an editable text whose value is the edit's text. False for any other
+// object id.
+bool AnswerWithName(HWND window, WPARAM wp, LPARAM lp, const std::wstring& name, LRESULT& result);
+
 // Tells readers that something changed on the client object of `window` or on one of its
 // children (a child id as the source numbers them).
 void NotifyAccessible(DWORD event, HWND window, long child = CHILDID_SELF);

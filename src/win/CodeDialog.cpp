@@ -8,6 +8,32 @@
 
 namespace qel {
 
+namespace {
+
+// The dialogs running on this thread, innermost first, for the key filter.
+thread_local CodeDialog* runningDialog = nullptr;
+thread_local HHOOK keyFilterHook = nullptr;
+
+}  // namespace
+
+// The dialog manager's loop hands every message to the thread's message filter before it
+// dispatches it: the one place a modal dialog's keys can be seen before IsDialogMessage.
+LRESULT CALLBACK CodeDialog::KeyFilter(int code, WPARAM wp, LPARAM lp) noexcept {
+  if (code == MSGF_DIALOGBOX && runningDialog) {
+    const MSG* msg = reinterpret_cast<const MSG*>(lp);
+    CodeDialog* dialog = runningDialog;
+    if (msg && msg->message == WM_KEYDOWN && dialog->hwnd_ &&
+        (msg->hwnd == dialog->hwnd_ || IsChild(dialog->hwnd_, msg->hwnd))) {
+      try {
+        if (dialog->OnDialogKey(*msg)) return 1;
+      } catch (...) {
+        Trace(L"CodeDialog::KeyFilter", CurrentExceptionResult());
+      }
+    }
+  }
+  return CallNextHookEx(nullptr, code, wp, lp);
+}
+
 INT_PTR CodeDialog::RunModal(HWND owner, const std::wstring& caption, int clientWidth, int clientHeight, HFONT font) {
   owner_ = owner;
   scale_ = ScaleOfWindow(owner);
@@ -24,8 +50,18 @@ INT_PTR CodeDialog::RunModal(HWND owner, const std::wstring& caption, int client
   tmpl->cy = 50;
   WORD* title = buffer.data() + sizeof(DLGTEMPLATE) / sizeof(WORD) + 2;
   for (size_t i = 0; i < caption.size(); ++i) title[i] = caption[i];
-  return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), tmpl, owner, &CodeDialog::Proc,
-                                 reinterpret_cast<LPARAM>(this));
+  const bool firstHook = keyFilterHook == nullptr;
+  if (firstHook) keyFilterHook = SetWindowsHookExW(WH_MSGFILTER, &CodeDialog::KeyFilter, nullptr, GetCurrentThreadId());
+  outer_ = runningDialog;
+  runningDialog = this;
+  const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), tmpl, owner, &CodeDialog::Proc,
+                                                 reinterpret_cast<LPARAM>(this));
+  runningDialog = outer_;
+  if (firstHook && keyFilterHook) {
+    UnhookWindowsHookEx(keyFilterHook);
+    keyFilterHook = nullptr;
+  }
+  return result;
 }
 
 HWND CodeDialog::AddControl(const wchar_t* className, const std::wstring& text, DWORD style, int x, int y, int width,

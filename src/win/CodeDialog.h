@@ -31,6 +31,12 @@ class CodeDialog {
     (void)code;
     return false;
   }
+  // A key pressed in the dialog, before the dialog manager sees it (which would take
+  // Ctrl+Tab for Tab); true when it was used up.
+  virtual bool OnDialogKey(const MSG& msg) {
+    (void)msg;
+    return false;
+  }
   // Any other message; set `handled` to answer it.
   virtual INT_PTR OnMessage(UINT msg, WPARAM wp, LPARAM lp, bool& handled) {
     (void)msg;
@@ -52,11 +58,14 @@ class CodeDialog {
 
  private:
   static INT_PTR CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
+  static LRESULT CALLBACK KeyFilter(int code, WPARAM wp, LPARAM lp) noexcept;
   INT_PTR Handle(UINT msg, WPARAM wp, LPARAM lp);
   void PlaceOverOwner();
 
   HWND hwnd_ = nullptr;
   HWND owner_ = nullptr;
+  // The dialog whose keys the filter hook sees first: the innermost one running.
+  CodeDialog* outer_ = nullptr;
   HFONT font_ = nullptr;
   DpiScale scale_;
   int clientWidth_ = 0;

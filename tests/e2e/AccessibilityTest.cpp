@@ -183,7 +183,10 @@ TEST_F(Accessibility, ButtonsAndCrumbsReadTheirNamesRolesAndStates) {
   ASSERT_GE(names.size(), 4u) << Narrow(Joined(names));
   EXPECT_EQ(Names(names.end() - 4, names.end()), (Names{L"Root", L"Alpha", L"Inner", L"Deepest"}))
       << Narrow(Joined(names));
-  for (const std::wstring& name : names) EXPECT_NE(name.substr(0, 1), L" ") << Narrow(name);
+  for (const std::wstring& name : names) {
+    EXPECT_FALSE(name.empty()) << "the first crumb shows only an icon, and is still named";
+    EXPECT_NE(name.substr(0, 1), L" ") << Narrow(name);
+  }
   const AccessibleElement& alpha = row[row.size() - 3];
   EXPECT_EQ(alpha.role, ROLE_SYSTEM_PUSHBUTTON);
   std::vector<AccessibleElement> arrow = ChildrenOf(alpha.object);
@@ -192,6 +195,16 @@ TEST_F(Accessibility, ButtonsAndCrumbsReadTheirNamesRolesAndStates) {
   EXPECT_EQ(arrow[0].role, ROLE_SYSTEM_BUTTONDROPDOWN);
   EXPECT_TRUE(arrow[0].Has(STATE_SYSTEM_HASPOPUP));
   EXPECT_TRUE(ChildrenOf(row.back().object).empty()) << "the deepest folder has no subfolders";
+
+  // The address box and the search box, which have no label beside them.
+  Names edits;
+  for (HWND edit : DescendantsOfClass(main, L"TQelAeroEdit")) {
+    AccessibleElement element = test::Describe(ClientObjectOf(edit));
+    EXPECT_EQ(element.role, ROLE_SYSTEM_TEXT);
+    edits.push_back(element.name);
+  }
+  std::sort(edits.begin(), edits.end());
+  EXPECT_EQ(edits, (Names{L"Address", L"Search"}));
 
   // A reader's default action on a crumb navigates there.
   EXPECT_EQ(alpha.object->accDoDefaultAction(ChildVariant(CHILDID_SELF)), S_OK);
@@ -241,7 +254,9 @@ TEST_F(Accessibility, TheKeyboardAloneReachesTheStripTheButtonsAndTheCrumbs) {
     PressKey(VK_RIGHT);
     ASSERT_TRUE(WaitUntil([&] { return FocusedText(main) == L"Up"; })) << Narrow(FocusedText(main));
     PressKey(VK_RETURN);
-    EXPECT_TRUE(WaitForTitle(main, Title(L"Root")));
+    EXPECT_TRUE(WaitForTitle(main, Title(L"Root")))
+        << Narrow(WindowText(main)) << "; the keyboard on " << Narrow(FocusedText(main)) << " in "
+        << Narrow(ClassOf(Focused(main)));
   }
   {
     SCOPED_TRACE("Esc gives the view the keyboard: typing there enters a folder");

@@ -435,7 +435,7 @@ TEST_F(BadInput, FavouritesCutShortListAndOpenWhatTheyHoldWhole) {
   HWND list = FindWindowExW(editor, nullptr, L"ListBox", nullptr);
   HWND edit = nullptr;
   for (HWND w = FindWindowExW(editor, nullptr, L"Button", nullptr); w; w = FindWindowExW(editor, w, L"Button", nullptr))
-    if (WindowText(w) == L"Edit...") edit = w;
+    if (WindowText(w) == L"&Edit...") edit = w;
   ASSERT_TRUE(list && edit);
   ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), static_cast<LRESULT>(cases.size()));
   for (size_t i = 0; i < cases.size(); ++i) {

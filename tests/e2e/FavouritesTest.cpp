@@ -252,9 +252,9 @@ TEST_F(Favourites, EditFavoritesRenamesKeepingTheDataAndDeletes) {
   HWND box = lists[0];
   EXPECT_EQ(SendMessageW(box, LB_GETCOUNT, 0, 0), 2);
   EXPECT_EQ(SendMessageW(box, LB_GETCURSEL, 0, 0), 0);  // Data, the first by name
-  HWND rename = DescendantWithText(dialog, L"Button", L"Rename...");
-  HWND edit = DescendantWithText(dialog, L"Button", L"Edit...");
-  HWND remove = DescendantWithText(dialog, L"Button", L"Delete");
+  HWND rename = DescendantWithText(dialog, L"Button", L"Re&name...");
+  HWND edit = DescendantWithText(dialog, L"Button", L"&Edit...");
+  HWND remove = DescendantWithText(dialog, L"Button", L"&Delete");
   ASSERT_TRUE(rename && edit && remove);
   EXPECT_FALSE(IsWindowEnabled(edit));  // a folder favourite has no folders to edit
   std::vector<HWND> labels = DescendantsOfClass(dialog, L"TFileLabel");
@@ -303,7 +303,7 @@ TEST_F(Favourites, EditFolderGroupDropsGoneMembersAndALastMemberBecomesAFolder) 
   Choose(main, program->id(), 3);
   HWND dialog = WaitForDialogTitled(program->id(), L"Edit Favorites");
   ASSERT_NE(dialog, nullptr);
-  HWND edit = DescendantWithText(dialog, L"Button", L"Edit...");
+  HWND edit = DescendantWithText(dialog, L"Button", L"&Edit...");
   ASSERT_NE(edit, nullptr);
   ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(edit) != FALSE; }));
 
@@ -326,7 +326,7 @@ TEST_F(Favourites, EditFolderGroupDropsGoneMembersAndALastMemberBecomesAFolder) 
   ClickWindow(edit);
   group = WaitForDialogTitled(program->id(), L"Edit Folder Group");
   ASSERT_NE(group, nullptr);
-  HWND removeButton = DescendantWithText(group, L"Button", L"Remove");
+  HWND removeButton = DescendantWithText(group, L"Button", L"&Remove");
   ASSERT_NE(removeButton, nullptr);
   ClickWindow(removeButton);
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(removeButton); }));  // one left

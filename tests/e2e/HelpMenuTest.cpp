@@ -132,7 +132,7 @@ HWND HelpButtonOf(HWND dialog) {
   EnumChildWindows(
       dialog,
       [](HWND child, LPARAM lp) -> BOOL {
-        if (WindowText(child) != L"Help") return TRUE;
+        if (WindowText(child) != L"&Help") return TRUE;
         *reinterpret_cast<HWND*>(lp) = child;
         return FALSE;
       },

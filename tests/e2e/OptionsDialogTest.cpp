@@ -463,5 +463,56 @@ TEST_F(OptionsDialog, AskAgainForgetsTheKeptAnswerToUseExistingWindow) {
   EXPECT_EQ(second.WaitForExit(), 0u);
 }
 
+// The keyboard alone: Ctrl+Tab and Ctrl+Shift+Tab change the page (round the end), Tab
+// goes from the page control into the page, every control's access key reaches it, and Esc
+// is Cancel.
+TEST_F(OptionsDialog, KeysChangePagesReachControlsByTheirAccessKeysAndEscCancels) {
+  HWND main = StartOnItsFolder();
+  ASSERT_NE(main, nullptr);
+  HWND dialog = OpenOptions(main);
+  ASSERT_NE(dialog, nullptr);
+  ChoosePage(dialog, kGeneral, Dlg::kEdTabFolder);
+  HWND pages = FindDescendant(dialog, Dlg::kPC);
+  ASSERT_TRUE(Foreground(dialog));
+  SetFocus(pages);
+  auto focused = [&] {
+    GUITHREADINFO info{sizeof(info)};
+    GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info);
+    return info.hwndFocus;
+  };
+  auto page = [&] { return static_cast<int>(SendMessageW(pages, TCM_GETCURSEL, 0, 0)); };
+  ASSERT_TRUE(WaitUntil([&] { return focused() == pages; }));
+
+  PressKey(VK_TAB, /*ctrl=*/true);
+  EXPECT_TRUE(WaitUntil([&] { return page() == kTabs && PageShown(dialog, Dlg::kRbTabDupe); })) << page();
+  PressKey(VK_TAB, true, /*shift=*/true);
+  PressKey(VK_TAB, true, true);
+  EXPECT_TRUE(WaitUntil([&] { return page() == kAdvanced; })) << "round the front: " << page();
+  PressKey(VK_TAB, true);
+  EXPECT_TRUE(WaitUntil([&] { return page() == kGeneral && PageShown(dialog, Dlg::kEdTabFolder); })) << page();
+
+  // Tab from the page control lands on the page's first control, as the pages are seen.
+  PressKey(VK_TAB);
+  EXPECT_TRUE(WaitUntil([&] { return focused() == FindDescendant(dialog, Dlg::kButBrowse); }));
+
+  // Alt and a marked letter reach the control: a check box toggles.
+  const bool before = Checked(dialog, Dlg::kAlwaysClearHistory);
+  PressKey('C', false, false, /*alt=*/true);
+  EXPECT_TRUE(WaitUntil([&] { return Checked(dialog, Dlg::kAlwaysClearHistory) != before; }));
+  PressKey(VK_TAB, true);
+  ASSERT_TRUE(WaitUntil([&] { return PageShown(dialog, Dlg::kRbTabDupe); }));
+  PressKey('U', false, false, true);
+  EXPECT_TRUE(WaitUntil([&] { return Checked(dialog, Dlg::kRbTabDupe); }));
+
+  // Esc is Cancel: the next opening shows the box as it was.
+  PressKey(VK_ESCAPE);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
+  dialog = OpenOptions(main);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(Checked(dialog, Dlg::kAlwaysClearHistory), before);
+  CloseDialog(dialog, IDCANCEL);
+  CloseAndWait(main);
+}
+
 }  // namespace
 }  // namespace qel::test

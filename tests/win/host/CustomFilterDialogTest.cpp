@@ -89,6 +89,34 @@ TEST_F(CustomFilterDialog, TypingCompletesFromTheHistoryAndOkNormalisesAndSaves)
             (std::vector<std::u16string>{u"*.red", u"*.log", u"*.txt;*.md", u"report*"}));
 }
 
+// Alt and a marked letter, as the dialog manager takes it from the dialog's loop.
+TEST_F(CustomFilterDialog, EveryControlHasAnAccessKey) {
+  TCustomFilterDlg dialog(registry_);
+  dialog.Prefill(u"*.log", false);
+  bool hideByKey = false, showByKey = false, filterByKey = false, helpMarked = false;
+  ModalDriver driver([&](HWND hwnd) {
+    auto altKey = [&](wchar_t letter) {
+      MSG msg{GetFocus(), WM_SYSCHAR, static_cast<WPARAM>(letter), LPARAM{1} << 29, 0, {}};
+      IsDialogMessageW(hwnd, &msg);
+    };
+    HWND combo = GetDlgItem(hwnd, TCustomFilterDlg::kCombo);
+    altKey(L'd');
+    hideByKey = IsDlgButtonChecked(hwnd, TCustomFilterDlg::kRbNeg) == BST_CHECKED;
+    altKey(L's');
+    showByKey = IsDlgButtonChecked(hwnd, TCustomFilterDlg::kRbPos) == BST_CHECKED;
+    altKey(L'f');
+    HWND focus = GetFocus();
+    filterByKey = focus == combo || GetParent(focus) == combo;
+    helpMarked = TextOf(GetDlgItem(hwnd, TCustomFilterDlg::kHelp)) == L"&Help";
+    SendMessageW(GetDlgItem(hwnd, IDCANCEL), BM_CLICK, 0, 0);
+  });
+  EXPECT_FALSE(dialog.ShowModal(nullptr, nullptr));
+  EXPECT_TRUE(hideByKey);
+  EXPECT_TRUE(showByKey);
+  EXPECT_TRUE(filterByKey);
+  EXPECT_TRUE(helpMarked);
+}
+
 TEST_F(CustomFilterDialog, AnEmptyTextClearsTheFilterAndLeavesTheHistory) {
   TCustomFilterDlg dialog(registry_);
   dialog.Prefill(u"*.log", false);
