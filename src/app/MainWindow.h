@@ -158,7 +158,10 @@ class TEHostClientWin final : public Window,
   HostOwner& Hosts() override { return *this; }
   bool Shown() const override { return phase_ >= Phase::kShown; }
   LPCITEMIDLIST StartFolder() override;
-  void SelectedTabShown(TExplorerHost* host) override { navigation_.RebuildBreadcrumb(host); }
+  void SelectedTabShown(TExplorerHost* host) override {
+    navigation_.RebuildBreadcrumb(host);
+    if (host) chrome_.ShowTravel(host->State().history);
+  }
   void TabsChanged() override { sessions_.ScheduleLiveRecord(); }
   void SuspendFollowing(bool suspend) override;
   void FollowActiveTab(TExplorerHost* host) override { UpdateTitle(host); }

@@ -110,7 +110,10 @@ void TEHostClientWin::HostCaptionChanged(TExplorerHost& host, const std::wstring
 void TEHostClientWin::HostLocationChanged(TExplorerHost& host) {
   // Each folder brings a view of its own, which takes the window's look.
   chrome_.ApplyLookToView(host.hwnd());
-  if (&host == ActiveHost()) navigation_.RebuildBreadcrumb(&host);
+  if (&host == ActiveHost()) {
+    navigation_.RebuildBreadcrumb(&host);
+    chrome_.ShowTravel(host.State().history);
+  }
   sessions_.ScheduleLiveRecord();
 }
 

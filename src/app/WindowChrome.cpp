@@ -88,6 +88,9 @@ void WindowChrome::CreateBars(const Menus& menus) {
   });
   for (TQelComboButton* button : toolbarButtons_)
     if (button) button->SetShowHint(true);
+  // Their arrows list the places the tab has been, back and forward.
+  if (toolbarButtons_[0]) toolbarButtons_[0]->SetAccessibleArrowName(L"Back list");
+  if (toolbarButtons_[1]) toolbarButtons_[1]->SetAccessibleArrowName(L"Forward list");
   buttonBar_.AutoWidth();
   buttonBar_.EndUpdate();
 
@@ -150,6 +153,11 @@ void WindowChrome::ApplyScale(DpiScale scale) {
   RECT bar = buttonBar_.Bounds();
   buttonBar_.SetBounds(RECT{scale.Size(1), bar.top, scale.Size(1) + (bar.right - bar.left), bar.bottom});
   buttonBar_.AutoWidth();
+}
+
+void WindowChrome::ShowTravel(const TabHistory& history) {
+  if (toolbarButtons_[0]) toolbarButtons_[0]->SetEnabled(!history.Back().empty());
+  if (toolbarButtons_[1]) toolbarButtons_[1]->SetEnabled(!history.Forward().empty());
 }
 
 void WindowChrome::ApplyToolbarState() {

@@ -12,6 +12,7 @@
 
 #include "app/NavigationPanel.h"
 #include "chrome/AeroTabs.h"
+#include "chrome/TabHistory.h"
 #include "chrome/ComboHost.h"
 #include "chrome/Glass.h"
 #include "chrome/NativeHintWindow.h"
@@ -83,6 +84,8 @@ class WindowChrome {
   void ApplyScale(DpiScale scale);
   // The Back, Forward, Up and History buttons as the ToolbarState setting shows them.
   void ApplyToolbarState();
+  // Back and Forward are enabled while the shown tab's history has somewhere to go.
+  void ShowTravel(const TabHistory& history);
 
   // --- Glass ---
   // On: the panel black with the frame extended over it, the bars at top 4; off: the

@@ -59,7 +59,10 @@ bool ComboButtonAccessibility::DescribeAccessible(long child, AccessibleFacts& f
   }
   if (child != kArrowChild || !Split()) return false;
   // The first crumb's arrow lists the crumbs that found no room (and the desktop).
-  facts.name = button_.Host().IndexOf(&button_) == 0 ? L"Hidden folders" : L"Subfolders of " + Name();
+  if (!button_.AccessibleArrowName().empty())
+    facts.name = button_.AccessibleArrowName();
+  else
+    facts.name = button_.Host().IndexOf(&button_) == 0 ? L"Hidden folders" : L"Subfolders of " + Name();
   facts.role = ROLE_SYSTEM_BUTTONDROPDOWN;
   facts.defaultAction = L"Open";
   facts.state = state | STATE_SYSTEM_HASPOPUP;

@@ -80,6 +80,7 @@ void TQelComboButton::Reuse(std::wstring caption) {
   hint_.clear();
   accessibleShortcut_.clear();
   accessibleName_.clear();
+  accessibleArrowName_.clear();
   showHint_ = false;
   imageIndex_ = -1;
   dropDownArrow_ = false;

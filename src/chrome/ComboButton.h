@@ -78,6 +78,10 @@ class TQelComboButton final : public Window {
   // crumb's icon); its caption or hint otherwise.
   void SetAccessibleName(std::wstring name) { accessibleName_ = std::move(name); }
   const std::wstring& AccessibleName() const { return accessibleName_; }
+  // The name a reader is told for the arrow of a split button; none: a crumb's ("Subfolders
+  // of <folder>", the first crumb's "Hidden folders").
+  void SetAccessibleArrowName(std::wstring name) { accessibleArrowName_ = std::move(name); }
+  const std::wstring& AccessibleArrowName() const { return accessibleArrowName_; }
   bool Visible() const;
 
   // Whatever the owner keeps with the button (a crumb's location).
@@ -145,6 +149,7 @@ class TQelComboButton final : public Window {
   std::wstring hint_;
   std::wstring accessibleShortcut_;
   std::wstring accessibleName_;
+  std::wstring accessibleArrowName_;
   bool showHint_ = false;
   int imageIndex_ = -1;
   bool dropDownArrow_ = false;

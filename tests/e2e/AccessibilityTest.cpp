@@ -151,8 +151,16 @@ TEST_F(Accessibility, TheStripReadsItsTabsInOrderAndFollowsSwitchesClosesAndMove
 TEST_F(Accessibility, ButtonsAndCrumbsReadTheirNamesRolesAndStates) {
   HWND main = Start();
   ASSERT_TRUE(main);
-  for (const wchar_t* name : {L"Alpha", L"Inner", L"Deepest"}) EnterFolder(main, name);
   const HWND buttons = BarWith(main, L"Back");
+  ASSERT_TRUE(buttons);
+  auto unavailable = [&](size_t index) {
+    std::vector<AccessibleElement> row = ChildrenOf(ClientObjectOf(buttons));
+    return row.size() > index && row[index].Has(STATE_SYSTEM_UNAVAILABLE);
+  };
+  EXPECT_TRUE(WaitUntil([&] { return unavailable(0) && unavailable(1); })) << "at the first folder";
+  EXPECT_FALSE(IsWindowEnabled(WaitForBarButton(main, L"Back")));
+
+  for (const wchar_t* name : {L"Alpha", L"Inner", L"Deepest"}) EnterFolder(main, name);
   const HWND crumbs = BarWith(main, L"Deepest");
   ASSERT_TRUE(buttons && crumbs);
 
@@ -176,6 +184,7 @@ TEST_F(Accessibility, ButtonsAndCrumbsReadTheirNamesRolesAndStates) {
     EXPECT_EQ(button.shortcut, row.shortcut);
     EXPECT_FALSE(button.Has(STATE_SYSTEM_UNAVAILABLE));
   }
+  EXPECT_TRUE(bar[1].Has(STATE_SYSTEM_UNAVAILABLE)) << "nowhere to go forward";
 
   // The crumbs left to right, the current folder last; a crumb's arrow names its folder.
   std::vector<AccessibleElement> row = ChildrenOf(ClientObjectOf(crumbs));
@@ -206,9 +215,15 @@ TEST_F(Accessibility, ButtonsAndCrumbsReadTheirNamesRolesAndStates) {
   std::sort(edits.begin(), edits.end());
   EXPECT_EQ(edits, (Names{L"Address", L"Search"}));
 
-  // A reader's default action on a crumb navigates there.
+  // A reader's default action on a crumb navigates there; Back goes back, and then Forward
+  // has somewhere to go.
   EXPECT_EQ(alpha.object->accDoDefaultAction(ChildVariant(CHILDID_SELF)), S_OK);
   EXPECT_TRUE(WaitForTitle(main, Title(L"Alpha")));
+  bar = ChildrenOf(ClientObjectOf(buttons));
+  ASSERT_GE(bar.size(), 2u);
+  EXPECT_EQ(bar[0].object->accDoDefaultAction(ChildVariant(CHILDID_SELF)), S_OK);
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Deepest")));
+  EXPECT_TRUE(WaitUntil([&] { return !unavailable(0) && !unavailable(1); }));
 }
 
 // Walks done with the keyboard alone, each checked by what the window shows after it.
@@ -247,11 +262,13 @@ TEST_F(Accessibility, TheKeyboardAloneReachesTheStripTheButtonsAndTheCrumbs) {
     EXPECT_TRUE(WaitUntil([&] { return FocusedText(main) == L"Charlie"; }));
   }
   {
-    SCOPED_TRACE("F6 to the buttons, Right twice to Up, Enter goes up");
+    SCOPED_TRACE("F6 to the buttons, at Up: Back and Forward have nowhere to go; Enter goes up");
     PressKey(VK_F6);
-    ASSERT_TRUE(WaitUntil([&] { return FocusedText(main) == L"Back"; })) << Narrow(FocusedText(main));
+    ASSERT_TRUE(WaitUntil([&] { return FocusedText(main) == L"Up"; })) << Narrow(FocusedText(main));
+    PressKey(VK_LEFT);  // the disabled buttons take no keyboard
     PressKey(VK_RIGHT);
-    PressKey(VK_RIGHT);
+    ASSERT_TRUE(WaitUntil([&] { return FocusedText(main) == L"History"; })) << Narrow(FocusedText(main));
+    PressKey(VK_LEFT);
     ASSERT_TRUE(WaitUntil([&] { return FocusedText(main) == L"Up"; })) << Narrow(FocusedText(main));
     PressKey(VK_RETURN);
     EXPECT_TRUE(WaitForTitle(main, Title(L"Root")))

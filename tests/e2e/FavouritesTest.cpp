@@ -345,7 +345,7 @@ TEST_F(Favourites, EditFolderGroupKeepsTheSelectedMemberSelected) {
   Choose(main, program->id(), 3);
   HWND dialog = WaitForDialogTitled(program->id(), L"Edit Favorites");
   ASSERT_NE(dialog, nullptr);
-  HWND edit = DescendantWithText(dialog, L"Button", L"Edit...");
+  HWND edit = DescendantWithText(dialog, L"Button", L"&Edit...");
   ASSERT_NE(edit, nullptr);
   ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(edit) != FALSE; }));
   ClickWindow(edit);
@@ -354,14 +354,14 @@ TEST_F(Favourites, EditFolderGroupKeepsTheSelectedMemberSelected) {
   std::vector<HWND> lists = DescendantsOfClass(group, L"ListBox");
   ASSERT_EQ(lists.size(), 1u);
   ASSERT_EQ(SendMessageW(lists[0], LB_GETCURSEL, 0, 0), 0);
-  ClickWindow(DescendantWithText(group, L"Button", L"Remove"));
+  ClickWindow(DescendantWithText(group, L"Button", L"&Remove"));
   ASSERT_TRUE(WaitUntil([&] { return SendMessageW(lists[0], LB_GETCOUNT, 0, 0) == 4; }));
   ClickWindow(DescendantWithText(group, L"Button", L"OK"));
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(group); }));
   std::optional<RegistryValue> saved = FavouriteValue(L"Five");
   ASSERT_TRUE(saved && saved->kind == ValueKind::Binary);
   EXPECT_EQ(DecodeFolderGroup(saved->bytes).selectedIndex, 0);
-  ClickWindow(DescendantWithText(dialog, L"Button", L"Close"));
+  ClickWindow(DescendantWithText(dialog, L"Button", L"&Close"));
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
 
   Choose(main, program->id(), 4);

@@ -2,6 +2,7 @@
 // raises, the actions a reader asks for and the keys that move over the tabs.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,25 @@ using test::NamesOf;
 using test::WaitUntil;
 
 using Names = std::vector<std::wstring>;
+
+// The pixels a window renders through WM_PRINTCLIENT.
+std::vector<uint32_t> Rendered(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(info.bmiHeader), client.right, -client.bottom, 1, 32, BI_RGB};
+  HDC dc = CreateCompatibleDC(nullptr);
+  uint32_t* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  GdiFlush();
+  std::vector<uint32_t> pixels(bits, bits + client.right * client.bottom);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return pixels;
+}
 
 class TabStripAccessibleTest : public ::testing::Test {
  protected:
@@ -182,8 +202,10 @@ TEST_F(TabStripAccessibleTest, KeysMoveAFocusOverTheTabsThatReadersSee) {
   strip_->OnCloseRequest = [&](TQelAeroTab& tab, CloseRequestSource) { closeAsked.push_back(tab.Index()); };
   AccessibleEventLog log;
   SetForegroundWindow(frame_);
+  const std::vector<uint32_t> unfocused = Rendered(strip_->TabAt(0)->hwnd());
   SetFocus(strip_->TabAt(0)->hwnd());
   ASSERT_EQ(GetFocus(), strip_->TabAt(0)->hwnd());
+  EXPECT_NE(Rendered(strip_->TabAt(0)->hwnd()), unfocused) << "a focus rectangle shows on the tab";
 
   auto press = [&](WPARAM key) { SendMessageW(GetFocus(), WM_KEYDOWN, key, 0); };
   press(VK_RIGHT);
