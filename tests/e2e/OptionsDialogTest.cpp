@@ -486,6 +486,7 @@ TEST_F(OptionsDialog, KeysChangePagesReachControlsByTheirAccessKeysAndEscCancels
   PressKey(VK_TAB, /*ctrl=*/true);
   EXPECT_TRUE(WaitUntil([&] { return page() == kTabs && PageShown(dialog, Dlg::kRbTabDupe); })) << page();
   PressKey(VK_TAB, true, /*shift=*/true);
+  EXPECT_TRUE(WaitUntil([&] { return page() == kGeneral; })) << page();
   PressKey(VK_TAB, true, true);
   EXPECT_TRUE(WaitUntil([&] { return page() == kAdvanced; })) << "round the front: " << page();
   PressKey(VK_TAB, true);
