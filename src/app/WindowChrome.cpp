@@ -5,14 +5,28 @@
 #include <algorithm>
 
 #include "app/AppContext.h"
+#include "app/Commands.h"
+#include "app/KeyboardMap.h"
 #include "win/Looks.h"
 #include "host/ExplorerHost.h"
 #include "host/ViewCommands.h"
 #include "settings/Settings.h"
 #include "win/Dpi.h"
 #include "win/PngImageList.h"
+#include "win/Text.h"
 
 namespace qel {
+
+namespace {
+
+// The key of a command as its menu item shows it ("Alt+Left"); empty without one.
+std::wstring ShortcutOf(unsigned command) {
+  for (const HiddenShortcut& shortcut : HiddenShortcuts())
+    if (shortcut.command == command) return ToWide(ShortcutText(shortcut.chord));
+  return {};
+}
+
+}  // namespace
 namespace {
 
 constexpr int kImageBack = 12;
@@ -88,6 +102,10 @@ void WindowChrome::CreateBars(const Menus& menus) {
   });
   for (TQelComboButton* button : toolbarButtons_)
     if (button) button->SetShowHint(true);
+  // Readers are told the keys of the commands the icon buttons stand for.
+  const unsigned commands[3] = {kCmdBack, kCmdForward, kCmdUp};
+  for (int i = 0; i < 3; ++i)
+    if (toolbarButtons_[i]) toolbarButtons_[i]->SetAccessibleShortcut(ShortcutOf(commands[i]));
   // Their arrows list the places the tab has been, back and forward.
   if (toolbarButtons_[0]) toolbarButtons_[0]->SetAccessibleArrowName(L"Back list");
   if (toolbarButtons_[1]) toolbarButtons_[1]->SetAccessibleArrowName(L"Forward list");

@@ -174,7 +174,7 @@ TEST_F(Accessibility, ButtonsAndCrumbsReadTheirNamesRolesAndStates) {
     bool popup;
     const wchar_t* shortcut;
   };
-  for (const Row& row : {Row{0, ROLE_SYSTEM_PUSHBUTTON, false, L""}, Row{2, ROLE_SYSTEM_PUSHBUTTON, false, L""},
+  for (const Row& row : {Row{0, ROLE_SYSTEM_PUSHBUTTON, false, L"Alt+Left"}, Row{2, ROLE_SYSTEM_PUSHBUTTON, false, L"Alt+Up"},
                          Row{3, ROLE_SYSTEM_BUTTONMENU, true, L""}, Row{4, ROLE_SYSTEM_BUTTONMENU, true, L"Alt+T"},
                          Row{7, ROLE_SYSTEM_BUTTONMENU, true, L"Alt+A"}}) {
     const AccessibleElement& button = bar[row.index];
