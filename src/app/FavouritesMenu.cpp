@@ -29,6 +29,8 @@ namespace {
 
 // The three commands; the separator below them comes only with a favourite to set apart.
 constexpr int kFavoritesCommandItems = 3;
+// An item's data until its icon is looked up, when it is first drawn.
+constexpr int kIconNotLookedUp = kNoIcon + 1;
 
 // The locale's order, without regard to case, as the menu lists names.
 bool LocaleLess(std::u16string_view a, std::u16string_view b) {
@@ -50,6 +52,9 @@ void FavouritesMenu::SetUp() {
   Rebuild();
 }
 
+// Only the names and kinds are read here: each item's icon is looked up when the item is
+// first drawn and its hint when it is first selected, so that a menu of thousands of
+// favourites is built at once and costs only what it shows.
 void FavouritesMenu::Rebuild() {
   HMENU menu = menu_.get();
   if (!menu) return;
@@ -62,24 +67,44 @@ void FavouritesMenu::Rebuild() {
     FavouriteItem item;
     item.name = ToWide(entry.name);
     item.caption = ToWide(EscapeAmpersands(entry.name));
-    int icon = -1;
-    if (entry.kind == FavouriteKind::Folder) {
-      std::wstring location = ToWide(ReadFolderFavourite(registry, entry.name));
-      item.hint = FolderFavouriteText(location);
-      if (location.starts_with(L"\\\\")) site_.EnsureNetworkIcons();
-      icon = FolderFavouriteIcon(location);
-    } else {
-      item.group = true;
-      std::optional<FolderGroup> group = ReadGroup(registry, entry.name);
-      item.hint = group ? FolderGroupHint(*group) : L"Folder Group:";
-      icon = FolderGroupIcon();
-    }
+    item.group = entry.kind == FavouriteKind::Group;
     if (items_.empty()) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     items_.push_back(item);
-    // -1 and -2 on a network favourite are the placeholders the warm-up replaces.
-    bool network = !item.group && item.hint.starts_with(L"\\\\");
-    AppendIconItem(menu, id, ToU16(item.caption), network || icon >= 0 ? icon : kNoIcon);
+    AppendIconItem(menu, id, ToU16(item.caption), kIconNotLookedUp);
   }
+}
+
+void FavouritesMenu::OnDrawItem(DRAWITEMSTRUCT& draw) {
+  if (draw.CtlType != ODT_MENU || draw.itemID < kFavouriteItemIds.first || draw.itemID > kFavouriteItemIds.last) return;
+  size_t index = draw.itemID - kFavouriteItemIds.first;
+  if (index >= items_.size() || static_cast<int>(static_cast<LONG_PTR>(draw.itemData)) != kIconNotLookedUp) return;
+  int icon = FolderGroupIcon();
+  if (!items_[index].group) {
+    Win32Registry registry;
+    std::wstring location = ToWide(ReadFolderFavourite(registry, ToU16(items_[index].name)));
+    if (location.starts_with(L"\\\\")) site_.EnsureNetworkIcons();
+    icon = FolderFavouriteIcon(location);
+    // -1 and -2 on a network favourite are the placeholders the warm-up replaces.
+    if (icon < 0 && !location.starts_with(L"\\\\")) icon = kNoIcon;
+  }
+  MENUITEMINFOW info{};
+  info.cbSize = sizeof(info);
+  info.fMask = MIIM_DATA;
+  info.dwItemData = static_cast<ULONG_PTR>(static_cast<LONG_PTR>(icon));
+  SetMenuItemInfoW(menu_.get(), draw.itemID, FALSE, &info);
+  draw.itemData = info.dwItemData;
+}
+
+const std::wstring& FavouritesMenu::HintOf(FavouriteItem& item) {
+  if (item.hint) return *item.hint;
+  Win32Registry registry;
+  if (item.group) {
+    std::optional<FolderGroup> group = ReadGroup(registry, ToU16(item.name));
+    item.hint = group ? FolderGroupHint(*group) : L"Folder Group:";
+  } else {
+    item.hint = FolderFavouriteText(ToWide(ReadFolderFavourite(registry, ToU16(item.name))));
+  }
+  return *item.hint;
 }
 
 void FavouritesMenu::OnPopup() {
@@ -104,8 +129,9 @@ bool FavouritesMenu::OnCommand(unsigned id) {
 void FavouritesMenu::OnMenuSelect(unsigned id) {
   if (id < kFavouriteItemIds.first || id > kFavouriteItemIds.last) return;
   size_t index = id - kFavouriteItemIds.first;
-  if (index >= items_.size() || items_[index].hint.empty()) return;
-  site_.ShowMenuItemHint(items_[index].caption, items_[index].hint);
+  if (index >= items_.size()) return;
+  const std::wstring& hint = HintOf(items_[index]);
+  if (!hint.empty()) site_.ShowMenuItemHint(items_[index].caption, hint);
 }
 
 void FavouritesMenu::AddThisFolder() {

@@ -5,6 +5,7 @@
 // the Edit Favorites dialog. GUI thread only.
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ class FavouritesMenu {
   bool OnCommand(unsigned id);
   // WM_MENUSELECT on one of the menu's items.
   void OnMenuSelect(unsigned id);
+  // WM_DRAWITEM, before the icon is drawn: a favourite's icon is looked up the first time.
+  void OnDrawItem(DRAWITEMSTRUCT& draw);
 
   void AddThisFolder();
   // Adds a folder to the favourites (also the context menus' "&Add to Favorites...").
@@ -66,9 +69,11 @@ class FavouritesMenu {
   struct FavouriteItem {
     std::wstring name;
     std::wstring caption;
-    std::wstring hint;
+    // Read when the item is first selected.
+    std::optional<std::wstring> hint;
     bool group = false;
   };
+  const std::wstring& HintOf(FavouriteItem& item);
 
   void OpenFolderFavourite(const std::wstring& name, bool newTab);
   void OpenFolderGroup(const std::wstring& name, bool replace);

@@ -327,6 +327,7 @@ void TEHostClientWin::FormClose() {
 }
 
 LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_DRAWITEM) favourites_.OnDrawItem(*reinterpret_cast<DRAWITEMSTRUCT*>(lp));
   if (auto answer = navigation_.HandleMessage(msg, wp, lp)) return *answer;
   switch (msg) {
     case WM_CLOSE: FormClose();

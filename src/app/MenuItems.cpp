@@ -12,8 +12,10 @@ namespace nav {
 
 bool CtrlHeld() { return GetKeyState(VK_CONTROL) < 0; }
 
+// From the end: each deletion from the front moves every item after it.
 void ClearMenuFrom(HMENU menu, int first) {
-  while (GetMenuItemCount(menu) > first) DeleteMenu(menu, first, MF_BYPOSITION);
+  for (int position = GetMenuItemCount(menu) - 1; position >= first; --position)
+    DeleteMenu(menu, static_cast<UINT>(position), MF_BYPOSITION);
 }
 
 // An item whose icon (an index of the small system image list) is drawn by the window

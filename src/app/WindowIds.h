@@ -78,7 +78,6 @@ struct MenuIdRange {
 };
 inline constexpr MenuIdRange kHistoryItemIds{0x6000, 0x60FF};
 inline constexpr MenuIdRange kCrumbMenuItemIds{0x6100, 0x6FFF};
-inline constexpr MenuIdRange kFavouriteItemIds{0x7000, 0x77FF};
 // The places of the Back and Forward buttons' lists: an item's id is kTabWayMiddle plus
 // the steps to its place (negative back).
 inline constexpr MenuIdRange kTabWayItemIds{0x7800, 0x78FF};
@@ -87,5 +86,7 @@ inline constexpr unsigned kTabWayMiddle = 0x7880;
 // windows from kClosedWindowItemsFirst.
 inline constexpr MenuIdRange kRecentlyClosedItemIds{0x7900, 0x79FF};
 inline constexpr unsigned kClosedWindowItemsFirst = 0x7980;
+// Room for 24 576 favourites: with 2 048 the menu stopped short of a long list's end.
+inline constexpr MenuIdRange kFavouriteItemIds{0x8000, 0xDFFF};
 
 }  // namespace qel

@@ -411,5 +411,42 @@ TEST_F(Favourites, ItemsShowTheirHintsAndANameWithAnAmpersandOpens) {
   EXPECT_TRUE(WaitForTitle(main, Title(L"Bravo")));
 }
 
+// Five thousand favourites: the menu shows with the window answering, an item's hint and
+// icon are looked up as it is reached, and the last one opens.
+TEST_F(Favourites, AMenuOfFiveThousandFavouritesOpensAndItsLastItemOpens) {
+  {
+    Win32Registry registry;
+    auto key = registry.CreateKey(kFavouritesKey);
+    ASSERT_TRUE(key);
+    for (int i = 0; i < 4999; ++i) {
+      std::u16string name = u"Fav " + ToU16(std::to_wstring(10000 + i));
+      ASSERT_TRUE(key->Write(name, i % 50 ? RegistryValue::String(ToU16(Folder(L"Alpha")))
+                                          : RegistryValue::Binary(GroupOf({Folder(L"Alpha"), Folder(L"Bravo")}, 0))));
+    }
+    ASSERT_TRUE(key->Write(u"Last", RegistryValue::String(ToU16(Folder(L"Charlie")))));
+  }
+  std::optional<RunningProgram> program;
+  HWND main = StartOn(program, Folder(L"Echo"), L"Echo", L"/force");
+  SetCursorPos(5, GetSystemMetrics(SM_CYSCREEN) - 5);
+  HWND button = WaitForBarButton(main, L"F&avorites");
+  ASSERT_NE(button, nullptr);
+  Foreground(main);
+  ClickWindow(button, 5, 5);
+  ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(program->id()) != nullptr; }));
+  DWORD_PTR answer = 0;
+  EXPECT_TRUE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, kWaitTimeoutMs, &answer));
+  for (int i = 0; i < 4; ++i) PressKey(VK_DOWN);
+  const std::wstring groupHint = L"Folder Group:\r\n     " + Folder(L"Alpha") + L"\r\n     " + Folder(L"Bravo");
+  EXPECT_TRUE(WaitUntil([&] { return TooltipShows(program->id(), groupHint); })) << ShownTips(program->id());
+  PressKey(VK_DOWN);
+  EXPECT_TRUE(WaitUntil([&] { return TooltipShows(program->id(), Folder(L"Alpha")); })) << ShownTips(program->id());
+  // End goes to the last item, "Last" (the names sort "Fav ..." before it).
+  PressKey(VK_END);
+  EXPECT_TRUE(WaitUntil([&] { return TooltipShows(program->id(), Folder(L"Charlie")); })) << ShownTips(program->id());
+  PressKey(VK_RETURN);
+  ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(program->id()) == nullptr; }));
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Charlie")));
+}
+
 }  // namespace
 }  // namespace qel::test
