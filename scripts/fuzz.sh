@@ -3,7 +3,8 @@
 # seconds, then prints a table of executions and findings per target: those of this run
 # and those accumulated over every run on this machine.
 # Usage: scripts/fuzz.sh [seconds] [target...]     (60 seconds; every target by default)
-# QEL_FUZZ_RUNS=N also stops each target after N executions.
+# QEL_FUZZ_RUNS=N also stops each target after N executions; QEL_FUZZ_UNTIL=N stops each
+# once its executions over all runs (the ledger's) reach N, and skips a target already there.
 # QEL_FUZZ_JOBS=N runs up to N targets at once (1 by default: the machine is shared).
 # Each target starts from its examples in tests/fuzz/corpus/<name>/ and from what earlier
 # runs on this machine found (build/asan/fuzz/corpus/<name>/, outside the repository).
@@ -43,6 +44,17 @@ run_one() {
   local before rc=0 runs=() options=()
   before=$(find "$findings" -type f | wc -l)
   [ -n "${QEL_FUZZ_RUNS:-}" ] && runs=(-runs="$QEL_FUZZ_RUNS")
+  if [ -n "${QEL_FUZZ_UNTIL:-}" ]; then
+    local counted=0
+    counted=$(sed -n "s/^$name \([0-9]*\) .*/\1/p" "$work/ledger" 2>/dev/null | head -1)
+    local left=$((QEL_FUZZ_UNTIL - ${counted:-0}))
+    if [ "$left" -le 0 ]; then
+      echo "0 0 0 0" >"$outcomes/$name"
+      : >"$log"
+      return
+    fi
+    runs=(-runs="$left")
+  fi
   read -r -a options <<<"$(sed -n 's|^// Fuzz options: ||p' "$top/tests/fuzz/${name}Fuzz.cpp")"
   # An input that takes over 25 s hangs.
   "$bin/${name}Fuzz" -max_total_time="$seconds" "${runs[@]}" "${options[@]}" -timeout=25 -print_final_stats=1 \
