@@ -14,6 +14,7 @@
 #       dialogs, 100 menu and crumb drop-downs and 100 searches, after a first round that
 #       fills what the program keeps by design; prints the process's handles, GDI and USER
 #       objects and private memory before and after; exit 1 on more than 1 MB or 50 objects.
+#       QEL_SOAK_SCALE=N does N/100 of that (for a quick look).
 #
 # Runs in the project's private prefix (QEL_WINEPREFIX) on a virtual display of its own,
 # with the program's settings cleared first; the folders it visits are in build/soak/.
@@ -48,8 +49,38 @@ trap cleanup EXIT
 "$WINE" reg delete 'HKCU\Software\Qel\Vantrel' /f </dev/null >/dev/null 2>&1 || true
 
 if [ "$mode" = leaks ]; then
-  "$WINE" "$bin/qel_soak.exe" leaks "$tree" </dev/null 2>&1 | tr -d '\r' | grep -v '^wine:\|fixme:\|err:'
-  exit "${PIPESTATUS[0]}"
+  # Wine reports no handle, object or memory counts of another process: the driver asks
+  # here (build/soak/measure.request) and gets what Linux knows of the program's process:
+  # its private memory (RssAnon, KB), its open files and its threads.
+  answer_measures() {
+    while :; do
+      if [ -e "$work/measure.request" ]; then
+        rm -f "$work/measure.request"
+        # The program's process in this prefix: of the processes of that name, the one
+        # with the most threads (the loader's stubs have few).
+        local pid="" most=0 p count
+        for p in $(pgrep -f 'QelExplorer.exe'); do
+          tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
+          count=$(sed -n 's/^Threads:[[:space:]]*//p' "/proc/$p/status" 2>/dev/null)
+          if [ "${count:-0}" -gt "$most" ]; then most=$count pid=$p; fi
+        done
+        if [ -n "$pid" ]; then
+          local rss files threads
+          rss=$(sed -n 's/^RssAnon:[[:space:]]*\([0-9]*\).*/\1/p' "/proc/$pid/status")
+          files=$(ls "/proc/$pid/fd" | wc -l)
+          threads=$(sed -n 's/^Threads:[[:space:]]*//p' "/proc/$pid/status")
+          echo "$rss $files $threads" >"$work/measure.answer.new" && mv "$work/measure.answer.new" "$work/measure.answer"
+        fi
+      fi
+      sleep 0.2
+    done
+  }
+  answer_measures &
+  answerer=$!
+  "$WINE" "$bin/qel_soak.exe" leaks "$tree" ${QEL_SOAK_SCALE:-100} </dev/null 2>&1 | tr -d '\r' | grep -v '^wine:\|fixme:\|err:'
+  status=${PIPESTATUS[0]}
+  kill "$answerer" 2>/dev/null
+  exit "$status"
 fi
 
 RANDOM=${QEL_SOAK_SEED:-1}

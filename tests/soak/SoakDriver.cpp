@@ -5,14 +5,16 @@
 //   qel_soak.exe check LOG KILLED TREE  after a kill (KILLED: Unix time in ms) and a
 //                                       restart: the window's tabs against LOG, and the
 //                                       stores whole; one line per mismatch, exit 1 on any
-//   qel_soak.exe leaks TREE             starts the program, repeats what long use does and
+//   qel_soak.exe leaks TREE [SCALE]     starts the program, repeats what long use does and
 //                                       prints the process's handles, objects and private
 //                                       memory before and after; exit 1 beyond the bounds
 // TREE is a folder the driver fills with folders and files to visit.
 #include <windows.h>
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "app/Commands.h"
 #include "favourites/FavouriteStore.h"
 #include "navigation/HistoryList.h"
+#include "navigation/SearchBox.h"
 #include "navigation/SearchBuilder.h"
 #include "settings/Win32Registry.h"
 #include "shell/Files.h"
@@ -121,7 +124,7 @@ void Act(HWND main, std::mt19937& random, const std::wstring& tree, int& favouri
     case 3: SendAtom(main, QM_NAVIGATEATOM, folder()); break;
     case 4: Send(main, QM_GOUP, 0, 0); break;
     case 5:
-      if (TabTexts(main).size() > 1 && Foreground(main)) PressKey('W', true);
+      if (TabTexts(main).size() > 1) PostMessageW(main, WM_COMMAND, kCmdCloseTab, 0);
       break;
     case 6:
       if (Foreground(main)) PressKey(VK_TAB, true);
@@ -287,37 +290,73 @@ int CheckMode(const std::wstring& log, long long killed, const std::wstring& tre
   return mismatches ? 1 : 0;
 }
 
+HWND SearchEditOf(HWND main) {
+  HWND found = nullptr;
+  EnumChildWindows(
+      main,
+      [](HWND child, LPARAM lp) -> BOOL {
+        if (ClassOf(child) != L"TQelAeroEdit" || GetDlgCtrlID(child) != static_cast<int>(SearchBox::kEditId)) return TRUE;
+        *reinterpret_cast<HWND*>(lp) = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
 struct Usage {
   DWORD handles = 0, gdi = 0, user = 0;
   SIZE_T privateBytes = 0;
+  // Wine reports none of the above for another process: scripts/soak.sh answers with
+  // what Linux knows of the program's process (its private memory, its open files and its
+  // threads), through two files in TREE's folder.
+  std::string linux;
 };
 
-Usage UsageOf(HANDLE process) {
+std::string AskLinux(const std::wstring& tree) {
+  std::wstring folder = tree.substr(0, tree.find_last_of(L'\\') + 1);
+  std::wstring request = folder + L"measure.request", answer = folder + L"measure.answer";
+  DeleteFileW(answer.c_str());
+  HANDLE file = CreateFileW(request.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  CloseHandle(file);
+  std::optional<std::vector<uint8_t>> bytes;
+  WaitUntil([&] { return (bytes = ReadWholeFile(answer)).has_value() && !bytes->empty() && bytes->back() == '\n'; }, 10000);
+  DeleteFileW(answer.c_str());
+  return bytes ? std::string(bytes->begin(), bytes->end() - 1) : std::string();
+}
+
+Usage UsageOf(HANDLE process, const std::wstring& tree) {
   Usage usage;
-  GetProcessHandleCount(process, &usage.handles);
+  usage.linux = AskLinux(tree);
+  if (!GetProcessHandleCount(process, &usage.handles)) std::fprintf(stderr, "no handle count: %lu\n", GetLastError());
   usage.gdi = GetGuiResources(process, GR_GDIOBJECTS);
   usage.user = GetGuiResources(process, GR_USEROBJECTS);
   PROCESS_MEMORY_COUNTERS_EX counters{};
   counters.cb = sizeof(counters);
   if (GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters)))
     usage.privateBytes = counters.PrivateUsage;
+  else
+    std::fprintf(stderr, "no memory counters: %lu\n", GetLastError());
   return usage;
 }
 
-int LeaksMode(const std::wstring& tree) {
+int LeaksMode(const std::wstring& tree, int scale) {
   MakeTree(tree);
   RunningProgram program(Quoted(tree));
   HWND main = program.WaitForMainWindow();
-  if (!main) return 1;
+  if (!main) {
+    std::fprintf(stderr, "the program showed no window\n");
+    return 1;
+  }
   WaitUntil([&] { return WaitForBarButton(main, L"F&avorites", 1000) != nullptr; });
   HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, program.id());
+  if (!process) std::fprintf(stderr, "the program's process cannot be opened: %lu\n", GetLastError());
   DWORD pid = program.id();
   auto folder = [&](int i) { return tree + L"\\" + kFolders[i % std::size(kFolders)]; };
   auto openClose = [&](int i) {
     SendAtom(main, QM_OPENTABATOM, folder(i));
     WaitUntil([&] { return TabTexts(main).size() == 2; }, 5000);
-    Foreground(main);
-    PressKey('W', true);
+    PostMessageW(main, WM_COMMAND, kCmdCloseTab, 0);
     WaitUntil([&] { return TabTexts(main).size() == 1; }, 5000);
   };
   auto navigate = [&](int i) {
@@ -341,36 +380,57 @@ int LeaksMode(const std::wstring& tree) {
     PressKey(VK_ESCAPE);
     WaitUntil([&] { return ShownMenuWindow(pid) == nullptr; }, 5000);
   };
+  // The search box's words set and Enter given to it as messages: the keyboard's focus
+  // cannot be relied on across a thousand repetitions here.
   auto search = [&](int i) {
     navigate(0);
-    Foreground(main);
-    PressKey(VK_F3);
-    Sleep(50);
-    TypeText(i % 2 ? L"notes" : L"report");
-    PressKey(VK_RETURN);
+    PostMessageW(main, WM_COMMAND, kCmdToggleSearch, 0);
+    HWND edit = nullptr;
+    WaitUntil([&] { return (edit = SearchEditOf(main)) != nullptr && IsWindowVisible(edit); }, 5000);
+    if (!edit) return;
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(i % 2 ? L"notes" : L"report"));
+    PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
     WaitUntil([&] { return WindowText(main).find(L"Search Results") != std::wstring::npos; }, 5000);
   };
   auto round = [&](int scale) {
-    for (int i = 0; i < 5 * scale; ++i) openClose(i);
-    for (int i = 0; i < 5 * scale; ++i) navigate(i);
-    for (int i = 0; i < scale; ++i) options();
-    for (int i = 0; i < scale; ++i) menus(i);
-    for (int i = 0; i < scale; ++i) search(i);
+    auto phase = [&](const char* what, int count, const std::function<void(int)>& step) {
+      ULONGLONG start = GetTickCount64();
+      for (int i = 0; i < count; ++i) step(i);
+      std::fprintf(stderr, "%5d %-28s %6llu ms, %zu tabs\n", count, what, GetTickCount64() - start, TabTexts(main).size());
+    };
+    phase("tab open/close cycles", 5 * scale, openClose);
+    phase("navigations", 5 * scale, navigate);
+    phase("options dialogs", scale, [&](int) { options(); });
+    phase("menu and crumb drop-downs", scale, menus);
+    phase("searches", scale, search);
     navigate(0);
     InputTaken(main);
   };
   // A first round fills what the program keeps by design (icons, the shell's caches).
   round(4);
-  Usage before = UsageOf(process);
-  round(100);
-  Usage after = UsageOf(process);
+  Usage before = UsageOf(process, tree);
+  round(scale);
+  Usage after = UsageOf(process, tree);
   std::printf("                 before      after     growth\n");
   std::printf("handles     %10lu %10lu %10ld\n", before.handles, after.handles, long(after.handles) - long(before.handles));
   std::printf("GDI objects %10lu %10lu %10ld\n", before.gdi, after.gdi, long(after.gdi) - long(before.gdi));
   std::printf("USER objects%10lu %10lu %10ld\n", before.user, after.user, long(after.user) - long(before.user));
   std::printf("private KB  %10zu %10zu %10lld\n", before.privateBytes / 1024, after.privateBytes / 1024,
               (static_cast<long long>(after.privateBytes) - static_cast<long long>(before.privateBytes)) / 1024);
-  bool ok = long(after.handles) - long(before.handles) <= 50 && long(after.gdi) - long(before.gdi) <= 50 &&
+  std::printf("as Linux sees the process (private KB, open files, threads): before %s, after %s\n",
+              before.linux.c_str(), after.linux.c_str());
+  long long linuxGrowth = 0;
+  int objectsGrowth = 0;
+  {
+    long long b1 = 0, a1 = 0;
+    int b2 = 0, a2 = 0, b3 = 0, a3 = 0;
+    if (std::sscanf(before.linux.c_str(), "%lld %d %d", &b1, &b2, &b3) == 3 &&
+        std::sscanf(after.linux.c_str(), "%lld %d %d", &a1, &a2, &a3) == 3) {
+      linuxGrowth = (a1 - b1) * 1024;
+      objectsGrowth = (a2 - b2) + (a3 - b3);
+    }
+  }
+  bool ok = linuxGrowth <= (1 << 20) && objectsGrowth <= 50 && long(after.handles) - long(before.handles) <= 50 && long(after.gdi) - long(before.gdi) <= 50 &&
             long(after.user) - long(before.user) <= 50 &&
             static_cast<long long>(after.privateBytes) - static_cast<long long>(before.privateBytes) <= (1 << 20);
   std::printf("%s\n", ok ? "within the bounds (1 MB, 50 objects)" : "beyond the bounds (1 MB, 50 objects)");
@@ -386,7 +446,8 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<std::wstring> args(argv + 1, argv + argc);
   if (args.size() == 4 && args[0] == L"act") return ActMode(static_cast<unsigned>(std::wcstoul(args[1].c_str(), nullptr, 10)), args[2], args[3]);
   if (args.size() == 4 && args[0] == L"check") return CheckMode(args[1], std::wcstoll(args[2].c_str(), nullptr, 10), args[3]);
-  if (args.size() == 2 && args[0] == L"leaks") return LeaksMode(args[1]);
+  if ((args.size() == 2 || args.size() == 3) && args[0] == L"leaks")
+    return LeaksMode(args[1], args.size() == 3 ? std::max(1, _wtoi(args[2].c_str())) : 100);
   std::fprintf(stderr, "usage: qel_soak.exe act SEED LOG TREE | check LOG KILLED TREE | leaks TREE\n");
   return 2;
 }
