@@ -60,8 +60,8 @@ if [ "$mode" = leaks ]; then
         # with the most threads (the loader's stubs have few).
         local pid="" most=0 p count
         for p in $(pgrep -f 'QelExplorer.exe'); do
-          tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
-          count=$(sed -n 's/^Threads:[[:space:]]*//p' "/proc/$p/status" 2>/dev/null)
+          tr '\0' '\n' 2>/dev/null <"/proc/$p/environ" | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
+          count=$(sed -n 's/^Threads:[[:space:]]*//p' 2>/dev/null <"/proc/$p/status")
           if [ "${count:-0}" -gt "$most" ]; then most=$count pid=$p; fi
         done
         if [ -n "$pid" ]; then

@@ -369,14 +369,15 @@ int LeaksMode(const std::wstring& tree, int scale) {
     if (dialog) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     WaitUntil([&] { return !IsWindow(dialog); }, 5000);
   };
+  int menusShown = 0;
   auto menus = [&](int i) {
-    HWND button = i % 2 ? WaitForBarButton(main, L"F&avorites", 5000) : ShownBarButton(main, kFolders[0]);
+    HWND button = i % 2 ? WaitForBarButton(main, L"F&avorites", 5000) : ShownBarButton(main, L"tree");
     if (!button) return;
     RECT r{};
     GetClientRect(button, &r);
     Foreground(main);
     ClickWindow(button, i % 2 ? 5 : r.right - 5, 5);
-    WaitUntil([&] { return ShownMenuWindow(pid) != nullptr; }, 5000);
+    if (WaitUntil([&] { return ShownMenuWindow(pid) != nullptr; }, 5000)) ++menusShown;
     PressKey(VK_ESCAPE);
     WaitUntil([&] { return ShownMenuWindow(pid) == nullptr; }, 5000);
   };
@@ -406,11 +407,13 @@ int LeaksMode(const std::wstring& tree, int scale) {
     navigate(0);
     InputTaken(main);
   };
-  // A first round fills what the program keeps by design (icons, the shell's caches).
+  // A first round fills what the program keeps by design (icons, the shell's caches). The
+  // crumb drop-downs are the arrow menus of the crumb of TREE, which every folder visited is in.
   round(4);
   Usage before = UsageOf(process, tree);
   round(scale);
   Usage after = UsageOf(process, tree);
+  std::printf("menus and drop-downs shown: %d\n", menusShown);
   std::printf("                 before      after     growth\n");
   std::printf("handles     %10lu %10lu %10ld\n", before.handles, after.handles, long(after.handles) - long(before.handles));
   std::printf("GDI objects %10lu %10lu %10ld\n", before.gdi, after.gdi, long(after.gdi) - long(before.gdi));
