@@ -171,6 +171,8 @@ constexpr std::array kTable = {
     Hidden(kCmdFilterHideSelection, u"filter hide selection", Key(vk::kInsert, kAlt), H::kFilterHideSelection),
     Hidden(kCmdClearFilter, u"clear filter", Key(vk::kInsert, kCtrl), H::kClearFilter),
     Hidden(kCmdAddressBar, u"toggle location bar", Key(vk::kF4), H::kAddressBar),
+    Hidden(kCmdFocusAddressBar, u"address bar", Key('D', kAlt), H::kFocusAddressBar),
+    Hidden(kCmdFocusAddressBar, u"location", Key('L', kCtrl), H::kFocusAddressBar),
 };
 
 bool Available(Availability availability, CommandSystem system) {

@@ -76,6 +76,7 @@ enum class CommandHandler : uint8_t {
   kClearFilter,
   kClearMenuTabFilter,
   kAddressBar,
+  kFocusAddressBar,
   kClearHistory,
   kShowFullPaths,
   kOpenTabset,

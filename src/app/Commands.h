@@ -78,6 +78,7 @@ enum NavigationCommand : unsigned {
   kCmdAddressBar = 1400,  // "&Address Bar" (F4)
   kCmdClearHistory,       // "Clear History"
   kCmdShowFullPaths,      // "Show Paths"
+  kCmdFocusAddressBar,    // Alt+D and Ctrl+L: the address box, opened or not
 };
 
 // The search box: "&Search Bar" (F3) and its hidden twin "toggle search".

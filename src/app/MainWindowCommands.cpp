@@ -108,6 +108,7 @@ void TEHostClientWin::RunCommand(CommandHandler handler, unsigned id) {
       return OnActiveHost(GoUp);
     case H::kToggleSearch: search_.Toggle(); return;
     case H::kAddressBar: navigation_.ToggleAddressBox(); return;
+    case H::kFocusAddressBar: navigation_.FocusAddressBox(); return;
     case H::kClearHistory: navigation_.ClearHistory(); return;
     case H::kShowFullPaths: navigation_.ToggleFullPaths(); return;
     case H::kAddThisFolder: favourites_.AddThisFolder(); return;

@@ -453,10 +453,25 @@ bool NavigationAids::AddressBoxOpen() const {
 }
 
 void NavigationAids::ToggleAddressBox() {
-  if (AddressBoxOpen())
-    CloseNavigationEdits();
-  else
+  HWND edit = edLocation_.hwnd();
+  if (!AddressBoxOpen()) {
     OpenAddressBox();
+  } else if (SendMessageW(edit, EM_GETMODIFY, 0, 0)) {
+    // Text the user typed is not thrown away by a second F4: the box keeps it and the keys.
+    SetFocus(edit);
+  } else {
+    CloseNavigationEdits();
+  }
+}
+
+void NavigationAids::FocusAddressBox() {
+  if (!AddressBoxOpen()) {
+    OpenAddressBox();
+    return;
+  }
+  HWND edit = edLocation_.hwnd();
+  SetFocus(edit);
+  SendMessageW(edit, EM_SETSEL, 0, -1);
 }
 
 void NavigationAids::OpenAddressBox() {
@@ -484,6 +499,7 @@ void NavigationAids::OpenAddressBox() {
 void NavigationAids::CloseNavigationEdits() {
   if (closingEdits_) return;
   closingEdits_ = true;
+  HideNotFoundBalloon();
   KillTimer(site_.Window(), TimerId(WindowTimer::kEdLocation));
   HWND edit = edLocation_.hwnd();
   HWND focus = GetFocus();
@@ -509,6 +525,7 @@ void NavigationAids::EdLocationTimerTimer() {
 std::optional<LRESULT> NavigationAids::edLocationMessage(UINT msg, WPARAM wp, LPARAM) {
   switch (msg) {
     case WM_KEYDOWN:
+      HideNotFoundBalloon();
       if (wp == VK_ESCAPE) {
         CloseNavigationEdits();
         return 0;
@@ -526,6 +543,7 @@ std::optional<LRESULT> NavigationAids::edLocationMessage(UINT msg, WPARAM wp, LP
       SetTimer(site_.Window(), TimerId(WindowTimer::kEdLocation), 50, nullptr);
       return std::nullopt;
     case WM_KILLFOCUS:
+      HideNotFoundBalloon();
       // edLocationExit: the box closes as soon as the keys go elsewhere, once the edit
       // has let them go.
       if (AddressBoxOpen()) PostMessageW(site_.Window(), WM_TIMER, TimerId(WindowTimer::kEdLocation), 0);
@@ -544,8 +562,11 @@ bool NavigationAids::SubmitTypedLocation() {
     CloseNavigationEdits();
     return true;
   }
-  unique_pidl location = ResolveTypedLocation(text, App().isWin7OrLater);
-  if (!location) return false;
+  unique_pidl location = ResolveTypedLocation(text, App().isWin7OrLater, TabFolderPath());
+  if (!location) {
+    ShowNotFoundBalloon(text);
+    return true;
+  }
   std::wstring selectName;
   ApplyFileRule(location.get(), selectName);
   host->State().FSelectName = ToU16(selectName);
@@ -556,15 +577,60 @@ bool NavigationAids::SubmitTypedLocation() {
 
 void NavigationAids::SubmitTypedLocationInNewTab() {
   std::wstring text = WindowText(edLocation_.hwnd());
-  unique_pidl location = ResolveTypedLocation(text, App().isWin7OrLater);
+  unique_pidl location = ResolveTypedLocation(text, App().isWin7OrLater, TabFolderPath());
   if (!location) {
     MessageBeep(0);
+    ShowNotFoundBalloon(text);
     return;
   }
   std::wstring selectName;
   ApplyFileRule(location.get(), selectName);
   site_.OpenTab(location.get(), selectName, 0);
   CloseNavigationEdits();
+}
+
+std::wstring NavigationAids::TabFolderPath() {
+  TExplorerHost* host = site_.ActiveHost();
+  return host && host->FolderPidl() ? PathFromPidl(host->FolderPidl()) : std::wstring();
+}
+
+void NavigationAids::ShowNotFoundBalloon(const std::wstring& text) {
+  HWND edit = edLocation_.hwnd();
+  std::wstring message = L"Qel Explorer can't find '" + text + L"'. Check the spelling and try again.";
+  EDITBALLOONTIP tip{sizeof(tip), L"", message.c_str(), TTI_NONE};
+  if (SendMessageW(edit, EM_SHOWBALLOONTIP, 0, reinterpret_cast<LPARAM>(&tip))) return;
+  // Wine's edit control shows no balloon of its own: a tracking balloon of ours stands in.
+  TOOLINFOW info{};
+  info.cbSize = sizeof(info);
+  info.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+  info.hwnd = edit;
+  info.uId = 1;
+  if (!balloon_) {
+    balloon_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_BALLOON | TTS_NOPREFIX |
+                               TTS_ALWAYSTIP, 0, 0, 0, 0, site_.Window(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!balloon_) return;
+    info.lpszText = const_cast<wchar_t*>(L"");
+    SendMessageW(balloon_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+  }
+  const DpiScale scale = ScaleOfWindow(edit);
+  SendMessageW(balloon_, TTM_SETMAXTIPWIDTH, 0, scale.Size(320));
+  info.lpszText = message.data();
+  SendMessageW(balloon_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
+  RECT box{};
+  GetWindowRect(edit, &box);
+  SendMessageW(balloon_, TTM_TRACKPOSITION, 0, MAKELPARAM(box.left + scale.Size(16), box.bottom));
+  SendMessageW(balloon_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&info));
+}
+
+void NavigationAids::HideNotFoundBalloon() {
+  HWND edit = edLocation_.hwnd();
+  if (edit) SendMessageW(edit, EM_HIDEBALLOONTIP, 0, 0);
+  if (!balloon_) return;
+  TOOLINFOW info{};
+  info.cbSize = sizeof(info);
+  info.hwnd = edit;
+  info.uId = 1;
+  SendMessageW(balloon_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&info));
 }
 
 }  // namespace qel

@@ -116,6 +116,8 @@ class NavigationAids {
   // View > Address Bar (LocationBar1Click).
   void ToggleAddressBox();
   void OpenAddressBox();
+  // Alt+D and Ctrl+L: opens the box, or selects its text when it is open.
+  void FocusAddressBox();
   // Closes the address box and the search box, and gives the bar its crumbs back.
   void CloseNavigationEdits();
   // Ctrl+Enter in the address box.
@@ -138,6 +140,12 @@ class NavigationAids {
   std::optional<LRESULT> edLocationMessage(UINT msg, WPARAM wp, LPARAM lp);
   // Enter: true when the key was used up.
   bool SubmitTypedLocation();
+  // The active tab's folder as a path; empty outside the file system.
+  std::wstring TabFolderPath();
+  // Under the address box: what was typed leads nowhere. Hidden by the next key, the box
+  // closing or the keys going elsewhere.
+  void ShowNotFoundBalloon(const std::wstring& text);
+  void HideNotFoundBalloon();
   void NavigateToLocation(LPCITEMIDLIST location);
   void CrumbDropDown(TQelComboButton& crumb);
   void BCHostMouseDown();
@@ -161,6 +169,8 @@ class NavigationAids {
 
   TQelAeroEdit edLocation_;
   HWND edLocImage_ = nullptr;
+  // The stand-in for the edit's own balloon; made when first needed, owned by the window.
+  HWND balloon_ = nullptr;
   unique_hicon edLocIcon_;
   bool closingEdits_ = false;
   // Enter was used up: the character it makes is not the edit's either.

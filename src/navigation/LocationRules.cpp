@@ -1,6 +1,8 @@
 #include "navigation/LocationRules.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 #include "shell/CaseFolding.h"
 #include "shell/PathText.h"
@@ -64,7 +66,112 @@ std::optional<std::u16string> DriveRootOf(std::u16string_view text) {
   return std::u16string(text.substr(0, 2)) + u"\\";
 }
 
+// The root of a folder path with its trailing backslash ("C:\\", "\\\\server\\share\\"),
+// and how much of the folder it takes; none for any other text.
+std::optional<std::pair<std::u16string, size_t>> PathRoot(std::u16string_view folder) {
+  if (folder.size() >= 2 && IsAsciiLetter(folder[0]) && folder[1] == u':') {
+    if (folder.size() > 2 && folder[2] != u'\\') return std::nullopt;
+    return std::pair{std::u16string(folder.substr(0, 2)) + u"\\", std::min<size_t>(folder.size(), 3)};
+  }
+  if (!folder.starts_with(u"\\\\")) return std::nullopt;
+  size_t server = folder.find(u'\\', 2);
+  if (server == std::u16string_view::npos || server == 2) return std::nullopt;
+  size_t share = folder.find(u'\\', server + 1);
+  size_t end = share == std::u16string_view::npos ? folder.size() : share;
+  if (end == server + 1) return std::nullopt;
+  // No server or share is called "." or "..": such a folder is no path.
+  for (std::u16string_view name : {folder.substr(2, server - 2), folder.substr(server + 1, end - server - 1)})
+    if (name == u"." || name == u"..") return std::nullopt;
+  return std::pair{std::u16string(folder.substr(0, end)) + u"\\", std::min(folder.size(), end + 1)};
+}
+
+void AppendComponents(std::u16string_view text, std::vector<std::u16string_view>& parts) {
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t slash = text.find(u'\\', start);
+    std::u16string_view part = text.substr(start, slash == std::u16string_view::npos ? slash : slash - start);
+    if (part == u"..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != u".") {
+      parts.push_back(part);
+    }
+    if (slash == std::u16string_view::npos) break;
+    start = slash + 1;
+  }
+}
+
+std::u16string WithBackslashes(std::u16string_view text) {
+  std::u16string out(text);
+  for (char16_t& c : out)
+    if (c == u'/') c = u'\\';
+  return out;
+}
+
 }  // namespace
+
+bool IsRelativeForm(std::u16string_view typed) {
+  if (typed == u"." || typed == u"..") return true;
+  constexpr std::u16string_view kPrefixes[] = {u".\\", u"./", u"..\\", u"../"};
+  for (std::u16string_view prefix : kPrefixes)
+    if (typed.starts_with(prefix)) return true;
+  return false;
+}
+
+std::optional<std::u16string> JoinTypedPath(std::u16string_view folder, std::u16string_view relative) {
+  auto root = PathRoot(folder);
+  if (!root || relative.starts_with(u'\\') || relative.find(u':') != std::u16string_view::npos) return std::nullopt;
+  std::vector<std::u16string_view> parts;
+  AppendComponents(folder.substr(root->second), parts);
+  AppendComponents(relative, parts);
+  std::u16string path = root->first;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i) path += u'\\';
+    path += parts[i];
+  }
+  return path;
+}
+
+std::u16string ExpandTypedVariables(std::u16string_view typed,
+                                    const std::function<std::optional<std::u16string>(std::u16string_view)>& value) {
+  std::u16string out;
+  size_t i = 0;
+  while (i < typed.size()) {
+    size_t open = typed.find(u'%', i);
+    if (open == std::u16string_view::npos) break;
+    size_t close = typed.find(u'%', open + 1);
+    if (close == std::u16string_view::npos) break;
+    std::optional<std::u16string> known;
+    if (close > open + 1) known = value(typed.substr(open + 1, close - open - 1));
+    if (known) {
+      out.append(typed.substr(i, open - i));
+      out += *known;
+      i = close + 1;
+    } else {
+      // The closing "%" may open the next name ("%NOPE%APPDATA%").
+      out.append(typed.substr(i, close - i));
+      i = close;
+    }
+  }
+  out.append(typed.substr(std::min(i, typed.size())));
+  return out;
+}
+
+std::vector<std::u16string> TypedLocationFallbacks(std::u16string_view typed, std::u16string_view expanded,
+                                                   std::u16string_view folder) {
+  std::vector<std::u16string> tries;
+  if (expanded.empty()) return tries;
+  auto add = [&](std::u16string candidate) {
+    if (candidate.empty() || candidate == typed) return;
+    for (const std::u16string& earlier : tries)
+      if (earlier == candidate) return;
+    tries.push_back(std::move(candidate));
+  };
+  add(std::u16string(expanded));
+  std::u16string slashed = WithBackslashes(expanded);
+  add(slashed);
+  if (auto below = JoinTypedPath(folder, slashed)) add(*below);
+  return tries;
+}
 
 bool IsUrlText(std::u16string_view text) {
   return text.find(u"://") != std::u16string_view::npos || text.starts_with(u"www.");

@@ -3,10 +3,12 @@
 // addresses for the shell's "open", the short folder aliases, the special folders whose
 // display names may be typed, and the system drive some aliases hang off. No platform:
 // the special folders are named by their CSIDL numbers and resolved by the caller.
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qel {
 
@@ -79,5 +81,27 @@ bool TypedNameMatches(std::u16string_view typed, std::u16string_view displayName
 // names a drive, else the drive of the Windows folder, else "C:\".
 std::u16string SystemDriveRoot(std::optional<std::u16string_view> systemDrive,
                                std::optional<std::u16string_view> windowsFolder);
+
+// What the address box tries when the usual resolution finds nothing, and the relative
+// forms it reads against the tab's folder first (the shell would read ".." as the
+// desktop). A folder is a file-system path with a root (C:\x, \\server\share\x);
+// an empty or rootless folder has no relative forms.
+
+// ".", "..", and text beginning with ".\" or "..\" (either slash).
+bool IsRelativeForm(std::u16string_view typed);
+// `relative` (backslashes only) below `folder`, "." and ".." taken out; ".." above the
+// root stays at the root. None when `folder` has no root or `relative` is not relative
+// (a drive, a leading backslash, a colon anywhere).
+std::optional<std::u16string> JoinTypedPath(std::u16string_view folder, std::u16string_view relative);
+// Every "%NAME%" whose variable `value` knows, replaced by its value; an unknown name and
+// a lone "%" stay as typed, as the system's own expansion leaves them.
+std::u16string ExpandTypedVariables(std::u16string_view typed,
+                                    const std::function<std::optional<std::u16string>(std::u16string_view)>& value);
+// The paths to try after the usual resolution, in order, each once and never the typed
+// text itself: the text with its variables expanded (`expanded`), then with forward
+// slashes as backslashes, then that below the tab's folder. None when nothing is left
+// of the text.
+std::vector<std::u16string> TypedLocationFallbacks(std::u16string_view typed, std::u16string_view expanded,
+                                                   std::u16string_view folder);
 
 }  // namespace qel

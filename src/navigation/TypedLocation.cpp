@@ -71,9 +71,16 @@ std::wstring SystemDriveRootNow() {
                                 windows ? std::optional<std::u16string_view>(*windows) : std::nullopt));
 }
 
-unique_pidl ResolveTypedLocation(const std::wstring& text, bool win7OrLater) {
-  if (unique_pidl parsed = PidlFromPath(text)) return parsed;
+unique_pidl ResolveTypedLocation(const std::wstring& text, bool win7OrLater, const std::wstring& tabFolder) {
   std::u16string typed = ToU16(text);
+  std::u16string folder = ToU16(tabFolder);
+  if (IsRelativeForm(typed)) {
+    std::u16string slashed = typed;
+    for (char16_t& c : slashed)
+      if (c == u'/') c = u'\\';
+    if (auto below = JoinTypedPath(folder, slashed)) return PidlFromPath(ToWide(*below));
+  }
+  if (unique_pidl parsed = PidlFromPath(text)) return parsed;
   if (auto alias = FindLocationAlias(typed, win7OrLater)) {
     // A special folder's own lookup decides, whether it succeeds or not.
     if (alias->target == AliasTarget::kSpecialFolder) return SpecialFolder(alias->csidl);
@@ -83,6 +90,17 @@ unique_pidl ResolveTypedLocation(const std::wstring& text, bool win7OrLater) {
     unique_pidl folder = SpecialFolder(id);
     if (folder && TypedNameMatches(typed, ToU16(DisplayNameOf(folder.get())))) return folder;
   }
+  std::u16string expanded = ExpandTypedVariables(typed, [](std::u16string_view name) {
+    std::wstring wide = ToWide(std::u16string(name));
+    DWORD n = GetEnvironmentVariableW(wide.c_str(), nullptr, 0);
+    if (n == 0) return std::optional<std::u16string>();
+    std::wstring value(n, L'\0');
+    n = GetEnvironmentVariableW(wide.c_str(), value.data(), n);
+    value.resize(n);
+    return std::optional<std::u16string>(ToU16(value));
+  });
+  for (const std::u16string& candidate : TypedLocationFallbacks(typed, expanded, folder))
+    if (unique_pidl found = PidlFromPath(ToWide(candidate))) return found;
   return {};
 }
 

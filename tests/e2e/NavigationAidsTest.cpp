@@ -364,6 +364,96 @@ TEST_F(NavigationAids, NonsenseLeavesTheBoxOpenWithItsTextAndCtrlEnterOpensANewT
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(box); }));
 }
 
+// What the shell alone does not take: relative paths below the tab's folder (".." read
+// against it, not the desktop), environment variables and forward slashes.
+TEST_F(NavigationAids, RelativePathsVariablesAndForwardSlashesNavigateAsExplorerDoes) {
+  MakeFolder(L"Alpha\\2026");
+  SetEnvironmentVariableW(L"QEL_TYPED_ROOT", root_.path().c_str());
+  HWND main = Start();
+  std::wstring slashed = Folder(L"Delta");
+  std::replace(slashed.begin(), slashed.end(), L'\\', L'/');
+  wchar_t appData[MAX_PATH] = {};
+  ASSERT_GT(GetEnvironmentVariableW(L"APPDATA", appData, MAX_PATH), 0u);
+  struct Case {
+    std::wstring typed;
+    std::wstring title;
+  };
+  const Case cases[] = {
+      {L"Alpha", L"Alpha"},         // below Root
+      {L"..", L"Root"},             // from Alpha
+      {L"Alpha\\2026", L"2026"},    // from Root
+      {L"..\\..\\Bravo", L"Bravo"}, // from 2026
+      {L".", L"Bravo"},
+      {L"./../Charlie", L"Charlie"},
+      {L"%QEL_TYPED_ROOT%\\Delta", L"Delta"},
+      {L"..", L"Root"},
+      {slashed, L"Delta"},
+      {L"%APPDATA%", NameOfPath(appData)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Narrow(c.typed));
+    TypeLocation(main, c.typed);
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(WaitForTitle(main, Title(c.title)));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(AddressBox(main)); }));
+  }
+  SetEnvironmentVariableW(L"QEL_TYPED_ROOT", nullptr);
+}
+
+// A path that leads nowhere: a balloon under the box names it, the box keeps the text,
+// and the next key takes the balloon away.
+TEST_F(NavigationAids, APathThatLeadsNowhereShowsABalloonAndKeepsTheText) {
+  HWND main = Start();
+  const std::wstring typed = L"C:\\no\\such\\folder";
+  const std::wstring message = L"Qel Explorer can't find '" + typed + L"'. Check the spelling and try again.";
+  TypeLocation(main, typed);
+  PressKey(VK_RETURN);
+  EXPECT_TRUE(WaitUntil([&] { return TooltipShows(program_->id(), message); }));
+  HWND box = AddressBox(main);
+  EXPECT_TRUE(IsWindowVisible(box));
+  EXPECT_EQ(EditText(box), typed);
+  EXPECT_EQ(WindowText(main), Title(L"Root"));
+  TypeText(L"x");
+  EXPECT_TRUE(WaitUntil([&] { return EditText(box) == typed + L"x" && !TooltipShows(program_->id(), message); }));
+}
+
+// Alt+D and Ctrl+L open the box as F4 does; F4 on typed text keeps it, on the folder's
+// own path it closes the box.
+TEST_F(NavigationAids, AltDAndCtrlLOpenTheBoxAndASecondF4KeepsTypedText) {
+  HWND main = Start();
+  HWND box = nullptr;
+  auto boxShows = [&](const std::wstring& text) {
+    return WaitUntil([&] {
+      box = AddressBox(main);
+      return box && IsWindowVisible(box) && EditText(box) == text;
+    }, 5000);
+  };
+  for (bool altD : {true, false}) {
+    SCOPED_TRACE(altD ? "Alt+D" : "Ctrl+L");
+    Foreground(main);
+    if (altD)
+      PressKey('D', false, false, true);
+    else
+      PressKey('L', true);
+    ASSERT_TRUE(boxShows(root_.path())) << Narrow(box ? EditText(box) : L"");
+    // The whole path is selected: typing replaces it.
+    TypeText(L"Bravo");
+    ASSERT_TRUE(WaitUntil([&] { return EditText(box) == L"Bravo"; })) << Narrow(EditText(box));
+    PressKey(VK_F4);
+    TypeText(L"!");
+    EXPECT_TRUE(WaitUntil([&] { return EditText(box) == L"Bravo!"; })) << Narrow(EditText(box));
+    EXPECT_TRUE(IsWindowVisible(box));
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(box); }));
+  }
+  Foreground(main);
+  PressKey(VK_F4);
+  ASSERT_TRUE(boxShows(root_.path()));
+  PressKey(VK_F4);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(box); }));
+  EXPECT_EQ(WindowText(main), Title(L"Root"));
+}
+
 TEST_F(NavigationAids, EscClosesTheBoxAndTheCrumbsComeBack) {
   HWND main = Start();
   ASSERT_TRUE(WaitUntil([&] { return !Crumbs(main).empty(); }));

@@ -31,6 +31,7 @@ constexpr KeyRow kDocumentedKeys[] = {
     {u"F2", CommandHandler::kRename},         {u"Ctrl+Y", CommandHandler::kRedo},         {u"F5", CommandHandler::kRefresh},
     {u"Alt+Enter", CommandHandler::kProperties},                                  {u"Ctrl+A", CommandHandler::kSelectAll},
     {u"Ctrl+I", CommandHandler::kInvertSelection},                                {u"F4", CommandHandler::kAddressBar},
+    {u"Alt+D", CommandHandler::kFocusAddressBar},                                 {u"Ctrl+L", CommandHandler::kFocusAddressBar},
     {u"F11", CommandHandler::kOpenTabset},
     {u"F12", CommandHandler::kSaveTabset},    {u"Ctrl+F12", CommandHandler::kSaveActiveTab},
     {u"F3", CommandHandler::kToggleSearch},

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace qel {
 namespace {
@@ -100,6 +103,94 @@ TEST(LocationRules, TheSystemDriveComesFromTheEnvironmentThenTheWindowsFolderThe
   EXPECT_EQ(SystemDriveRoot(u"%SystemDrive%", u"F:\\WINNT"), u"F:\\");
   EXPECT_EQ(SystemDriveRoot(u"DX", u"\\\\server\\windows"), u"C:\\");
   EXPECT_EQ(SystemDriveRoot(std::nullopt, std::nullopt), u"C:\\");
+}
+
+TEST(LocationRules, RelativeFormsAreDotsAloneOrDotsBeforeASlash) {
+  for (std::u16string_view typed : {u".", u"..", u".\\x", u"./x", u"..\\", u"../a/b", u"..\\..\\c"})
+    EXPECT_TRUE(IsRelativeForm(typed)) << std::string(typed.begin(), typed.end());
+  for (std::u16string_view typed : {u"", u"...", u".x", u"..x", u"x\\..", u"\\..", u"C:..", u".hidden\\a"})
+    EXPECT_FALSE(IsRelativeForm(typed)) << std::string(typed.begin(), typed.end());
+}
+
+TEST(LocationRules, ATypedPathJoinsTheTabsFolderWithDotsTakenOut) {
+  struct Case {
+    std::u16string_view folder, relative;
+    std::optional<std::u16string> path;
+  };
+  const Case cases[] = {
+      {u"C:\\Users\\Ann", u".", u"C:\\Users\\Ann"},
+      {u"C:\\Users\\Ann", u"..", u"C:\\Users"},
+      {u"C:\\Users\\Ann\\", u"..\\Bob", u"C:\\Users\\Bob"},
+      {u"C:\\Users\\Ann", u".\\Projects\\2026", u"C:\\Users\\Ann\\Projects\\2026"},
+      {u"C:\\Users\\Ann", u"Projects\\.\\2026\\", u"C:\\Users\\Ann\\Projects\\2026"},
+      {u"C:\\Users\\Ann", u"..\\..\\..\\..", u"C:\\"},  // above the root stays at the root
+      {u"C:\\", u"..", u"C:\\"},
+      {u"c:", u"Windows", u"c:\\Windows"},
+      {u"\\\\server\\share\\docs", u"..\\..", u"\\\\server\\share\\"},
+      {u"\\\\server\\share", u"a\\\\b", u"\\\\server\\share\\a\\b"},
+      {u"C:\\Users", u"C:\\Windows", std::nullopt},     // not relative
+      {u"C:\\Users", u"\\Windows", std::nullopt},
+      {u"C:\\Users", u"shell:downloads", std::nullopt},
+      {u"", u"..", std::nullopt},                          // a folder outside the file system
+      {u"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", u"..", std::nullopt},
+      {u"Users\\Ann", u"..", std::nullopt},
+      {u"\\\\server", u"..", std::nullopt},
+      {u"\\\\\\share", u"..", std::nullopt},
+      {u"\\\\..\\share\\a", u".", std::nullopt},
+      {u"\\\\server\\.", u"x", std::nullopt},
+      {u"C:Users", u"..", std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(JoinTypedPath(c.folder, c.relative), c.path)
+        << std::string(c.folder.begin(), c.folder.end()) << " + " << std::string(c.relative.begin(), c.relative.end());
+}
+
+TEST(LocationRules, KnownVariablesAreExpandedAndUnknownOnesLeftAsTyped) {
+  auto value = [](std::u16string_view name) -> std::optional<std::u16string> {
+    if (name == u"APPDATA") return u"C:\\Users\\Ann\\AppData\\Roaming";
+    if (name == u"EMPTY") return u"";
+    if (name == u"LOOP") return u"%APPDATA%";
+    return std::nullopt;
+  };
+  struct Case {
+    std::u16string_view typed, expanded;
+  };
+  const Case cases[] = {
+      {u"%APPDATA%\\Microsoft", u"C:\\Users\\Ann\\AppData\\Roaming\\Microsoft"},
+      {u"x%EMPTY%y", u"xy"},
+      {u"%NOPE%\\a", u"%NOPE%\\a"},
+      {u"%NOPE%APPDATA%", u"%NOPEC:\\Users\\Ann\\AppData\\Roaming"},  // a closing % may open the next name
+      {u"100%", u"100%"},
+      {u"%%", u"%%"},
+      {u"%%APPDATA%", u"%C:\\Users\\Ann\\AppData\\Roaming"},
+      {u"%LOOP%", u"%APPDATA%"},  // a value is not expanded again
+      {u"", u""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ExpandTypedVariables(c.typed, value), c.expanded) << std::string(c.typed.begin(), c.typed.end());
+}
+
+TEST(LocationRules, FallbacksAreTheExpandedTextThenBackslashedThenBelowTheTabsFolder) {
+  struct Case {
+    std::u16string_view typed, expanded, folder;
+    std::vector<std::u16string> tries;
+  };
+  const Case cases[] = {
+      {u"%APPDATA%\\Microsoft", u"C:\\R\\Microsoft", u"C:\\Users", {u"C:\\R\\Microsoft"}},
+      {u"c:/users", u"c:/users", u"D:\\x", {u"c:\\users"}},
+      {u"Projects", u"Projects", u"C:\\Users\\Ann", {u"C:\\Users\\Ann\\Projects"}},
+      {u"Projects/2026", u"Projects/2026", u"C:\\Users\\Ann",
+       {u"Projects\\2026", u"C:\\Users\\Ann\\Projects\\2026"}},
+      {u"%HOME%/a", u"H:/a", u"C:\\", {u"H:/a", u"H:\\a"}},
+      {u"%REL%", u"docs", u"C:\\Ann", {u"docs", u"C:\\Ann\\docs"}},
+      {u"Projects", u"Projects", u"", {}},  // no folder to be below
+      {u"C:\\Windows", u"C:\\Windows", u"C:\\Users", {}},
+      {u"", u"", u"C:\\Users", {}},  // nothing typed leads nowhere
+      {u"%EMPTY%", u"", u"C:\\Users", {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TypedLocationFallbacks(c.typed, c.expanded, c.folder), c.tries)
+        << std::string(c.typed.begin(), c.typed.end());
 }
 
 }  // namespace
