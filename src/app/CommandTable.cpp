@@ -89,6 +89,8 @@ constexpr std::array kTable = {
     Item(M::kEdit, kCmdSelectAll, u"SelectAll2", u"Select &All", Key('A', kCtrl), H::kSelectAll),
     Item(M::kEdit, kCmdInvertSelection, u"InvertSelection2", u"&Invert Selection", Key('I', kCtrl),
          H::kInvertSelection),
+    Separator(M::kEdit),
+    Item(M::kEdit, kCmdNewFolder, u"NewFolder1", u"New &Folder", Key('N', kCtrl | kShift), H::kNewFolder),
 
     // The view modes are one radio group; the item's view mode comes from its command.
     Radio(kCmdViewAuto, u"Auto1", u"&Auto", Key('0', kCtrl)),
@@ -165,7 +167,10 @@ constexpr std::array kTable = {
     Hidden(kCmdProperties, u"properties", Key(vk::kReturn, kAlt), H::kProperties),
     Hidden(kCmdSelectAll, u"select all", Key('A', kCtrl), H::kSelectAll),
     Hidden(kCmdInvertSelection, u"invert selection", Key('I', kCtrl), H::kInvertSelection),
+    Hidden(kCmdNewFolder, u"new folder", Key('N', kCtrl | kShift), H::kNewFolder),
     Hidden(kCmdToggleSearch, u"toggle search", Key(vk::kF3), H::kToggleSearch),
+    Hidden(kCmdFocusSearch, u"search", Key('E', kCtrl), H::kFocusSearch),
+    Hidden(kCmdFocusSearch, u"find", Key('F', kCtrl), H::kFocusSearch),
     Hidden(kCmdCustomFilter, u"custom filter", Key(vk::kInsert), H::kCustomFilter),
     Hidden(kCmdFilterShowSelection, u"filter show selection", Key(vk::kInsert, kShift), H::kFilterShowSelection),
     Hidden(kCmdFilterHideSelection, u"filter hide selection", Key(vk::kInsert, kAlt), H::kFilterHideSelection),

@@ -53,6 +53,7 @@ enum ViewCommand : unsigned {
   // The tab menu's pane items act on the tab whose menu was opened.
   kCmdPreviewPane3,
   kCmdDetailsPane3,
+  kCmdNewFolder,  // "New &Folder" (Ctrl+Shift+N)
 };
 
 // The view filter commands; "&Clear Filter" of the tab menu acts on that menu's tab.
@@ -84,6 +85,7 @@ enum NavigationCommand : unsigned {
 // The search box: "&Search Bar" (F3) and its hidden twin "toggle search".
 enum SearchCommand : unsigned {
   kCmdToggleSearch = 1700,
+  kCmdFocusSearch,  // Ctrl+E and Ctrl+F: the search box, opened or not
 };
 
 // The favourites menu's fixed items; the favourites follow them with ids of their own.

@@ -11,6 +11,7 @@
 #include "app/Commands.h"
 #include "app/KeyboardMap.h"
 #include "app/MainWindow.h"
+#include "app/ReuseRunningWindow.h"
 #include "app/ViewMenus.h"
 #include "host/ViewCommands.h"
 #include "shell/ChildWindows.h"
@@ -77,6 +78,11 @@ void TEHostClientWin::RunCommand(CommandHandler handler, unsigned id) {
     case H::kPasteShortcut: return OnActiveHost([](TExplorerHost& host) { InvokeVerb(host, "pastelink"); });
     case H::kDelete: return OnActiveHost([](TExplorerHost& host) { InvokeVerb(host, "delete"); });
     case H::kRename: return OnActiveHost(RenameSelection);
+    case H::kNewFolder:
+      if (TExplorerHost* host = ActiveHost())
+        if (std::optional<std::wstring> why = MakeNewFolder(*host))
+          MessageBoxW(hwnd(), why->c_str(), kApplicationTitle, MB_OK | MB_ICONINFORMATION);
+      return;
     case H::kProperties: return OnActiveHost([](TExplorerHost& host) { InvokeVerb(host, "properties"); });
     case H::kFolderProperties:
       HideUnderlines();
@@ -107,6 +113,7 @@ void TEHostClientWin::RunCommand(CommandHandler handler, unsigned id) {
       HideUnderlines();
       return OnActiveHost(GoUp);
     case H::kToggleSearch: search_.Toggle(); return;
+    case H::kFocusSearch: search_.Show(); return;
     case H::kAddressBar: navigation_.ToggleAddressBox(); return;
     case H::kFocusAddressBar: navigation_.FocusAddressBox(); return;
     case H::kClearHistory: navigation_.ClearHistory(); return;

@@ -60,6 +60,16 @@ void WindowSearch::Toggle() {
     Open();
 }
 
+void WindowSearch::Show() {
+  if (!box_) return;
+  if (box_->IsOpen()) {
+    SendMessageW(box_->Edit(), EM_SETSEL, 0, -1);
+    SetFocus(box_->Edit());
+  } else {
+    Open();
+  }
+}
+
 void WindowSearch::Open() {
   // One box at a time: the search box takes the address box's place.
   if (site_.AddressBoxOpen()) site_.CloseNavigationEdits();

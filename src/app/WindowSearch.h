@@ -57,6 +57,8 @@ class WindowSearch {
   void SetText(const std::wstring& text);
   // F3 and View > Go > "&Search Bar": closes the box when it is open, else opens it.
   void Toggle();
+  // Ctrl+E and Ctrl+F: opens the box, or selects its text when it is open.
+  void Show();
   // The box's part of closing the navigation edits.
   void HideBox();
   // Ctrl+Enter in the box.

@@ -1,6 +1,7 @@
 #include "host/EditMenuRules.h"
 
 #include <cassert>
+#include <string>
 
 #include "shell/PathText.h"
 
@@ -101,6 +102,18 @@ EditMenuState ComputeEditMenuState(const EditMenuInput& input) {
   if (input.menuQueried && input.isSelection)
     state.folderPropertiesEnabled = input.englishUI ? input.hasFolderProperties : true;
   return state;
+}
+
+std::u16string UniqueNewFolderName(std::u16string_view base, const std::function<bool(std::u16string_view)>& taken) {
+  if (!taken(base)) return std::u16string(base);
+  for (int n = 2; n < 10000; ++n) {
+    std::u16string name(base);
+    name += u" (";
+    for (char c : std::to_string(n)) name += static_cast<char16_t>(c);
+    name += u')';
+    if (!taken(name)) return name;
+  }
+  return {};
 }
 
 }  // namespace qel

@@ -9,6 +9,7 @@
 // ("C&ut", "&Properties", "Paste"); an item is still found when only the "&" differs.
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -95,5 +96,10 @@ struct EditMenuState {
 // - Rename follows `canRename`; with a selection Folder Properties follows
 //   `hasFolderProperties` (always enabled when not English).
 EditMenuState ComputeEditMenuState(const EditMenuInput& input);
+
+// The name a new folder gets where the shell leaves it to the program: `base`, else
+// "`base` (2)", "`base` (3)" ... the first that `taken` (which ignores letter case as the
+// file system does) does not know. Empty when every number up to a large limit is taken.
+std::u16string UniqueNewFolderName(std::u16string_view base, const std::function<bool(std::u16string_view)>& taken);
 
 }  // namespace qel

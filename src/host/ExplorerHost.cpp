@@ -255,6 +255,11 @@ unique_pidl TExplorerHost::GetSelectedFolder(bool foldersOnly) {
     if (files->size() != 1) return {};
     const std::wstring& path = files->front();
     if (HasExtension(path, u".lnk")) {
+      // A shortcut to a folder goes by its path: the item ID list Wine reads from the
+      // shortcuts of the window's own search names Computer instead.
+      std::wstring targetPath = ShortcutTargetPath(path);
+      if (!targetPath.empty() && IsExistingFolder(targetPath))
+        if (unique_pidl parsed = PidlFromPath(targetPath)) return parsed;
       unique_pidl target;
       if (ShortcutTargetPidl(path, target)) return target;
     } else if (std::optional<ParentAndItem> split = SplitParentAndItem(path)) {
@@ -263,6 +268,12 @@ unique_pidl TExplorerHost::GetSelectedFolder(bool foldersOnly) {
     }
   }
   return FirstSelectedIdList(data.Get());
+}
+
+bool TExplorerHost::ShowsOwnSearchResults() const {
+  if (!FolderPidl()) return false;
+  std::wstring folder = PathFromPidl(FolderPidl());
+  return !folder.empty() && !SavedSearchOfResults(folder).empty();
 }
 
 unique_pidl TExplorerHost::FocusedFolder() {
@@ -445,7 +456,15 @@ IFACEMETHODIMP TExplorerHost::OnDefaultCommand(IShellView*) {
 }
 
 HRESULT TExplorerHost::DefaultCommand() {
-  if (GetKeyState(VK_CONTROL) >= 0) return S_FALSE;
+  if (GetKeyState(VK_CONTROL) >= 0) {
+    // A folder among the window's own search results opens here: its shortcut's own
+    // command would open it in another program's window.
+    if (!ShowsOwnSearchResults()) return S_FALSE;
+    unique_pidl target = FocusedFolder();
+    if (!target) return S_FALSE;
+    BrowseTo(target.get(), 0, NavigationOrigin::kUser);
+    return S_OK;
+  }
   unique_pidl item = GetSelectedFolder(true);
   // A file activated with Ctrl: the folder last selected alone opens instead, but only
   // while it is still the selection, so that an older folder never opens in its place.

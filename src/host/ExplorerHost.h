@@ -125,6 +125,8 @@ class TExplorerHost final : public Window,
   unique_pidl GetSelectedFolder(bool foldersOnly);
   // The single selected item (or a shortcut's target) when it is an existing directory.
   unique_pidl FocusedFolder();
+  // The tab shows a results folder of the window's own search.
+  bool ShowsOwnSearchResults() const;
   // 0 when there is no view or no selection.
   int SelectionCount();
   // Selects, focuses and shows the item whose full path is `path` (letter case ignored).

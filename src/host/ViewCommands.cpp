@@ -3,16 +3,19 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <wrl/client.h>
 
 #include "host/ExplorerHost.h"
 #include "host/ViewCommandFallbacks.h"
+#include "shell/CaseFolding.h"
 #include "shell/ChildWindows.h"
 #include "shell/Files.h"
 #include "shell/Pidls.h"
 #include "shell/Platform.h"
+#include "win/Handles.h"
 #include "win/Text.h"
 
 namespace qel {
@@ -140,6 +143,87 @@ void RenameSelection(TExplorerHost& host) {
   SetFocus(list);
   view->SelectItem(split->item.get(), kEditSelectFlags);
   if (!IsEditingName(host)) EditFocusedListItem(list);
+}
+
+namespace {
+
+// The names of the folders straight inside `folder`, lower-cased, to the names as they are.
+std::map<std::u16string, std::wstring> SubfolderNames(const std::wstring& folder) {
+  std::map<std::u16string, std::wstring> names;
+  WIN32_FIND_DATAW data{};
+  unique_find find(FindFirstFileW((folder + L"\\*").c_str(), &data));
+  if (!find) return names;
+  do {
+    std::wstring name = data.cFileName;
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..")
+      names.emplace(AsciiLower(ToU16(name)), name);
+  } while (FindNextFileW(find.get(), &data));
+  return names;
+}
+
+std::wstring FolderBelow(const std::wstring& folder, const std::wstring& name) {
+  return folder.ends_with(L'\\') ? folder + name : folder + L"\\" + name;
+}
+
+// Selects the item at `path` in the view and opens its name editor.
+void EditNewItem(TExplorerHost& host, const std::wstring& path) {
+  std::optional<ParentAndItem> split = SplitParentAndItem(path);
+  if (!split) return;
+  IShellView* view = host.ShellView();
+  if (FAILED(view->SelectItem(split->item.get(), kEditSelectFlags))) {
+    // The view has not heard of the folder yet.
+    RefreshView(host);
+    view = host.ShellView();
+    if (!view) return;
+    view->SelectItem(split->item.get(), kEditSelectFlags);
+  }
+  if (IsEditingName(host)) return;
+  HWND list = FindListView(host);
+  if (!list) return;
+  SetFocus(list);
+  view->SelectItem(split->item.get(), kEditSelectFlags);
+  if (!IsEditingName(host)) EditFocusedListItem(list);
+}
+
+}  // namespace
+
+std::optional<std::wstring> MakeNewFolder(TExplorerHost& host) {
+  if (!Usable(host)) return std::nullopt;
+  const std::wstring shown = DisplayNameOf(host.FolderPidl());
+  const std::wstring cannot = L"Qel Explorer can't make a new folder in '" + shown + L"'.";
+  if (host.ShowsOwnSearchResults()) return cannot + L" Search results hold only what was found.";
+  BusyCursor busy;
+  const std::wstring folder = PathFromPidl(host.FolderPidl());
+  std::map<std::u16string, std::wstring> before;
+  if (!folder.empty()) before = SubfolderNames(folder);
+  ComPtr<IContextMenu> menu = BackgroundMenu(host.ShellView());
+  unique_hmenu popup(CreatePopupMenu());
+  HRESULT hr = E_FAIL;
+  if (menu && popup && SUCCEEDED(menu->QueryContextMenu(popup.get(), 0, kFirstMenuId, kLastMenuId, CMF_EXPLORE)))
+    hr = InvokeCommandVerb(menu.Get(), OwnerWindow(host), "NewFolder");
+  if (folder.empty()) {
+    // Outside the file system only the shell can tell; Wine's verb makes nothing there.
+    if (SUCCEEDED(hr) && !RunningOnWine()) return std::nullopt;
+    return cannot;
+  }
+  for (const auto& [key, name] : SubfolderNames(folder))
+    if (!before.contains(key)) {
+      // The shell made it; it opens the name editor itself where it owns the view.
+      if (!IsEditingName(host)) EditNewItem(host, FolderBelow(folder, name));
+      return std::nullopt;
+    }
+  // The shell said why it could not (a folder that cannot be written, say).
+  if (hr == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::nullopt;
+  std::u16string name = UniqueNewFolderName(u"New folder", [&](std::u16string_view candidate) {
+    return FileExists(FolderBelow(folder, ToWide(std::u16string(candidate)))) ||
+           IsExistingFolder(FolderBelow(folder, ToWide(std::u16string(candidate))));
+  });
+  if (name.empty()) return cannot;
+  const std::wstring path = FolderBelow(folder, ToWide(name));
+  if (!CreateDirectoryW(path.c_str(), nullptr)) return cannot + L" " + SystemErrorText(GetLastError());
+  SHChangeNotify(SHCNE_MKDIR, SHCNF_PATHW | SHCNF_FLUSH, path.c_str(), nullptr);
+  EditNewItem(host, path);
+  return std::nullopt;
 }
 
 void RefreshView(TExplorerHost& host) {

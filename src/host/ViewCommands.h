@@ -32,6 +32,12 @@ void InvokeVerb(TExplorerHost& host, const char* verb);
 // the focus and asked again.
 void RenameSelection(TExplorerHost& host);
 void RefreshView(TExplorerHost& host);
+// Makes a folder in the shown folder through the background menu's "NewFolder" verb,
+// which names it, selects it and opens its name editor; the text that says why none
+// could be made, or none. Nothing is made in the window's own search results. Wine: the
+// verb makes nothing in a view it does not own, so the program makes the folder ("New
+// folder", "New folder (2)" ...) and opens the editor itself.
+std::optional<std::wstring> MakeNewFolder(TExplorerHost& host);
 // The background menu's first "&Undo " (or "&Redo ") item. Wine's shell keeps no undo
 // history and offers no such item: nothing happens there.
 void UndoLast(TExplorerHost& host);

@@ -346,6 +346,79 @@ TEST_F(Search, CtrlEnterSearchesIntoANewTab) {
   EXPECT_EQ(items, (std::vector<std::wstring>{L"report.doc"}));
 }
 
+// Explorer's keys for the search box: each opens it with the keys in it.
+TEST_F(Search, CtrlEAndCtrlFOpenTheBox) {
+  HWND main = StartOnDocuments();
+  for (char key : {'E', 'F'}) {
+    SCOPED_TRACE(key);
+    Foreground(main);
+    PressKey(key, true);
+    HWND edit = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+      edit = SearchEditOf(main);
+      return edit && IsWindowVisible(edit) && FocusOf(main) == edit;
+    }, 5000));
+    TypeText(L"report");
+    EXPECT_TRUE(WaitUntil([&] { return EditText(edit) == L"report"; })) << Narrow(EditText(edit));
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(edit); }));
+  }
+}
+
+// Visible top-level windows of other processes whose title names `name`.
+int OtherWindowsNaming(DWORD ownProcess, const std::wstring& name) {
+  struct Look {
+    DWORD own;
+    const std::wstring* name;
+    int found = 0;
+  } look{ownProcess, &name};
+  EnumWindows(
+      [](HWND window, LPARAM lp) -> BOOL {
+        auto* look = reinterpret_cast<Look*>(lp);
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process != look->own && process != GetCurrentProcessId() && IsWindowVisible(window) &&
+            WindowText(window).find(*look->name) != std::wstring::npos)
+          ++look->found;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&look));
+  return look.found;
+}
+
+// A folder the window found itself opens in the tab on Enter, in a new tab on Ctrl+Enter;
+// never in another program's window.
+TEST_F(Search, AFolderInTheResultsOpensInTheTabOnEnterAndInANewTabOnCtrlEnter) {
+  HWND main = StartOnDocuments();
+  TypeSearch(main, L"2008");
+  ASSERT_EQ(ResultsOf(main, L"Search Results in Documents.search-ms", 1), (std::vector<std::wstring>{L"2008"}));
+  const std::wstring results = Title(L"Search Results in Documents");
+  for (bool ctrl : {false, true}) {
+    SCOPED_TRACE(ctrl ? "Ctrl+Enter" : "Enter");
+    Foreground(main);
+    HWND view = VisibleFolderView(main);
+    RECT client{};
+    GetClientRect(view, &client);
+    ClickWindow(view, client.right - 5, client.bottom - 5);
+    PressKey(VK_HOME);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(view, LVM_GETSELECTEDCOUNT, 0, 0) == 1; }));
+    PressKey(VK_RETURN, ctrl);
+    if (ctrl) {
+      EXPECT_TRUE(WaitForTabTexts(main, {L"Search Results in Documents", L"2008"})) << [&] {
+        std::string tabs;
+        for (const std::wstring& tab : TabTexts(main)) tabs += Narrow(tab) + "|";
+        return tabs + Narrow(WindowText(main));
+      }();
+    } else {
+      EXPECT_TRUE(WaitForTitle(main, Title(L"2008")));
+      PressKey(VK_LEFT, false, false, true);
+      ASSERT_TRUE(WaitForTitle(main, results));
+      ASSERT_TRUE(WaitUntil([&] { return VisibleFolderView(main) && ListViewTexts(VisibleFolderView(main)).size() == 1; }));
+    }
+    EXPECT_EQ(OtherWindowsNaming(program_->id(), L"2008"), 0);
+  }
+}
+
 TEST_F(Search, EscClosesTheBoxAndKeepsItsText) {
   HWND main = StartOnDocuments();
   Foreground(main);

@@ -4,9 +4,11 @@
 // and by the files on disk.
 #include <windows.h>
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "AppDriver.h"
 #include "ProgramTest.h"
 #include "shell/Files.h"
+#include "shell/Pidls.h"
 
 namespace qel::test {
 namespace {
@@ -227,6 +230,86 @@ TEST_F(ViewCommands, TheEditMenusCopyAndPasteCopyAFileBetweenTabs) {
   PressKey('P');
   EXPECT_TRUE(WaitUntil([&] { return FileExists(root_.path() + L"\\Alpha\\report.txt"); }));
   EXPECT_FALSE(menuShown());
+}
+
+// The folders straight inside `folder`.
+std::vector<std::wstring> SubfoldersOf(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW data{};
+  HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    std::wstring name = data.cFileName;
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..") names.push_back(name);
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Ctrl+Shift+N and Edit > New Folder: a folder with the shell's name, selected with its
+// name editor open; what is typed there is its name on disk.
+TEST_F(ViewCommands, CtrlShiftNMakesAFolderInTheRenameStateAndTheTypedNameSticks) {
+  HWND main = StartWithItems();
+  HWND list = SelectInView(main, L"");
+  ASSERT_NE(list, nullptr);
+  PressKey('N', true, true);
+  std::wstring made;
+  ASSERT_TRUE(WaitUntil([&] {
+    std::vector<std::wstring> folders = SubfoldersOf(root_.path());
+    if (folders.size() != 3) return false;
+    for (const std::wstring& name : folders)
+      if (name != L"Alpha" && name != L"Bravo") made = name;
+    return NameEditor(list) != nullptr && EditText(NameEditor(list)) == made;
+  }, 5000)) << Narrow(made);
+  EXPECT_EQ(_wcsnicmp(made.c_str(), L"New folder", 10), 0) << Narrow(made);
+  EXPECT_EQ(SelectedCount(list), 1);
+  TypeText(L"Reports");
+  PressKey(VK_RETURN);
+  EXPECT_TRUE(WaitUntil([&] {
+    return SubfoldersOf(root_.path()) == std::vector<std::wstring>{L"Alpha", L"Bravo", L"Reports"};
+  })) << Narrow(SubfoldersOf(root_.path()).back());
+  EXPECT_TRUE(WaitUntil([&] { return NameEditor(list) == nullptr; }));
+
+  // The Edit menu's last item does the same; a second one takes the next name.
+  auto menuShown = [&] {
+    for (HWND menu : TopLevelWindowsOf(program_->id(), L"#32768"))
+      if (IsWindowVisible(menu)) return true;
+    return false;
+  };
+  for (size_t count = 4; count <= 5; ++count) {
+    SelectInView(main, L"");
+    PressKey('E', false, false, true);
+    ASSERT_TRUE(WaitUntil(menuShown, 5000));
+    PressKey(VK_UP);
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return SubfoldersOf(root_.path()).size() == count && NameEditor(list) != nullptr; }))
+        << SubfoldersOf(root_.path()).size();
+    PressKey(VK_ESCAPE);
+    EXPECT_TRUE(WaitUntil([&] { return NameEditor(list) == nullptr; }));
+  }
+  EXPECT_EQ(WindowText(main), Title(L"Root"));
+}
+
+// Computer holds no folders: nothing is made and a message says so.
+TEST_F(ViewCommands, CtrlShiftNWhereNoFolderCanBeMadeSaysSo) {
+  HWND main = StartWithItems();
+  Foreground(main);
+  PressKey(VK_F4);
+  TypeText(L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}");
+  PressKey(VK_RETURN);
+  unique_pidl computer;
+  ASSERT_TRUE(SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, computer.put())));
+  const std::wstring name = DisplayNameOf(computer.get());
+  ASSERT_TRUE(WaitForTitle(main, Title(name)));
+  SelectInView(main, L"");
+  PressKey('N', true, true);
+  HWND message = WaitForDialogTitled(program_->id(), L"Qel Explorer");
+  ASSERT_NE(message, nullptr);
+  EXPECT_TRUE(Contains(ChildTexts(message), L"Qel Explorer can't make a new folder in '" + name + L"'."));
+  PressKey(VK_RETURN);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(message) || !IsWindowVisible(message); }));
+  EXPECT_EQ(SubfoldersOf(root_.path()), (std::vector<std::wstring>{L"Alpha", L"Bravo"}));
 }
 
 TEST_F(ViewCommands, DelDeletesTheSelectedFileAfterTheShellsQuestion) {

@@ -30,11 +30,13 @@ constexpr KeyRow kDocumentedKeys[] = {
     {u"Alt+Right", CommandHandler::kForward}, {u"Alt+Up", CommandHandler::kUp},           {u"Ctrl+Backspace", CommandHandler::kUp},
     {u"F2", CommandHandler::kRename},         {u"Ctrl+Y", CommandHandler::kRedo},         {u"F5", CommandHandler::kRefresh},
     {u"Alt+Enter", CommandHandler::kProperties},                                  {u"Ctrl+A", CommandHandler::kSelectAll},
-    {u"Ctrl+I", CommandHandler::kInvertSelection},                                {u"F4", CommandHandler::kAddressBar},
+    {u"Ctrl+I", CommandHandler::kInvertSelection},
+    {u"Ctrl+Shift+N", CommandHandler::kNewFolder},                                {u"F4", CommandHandler::kAddressBar},
     {u"Alt+D", CommandHandler::kFocusAddressBar},                                 {u"Ctrl+L", CommandHandler::kFocusAddressBar},
     {u"F11", CommandHandler::kOpenTabset},
     {u"F12", CommandHandler::kSaveTabset},    {u"Ctrl+F12", CommandHandler::kSaveActiveTab},
     {u"F3", CommandHandler::kToggleSearch},
+    {u"Ctrl+E", CommandHandler::kFocusSearch},    {u"Ctrl+F", CommandHandler::kFocusSearch},
     {u"Ins", CommandHandler::kCustomFilter},  {u"Shift+Ins", CommandHandler::kFilterShowSelection},
     {u"Alt+Ins", CommandHandler::kFilterHideSelection},                           {u"Ctrl+Ins", CommandHandler::kClearFilter},
 };
@@ -101,6 +103,7 @@ constexpr MenuItemRow kDocumentedItems[] = {
     {u"FilterHideSelection1", MenuId::kView, u"Filter &Hide Selection", u"Alt+Ins", CommandHandler::kFilterHideSelection},
     {u"ClearFilter1", MenuId::kView, u"&Clear Filter", u"Ctrl+Ins", CommandHandler::kClearFilter},
     {u"ClearFilter3", MenuId::kTab, u"&Clear Filter", u"", CommandHandler::kClearMenuTabFilter},
+    {u"NewFolder1", MenuId::kEdit, u"New &Folder", u"Ctrl+Shift+N", CommandHandler::kNewFolder},
 };
 
 TEST(CommandTable, DocumentedMenuItemsHaveTheirCaptionKeyAndHandler) {

@@ -30,10 +30,13 @@ TEST(KeyboardMap, HiddenMenuTakesTheWholeShortcutTable) {
       {{vk::kF2, 0}, kCmdRename},            {{'Y', kCtrl}, kCmdRedo},
       {{vk::kF5, 0}, kCmdRefresh},           {{vk::kReturn, kAlt}, kCmdProperties},
       {{'A', kCtrl}, kCmdSelectAll},         {{'I', kCtrl}, kCmdInvertSelection},
+      {{'N', kCtrl | kShift}, kCmdNewFolder},
       {{vk::kF4, 0}, kCmdAddressBar},
+      {{'D', kAlt}, kCmdFocusAddressBar},    {{'L', kCtrl}, kCmdFocusAddressBar},
       {{vk::kF11, 0}, kCmdOpenTabset},       {{vk::kF12, 0}, kCmdSaveTabset},
       {{vk::kF12, kCtrl}, kCmdSaveActiveTab},
       {{vk::kF3, 0}, kCmdToggleSearch},
+      {{'E', kCtrl}, kCmdFocusSearch},       {{'F', kCtrl}, kCmdFocusSearch},
       {{vk::kInsert, 0}, kCmdCustomFilter},  {{vk::kInsert, kShift}, kCmdFilterShowSelection},
       {{vk::kInsert, kAlt}, kCmdFilterHideSelection},                 {{vk::kInsert, kCtrl}, kCmdClearFilter},
   };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,35 @@ TEST(EditMenuRules, FolderPropertiesWithASelectionFollowsTheBackgroundQuery) {
   // A greyed background "P&roperties" without a selection.
   EXPECT_EQ(ComputeEditMenuState({true, false, {{u"P&roperties", false}}, true, false, false}).folderPropertiesEnabled,
             false);
+}
+
+TEST(EditMenuRules, ANewFolderTakesTheFirstFreeNumberedName) {
+  struct Case {
+    std::vector<std::u16string> existing;
+    std::u16string name;
+  };
+  const Case cases[] = {
+      {{}, u"New folder"},
+      {{u"New folder"}, u"New folder (2)"},
+      {{u"NEW FOLDER", u"new folder (2)"}, u"New folder (3)"},  // letter case ignored
+      {{u"New folder (2)"}, u"New folder"},
+      {{u"New folder", u"New folder (3)"}, u"New folder (2)"},
+      {{u"New folder", u"New folder 2", u"New folder(2)"}, u"New folder (2)"},
+  };
+  for (const Case& c : cases) {
+    auto taken = [&](std::u16string_view name) {
+      for (const std::u16string& e : c.existing)
+        if (e.size() == name.size() &&
+            std::equal(e.begin(), e.end(), name.begin(), [](char16_t a, char16_t b) {
+              auto fold = [](char16_t x) { return x >= u'A' && x <= u'Z' ? static_cast<char16_t>(x + 32) : x; };
+              return fold(a) == fold(b);
+            }))
+          return true;
+      return false;
+    };
+    EXPECT_EQ(UniqueNewFolderName(u"New folder", taken), c.name) << c.existing.size();
+  }
+  EXPECT_EQ(UniqueNewFolderName(u"New folder", [](std::u16string_view) { return true; }), u"");
 }
 
 }  // namespace

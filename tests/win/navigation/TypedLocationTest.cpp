@@ -36,10 +36,35 @@ TEST_F(TypedLocationTest, ThePathsTheShellParsesComeFirstAndAsTyped) {
   EXPECT_EQ(PathOf(ResolveTypedLocation(L"C:\\windows", true)), L"C:\\windows");
   EXPECT_EQ(PathOf(ResolveTypedLocation(L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", true)),
             SpecialPath(CSIDL_DRIVES));
-  // Nothing of the program's own: no environment variables, no trimming.
-  EXPECT_FALSE(ResolveTypedLocation(L"%TEMP%", true));
+  // No trimming; nonsense stays nothing, also with a folder to be below.
   EXPECT_FALSE(ResolveTypedLocation(L" docs", true));
   EXPECT_FALSE(ResolveTypedLocation(L"no such place at all", true));
+  EXPECT_FALSE(ResolveTypedLocation(L"no such place at all", true, L"C:\\windows"));
+}
+
+// What the shell finds nothing for: variables expanded, forward slashes, and below the
+// tab's folder; the relative forms go below it before the shell reads them.
+TEST_F(TypedLocationTest, TheFallbacksAndRelativeFormsFindWhatTheShellDoesNot) {
+  const std::wstring temp = PathOrParsingName(PidlFromPath(TempFolder()).get());
+  struct Case {
+    const wchar_t* typed;
+    const wchar_t* tabFolder;
+    std::wstring path;
+  };
+  const Case cases[] = {
+      {L"%TEMP%", L"", temp},
+      {L"%SystemRoot%\\system32", L"", L"C:\\windows\\system32"},
+      {L"c:/windows/system32", L"", L"C:\\windows\\system32"},
+      {L"system32", L"C:\\windows", L"C:\\windows\\system32"},
+      {L"..", L"C:\\windows\\system32", L"C:\\windows"},
+      {L"..\\..\\windows\\.", L"C:\\windows\\system32", L"C:\\windows"},
+      {L".\\system32", L"C:\\windows", L"C:\\windows\\system32"},
+  };
+  for (const Case& c : cases) {
+    std::wstring found = PathOf(ResolveTypedLocation(c.typed, true, c.tabFolder));
+    EXPECT_EQ(_wcsicmp(found.c_str(), c.path.c_str()), 0) << Narrow(c.typed) << " gave " << Narrow(found);
+  }
+  EXPECT_FALSE(ResolveTypedLocation(L"..\\no such folder", true, L"C:\\windows"));
 }
 
 TEST_F(TypedLocationTest, AliasesResolveToTheirFolders) {
