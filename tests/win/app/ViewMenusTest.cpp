@@ -59,7 +59,8 @@ TEST(ViewMenus, TheEditMenuListsItsItemsWithTheirShortcuts) {
   EXPECT_EQ(Describe(menu.get()),
             L"&Undo\tCtrl+Z | &Redo\tCtrl+Y | - | Cu&t\tCtrl+X | &Copy\tCtrl+C | &Paste\tCtrl+V | Paste &Shortcut | - | "
             L"&Delete\tDel | Rena&me\tF2 | P&roperties\tAlt+Enter | &Folder Properties\tShift+Alt+Enter | - | "
-            L"Select &All\tCtrl+A | &Invert Selection\tCtrl+I");
+            L"Select &All\tCtrl+A | &Invert Selection\tCtrl+I"
+            L" | - | New &Folder\tCtrl+Shift+N");
 }
 
 TEST(ViewMenus, OpeningTheEditMenuGreysHidesAndRenamesItsItems) {
@@ -73,7 +74,8 @@ TEST(ViewMenus, OpeningTheEditMenuGreysHidesAndRenamesItsItems) {
   EXPECT_EQ(Describe(menu.get()),
             L"&Undo\tCtrl+Z~ | - | Cu&t\tCtrl+X | &Copy\tCtrl+C | &Paste\tCtrl+V~ | Paste &Shortcut~ | - | "
             L"&Delete\tDel | Rena&me\tF2~ | P&roperties\tAlt+Enter | &Folder Properties\tShift+Alt+Enter | - | "
-            L"Select &All\tCtrl+A | &Invert Selection\tCtrl+I");
+            L"Select &All\tCtrl+A | &Invert Selection\tCtrl+I"
+            L" | - | New &Folder\tCtrl+Shift+N");
 
   // Nothing selected on Windows after a rename and a delete undone: Undo and Redo name
   // the actions, and Redo comes back in its place.
@@ -90,14 +92,16 @@ TEST(ViewMenus, OpeningTheEditMenuGreysHidesAndRenamesItsItems) {
   EXPECT_EQ(Describe(menu.get()),
             L"&Undo Rename\tCtrl+Z | &Redo Delete\tCtrl+Y | - | Cu&t\tCtrl+X~ | &Copy\tCtrl+C~ | &Paste\tCtrl+V~ | "
             L"Paste &Shortcut~ | - | &Delete\tDel~ | Rena&me\tF2~ | P&roperties\tAlt+Enter~ | "
-            L"&Folder Properties\tShift+Alt+Enter~ | - | Select &All\tCtrl+A | &Invert Selection\tCtrl+I");
+            L"&Folder Properties\tShift+Alt+Enter~ | - | Select &All\tCtrl+A | &Invert Selection\tCtrl+I"
+            L" | - | New &Folder\tCtrl+Shift+N");
 
   // Not English: everything enabled, captions and Redo's place left as they were.
   ApplyEditMenuState(menu.get(), AllEnabled());
   EXPECT_EQ(Describe(menu.get()),
             L"&Undo Rename\tCtrl+Z | &Redo Delete\tCtrl+Y | - | Cu&t\tCtrl+X | &Copy\tCtrl+C | &Paste\tCtrl+V | "
             L"Paste &Shortcut | - | &Delete\tDel | Rena&me\tF2 | P&roperties\tAlt+Enter | "
-            L"&Folder Properties\tShift+Alt+Enter | - | Select &All\tCtrl+A | &Invert Selection\tCtrl+I");
+            L"&Folder Properties\tShift+Alt+Enter | - | Select &All\tCtrl+A | &Invert Selection\tCtrl+I"
+            L" | - | New &Folder\tCtrl+Shift+N");
 }
 
 TEST(ViewMenus, TheViewMenuHasTheModesAndPanesOfEachWindows) {
