@@ -1,5 +1,7 @@
 #include "app/KeyboardReach.h"
 
+#include <utility>
+
 #include "chrome/AeroTabs.h"
 #include "chrome/ComboHost.h"
 
@@ -98,7 +100,20 @@ bool KeyboardReach::FocusFirstMenuButton() {
 }
 
 bool KeyboardReach::PreTranslate(const MSG& msg) {
+  if (msg.message == WM_SYSKEYUP && msg.wParam == VK_MENU) {
+    // The release goes on (the bars hide nothing on it); only where the keyboard is changes.
+    if (std::exchange(altAlone_, false) && window_ && (msg.hwnd == window_ || IsChild(window_, msg.hwnd)) &&
+        StopOf(msg.hwnd) != Stop::kButtons)
+      FocusFirstMenuButton();
+    return false;
+  }
   if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+  // A first Alt down (not its repeats) starts an Alt alone; any other key ends it.
+  if (msg.wParam == VK_MENU) {
+    if (!(msg.lParam & (LPARAM{1} << 30))) altAlone_ = true;
+    return false;
+  }
+  altAlone_ = false;
   if (!window_ || (msg.hwnd != window_ && !IsChild(window_, msg.hwnd))) return false;
   const Stop stop = StopOf(msg.hwnd);
   if (msg.message == WM_KEYDOWN && msg.wParam == VK_F6 && !Held(VK_CONTROL) && !Held(VK_MENU)) {

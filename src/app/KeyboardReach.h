@@ -2,7 +2,7 @@
 // Keyboard reach of the parts the program draws itself. F6 and Shift+F6 move the keyboard
 // around the folder view, the tab strip, the button bar and the breadcrumb (the view is
 // wherever else in the window the keyboard was); Esc in the strip or a bar gives it back
-// to the view; F10 puts it on the first menu button. Inside the strip and the bars their
+// to the view; F10, or Alt pressed and released alone, puts it on the first menu button. Inside the strip and the bars their
 // own keys (arrows, Home, End, Enter, Space, Delete, the menu keys) go straight to the
 // control, before the window's shortcuts, which would take Delete or Enter for the view.
 // While the keyboard is in the strip it stays there when a switch or a close there
@@ -47,6 +47,8 @@ class KeyboardReach {
   Places places_;
   // Set by a key handled while the keyboard was in the strip, until AfterMessage.
   bool keyInStrip_ = false;
+  // Alt went down and no other key since: its release reaches the menu buttons.
+  bool altAlone_ = false;
 };
 
 }  // namespace qel

@@ -302,6 +302,15 @@ TEST_F(Accessibility, TheKeyboardAloneReachesTheStripTheButtonsAndTheCrumbs) {
     PressKey(VK_ESCAPE);
     EXPECT_TRUE(WaitUntil([&] { return ClassOf(Focused(main)) == L"SysListView32"; }));
   }
+  {
+    SCOPED_TRACE("Alt alone does the same");
+    PressKey(VK_MENU);
+    ASSERT_TRUE(WaitUntil([&] { return FocusedText(main) == L"&Tabs"; })) << Narrow(FocusedText(main));
+    PressKey(VK_RIGHT);
+    EXPECT_TRUE(WaitUntil([&] { return FocusedText(main) == L"&Edit"; })) << Narrow(FocusedText(main));
+    PressKey(VK_ESCAPE);
+    EXPECT_TRUE(WaitUntil([&] { return ClassOf(Focused(main)) == L"SysListView32"; }));
+  }
 }
 
 }  // namespace
