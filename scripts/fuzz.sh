@@ -66,6 +66,22 @@ run_one() {
   if [ "$rc" -ne 0 ] && [ "$found" -eq 0 ]; then found=1; fi
   echo "${executions:-0} ${time:-$seconds} $found $rc" >"$outcomes/$name"
   cp -f "$log" "$work/logs/$name.log"
+  add_to_ledger "$name" "${executions:-0}" "${time:-$seconds}" "$found"
+}
+
+# The ledger: "name executions seconds findings", one line per target, rewritten whole
+# under a lock as each target ends, so that a run stopped part way still counts what ended.
+ledger="$work/ledger"
+add_to_ledger() {
+  (
+    flock 9
+    touch "$ledger"
+    local total totalTime totalFound
+    read -r _ total totalTime totalFound < <(grep "^$1 " "$ledger" || echo "$1 0 0 0")
+    total=$((total + $2)) totalTime=$((totalTime + $3)) totalFound=$((totalFound + $4))
+    { grep -v "^$1 " "$ledger" || true; echo "$1 $total $totalTime $totalFound"; } | sort >"$ledger.new"
+    mv -f "$ledger.new" "$ledger"
+  ) 9>"$ledger.lock"
 }
 
 running=0
@@ -79,11 +95,6 @@ for name in "${targets[@]}"; do
 done
 wait
 
-# The ledger: "name executions seconds findings", one line per target, rewritten whole.
-ledger="$work/ledger"
-exec 9>"$ledger.lock"
-flock 9
-touch "$ledger"
 status=0
 rows=()
 for name in "${targets[@]}"; do
@@ -94,9 +105,6 @@ for name in "${targets[@]}"; do
     grep -v '^#\|^INFO\|^MS:\|^base unit' "$outcomes/$name.log" | tail -40
   fi
   read -r _ total totalTime totalFound < <(grep "^$name " "$ledger" || echo "$name 0 0 0")
-  total=$((total + executions)) totalTime=$((totalTime + time)) totalFound=$((totalFound + found))
-  { grep -v "^$name " "$ledger" || true; echo "$name $total $totalTime $totalFound"; } | sort >"$ledger.new"
-  mv -f "$ledger.new" "$ledger"
   rows+=("$(printf '%-22s %12s %9s %14s %10s %9s' "$name" "$executions" "$found" "$total" "$totalTime" "$totalFound")")
 done
 printf '%-22s %12s %9s %14s %10s %9s\n' target executions findings "all executions" "all seconds" "all found"
