@@ -65,7 +65,7 @@ uint64_t TabSetModel::Now() const {
 
 bool TabSetModel::Close(int id) {
   int index = IndexOf(id);
-  if (index < 0 || Count() < 2) return false;
+  if (index < 0 || Count() < 2 || !Closable(id)) return false;
   RemoveAt(index, Remember::kYes);
   return true;
 }
@@ -78,13 +78,47 @@ void TabSetModel::CloseOthers(int keepId) {
   std::vector<int> order = shown_;
   if (keep != selected_) SelectIndex(keep);
   for (int id : order)
-    if (id != keepId) RemoveAt(IndexOf(id), Remember::kYes);
+    if (id != keepId && Closable(id)) RemoveAt(IndexOf(id), Remember::kYes);
 }
 
 void TabSetModel::CloseAll() {
   std::vector<int> order = shown_;
+  const int selectedBefore = SelectedId();
   // No tab is left to take over, so none is selected in between.
-  for (int id : order) RemoveAt(IndexOf(id), Remember::kYes, Reselect::kNo);
+  for (int id : order)
+    if (Closable(id)) RemoveAt(IndexOf(id), Remember::kYes, Reselect::kNo);
+  // The locked tabs stay; when the selected one went, the most recently shown of them
+  // is selected.
+  if (!shown_.empty() && !StateOf(selectedBefore)) SelectIndex(IndexOf(shown_.front()));
+}
+
+bool TabSetModel::Closable(int id) const {
+  const TabState* state = StateOf(id);
+  return state && !state->locked;
+}
+
+std::vector<int> TabSetModel::ClosableOnSide(int id, Side side) const {
+  std::vector<int> ids;
+  const int index = IndexOf(id);
+  if (index < 0) return ids;
+  const int first = side == Side::kRight ? index + 1 : 0;
+  const int end = side == Side::kRight ? Count() : index;
+  for (int i = first; i < end; ++i)
+    if (Closable(tabs_[i].id)) ids.push_back(tabs_[i].id);
+  return ids;
+}
+
+bool TabSetModel::CanCloseToSide(int id, Side side) const { return !ClosableOnSide(id, side).empty(); }
+
+void TabSetModel::CloseToSide(int id, Side side) {
+  const std::vector<int> doomed = ClosableOnSide(id, side);
+  if (doomed.empty()) return;
+  auto isDoomed = [&](int tab) { return std::find(doomed.begin(), doomed.end(), tab) != doomed.end(); };
+  // As Close Others: the tab takes the selection first, then the shown order from before.
+  std::vector<int> order = shown_;
+  if (isDoomed(SelectedId())) SelectIndex(IndexOf(id));
+  for (int closing : order)
+    if (isDoomed(closing)) RemoveAt(IndexOf(closing), Remember::kYes);
 }
 
 void TabSetModel::Select(int id) {
@@ -142,7 +176,8 @@ TabSetSnapshot TabSetModel::Snapshot() const {
 }
 
 void TabSetModel::Restore(const TabSetSnapshot& snapshot, int defaultViewMode) {
-  while (!tabs_.empty()) RemoveAt(Count() - 1, Remember::kNo, Reselect::kNo);
+  for (int index = Count() - 1; index >= 0; --index)
+    if (!tabs_[index].state->locked) RemoveAt(index, Remember::kNo, Reselect::kNo);
   std::vector<int> ids;
   for (const TabSetSnapshot::Entry& entry : snapshot.tabs) {
     TabState state;

@@ -17,6 +17,13 @@
 //                 recently shown ends at the head of the closed-tab list): "0 1s 2" -> "1s"
 //   CloseAll      the same for every tab; the set is empty afterwards (the window opens a
 //                 new tab or restores a snapshot next).
+//   CloseToSide(id, side)  closes the tabs right (or left) of the tab, in the order Close
+//                 Others closes them; the tab is selected first when the selected one goes:
+//                 "0 1s 2 3" -> CloseToSide(1, right) -> "0 1s"
+//   Locked tabs   are passed by every close (Close, CloseOthers, CloseAll, CloseToSide)
+//                 and by Restore, which opens the snapshot's tabs after them; Close All
+//                 leaves the locked ones with the most recently shown selected:
+//                 "0 1L 2s" -> CloseAll -> "1Ls"
 //   Previous/Next  the selection moves one tab left or right and wraps at either end.
 //   Move(id, t)   the tab lands at index t, the others keep their order; the selection
 //                 stays on the same tab:              "0s 1 2 3 4" -> Move(0, 3) -> "1 2 3 0s 4"
@@ -81,6 +88,14 @@ struct TabState {
   int imageIndex = -1;
   // The way the tab came and the way back forward (TabHistory.h).
   TabHistory history;
+  // The user's lock: no close takes the tab. With the address locked too, a navigation
+  // that starts in the tab opens a new tab instead.
+  bool locked = false;
+  bool addressLocked = false;
+  // The name the user gave the tab, shown in place of the folder's; empty: none.
+  std::u16string customCaption;
+  // What the tab shows: the user's name, else the folder's.
+  const std::u16string& ShownCaption() const { return customCaption.empty() ? caption : customCaption; }
 };
 
 // A closed tab as Undo Close Tab and the recently closed tabs bring it back.
@@ -154,6 +169,12 @@ class TabSetModel {
   bool Close(int id);
   void CloseOthers(int keepId);
   void CloseAll();
+  enum class Side { kLeft, kRight };
+  void CloseToSide(int id, Side side);
+  // Whether CloseToSide would close a tab.
+  bool CanCloseToSide(int id, Side side) const;
+  // Whether a close can take the tab (it exists and is not locked).
+  bool Closable(int id) const;
   // Selecting the selected tab again still notifies: the owner may want to show it again.
   void Select(int id);
   void SelectPrevious();
@@ -216,6 +237,7 @@ class TabSetModel {
   enum class Reselect { kNo, kYes };
 
   bool ValidIndex(int index) const { return index >= 0 && index < Count(); }
+  std::vector<int> ClosableOnSide(int id, Side side) const;
   void RemoveAt(int index, Remember remember, Reselect reselect = Reselect::kYes);
   void RememberClosed(const TabState& state);
   void SelectIndex(int index);

@@ -155,6 +155,78 @@ TEST_F(TabSetModelTest, CloseOthersKeepsAndSelectsTheTabWithoutSelectingTheClose
   EXPECT_EQ(Changes(changes_), "s2 c3 c1 c0");
 }
 
+// Tabs A..E, C selected, after the user showed them in the order A, B, D, E, C.
+class TabSetSideTest : public TabSetModelTest {
+ protected:
+  void SetUp() override {
+    MakeTabs(5, 0);
+    for (int id : {1, 3, 4, 2}) model_.Select(id);
+    changes_.clear();
+  }
+};
+
+TEST_F(TabSetSideTest, CloseToTheRightAndLeftInTheOrderCloseOthersUses) {
+  EXPECT_TRUE(model_.CanCloseToSide(2, TabSetModel::Side::kRight));
+  model_.CloseToSide(2, TabSetModel::Side::kRight);
+  EXPECT_EQ(State(model_), "0 1 2s");
+  // The most recently shown closes first, so E heads the list and Undo brings it first.
+  EXPECT_EQ(Closed(model_), u"D|E");
+  EXPECT_EQ(Changes(changes_), "c4 c3");
+  EXPECT_FALSE(model_.CanCloseToSide(2, TabSetModel::Side::kRight));
+  model_.CloseToSide(2, TabSetModel::Side::kLeft);
+  EXPECT_EQ(State(model_), "2s");
+  EXPECT_EQ(Closed(model_), u"A|B|D|E");
+  EXPECT_FALSE(model_.CanCloseToSide(2, TabSetModel::Side::kLeft));
+}
+
+TEST_F(TabSetSideTest, TheTabTakesTheSelectionWhenTheSelectedOneCloses) {
+  model_.CloseToSide(0, TabSetModel::Side::kRight);
+  EXPECT_EQ(State(model_), "0s");
+  EXPECT_EQ(Changes(changes_), "s0 c2 c3 c2 c1");
+}
+
+TEST_F(TabSetSideTest, LockedTabsAreNeverClosed) {
+  model_.StateOf(2)->locked = true;
+  model_.StateOf(4)->locked = true;
+  EXPECT_FALSE(model_.Closable(2));
+  EXPECT_FALSE(model_.Close(2));
+  model_.CloseToSide(1, TabSetModel::Side::kRight);
+  EXPECT_EQ(State(model_), "0 1 2s 4");
+  EXPECT_FALSE(model_.CanCloseToSide(1, TabSetModel::Side::kRight)) << "only locked tabs are left there";
+  model_.CloseOthers(4);
+  EXPECT_EQ(State(model_), "2 4s");
+  // Close All keeps the locked tabs and the selected one stays.
+  model_.CloseAll();
+  EXPECT_EQ(State(model_), "2 4s");
+  // A replacing snapshot opens after them.
+  TabSetSnapshot snapshot;
+  snapshot.tabs.push_back({"", u"X", 4});
+  snapshot.tabs.push_back({"", u"Y", 4});
+  snapshot.selectedIndex = 1;
+  model_.Restore(snapshot, 4);
+  EXPECT_EQ(State(model_), "2 4 5 6s");
+}
+
+TEST_F(TabSetSideTest, CloseAllSelectsTheMostRecentlyShownLockedTabWhenTheSelectedOneGoes) {
+  model_.StateOf(0)->locked = true;
+  model_.StateOf(3)->locked = true;
+  model_.CloseAll();
+  // Of A and D, D was shown last.
+  EXPECT_EQ(State(model_), "0 3s");
+}
+
+TEST(TabStateTest, ACustomCaptionIsShownInPlaceOfTheFoldersName) {
+  TabState state;
+  state.caption = u"Projects";
+  EXPECT_EQ(state.ShownCaption(), u"Projects");
+  state.customCaption = u"Work";
+  EXPECT_EQ(state.ShownCaption(), u"Work");
+  state.caption = u"Elsewhere";
+  EXPECT_EQ(state.ShownCaption(), u"Work");
+  state.customCaption.clear();
+  EXPECT_EQ(state.ShownCaption(), u"Elsewhere");
+}
+
 struct StepCase {
   int count;
   int selected;
