@@ -21,6 +21,13 @@ enum Command : unsigned {
   kCmdNewTab2,
   kCmdDuplicateTab2,
   kCmdCloseOtherTabs2,
+  kCmdCloseTabsRight,    // "Close Tabs to the &Right"
+  kCmdCloseTabsLeft,     // "Close Tabs to the &Left"
+  kCmdCloseTabsRight2,
+  kCmdCloseTabsLeft2,
+  kCmdLockTab2,          // "Loc&k Tab"
+  kCmdLockAddress2,      // "Lock &Address"
+  kCmdRenameTab2,        // "Rena&me Tab..."
 };
 
 // The shell view commands of the Edit and View menus; their hidden shortcut twins use

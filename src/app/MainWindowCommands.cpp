@@ -49,6 +49,13 @@ void TEHostClientWin::RunCommand(CommandHandler handler, unsigned id) {
     case H::kUndoCloseTab: tabs_.UndoCloseTab(); return;
     case H::kCloseOtherTabs: tabs_.CloseOtherTabs(tabs_.Strip().SelectedTab()); return;
     case H::kCloseOtherTabsThanMenuTab: tabs_.CloseOtherTabs(tabs_.MenuTab()); return;
+    case H::kCloseTabsRight: tabs_.CloseTabsToSide(tabs_.Strip().SelectedTab(), TabSetModel::Side::kRight); return;
+    case H::kCloseTabsLeft: tabs_.CloseTabsToSide(tabs_.Strip().SelectedTab(), TabSetModel::Side::kLeft); return;
+    case H::kCloseTabsRightOfMenuTab: tabs_.CloseTabsToSide(tabs_.MenuTab(), TabSetModel::Side::kRight); return;
+    case H::kCloseTabsLeftOfMenuTab: tabs_.CloseTabsToSide(tabs_.MenuTab(), TabSetModel::Side::kLeft); return;
+    case H::kLockMenuTab: tabs_.ToggleLock(tabs_.MenuTab(), false); return;
+    case H::kLockMenuTabAddress: tabs_.ToggleLock(tabs_.MenuTab(), true); return;
+    case H::kRenameMenuTab: tabs_.RenameTab(tabs_.MenuTab()); return;
     case H::kCloseAllTabs:
       // Close All Tabs also forgets the tabset last opened or saved.
       tabs_.CloseAllTabs();

@@ -73,7 +73,9 @@ void TEHostClientWin::PlayNavigationSound() {
 
 void TEHostClientWin::UpdateTitle(TExplorerHost* host) {
   if (phase_ < Phase::kShown || !titleUpdates_ || !host || !host->FolderPidl()) return;
-  std::wstring name = DisplayNameOf(host->FolderPidl());
+  // The user's name for the tab, when it has one.
+  const std::u16string& custom = host->State().customCaption;
+  std::wstring name = custom.empty() ? DisplayNameOf(host->FolderPidl()) : ToWide(custom);
   // The task bar shows the window's caption, so it carries the filtered mark as well.
   std::wstring caption = name + (host->State().FFilter.empty() ? L" - " : L" (Filtered) - ") + kApplicationTitle;
   SetWindowTextW(hwnd(), caption.c_str());

@@ -9,6 +9,7 @@
 #include "settings/Settings.h"
 #include "shell/Files.h"
 #include "shell/Icons.h"
+#include "shell/InputDialog.h"
 #include "shell/Pidls.h"
 #include "tabsets/TabsetFormat.h"
 #include "win/Dpi.h"
@@ -176,8 +177,11 @@ void WindowTabs::OnSetChange(const TabSetChange& change) {
   switch (change.kind) {
     case TabSetChange::Kind::kOpened: {
       const TabState* state = set_.StateOf(change.tabId);
-      TQelAeroTab* tab = strip_.AddTab(state ? state->caption : u"", state ? state->imageIndex : -1);
-      if (tab && state) tab->SetFiltered(!state->FFilter.empty());
+      TQelAeroTab* tab = strip_.AddTab(state ? state->ShownCaption() : u"", state ? state->imageIndex : -1);
+      if (tab && state) {
+        tab->SetFiltered(!state->FFilter.empty());
+        tab->SetLocked(state->locked);
+      }
       if (change.tabId == change.selectedId) {
         CreateHost(change.tabId);
         ShowSelectedTab();
@@ -271,7 +275,7 @@ void WindowTabs::SetTabCaption(TExplorerHost& host, const std::u16string& captio
   if (!tab) return;
   // The icon first: fitting the captions counts it.
   tab->SetImageIndex(imageIndex);
-  tab->SetCaption(state.caption);
+  tab->SetCaption(state.ShownCaption());
 }
 
 void WindowTabs::SetTabFiltered(TExplorerHost& host) {
@@ -349,10 +353,21 @@ void WindowTabs::DiscardAllTabs(bool remember) {
   UpdateUndoItem();
 }
 
+namespace {
+
+void EnableItem(HMENU menu, unsigned id, bool enabled) {
+  EnableMenuItem(menu, id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
+
+}  // namespace
+
 void WindowTabs::UpdateCloseItems() {
-  UINT state = set_.Count() > 1 ? MF_ENABLED : MF_GRAYED;
-  EnableMenuItem(site_.TabsMenu(), kCmdCloseTab, MF_BYCOMMAND | state);
-  EnableMenuItem(site_.TabsMenu(), kCmdCloseOtherTabs, MF_BYCOMMAND | state);
+  const int selected = set_.SelectedId();
+  HMENU menu = site_.TabsMenu();
+  EnableItem(menu, kCmdCloseTab, set_.Count() > 1 && set_.Closable(selected));
+  EnableItem(menu, kCmdCloseOtherTabs, set_.Count() > 1);
+  EnableItem(menu, kCmdCloseTabsRight, set_.CanCloseToSide(selected, TabSetModel::Side::kRight));
+  EnableItem(menu, kCmdCloseTabsLeft, set_.CanCloseToSide(selected, TabSetModel::Side::kLeft));
 }
 
 void WindowTabs::UpdateUndoItem() {
@@ -432,10 +447,64 @@ void WindowTabs::CloseOtherTabs(TQelAeroTab* keep) {
   strip_.FitCaptions();
 }
 
+void WindowTabs::CloseTabsToSide(TQelAeroTab* tab, TabSetModel::Side side) {
+  const int id = TabIdOf(tab);
+  if (id < 0 || !set_.CanCloseToSide(id, side)) return;
+  {
+    DrawingSuspension drawing(site_.Window(), strip_);
+    set_.CloseToSide(id, side);
+  }
+  strip_.FitCaptions();
+  UpdateCloseItems();
+  UpdateUndoItem();
+}
+
+void WindowTabs::ToggleLock(TQelAeroTab* tab, bool address) {
+  TabState* state = set_.StateOf(TabIdOf(tab));
+  if (!state) return;
+  if (address) {
+    state->addressLocked = !state->addressLocked;
+    state->locked = state->locked || state->addressLocked;
+  } else {
+    state->locked = !state->locked;
+    if (!state->locked) state->addressLocked = false;
+  }
+  ShowCaptionOf(TabIdOf(tab));
+  UpdateCloseItems();
+  site_.TabsChanged();
+}
+
+void WindowTabs::RenameTab(TQelAeroTab* tab) {
+  const int id = TabIdOf(tab);
+  TabState* state = set_.StateOf(id);
+  if (!state) return;
+  std::wstring name = ToWide(state->ShownCaption());
+  if (!InputText(site_.Window(), L"Rename Tab", L"Name of the tab (empty for the folder's name):", name,
+                 App().interfaceFont.get(), /*allowEmpty=*/true))
+    return;
+  // The dialog ran its own loop: the tab may be gone.
+  if (!(state = set_.StateOf(id))) return;
+  state->customCaption = ToU16(name);
+  ShowCaptionOf(id);
+  site_.TabsChanged();
+}
+
+void WindowTabs::ShowCaptionOf(int id) {
+  const TabState* state = set_.StateOf(id);
+  TQelAeroTab* tab = strip_.TabAt(set_.IndexOf(id));
+  if (!state || !tab) return;
+  tab->SetLocked(state->locked);
+  tab->SetCaption(state->ShownCaption());
+  strip_.FitCaptions();
+  if (id == set_.SelectedId()) site_.FollowActiveTab(ActiveHost());
+}
+
 void WindowTabs::CloseAllTabs() {
   DrawingSuspension drawing(site_.Window(), strip_);
   DiscardAllTabs(true);
-  NewTab();
+  // Locked tabs stay, and a window with one needs no new tab.
+  if (set_.Count() == 0) NewTab();
+  strip_.FitCaptions();
 }
 
 void WindowTabs::OpenSelectionInNewTab() {
@@ -469,9 +538,14 @@ void WindowTabs::ShowTabMenu(TQelAeroTab& tab, POINT screenPoint) {
   if (index < 0) return;
   menuTab_ = index;
   HMENU menu = site_.TabMenu();
-  UINT closeState = set_.Count() > 1 ? MF_ENABLED : MF_GRAYED;
-  EnableMenuItem(menu, kCmdCloseTab2, MF_BYCOMMAND | closeState);
-  EnableMenuItem(menu, kCmdCloseOtherTabs2, MF_BYCOMMAND | closeState);
+  const int id = set_.IdAt(index);
+  const TabState* state = set_.StateOf(id);
+  EnableItem(menu, kCmdCloseTab2, set_.Count() > 1 && set_.Closable(id));
+  EnableItem(menu, kCmdCloseOtherTabs2, set_.Count() > 1);
+  EnableItem(menu, kCmdCloseTabsRight2, set_.CanCloseToSide(id, TabSetModel::Side::kRight));
+  EnableItem(menu, kCmdCloseTabsLeft2, set_.CanCloseToSide(id, TabSetModel::Side::kLeft));
+  CheckMenuItem(menu, kCmdLockTab2, MF_BYCOMMAND | (state && state->locked ? MF_CHECKED : MF_UNCHECKED));
+  CheckMenuItem(menu, kCmdLockAddress2, MF_BYCOMMAND | (state && state->addressLocked ? MF_CHECKED : MF_UNCHECKED));
   // The item a double-click on a tab would run is the bold default.
   switch (AppSettings().tabDblClk) {
     case 0: SetMenuDefaultItem(menu, kCmdCloseTab2, FALSE); break;

@@ -127,6 +127,13 @@ class WindowTabs {
   void CloseOtherTabs(TQelAeroTab* keep);
   // Closes every tab, then opens a new tab on the start folder.
   void CloseAllTabs();
+  void CloseTabsToSide(TQelAeroTab* tab, TabSetModel::Side side);
+  // Locks the tab, or its address too (which locks the tab), or takes the lock off.
+  void ToggleLock(TQelAeroTab* tab, bool address);
+  // Asks the user for the tab's name; an empty one gives the folder's name back.
+  void RenameTab(TQelAeroTab* tab);
+  // What the strip shows for a tab, its lock, and the title's text.
+  void ShowCaptionOf(int id);
   void DuplicateTab(TQelAeroTab* tab);
   void UndoCloseTab();
   void SelectPrevious() { set_.SelectPrevious(); }

@@ -165,6 +165,8 @@ void TQelAeroTab::SetCaption(std::u16string_view caption) { strip_.model_.SetCap
 int TQelAeroTab::ImageIndex() const { return Data() ? Data()->imageIndex : -1; }
 void TQelAeroTab::SetImageIndex(int imageIndex) { strip_.model_.SetImageIndex(Index(), imageIndex); }
 bool TQelAeroTab::Filtered() const { return Data() && Data()->filtered; }
+bool TQelAeroTab::Locked() const { return Data() && Data()->locked; }
+void TQelAeroTab::SetLocked(bool locked) { strip_.model_.SetLocked(Index(), locked); }
 void TQelAeroTab::SetFiltered(bool filtered) { strip_.model_.SetFiltered(Index(), filtered); }
 bool TQelAeroTab::Selected() const { return Index() >= 0 && Index() == strip_.model_.SelectedIndex(); }
 void* TQelAeroTab::ExplorerHost() const { return Data() ? Data()->host : nullptr; }

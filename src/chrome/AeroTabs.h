@@ -99,6 +99,8 @@ class TQelAeroTab final : public Window {
   void SetImageIndex(int imageIndex);
   bool Filtered() const;
   void SetFiltered(bool filtered);
+  bool Locked() const;
+  void SetLocked(bool locked);
   bool Selected() const;
   // True selects this tab (deselecting the others) and raises OnChange, also when it was
   // selected already; false only repaints.

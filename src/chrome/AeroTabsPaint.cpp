@@ -16,6 +16,7 @@ constexpr DWORD kCaptionFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOP
 constexpr int kIconLeft = 3;
 constexpr int kIconRoom = 19;
 constexpr int kCloseButtonRoom = 22;
+constexpr int kLockRoom = 10;
 
 uint32_t OpaqueArgb(COLORREF color) { return Argb(255, GetRValue(color), GetGValue(color), GetBValue(color)); }
 
@@ -38,6 +39,20 @@ bool PaintsGlassTabs(const TQelAeroTabHost& strip) {
 
 bool DrawsIcon(const TQelAeroTabHost& strip, const TQelAeroTab& tab, const TabStripTab& data) {
   return data.imageIndex >= 0 && strip.Images() && tab.ShowsIcon();
+}
+
+// A padlock 7 wide and 8 high at 96 DPI, at the caption's left, in the caption's colour:
+// a shackle over a body. Takes its room from `text`.
+void DrawLock(PaintBuffer& buffer, RECT& text, DpiScale scale, uint32_t argb) {
+  ArgbCanvas canvas = buffer.Canvas();
+  const int x = text.left + scale.Size(2);
+  const int y = (text.top + text.bottom - scale.Size(8)) / 2;
+  const int line = scale.Line(1);
+  canvas.Fill(x + scale.Size(1), y, x + scale.Size(6), y + line, argb);
+  canvas.Fill(x + scale.Size(1), y, x + scale.Size(1) + line, y + scale.Size(3), argb);
+  canvas.Fill(x + scale.Size(6) - line, y, x + scale.Size(6), y + scale.Size(3), argb);
+  canvas.Fill(x, y + scale.Size(3), x + scale.Size(7), y + scale.Size(8), argb);
+  text.left += scale.Size(kLockRoom);
 }
 
 void PaintTabGlass(PaintBuffer& buffer, const TQelAeroTabHost& strip, const TQelAeroTab& tab, const TabStripTab& data) {
@@ -65,6 +80,7 @@ void PaintTabGlass(PaintBuffer& buffer, const TQelAeroTabHost& strip, const TQel
   }
   if (tab.ShowsCloseButton()) text.right -= scale.Size(kCloseButtonRoom);
   if (!selected) text.top += scale.Size(1);
+  if (data.locked) DrawLock(buffer, text, scale, OpaqueArgb(strip.FontColor()));
   const wchar_t* caption = W(data.caption);
   if (!glass::DrawCompositedText(strip.TabTheme(), buffer.dc(), TABP_TABITEM, static_cast<int>(state), caption, -1,
                                  kCaptionFormat, text, strip.FontColor())) {
@@ -107,6 +123,7 @@ void PaintTabPlain(PaintBuffer& buffer, const TQelAeroTabHost& strip, const TQel
     text.left += scale.Size(kIconRoom);
   }
   if (!selected) text.top += scale.Size(1);
+  if (data.locked) DrawLock(buffer, text, scale, selected ? palette.tabTextSelected : palette.tabText);
   SetBkMode(dc, OPAQUE);
   SetBkColor(dc, bodyColor);
   SetTextColor(dc, ColorRefOf(selected ? palette.tabTextSelected : palette.tabText));

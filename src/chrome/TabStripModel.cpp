@@ -10,6 +10,7 @@ constexpr int kEmptyCaptionWidth = 2;
 constexpr int kCaptionPadding = 12;
 constexpr int kIconRoom = 20;
 constexpr int kCloseButtonRoom = 18;
+constexpr int kLockRoom = 10;
 // The room of the row is the client width less this.
 constexpr int kRowSlack = 5;
 constexpr size_t kShortenFrom = 8;  // captions shorter than this are never shortened
@@ -137,6 +138,13 @@ void TabStripModel::SetImageIndex(int index, int imageIndex) {
   Notify(MakeChange(TabStripChange::Kind::kTabChanged, index, CurrentSelection()));
 }
 
+void TabStripModel::SetLocked(int index, bool locked) {
+  if (!ValidIndex(index) || tabs_[index].locked == locked) return;
+  tabs_[index].locked = locked;
+  tabs_[index].width = MeasureCaption(index, tabs_[index].caption);
+  Notify(MakeChange(TabStripChange::Kind::kTabChanged, index, CurrentSelection()));
+}
+
 void TabStripModel::SetFiltered(int index, bool filtered) {
   if (!ValidIndex(index) || tabs_[index].filtered == filtered) return;
   tabs_[index].filtered = filtered;
@@ -206,6 +214,7 @@ int TabStripModel::MeasureCaption(int index, std::u16string_view text) const {
   int width = text.empty() ? scale_.Size(kEmptyCaptionWidth) : TextWidth(text) + scale_.Size(kCaptionPadding);
   if (tabs_[index].imageIndex >= 0 && hasImages_ && showIcons_) width += scale_.Size(kIconRoom);
   if (showCloseButtons_) width += scale_.Size(kCloseButtonRoom);
+  if (tabs_[index].locked) width += scale_.Size(kLockRoom);
   return width;
 }
 

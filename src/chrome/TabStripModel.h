@@ -42,6 +42,7 @@ struct TabStripTab {
   std::u16string originalCaption;  // the full text last given through SetCaption or AddTab
   int imageIndex = -1;             // into the strip's images; -1 for none
   bool filtered = false;           // tints the tab
+  bool locked = false;             // a lock at the caption's left, which the width counts
   void* host = nullptr;            // the owner's object for this tab; never touched here
   int width = 0;                   // MeasureCaption(caption): the tab's full width
 };
@@ -105,6 +106,8 @@ class TabStripModel {
   // Sizes the tab; no fitting, so the row may overflow until the next FitCaptions.
   void SetImageIndex(int index, int imageIndex);
   void SetFiltered(int index, bool filtered);
+  // Sizes the tab, like SetImageIndex.
+  void SetLocked(int index, bool locked);
   void SetHost(int index, void* host);
 
   // --- Strip properties that decide widths ---

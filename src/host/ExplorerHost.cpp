@@ -517,11 +517,19 @@ bool TExplorerHost::NavigationOpensNewTab(NavigationOrigin origin) {
   return origin == NavigationOrigin::kUser && GetKeyState(VK_CONTROL) < 0;
 }
 
+bool TExplorerHost::OpensNewTab(NavigationOrigin origin, PCIDLIST_ABSOLUTE folder) const {
+  if (NavigationOpensNewTab(origin)) return true;
+  // A tab whose address is locked stays where it is: the user's way elsewhere opens a
+  // new tab (its own folder again, as a refresh or a rebuild asks, stays).
+  return origin == NavigationOrigin::kUser && state_.addressLocked && !state_.FFolderPidl.empty() &&
+         PidlBytes(folder) != state_.FFolderPidl;
+}
+
 IFACEMETHODIMP TExplorerHost::OnNavigationPending(PCIDLIST_ABSOLUTE folder) {
   NavigationOrigin origin = std::exchange(pendingOrigin_, NavigationOrigin::kUser);
   // A failure here must not cancel the navigation: the tab goes on to the folder.
   return ComBoundary(L"TExplorerHost::OnNavigationPending", [&]() -> HRESULT {
-    if (NavigationOpensNewTab(origin)) {
+    if (OpensNewTab(origin, folder)) {
       ReleaseShiftCtrl();
       // The new tab's own first navigation is the program's, so Ctrl cannot take it too.
       FMainWin.OpenTab(folder, L"", 0);

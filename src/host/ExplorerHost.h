@@ -149,6 +149,9 @@ class TExplorerHost final : public Window,
   // True when a navigation of this origin starting now opens a new tab instead: Ctrl is
   // down and the navigation started inside the browser.
   static bool NavigationOpensNewTab(NavigationOrigin origin);
+  // The same, or the tab's address is locked and the navigation started inside the
+  // browser leads elsewhere.
+  bool OpensNewTab(NavigationOrigin origin, PCIDLIST_ABSOLUTE folder) const;
 
   // The tab's folder: the one asked for until the first navigation completes, then the
   // folder of the last completed one; none for Computer before the first.

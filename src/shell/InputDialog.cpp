@@ -57,7 +57,7 @@ void TInputDlg::PlaceLabel(HWND label) {
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TInputDlg::UpdateOk() { EnableWindow(Item(IDOK), GetWindowTextLengthW(Item(kEdit1)) > 0); }
+void TInputDlg::UpdateOk() { EnableWindow(Item(IDOK), allowEmpty_ || GetWindowTextLengthW(Item(kEdit1)) > 0); }
 
 bool TInputDlg::OnCommand(int id, int code) {
   if (id == kEdit1 && code == EN_CHANGE) {
@@ -111,8 +111,9 @@ INT_PTR TInputDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, bool& handled) {
   }
 }
 
-bool InputText(HWND owner, const std::wstring& title, const std::wstring& prompt, std::wstring& text, HFONT font) {
-  TInputDlg dialog(title, prompt, text);
+bool InputText(HWND owner, const std::wstring& title, const std::wstring& prompt, std::wstring& text, HFONT font,
+               bool allowEmpty) {
+  TInputDlg dialog(title, prompt, text, allowEmpty);
   if (!dialog.ShowModal(owner, font)) return false;
   text = dialog.Text();
   return true;

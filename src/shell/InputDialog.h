@@ -21,8 +21,9 @@ class TInputDlg final : private CodeDialog {
   static constexpr int kTopPanelHeight = 56;
   static constexpr int kBottomPanelHeight = 41;
 
-  TInputDlg(std::wstring caption, std::wstring prompt, std::wstring text)
-      : caption_(std::move(caption)), prompt_(std::move(prompt)), text_(std::move(text)) {}
+  // With `allowEmpty` OK takes an empty text too (else it waits for one).
+  TInputDlg(std::wstring caption, std::wstring prompt, std::wstring text, bool allowEmpty = false)
+      : caption_(std::move(caption)), prompt_(std::move(prompt)), text_(std::move(text)), allowEmpty_(allowEmpty) {}
   // True on OK; Text() is then the edit's text, unchanged.
   bool ShowModal(HWND owner, HFONT font);
   const std::wstring& Text() const { return text_; }
@@ -37,12 +38,13 @@ class TInputDlg final : private CodeDialog {
   std::wstring caption_;
   std::wstring prompt_;
   std::wstring text_;
+  bool allowEmpty_ = false;
   ColourBrush top_;
 };
 
 // Shows the dialog owned by `owner` in `font`: the title as caption, the prompt, `text`
 // in the edit. True and the edited text on OK; false (and `text` unchanged) otherwise.
 bool InputText(HWND owner, const std::wstring& title, const std::wstring& prompt, std::wstring& text,
-               HFONT font = nullptr);
+               HFONT font = nullptr, bool allowEmpty = false);
 
 }  // namespace qel

@@ -169,7 +169,8 @@ TEST_F(TabSetSideTest, CloseToTheRightAndLeftInTheOrderCloseOthersUses) {
   EXPECT_TRUE(model_.CanCloseToSide(2, TabSetModel::Side::kRight));
   model_.CloseToSide(2, TabSetModel::Side::kRight);
   EXPECT_EQ(State(model_), "0 1 2s");
-  // The most recently shown closes first, so E heads the list and Undo brings it first.
+  // The most recently shown closes first (E, then D), so D heads the list and Undo
+  // brings it back first.
   EXPECT_EQ(Closed(model_), u"D|E");
   EXPECT_EQ(Changes(changes_), "c4 c3");
   EXPECT_FALSE(model_.CanCloseToSide(2, TabSetModel::Side::kRight));

@@ -1,0 +1,164 @@
+// The tab commands beyond opening and closing one tab, as a user runs them: the tab's own
+// menu (a right click, then the item's access key), the Tabs menu's items, Ctrl+Shift+T,
+// a middle click; checked by the tabs and the title the window shows.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../support/TestEnvironment.h"
+#include "../support/Text.h"
+#include "AppDriver.h"
+#include "ProgramTest.h"
+#include "app/Commands.h"
+#include "shell/InputDialog.h"
+
+namespace qel::test {
+namespace {
+
+class TabCommands : public ProgramTest {
+ protected:
+  TabCommands() : ProgramTest(L"Root", {L"Alpha", L"Bravo", L"Charlie", L"Delta", L"Echo", L"Charlie\\Inner"}) {}
+
+  // Root, then Alpha..Echo, with Charlie selected by a click.
+  HWND StartOnFiveAndSelectCharlie() {
+    HWND main = StartWithTabs({L"Alpha", L"Bravo", L"Charlie", L"Delta", L"Echo"});
+    if (!main) return nullptr;
+    ClickWindow(TabWindows(main)[3]);
+    EXPECT_TRUE(WaitForTitle(main, Title(L"Charlie")));
+    return main;
+  }
+
+  // A right click on the tab at `index`, then the key of one of its menu's items.
+  void TabMenuItem(HWND main, size_t index, WORD key) {
+    Foreground(main);
+    HWND tab = TabWindows(main)[index];
+    PostMessageW(tab, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+    PostMessageW(tab, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+    ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(program_->id()) != nullptr; })) << "no tab menu";
+    PressKey(key);
+    ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(program_->id()) == nullptr; }));
+    RoundTrip(main);
+  }
+
+  void Command(HWND main, unsigned id) { SendMessageW(main, WM_COMMAND, id, 0); }
+};
+
+TEST_F(TabCommands, CtrlShiftTBringsBackTheTabCtrlWClosed) {
+  HWND main = StartWithTabs({L"Alpha", L"Bravo"});
+  ASSERT_NE(main, nullptr);
+  ClickWindow(TabWindows(main)[2]);
+  Foreground(main);
+  PressKey('W', true);
+  ASSERT_TRUE(WaitForTabTexts(main, {L"Root", L"Alpha"}));
+  PressKey('T', true, true);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Alpha", L"Bravo"})) << Narrow(Joined(TabTexts(main)));
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Bravo")));
+}
+
+TEST_F(TabCommands, CloseToTheRightAndLeftKeepTheTabAndUndoBringsTheMostRecentFirst) {
+  HWND main = StartOnFiveAndSelectCharlie();
+  ASSERT_NE(main, nullptr);
+  // As after Close Other Tabs, the most recently shown closes first: Delta, shown before
+  // Echo, heads the closed tabs and comes back first.
+  TabMenuItem(main, 3, 'R');
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Alpha", L"Bravo", L"Charlie"})) << Narrow(Joined(TabTexts(main)));
+  Foreground(main);
+  PressKey('T', true, true);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Alpha", L"Bravo", L"Charlie", L"Delta"})) << Narrow(Joined(TabTexts(main)));
+  // From the Tabs menu, on the selected tab.
+  ClickWindow(TabWindows(main)[3]);
+  ASSERT_TRUE(WaitForTitle(main, Title(L"Charlie")));
+  Command(main, kCmdCloseTabsLeft);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Charlie", L"Delta"})) << Narrow(Joined(TabTexts(main)));
+  EXPECT_EQ(WindowText(main), Title(L"Charlie"));
+  // Nothing left of the leftmost tab: the item is unavailable and does nothing.
+  Command(main, kCmdCloseTabsLeft);
+  RoundTrip(main);
+  EXPECT_EQ(TabTexts(main), (std::vector<std::wstring>{L"Charlie", L"Delta"}));
+}
+
+TEST_F(TabCommands, ALockedTabOutlivesEveryCloseAndCloseAllOpensNoNewTab) {
+  HWND main = StartOnFiveAndSelectCharlie();
+  ASSERT_NE(main, nullptr);
+  const int unlockedWidth = WindowRectOf(TabWindows(main)[3]).right - WindowRectOf(TabWindows(main)[3]).left;
+  TabMenuItem(main, 3, 'K');
+  // The lock glyph takes room beside the caption.
+  EXPECT_TRUE(WaitUntil([&] {
+    const RECT r = WindowRectOf(TabWindows(main)[3]);
+    return r.right - r.left > unlockedWidth;
+  }));
+  Foreground(main);
+  PressKey('W', true);
+  MiddleClickWindow(TabWindows(main)[3]);
+  RoundTrip(main);
+  EXPECT_EQ(TabTexts(main).size(), 6u);
+  EXPECT_EQ(WindowText(main), Title(L"Charlie"));
+
+  Command(main, kCmdCloseAllTabs);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Charlie"})) << Narrow(Joined(TabTexts(main)));
+  EXPECT_EQ(WindowText(main), Title(L"Charlie"));
+  // Unlocked again, it closes like any tab.
+  PressKey('T', true);
+  ASSERT_TRUE(WaitUntil([&] { return TabTexts(main).size() == 2; }));
+  TabMenuItem(main, 0, 'K');
+  Command(main, kCmdCloseAllTabs);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Root"})) << Narrow(Joined(TabTexts(main)));
+}
+
+TEST_F(TabCommands, ATabWithItsAddressLockedOpensWhereTheUserGoesInANewTab) {
+  HWND main = StartOnFiveAndSelectCharlie();
+  ASSERT_NE(main, nullptr);
+  TabMenuItem(main, 3, 'A');
+  OpenItemInView(main, L"I");
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Alpha", L"Bravo", L"Charlie", L"Delta", L"Echo", L"Inner"})) << Narrow(Joined(TabTexts(main)));
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Inner")));
+  // The locked tab still shows its folder, and a locked address locks the tab too.
+  ClickWindow(TabWindows(main)[3]);
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Charlie")));
+  Foreground(main);
+  PressKey('W', true);
+  RoundTrip(main);
+  EXPECT_EQ(TabTexts(main).size(), 7u);
+}
+
+TEST_F(TabCommands, ARenamedTabKeepsItsNameAcrossNavigationsUntilItIsCleared) {
+  HWND main = StartWithTabs({L"Bravo"});
+  ASSERT_NE(main, nullptr);
+  auto rename = [&](const std::wstring& name) {
+    Foreground(main);
+    HWND tab = TabWindows(main)[1];
+    PostMessageW(tab, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+    PostMessageW(tab, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+    ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(program_->id()) != nullptr; }));
+    PressKey('M');
+    HWND dialog = WaitForDialogTitled(program_->id(), L"Rename Tab");
+    ASSERT_NE(dialog, nullptr);
+    HWND edit = GetDlgItem(dialog, TInputDlg::kEdit1);
+    EXPECT_EQ(EditText(edit), TabTexts(main)[1]);
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
+  };
+  rename(L"Work");
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Work"})) << Narrow(Joined(TabTexts(main)));
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Work")));
+  // Up to the root and into another folder (the breadcrumb shows where the tab is): the
+  // name stays.
+  ASSERT_NE(WaitForBarButton(main, L"Bravo"), nullptr);
+  Foreground(main);
+  PressKey(VK_BACK, true);
+  ASSERT_TRUE(WaitUntil([&] { return ShownBarButton(main, L"Bravo") == nullptr; }));
+  OpenItemInView(main, L"A");
+  ASSERT_NE(WaitForBarButton(main, L"Alpha"), nullptr);
+  EXPECT_EQ(TabTexts(main), (std::vector<std::wstring>{L"Root", L"Work"}));
+  EXPECT_EQ(WindowText(main), Title(L"Work"));
+  rename(L"");
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Alpha"})) << Narrow(Joined(TabTexts(main)));
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Alpha")));
+}
+
+}  // namespace
+}  // namespace qel::test
