@@ -248,6 +248,8 @@ SessionRecord WindowSessions::CurrentSession(WithBounds withBounds) const {
     if (i == tabs_.Set().SelectedIndex()) record.index = static_cast<uint32_t>(record.folders.size());
     record.folders.push_back(state->FFolderName.empty() ? std::u16string(kComputerParsingName) : state->FFolderName);
     record.histories.push_back(state->history);
+    record.locks.push_back(static_cast<uint8_t>((state->locked ? 1 : 0) | (state->addressLocked ? 2 : 0)));
+    record.names.push_back(state->customCaption);
   }
   if (withBounds == WithBounds::kYes) {
     WindowPlace place = PlaceOf(site_.Window());
@@ -343,8 +345,13 @@ void WindowSessions::BulkRestore(const std::optional<SessionRecord>& record, Wit
   request.mode = TabsToOpen::Mode::kRestore;
   if (record) {
     for (size_t i = 0; i < record->folders.size(); ++i) {
-      request.snapshot.tabs.push_back({{}, record->folders[i], 0});
-      if (i < record->histories.size()) request.snapshot.tabs.back().history = record->histories[i];
+      TabSetSnapshot::Entry entry{{}, record->folders[i], 0};
+      const uint8_t lock = i < record->locks.size() ? record->locks[i] : 0;
+      entry.locked = lock != 0;
+      entry.addressLocked = (lock & 2) != 0;
+      if (i < record->names.size()) entry.customCaption = record->names[i];
+      if (i < record->histories.size()) entry.history = record->histories[i];
+      request.snapshot.tabs.push_back(std::move(entry));
     }
     if (record->index) request.snapshot.selectedIndex = static_cast<int>(*record->index);
     if (withBounds == WithBounds::kYes) RestorePlace(*record);

@@ -149,13 +149,16 @@ TExplorerHost* WindowTabs::OpenTabWithHistory(LPCITEMIDLIST folder, const std::w
   return HostOf(id);
 }
 
-int WindowTabs::OpenUnshownTab(LPCITEMIDLIST folder, int viewMode, const TabHistory& history) {
+int WindowTabs::OpenUnshownTab(LPCITEMIDLIST folder, const TabSetSnapshot::Entry& entry) {
   TabState state;
-  state.history = history.Copy();
+  state.history = entry.history.Copy();
   state.FFolderPidl = PidlBytes(folder);
   state.FFolderName = ToU16(PathOrParsingName(folder));
-  state.FViewMode = viewMode != 0 ? viewMode : AppSettings().viewMode;
+  state.FViewMode = entry.viewMode != 0 ? entry.viewMode : AppSettings().viewMode;
   state.caption = ToU16(DisplayNameOf(folder));
+  state.locked = entry.locked;
+  state.addressLocked = entry.addressLocked;
+  state.customCaption = entry.customCaption;
   return set_.OpenUnshown(std::move(state));
 }
 
@@ -307,7 +310,7 @@ void WindowTabs::OpenTabs(const TabsToOpen& request) {
       for (const TabSetSnapshot::Entry& entry : request.snapshot.tabs) {
         unique_pidl folder = FolderOf(entry);
         if (!CanOpenFolder(folder.get())) continue;
-        lastOpened = OpenUnshownTab(folder.get(), entry.viewMode, entry.history);
+        lastOpened = OpenUnshownTab(folder.get(), entry);
         if (pumpEachTab) ProcessPendingMessages();
       }
       if (selected >= 0 && selected < set_.Count())

@@ -161,7 +161,8 @@ class WindowTabs {
   void OnSelectRequest(TQelAeroTab& tab);
   void CreateHost(int id);
   // A tab without a view at the right end, captioned from its list; returns its id.
-  int OpenUnshownTab(LPCITEMIDLIST folder, int viewMode, const TabHistory& history);
+  // The entry's view mode, history, lock and name.
+  int OpenUnshownTab(LPCITEMIDLIST folder, const TabSetSnapshot::Entry& entry);
   void TakeUnshownIcons();
   // Closes every tab, the most recently shown first (remembered for Undo Close Tab when
   // `remember`); the caller opens tabs right after.

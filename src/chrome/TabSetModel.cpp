@@ -169,7 +169,7 @@ TabSetSnapshot TabSetModel::Snapshot() const {
   for (const Tab& tab : tabs_) {
     const TabState& s = *tab.state;
     snapshot.tabs.push_back({s.FFolderPidl, s.FFolderName, s.FViewMode, s.FFilter, s.FFilterHide, s.FPreviewPane,
-                             s.FDetailsPane, s.history.Copy()});
+                             s.FDetailsPane, s.history.Copy(), s.locked, s.addressLocked, s.customCaption});
   }
   snapshot.selectedIndex = selected_;
   return snapshot;
@@ -189,6 +189,9 @@ void TabSetModel::Restore(const TabSetSnapshot& snapshot, int defaultViewMode) {
     state.FPreviewPane = entry.previewPane;
     state.FDetailsPane = entry.detailsPane;
     state.history = entry.history.Copy();
+    state.locked = entry.locked;
+    state.addressLocked = entry.addressLocked;
+    state.customCaption = entry.customCaption;
     ids.push_back(Open(std::move(state)));
   }
   int selected = snapshot.selectedIndex;

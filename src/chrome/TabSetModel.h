@@ -145,6 +145,11 @@ struct TabSetSnapshot {
     bool detailsPane = false;
     // Sessions keep it; tabsets and folder groups do not.
     TabHistory history;
+    // Kept by sessions and live records only; tabsets, folder groups and the tab drag text
+    // do not carry them.
+    bool locked = false;
+    bool addressLocked = false;
+    std::u16string customCaption;
   };
   std::vector<Entry> tabs;
   int selectedIndex = -1;

@@ -48,6 +48,23 @@ bool WriteSession(Registry& registry, std::u16string_view path, const SessionRec
   if (record.index && !wrote(u"Index", stored && stored->index == record.index,
                              [&](const std::u16string& name) { return key->WriteDword(name, *record.index); }))
     return false;
+  if (std::any_of(record.locks.begin(), record.locks.end(), [](uint8_t lock) { return lock != 0; })) {
+    std::vector<uint8_t> locks = record.locks;
+    locks.resize(record.folders.size());
+    std::vector<uint8_t> storedLocks = stored ? stored->locks : std::vector<uint8_t>{};
+    if (stored) storedLocks.resize(stored->folders.size());
+    const bool unchanged = stored && stored->folders.size() == record.folders.size() && storedLocks == locks;
+    if (!wrote(u"Locks", unchanged, [&](const std::u16string& name) { return key->WriteBinary(name, locks); }))
+      return false;
+  }
+  for (size_t i = 0; i < record.names.size() && i < record.folders.size(); ++i) {
+    if (record.names[i].empty()) continue;
+    const bool unchanged = stored && i < stored->names.size() && i < stored->folders.size() &&
+                           stored->names[i] == record.names[i];
+    if (!wrote(u"Name" + Decimal(i), unchanged,
+               [&](const std::u16string& name) { return key->WriteString(name, record.names[i]); }))
+      return false;
+  }
   if (withBounds == WithBounds::kYes) {
     if (record.bounds && !wrote(u"ViewRect", stored && stored->bounds == record.bounds, [&](const std::u16string& name) {
           return key->WriteBinary(name, EncodeBounds(*record.bounds));
@@ -80,6 +97,17 @@ std::optional<SessionRecord> ReadSession(Registry& registry, std::u16string_view
     if (!history) continue;
     record.histories.resize(i + 1);
     record.histories[i] = DecodeTabHistory(*history);
+  }
+  // A tab's lock and name belong to its number: extra ones (a damaged record) go.
+  if (auto locks = key->ReadBinary(u"Locks")) {
+    record.locks = std::move(*locks);
+    record.locks.resize(record.folders.size());
+  }
+  for (size_t i = 0; i < record.folders.size(); ++i) {
+    std::optional<std::u16string> name = key->ReadString(u"Name" + Decimal(i));
+    if (!name || name->empty()) continue;
+    record.names.resize(record.folders.size());
+    record.names[i] = std::move(*name);
   }
   if (withBounds == WithBounds::kYes) {
     auto rect = key->ReadBinary(u"ViewRect");

@@ -8,6 +8,9 @@
 //   "Max"          REG_DWORD  the window was maximised
 //   "History0", ... REG_BINARY the back and forward lists of the tab of that number
 //                             (HistoryFormat.h); only for a tab that has any
+//   "Locks"        REG_BINARY a byte a tab, left to right: 1 the tab is locked, 3 its
+//                             address too; only while a tab is locked
+//   "Name0", ...   REG_SZ     the name the user gave a tab, for the tabs that have one
 //
 // Three kinds of key share this layout below the program's key: the exit session
 // ("Session", no bounds), logon sessions (a "{GUID}" subkey each, with bounds) and the
@@ -44,6 +47,9 @@ struct SessionRecord {
   // Written and read only for keys that keep the window's place.
   std::optional<WindowBounds> bounds;
   bool maximised = false;
+  // Per tab, in the order of `folders`; both empty while no tab has a lock or a name.
+  std::vector<uint8_t> locks;
+  std::vector<std::u16string> names;
   friend bool operator==(const SessionRecord&, const SessionRecord&) = default;
 };
 

@@ -12,6 +12,7 @@
 #include "../support/Text.h"
 #include "AppDriver.h"
 #include "ProgramTest.h"
+#include "SessionDriver.h"
 #include "app/Commands.h"
 #include "shell/InputDialog.h"
 
@@ -158,6 +159,56 @@ TEST_F(TabCommands, ARenamedTabKeepsItsNameAcrossNavigationsUntilItIsCleared) {
   rename(L"");
   EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Alpha"})) << Narrow(Joined(TabTexts(main)));
   EXPECT_TRUE(WaitForTitle(main, Title(L"Alpha")));
+}
+
+// Locks and names are part of what a window keeps of its tabs: its live record, which
+// brings it back after it was ended from outside, and the exit session.
+TEST_F(TabCommands, LocksAndNamesComeBackAfterAKillAndThroughTheExitSession) {
+  HWND main = StartWithTabs({L"Alpha", L"Bravo"});
+  ASSERT_NE(main, nullptr);
+  TabMenuItem(main, 1, 'K');
+  TabMenuItem(main, 2, 'M');
+  HWND dialog = WaitForDialogTitled(program_->id(), L"Rename Tab");
+  ASSERT_NE(dialog, nullptr);
+  SendMessageW(GetDlgItem(dialog, TInputDlg::kEdit1), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Work"));
+  SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitForTabTexts(main, {L"Root", L"Alpha", L"Work"}));
+  auto kept = [](const std::optional<SessionRecord>& record) {
+    return record && record->locks == std::vector<uint8_t>{0, 1, 0} &&
+           record->names == std::vector<std::u16string>{u"", u"", u"Work"};
+  };
+  auto recorded = [&] {
+    for (const std::u16string& name : LiveRecords())
+      if (kept(SessionAt(LiveRecordPath(name), WithBounds::kYes))) return true;
+    return false;
+  };
+  ASSERT_TRUE(WaitUntil(recorded));
+
+  KillProcess(program_->id());
+  program_.reset();
+  SetProgramDword(L"SaveSession", 1);
+  std::optional<RunningProgram> again;
+  again.emplace(L"");
+  HWND back = again->WaitForMainWindow();
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(WaitForTabTexts(back, {L"Root", L"Alpha", L"Work"})) << Narrow(Joined(TabTexts(back)));
+  // The lock came back with the tab: a middle click leaves it.
+  MiddleClickWindow(TabWindows(back)[1]);
+  RoundTrip(back);
+  EXPECT_EQ(TabTexts(back).size(), 3u);
+
+  // Closed with SaveSession on: the exit session keeps them for the next start.
+  PostMessageW(back, WM_CLOSE, 0, 0);
+  ASSERT_EQ(again->WaitForExit(), 0u);
+  again.reset();
+  std::optional<RunningProgram> last;
+  last.emplace(L"");
+  HWND restored = last->WaitForMainWindow();
+  ASSERT_NE(restored, nullptr);
+  EXPECT_TRUE(WaitForTabTexts(restored, {L"Root", L"Alpha", L"Work"})) << Narrow(Joined(TabTexts(restored)));
+  EXPECT_TRUE(WaitUntil(recorded));
+  PostMessageW(restored, WM_CLOSE, 0, 0);
+  EXPECT_EQ(last->WaitForExit(), 0u);
 }
 
 }  // namespace

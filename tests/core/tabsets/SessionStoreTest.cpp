@@ -50,6 +50,51 @@ TEST(SessionStore, LogonSessionKeepsTheWindowsPlace) {
   EXPECT_EQ(ReadSession(registry, kLogonKey, WithBounds::kYes), maximised);
 }
 
+// Locks and names go into values of their own beside the folders, which stay as an
+// older reader finds them; they follow their tabs' numbers, and a rewrite without them
+// leaves none behind.
+TEST(SessionStore, LocksAndNamesAreKeptBesideTheFolders) {
+  MemoryRegistry registry;
+  SessionRecord record = Record({u"C:\\A", u"C:\\B", u"C:\\C"}, 1);
+  record.locks = {0, 3, 1};
+  record.names = {u"", u"Work", u""};
+  ASSERT_TRUE(WriteSession(registry, kLogonKey, record, WithBounds::kYes));
+  auto key = registry.OpenKey(kLogonKey);
+  EXPECT_EQ(key->ReadString(u"0"), u"C:\\A");
+  EXPECT_EQ(key->ReadString(u"2"), u"C:\\C");
+  EXPECT_EQ(key->ReadDword(u"Index"), 1u);
+  EXPECT_EQ(key->ReadBinary(u"Locks"), (std::vector<uint8_t>{0, 3, 1}));
+  EXPECT_EQ(key->ReadString(u"Name1"), u"Work");
+  EXPECT_FALSE(key->Read(u"Name0"));
+  EXPECT_EQ(ReadSession(registry, kLogonKey, WithBounds::kYes), record);
+
+  ASSERT_TRUE(WriteSession(registry, kLogonKey, Record({u"C:\\D"}, 0), WithBounds::kYes));
+  EXPECT_FALSE(key->Read(u"Locks"));
+  EXPECT_FALSE(key->Read(u"Name1"));
+  const std::optional<SessionRecord> plain = ReadSession(registry, kLogonKey, WithBounds::kYes);
+  ASSERT_TRUE(plain);
+  EXPECT_TRUE(plain->locks.empty());
+  EXPECT_TRUE(plain->names.empty());
+}
+
+TEST(SessionStore, LocksAndNamesOfTabsThatAreNotThereAreDropped) {
+  MemoryRegistry registry;
+  ASSERT_TRUE(WriteSession(registry, kExitSessionKey, Record({u"A", u"B"}, 0), WithBounds::kNo));
+  // A cut lock value, one longer than the tabs, and a name of a tab that is not there.
+  registry.SetValue(kExitSessionKey, u"Locks", RegistryValue::Binary({1}));
+  registry.SetValue(kExitSessionKey, u"Name5", RegistryValue::String(u"Ghost"));
+  std::optional<SessionRecord> read = ReadSession(registry, kExitSessionKey, WithBounds::kNo);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->locks, (std::vector<uint8_t>{1, 0}));
+  EXPECT_TRUE(read->names.empty());
+  registry.SetValue(kExitSessionKey, u"Locks", RegistryValue::Binary({1, 3, 3, 3}));
+  registry.SetValue(kExitSessionKey, u"Name1", RegistryValue::Dword(7));
+  read = ReadSession(registry, kExitSessionKey, WithBounds::kNo);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->locks, (std::vector<uint8_t>{1, 3}));
+  EXPECT_TRUE(read->names.empty()) << "a name of another type is none";
+}
+
 TEST(SessionStore, RewritingRemovesTheSurplusOfTheEarlierSession) {
   MemoryRegistry registry;
   ASSERT_TRUE(WriteSession(registry, kExitSessionKey, Record({u"A", u"B", u"C"}, 2), WithBounds::kNo));

@@ -184,7 +184,9 @@ TEST(ViewMenus, OpeningTheViewMenuChecksTheTabsModeAndPanes) {
 }
 
 TEST(ViewMenus, TabMenuPaneItemsAndTheHiddenMenu) {
-  constexpr wchar_t kTabItems[] = L"&Close Tab | - | &New Tab | &Duplicate Tab | Close Ot&her Tabs";
+  constexpr wchar_t kTabItems[] =
+      L"&Close Tab | - | &New Tab | &Duplicate Tab | Close Ot&her Tabs | Close Tabs to the &Right | "
+      L"Close Tabs to the &Left | - | Loc&k Tab | Lock &Address | Rena&me Tab...";
   constexpr wchar_t kClearFilter[] = L" | - | &Clear Filter";
   unique_hmenu tab = NewMenu();
   BuildMenu(tab.get(), MenuId::kTab, kWindows8);
