@@ -50,6 +50,7 @@ enum class CommandHandler : uint8_t {
   kLockMenuTab,
   kLockMenuTabAddress,
   kRenameMenuTab,
+  kSearchTabs,
   kPreviousTab,
   kNextTab,
   kExit,

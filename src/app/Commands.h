@@ -28,6 +28,7 @@ enum Command : unsigned {
   kCmdLockTab2,          // "Loc&k Tab"
   kCmdLockAddress2,      // "Lock &Address"
   kCmdRenameTab2,        // "Rena&me Tab..."
+  kCmdSearchTabs,        // "Search Ta&bs..." (Ctrl+Shift+A)
 };
 
 // The shell view commands of the Edit and View menus; their hidden shortcut twins use

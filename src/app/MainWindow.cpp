@@ -8,6 +8,7 @@
 #include "app/CommandTable.h"
 #include "app/Commands.h"
 #include "app/ReuseRunningWindow.h"
+#include "app/TabSwitcher.h"
 #include "app/ViewMenus.h"
 #include "app/x64Hotkeys.h"
 #include "win/Looks.h"
@@ -369,6 +370,9 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case QM_OPENTABATOM:
     case QM_GOUP:
       return requests_.OnRequestMessage(msg, wp, lp);
+    case QM_SELECTTAB:
+      tabs_.SelectAskedTab(static_cast<int>(wp));
+      return 0;
     case WM_SETTINGCHANGE:
       // A change of Windows' app mode or colours changes the look alone; the browsers stay.
       if (MayChangeLook(msg, wp, lp)) FollowLook();

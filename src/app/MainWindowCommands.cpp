@@ -56,6 +56,7 @@ void TEHostClientWin::RunCommand(CommandHandler handler, unsigned id) {
     case H::kLockMenuTab: tabs_.ToggleLock(tabs_.MenuTab(), false); return;
     case H::kLockMenuTabAddress: tabs_.ToggleLock(tabs_.MenuTab(), true); return;
     case H::kRenameMenuTab: tabs_.RenameTab(tabs_.MenuTab()); return;
+    case H::kSearchTabs: tabs_.SearchTabs(); return;
     case H::kCloseAllTabs:
       // Close All Tabs also forgets the tabset last opened or saved.
       tabs_.CloseAllTabs();

@@ -497,7 +497,10 @@ void WindowSessions::ScheduleLiveRecord() {
 
 void WindowSessions::WriteLiveRecord() {
   KillTimer(site_.Window(), TimerId(WindowTimer::kLiveRecord));
-  if (liveRecord_) liveRecord_->Update(CurrentSession(WithBounds::kYes));
+  if (!liveRecord_) return;
+  SessionRecord record = CurrentSession(WithBounds::kYes);
+  record.window = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(site_.Window()));
+  liveRecord_->Update(std::move(record));
 }
 
 void WindowSessions::RemoveLiveRecord() {

@@ -5,6 +5,7 @@
 
 #include "app/AppContext.h"
 #include "app/Commands.h"
+#include "app/TabSwitcher.h"
 #include "favourites/FavouriteStore.h"
 #include "settings/Settings.h"
 #include "shell/Files.h"
@@ -490,6 +491,32 @@ void WindowTabs::RenameTab(TQelAeroTab* tab) {
   state->customCaption = ToU16(name);
   ShowCaptionOf(id);
   site_.TabsChanged();
+}
+
+void WindowTabs::SearchTabs() {
+  std::vector<HWND> windows;
+  const std::vector<SwitcherEntry> entries = SwitcherEntries(site_.Window(), set_, windows);
+  std::optional<SwitcherEntry> chosen = ChooseTab(site_.Window(), entries, App().interfaceFont.get());
+  if (!chosen) return;
+  if (chosen->window == 0) {
+    // The dialog ran its own loop: the tab may have gone meanwhile.
+    if (int id = set_.IdAt(chosen->tab); id >= 0) set_.Select(id);
+    return;
+  }
+  if (chosen->window >= windows.size()) return;
+  HWND target = windows[chosen->window];
+  // The window may come to the front: this process has the foreground and hands it on.
+  DWORD process = 0;
+  GetWindowThreadProcessId(target, &process);
+  AllowSetForegroundWindow(process);
+  PostMessageW(target, QM_SELECTTAB, static_cast<WPARAM>(chosen->tab), 0);
+}
+
+void WindowTabs::SelectAskedTab(int index) {
+  if (int id = set_.IdAt(index); id >= 0) set_.Select(id);
+  HWND window = site_.Window();
+  if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+  SetForegroundWindow(window);
 }
 
 void WindowTabs::ShowCaptionOf(int id) {

@@ -132,6 +132,10 @@ class WindowTabs {
   void ToggleLock(TQelAeroTab* tab, bool address);
   // Asks the user for the tab's name; an empty one gives the folder's name back.
   void RenameTab(TQelAeroTab* tab);
+  // "Search Tabs": the user picks a tab of any running window, which comes to the front.
+  void SearchTabs();
+  // Another window's switcher asks for the tab at `index` (QM_SELECTTAB).
+  void SelectAskedTab(int index);
   // What the strip shows for a tab, its lock, and the title's text.
   void ShowCaptionOf(int id);
   void DuplicateTab(TQelAeroTab* tab);

@@ -48,6 +48,9 @@ bool WriteSession(Registry& registry, std::u16string_view path, const SessionRec
   if (record.index && !wrote(u"Index", stored && stored->index == record.index,
                              [&](const std::u16string& name) { return key->WriteDword(name, *record.index); }))
     return false;
+  if (record.window && !wrote(u"Hwnd", stored && stored->window == record.window,
+                              [&](const std::u16string& name) { return key->WriteDword(name, record.window); }))
+    return false;
   if (std::any_of(record.locks.begin(), record.locks.end(), [](uint8_t lock) { return lock != 0; })) {
     std::vector<uint8_t> locks = record.locks;
     locks.resize(record.folders.size());
@@ -86,6 +89,7 @@ std::optional<SessionRecord> ReadSession(Registry& registry, std::u16string_view
   if (!key) return std::nullopt;
   SessionRecord record;
   record.index = key->ReadDword(u"Index");
+  record.window = key->ReadDword(u"Hwnd").value_or(0);
   for (size_t i = 0;; ++i) {
     auto value = key->Read(Decimal(i));
     if (!value) break;

@@ -11,6 +11,8 @@
 //   "Locks"        REG_BINARY a byte a tab, left to right: 1 the tab is locked, 3 its
 //                             address too; only while a tab is locked
 //   "Name0", ...   REG_SZ     the name the user gave a tab, for the tabs that have one
+//   "Hwnd"         REG_DWORD  a live record's window, which the tab switcher of another
+//                             window asks to show one of its tabs
 //
 // Three kinds of key share this layout below the program's key: the exit session
 // ("Session", no bounds), logon sessions (a "{GUID}" subkey each, with bounds) and the
@@ -50,6 +52,8 @@ struct SessionRecord {
   // Per tab, in the order of `folders`; both empty while no tab has a lock or a name.
   std::vector<uint8_t> locks;
   std::vector<std::u16string> names;
+  // The window a live record belongs to (its handle's 32 significant bits); 0: none.
+  uint32_t window = 0;
   friend bool operator==(const SessionRecord&, const SessionRecord&) = default;
 };
 

@@ -34,7 +34,7 @@ class TabCommands : public ProgramTest {
 
   // A right click on the tab at `index`, then the key of one of its menu's items.
   void TabMenuItem(HWND main, size_t index, WORD key) {
-    Foreground(main);
+    ReadyForKeys(main);
     HWND tab = TabWindows(main)[index];
     PostMessageW(tab, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
     PostMessageW(tab, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
@@ -45,17 +45,34 @@ class TabCommands : public ProgramTest {
   }
 
   void Command(HWND main, unsigned id) { SendMessageW(main, WM_COMMAND, id, 0); }
+
+  // Keys reach the window once it is in front and its thread has the keyboard focus
+  // inside it (Wine hands the focus over a moment after the window came to the front).
+  static void ReadyForKeys(HWND main) {
+    ASSERT_TRUE(Foreground(main));
+    ASSERT_TRUE(WaitUntil([&] {
+      GUITHREADINFO info{};
+      info.cbSize = sizeof(info);
+      return GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &info) && info.hwndFocus &&
+             (info.hwndFocus == main || IsChild(main, info.hwndFocus));
+    })) << "the window never took the keyboard";
+    LetFocusArrive(main);
+  }
 };
 
 TEST_F(TabCommands, CtrlShiftTBringsBackTheTabCtrlWClosed) {
-  HWND main = StartWithTabs({L"Alpha", L"Bravo"});
+  HWND main = Start();
   ASSERT_NE(main, nullptr);
-  ClickWindow(TabWindows(main)[2]);
-  Foreground(main);
+  EnterFolder(main, L"Alpha");
+  ReadyForKeys(main);
+  PressKey('T', true);
+  ASSERT_TRUE(WaitUntil([&] { return TabTexts(main).size() == 2 && WindowText(main) == Title(L"Root"); }));
+  EnterFolder(main, L"Bravo");
+  ReadyForKeys(main);
   PressKey('W', true);
-  ASSERT_TRUE(WaitForTabTexts(main, {L"Root", L"Alpha"}));
+  ASSERT_TRUE(WaitForTabTexts(main, {L"Alpha"})) << Narrow(Joined(TabTexts(main)));
   PressKey('T', true, true);
-  EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Alpha", L"Bravo"})) << Narrow(Joined(TabTexts(main)));
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha", L"Bravo"})) << Narrow(Joined(TabTexts(main)));
   EXPECT_TRUE(WaitForTitle(main, Title(L"Bravo")));
 }
 
@@ -66,7 +83,9 @@ TEST_F(TabCommands, CloseToTheRightAndLeftKeepTheTabAndUndoBringsTheMostRecentFi
   // Echo, heads the closed tabs and comes back first.
   TabMenuItem(main, 3, 'R');
   EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Alpha", L"Bravo", L"Charlie"})) << Narrow(Joined(TabTexts(main)));
-  Foreground(main);
+  // The user clicks the tab, back in the window after the menu, and types.
+  ClickWindow(TabWindows(main)[3]);
+  ReadyForKeys(main);
   PressKey('T', true, true);
   EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Alpha", L"Bravo", L"Charlie", L"Delta"})) << Narrow(Joined(TabTexts(main)));
   // From the Tabs menu, on the selected tab.
@@ -91,17 +110,24 @@ TEST_F(TabCommands, ALockedTabOutlivesEveryCloseAndCloseAllOpensNoNewTab) {
     const RECT r = WindowRectOf(TabWindows(main)[3]);
     return r.right - r.left > unlockedWidth;
   }));
-  Foreground(main);
+  ClickWindow(TabWindows(main)[3]);
+  ReadyForKeys(main);
   PressKey('W', true);
   MiddleClickWindow(TabWindows(main)[3]);
-  RoundTrip(main);
-  EXPECT_EQ(TabTexts(main).size(), 6u);
+  // Ctrl+T after them is taken: so were they.
+  PressKey('T', true);
+  ASSERT_TRUE(WaitUntil([&] { return TabTexts(main).size() == 7; })) << Narrow(Joined(TabTexts(main)));
+  ReadyForKeys(main);
+  PressKey('W', true);
+  ASSERT_TRUE(WaitUntil([&] { return TabTexts(main).size() == 6; }));
+  ClickWindow(TabWindows(main)[3]);
   EXPECT_EQ(WindowText(main), Title(L"Charlie"));
 
   Command(main, kCmdCloseAllTabs);
   EXPECT_TRUE(WaitForTabTexts(main, {L"Charlie"})) << Narrow(Joined(TabTexts(main)));
   EXPECT_EQ(WindowText(main), Title(L"Charlie"));
   // Unlocked again, it closes like any tab.
+  ReadyForKeys(main);
   PressKey('T', true);
   ASSERT_TRUE(WaitUntil([&] { return TabTexts(main).size() == 2; }));
   TabMenuItem(main, 0, 'K');
@@ -119,9 +145,11 @@ TEST_F(TabCommands, ATabWithItsAddressLockedOpensWhereTheUserGoesInANewTab) {
   // The locked tab still shows its folder, and a locked address locks the tab too.
   ClickWindow(TabWindows(main)[3]);
   EXPECT_TRUE(WaitForTitle(main, Title(L"Charlie")));
-  Foreground(main);
+  ReadyForKeys(main);
   PressKey('W', true);
-  RoundTrip(main);
+  // A key after it is taken, so it was too.
+  PressKey(VK_TAB, true);
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Delta")));
   EXPECT_EQ(TabTexts(main).size(), 7u);
 }
 
@@ -129,7 +157,7 @@ TEST_F(TabCommands, ARenamedTabKeepsItsNameAcrossNavigationsUntilItIsCleared) {
   HWND main = StartWithTabs({L"Bravo"});
   ASSERT_NE(main, nullptr);
   auto rename = [&](const std::wstring& name) {
-    Foreground(main);
+    ReadyForKeys(main);
     HWND tab = TabWindows(main)[1];
     PostMessageW(tab, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
     PostMessageW(tab, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
@@ -149,7 +177,7 @@ TEST_F(TabCommands, ARenamedTabKeepsItsNameAcrossNavigationsUntilItIsCleared) {
   // Up to the root and into another folder (the breadcrumb shows where the tab is): the
   // name stays.
   ASSERT_NE(WaitForBarButton(main, L"Bravo"), nullptr);
-  Foreground(main);
+  ReadyForKeys(main);
   PressKey(VK_BACK, true);
   ASSERT_TRUE(WaitUntil([&] { return ShownBarButton(main, L"Bravo") == nullptr; }));
   OpenItemInView(main, L"A");
@@ -209,6 +237,46 @@ TEST_F(TabCommands, LocksAndNamesComeBackAfterAKillAndThroughTheExitSession) {
   EXPECT_TRUE(WaitUntil(recorded));
   PostMessageW(restored, WM_CLOSE, 0, 0);
   EXPECT_EQ(last->WaitForExit(), 0u);
+}
+
+// The switcher lists the tabs of every running window: choosing one of another window
+// brings that window to the front with the tab selected.
+TEST_F(TabCommands, SearchTabsSwitchesToATabOfAnotherWindow) {
+  for (const wchar_t* name : {L"Papa", L"Quebec", L"Romeo", L"Sierra"}) MakeFolder(name);
+  HWND first = StartWithTabs({L"Papa", L"Quebec"});
+  ASSERT_NE(first, nullptr);
+  const std::wstring file = Folder(L"second.xtabs");
+  WriteBytes(file, TabsetOf({Folder(L"Romeo"), Folder(L"Sierra")}, 0));
+  std::optional<RunningProgram> other;
+  HWND second = StartShowing(other, {L"Romeo", L"Sierra"}, Quoted(file) + L" /force");
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(WaitForTitle(second, Title(L"Romeo")));
+  // The other window's record names its tabs (it is rewritten within a second).
+  ASSERT_TRUE(WaitUntil([&] {
+    for (const std::u16string& name : LiveRecords()) {
+      auto record = SessionAt(LiveRecordPath(name), WithBounds::kYes);
+      if (record && record->folders.size() == 2 && record->window) return true;
+    }
+    return false;
+  }));
+
+  ClickWindow(TabWindows(first)[2]);
+  ASSERT_TRUE(WaitForTitle(first, Title(L"Quebec")));
+  ReadyForKeys(first);
+  PressKey('A', true, true);
+  HWND dialog = WaitForDialogTitled(program_->id(), L"Search Tabs");
+  ASSERT_NE(dialog, nullptr);
+  // Every tab of both windows, this window's first.
+  HWND list = FindWindowExW(dialog, nullptr, L"ListBox", nullptr);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 5);
+  TypeText(L"sierra");
+  ASSERT_TRUE(WaitUntil([&] { return SendMessageW(list, LB_GETCOUNT, 0, 0) == 1; }));
+  PressKey(VK_RETURN);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
+  EXPECT_TRUE(WaitForTitle(second, Title(L"Sierra")));
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == second; }));
+  EXPECT_EQ(WindowText(first), Title(L"Quebec"));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ TEST(KeyboardMap, HiddenMenuTakesTheWholeShortcutTable) {
       {{'2', kCtrl}, kCmdViewList},          {{'3', kCtrl}, kCmdViewDetails},
       {{'4', kCtrl}, kCmdViewTiles},         {{'5', kCtrl}, kCmdViewContent},
       {{'T', kCtrl}, kCmdNewTab},            {{'W', kCtrl}, kCmdCloseTab},
-      {{'T', kCtrl | kShift}, kCmdUndoCloseTab},
+      {{'T', kCtrl | kShift}, kCmdUndoCloseTab}, {{'A', kCtrl | kShift}, kCmdSearchTabs},
       {{vk::kTab, kCtrl}, kCmdNextTab},      {{vk::kTab, kCtrl | kShift}, kCmdPreviousTab},
       {{'P', kAlt}, kCmdPreviewPane},        {{'P', kShift | kAlt}, kCmdDetailsPane},
       {{vk::kLeft, kAlt}, kCmdBack},         {{vk::kRight, kAlt}, kCmdForward},
@@ -50,7 +50,7 @@ TEST(KeyboardMap, HiddenMenuTakesTheWholeShortcutTable) {
 }
 
 TEST(KeyboardMap, KeysWithOtherModifiersAreNotTheHiddenMenus) {
-  for (KeyChord chord : {KeyChord{'A', 0}, KeyChord{'A', kCtrl | kShift}, KeyChord{vk::kLeft, 0},
+  for (KeyChord chord : {KeyChord{'A', 0}, KeyChord{'A', kAlt | kShift}, KeyChord{vk::kLeft, 0},
                          KeyChord{vk::kBack, 0}, KeyChord{'C', kCtrl}, KeyChord{vk::kF2, kShift},
                          KeyChord{vk::kReturn, kShift | kAlt}, KeyChord{'P', kCtrl | kAlt}})
     EXPECT_EQ(HiddenShortcutCommand(chord), std::nullopt) << Narrow(ShortcutText(chord));

@@ -58,6 +58,7 @@ TEST(SessionStore, LocksAndNamesAreKeptBesideTheFolders) {
   SessionRecord record = Record({u"C:\\A", u"C:\\B", u"C:\\C"}, 1);
   record.locks = {0, 3, 1};
   record.names = {u"", u"Work", u""};
+  record.window = 0x000A0B0C;
   ASSERT_TRUE(WriteSession(registry, kLogonKey, record, WithBounds::kYes));
   auto key = registry.OpenKey(kLogonKey);
   EXPECT_EQ(key->ReadString(u"0"), u"C:\\A");
