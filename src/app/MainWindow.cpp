@@ -330,6 +330,10 @@ void TEHostClientWin::FormClose() {
 LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_DRAWITEM) favourites_.OnDrawItem(*reinterpret_cast<DRAWITEMSTRUCT*>(lp));
   if (auto answer = navigation_.HandleMessage(msg, wp, lp)) return *answer;
+  if (msg == SelectTabMessage() && msg != 0) {
+    tabs_.SelectAskedTab(static_cast<int>(wp));
+    return 0;
+  }
   switch (msg) {
     case WM_CLOSE: FormClose();
     // Only reached when the window went without closing: the process still ends.
@@ -370,9 +374,6 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case QM_OPENTABATOM:
     case QM_GOUP:
       return requests_.OnRequestMessage(msg, wp, lp);
-    case QM_SELECTTAB:
-      tabs_.SelectAskedTab(static_cast<int>(wp));
-      return 0;
     case WM_SETTINGCHANGE:
       // A change of Windows' app mode or colours changes the look alone; the browsers stay.
       if (MayChangeLook(msg, wp, lp)) FollowLook();

@@ -161,6 +161,11 @@ class TTabSwitcherDlg final : private CodeDialog {
 
 }  // namespace
 
+UINT SelectTabMessage() {
+  static const UINT message = RegisterWindowMessageW(L"QelExplorer.SelectTab");
+  return message;
+}
+
 std::vector<SwitcherEntry> SwitcherEntries(HWND self, const TabSetModel& tabs, std::vector<HWND>& windows) {
   std::vector<SwitcherEntry> entries;
   windows = {self};

@@ -15,8 +15,9 @@ namespace qel {
 
 class TabSetModel;
 
-// Asks a window to show its tab at `wParam` and come to the front.
-inline constexpr unsigned QM_SELECTTAB = 0x09E1;
+// The message that asks a window to show its tab at `wParam` and come to the front: one
+// registered by name, so that no number another program sends means it by chance.
+UINT SelectTabMessage();
 
 struct SwitcherWindow {
   HWND window = nullptr;

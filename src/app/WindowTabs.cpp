@@ -509,7 +509,7 @@ void WindowTabs::SearchTabs() {
   DWORD process = 0;
   GetWindowThreadProcessId(target, &process);
   AllowSetForegroundWindow(process);
-  PostMessageW(target, QM_SELECTTAB, static_cast<WPARAM>(chosen->tab), 0);
+  PostMessageW(target, SelectTabMessage(), static_cast<WPARAM>(chosen->tab), 0);
 }
 
 void WindowTabs::SelectAskedTab(int index) {

@@ -134,7 +134,7 @@ class WindowTabs {
   void RenameTab(TQelAeroTab* tab);
   // "Search Tabs": the user picks a tab of any running window, which comes to the front.
   void SearchTabs();
-  // Another window's switcher asks for the tab at `index` (QM_SELECTTAB).
+  // Another window's switcher asks for the tab at `index` (SelectTabMessage).
   void SelectAskedTab(int index);
   // What the strip shows for a tab, its lock, and the title's text.
   void ShowCaptionOf(int id);
