@@ -85,7 +85,10 @@ void TEHostClientWin::RunCommand(CommandHandler handler, unsigned id) {
     case H::kPaste: return OnActiveHost([](TExplorerHost& host) { InvokeVerb(host, "paste"); });
     case H::kPasteShortcut: return OnActiveHost([](TExplorerHost& host) { InvokeVerb(host, "pastelink"); });
     case H::kDelete: return OnActiveHost([](TExplorerHost& host) { InvokeVerb(host, "delete"); });
-    case H::kRename: return OnActiveHost(RenameSelection);
+    case H::kRename:
+      // F2 on a tab the keyboard is on renames the tab; elsewhere the selected item.
+      if (TQelAeroTab* tab = tabs_.FocusedTab()) return tabs_.RenameTab(tab);
+      return OnActiveHost(RenameSelection);
     case H::kNewFolder:
       if (TExplorerHost* host = ActiveHost())
         if (std::optional<std::wstring> why = MakeNewFolder(*host))

@@ -308,6 +308,10 @@ void NavigationAids::RebuildBreadcrumb(TExplorerHost* host) {
     // The first crumb shows only an icon: readers hear the folder it stands for.
     if (plan.caption.empty() && i < levels.size()) crumb->SetAccessibleName(ToWide(levels[i].displayName));
     if (plan.dropDownArrow) crumb->SetOnMenuPopup([this](TQelComboButton& button) { CrumbDropDown(button); });
+    // A middle click opens the crumb's folder in a new tab, as a click with Ctrl does.
+    crumb->SetOnMouseDown([this](TQelComboButton& pressed, const ComboMouseDown& press) {
+      if (press.button == VK_MBUTTON) CrumbInNewTab(pressed);
+    });
   }
   // The address box shows the current folder's icon beside it.
   int currentIcon = levels.back().imageIndex;
@@ -333,6 +337,13 @@ void NavigationAids::CrumbClick(TQelComboButton& crumb) {
   auto* location = std::any_cast<CrumbLocation>(&crumb.Data());
   if (!location) return;
   if (unique_pidl pidl = PidlOf(*location)) NavigateToLocation(pidl.get());
+}
+
+void NavigationAids::CrumbInNewTab(TQelComboButton& crumb) {
+  if (site_.Crumbs().IndexOf(&crumb) == 0) return;
+  auto* location = std::any_cast<CrumbLocation>(&crumb.Data());
+  if (!location) return;
+  if (unique_pidl pidl = PidlOf(*location)) site_.OpenTab(pidl.get(), L"", 0);
 }
 
 void NavigationAids::CrumbDropDown(TQelComboButton& crumb) {

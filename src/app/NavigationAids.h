@@ -107,6 +107,7 @@ class NavigationAids {
   void ForgetShownCrumbs() { shownCrumbs_.reset(); }
   // A crumb's click: the current folder's opens the address box, the others go there.
   void CrumbClick(TQelComboButton& crumb);
+  void CrumbInNewTab(TQelComboButton& crumb);
   // A press on the panel, a button of the button bar or the tab strip.
   void PanelPress();
 

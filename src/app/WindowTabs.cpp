@@ -493,6 +493,14 @@ void WindowTabs::RenameTab(TQelAeroTab* tab) {
   site_.TabsChanged();
 }
 
+TQelAeroTab* WindowTabs::FocusedTab() {
+  HWND focus = GetFocus();
+  if (!focus) return nullptr;
+  for (int i = 0; i < strip_.TabCount(); ++i)
+    if (TQelAeroTab* tab = strip_.TabAt(i); tab && tab->hwnd() == focus) return tab;
+  return nullptr;
+}
+
 void WindowTabs::SearchTabs() {
   std::vector<HWND> windows;
   const std::vector<SwitcherEntry> entries = SwitcherEntries(site_.Window(), set_, windows);

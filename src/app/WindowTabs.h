@@ -132,6 +132,8 @@ class WindowTabs {
   void ToggleLock(TQelAeroTab* tab, bool address);
   // Asks the user for the tab's name; an empty one gives the folder's name back.
   void RenameTab(TQelAeroTab* tab);
+  // The tab of the strip that has the keyboard focus, or none.
+  TQelAeroTab* FocusedTab();
   // "Search Tabs": the user picks a tab of any running window, which comes to the front.
   void SearchTabs();
   // Another window's switcher asks for the tab at `index` (SelectTabMessage).

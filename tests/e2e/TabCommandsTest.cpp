@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,37 @@ TEST_F(TabCommands, ARenamedTabKeepsItsNameAcrossNavigationsUntilItIsCleared) {
   rename(L"");
   EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Alpha"})) << Narrow(Joined(TabTexts(main)));
   EXPECT_TRUE(WaitForTitle(main, Title(L"Alpha")));
+}
+
+// Where the keyboard is on a tab of the strip (F6 takes it there), F2 renames that tab; a
+// middle click on a crumb opens its folder in a new tab.
+TEST_F(TabCommands, F2OnTheStripRenamesAndAMiddleClickOnACrumbOpensANewTab) {
+  HWND main = Start();
+  ASSERT_NE(main, nullptr);
+  EnterFolder(main, L"Charlie");
+  OpenItemInView(main, L"I");
+  ASSERT_TRUE(WaitForTitle(main, Title(L"Inner")));
+  HWND crumb = WaitForBarButton(main, L"Charlie");
+  ASSERT_NE(crumb, nullptr);
+  MiddleClickWindow(crumb);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Inner", L"Charlie"})) << Narrow(Joined(TabTexts(main)));
+  EXPECT_TRUE(WaitForTitle(main, Title(L"Charlie")));
+
+  ReadyForKeys(main);
+  PressKey(VK_F6);
+  ASSERT_TRUE(WaitUntil([&] {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &info);
+    const std::vector<HWND> tabs = TabWindows(main);
+    return std::find(tabs.begin(), tabs.end(), info.hwndFocus) != tabs.end();
+  })) << "F6 did not reach the strip";
+  PressKey(VK_F2);
+  HWND dialog = WaitForDialogTitled(program_->id(), L"Rename Tab");
+  ASSERT_NE(dialog, nullptr);
+  SendMessageW(GetDlgItem(dialog, TInputDlg::kEdit1), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Third"));
+  SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(WaitUntil([&] { return Contains(TabTexts(main), L"Third"); })) << Narrow(Joined(TabTexts(main)));
 }
 
 // Locks and names are part of what a window keeps of its tabs: its live record, which
