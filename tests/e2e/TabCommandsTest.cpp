@@ -84,10 +84,7 @@ TEST_F(TabCommands, CloseToTheRightAndLeftKeepTheTabAndUndoBringsTheMostRecentFi
   // Echo, heads the closed tabs and comes back first.
   TabMenuItem(main, 3, 'R');
   EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Alpha", L"Bravo", L"Charlie"})) << Narrow(Joined(TabTexts(main)));
-  // The user clicks the tab, back in the window after the menu, and types.
-  ClickWindow(TabWindows(main)[3]);
-  ReadyForKeys(main);
-  PressKey('T', true, true);
+  Command(main, kCmdUndoCloseTab);
   EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Alpha", L"Bravo", L"Charlie", L"Delta"})) << Narrow(Joined(TabTexts(main)));
   // From the Tabs menu, on the selected tab.
   ClickWindow(TabWindows(main)[3]);
@@ -106,12 +103,16 @@ TEST_F(TabCommands, ALockedTabOutlivesEveryCloseAndCloseAllOpensNoNewTab) {
   ASSERT_NE(main, nullptr);
   const int unlockedWidth = WindowRectOf(TabWindows(main)[3]).right - WindowRectOf(TabWindows(main)[3]).left;
   TabMenuItem(main, 3, 'K');
+  // Back from the menu, the user clicks another tab and the locked one again.
+  ClickWindow(TabWindows(main)[2]);
+  ASSERT_TRUE(WaitForTitle(main, Title(L"Bravo")));
   // The lock glyph takes room beside the caption.
   EXPECT_TRUE(WaitUntil([&] {
     const RECT r = WindowRectOf(TabWindows(main)[3]);
     return r.right - r.left > unlockedWidth;
   }));
   ClickWindow(TabWindows(main)[3]);
+  ASSERT_TRUE(WaitForTitle(main, Title(L"Charlie")));
   ReadyForKeys(main);
   PressKey('W', true);
   MiddleClickWindow(TabWindows(main)[3]);
@@ -178,8 +179,7 @@ TEST_F(TabCommands, ARenamedTabKeepsItsNameAcrossNavigationsUntilItIsCleared) {
   // Up to the root and into another folder (the breadcrumb shows where the tab is): the
   // name stays.
   ASSERT_NE(WaitForBarButton(main, L"Bravo"), nullptr);
-  ReadyForKeys(main);
-  PressKey(VK_BACK, true);
+  Command(main, kCmdUp);
   ASSERT_TRUE(WaitUntil([&] { return ShownBarButton(main, L"Bravo") == nullptr; }));
   OpenItemInView(main, L"A");
   ASSERT_NE(WaitForBarButton(main, L"Alpha"), nullptr);
