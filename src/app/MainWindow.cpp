@@ -62,6 +62,9 @@ void TEHostClientWin::FormCreate() {
   // paint (BuildMenus). The commands run from the first message: another program may send
   // one as soon as the window shows.
   menus_.CreateHandles();
+  middleClicks_.emplace(hwnd(), WM_MIDDLECHOICE, [](unsigned id) {
+    return kHistoryItemIds.Contains(id) || kCrumbMenuItemIds.Contains(id) || kFavouriteItemIds.Contains(id);
+  });
   navigation_.CreateHistoryMenu();
   favourites_.CreateMenu();
   // The start folder is parsed at its first use (ResolveStartFolder).
@@ -330,6 +333,11 @@ void TEHostClientWin::FormClose() {
 LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_DRAWITEM) favourites_.OnDrawItem(*reinterpret_cast<DRAWITEMSTRUCT*>(lp));
   if (auto answer = navigation_.HandleMessage(msg, wp, lp)) return *answer;
+  if (msg == WM_MIDDLECHOICE) {
+    nav::MiddleChoice choice;
+    OnCommand(static_cast<unsigned>(wp));
+    return 0;
+  }
   if (msg == SelectTabMessage() && msg != 0) {
     tabs_.SelectAskedTab(static_cast<int>(wp));
     return 0;

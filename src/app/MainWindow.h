@@ -18,6 +18,7 @@
 #include "app/FavouritesMenu.h"
 #include "app/KeyboardMap.h"
 #include "app/KeyboardReach.h"
+#include "app/MenuItems.h"
 #include "app/NavigationAids.h"
 #include "app/NavigationPanel.h"
 #include "app/WindowChrome.h"
@@ -241,6 +242,8 @@ class TEHostClientWin final : public Window,
 
   std::vector<std::wstring> args_;
   WindowMenus menus_{*this};
+  // A middle click on a history, crumb-folder or favourite item opens it in a new tab.
+  std::optional<nav::MenuMiddleClicks> middleClicks_;
   WindowRequests requests_{*this};
   NavigationPanel panel1_;
   PanelDropTarget dropTarget_{*this};

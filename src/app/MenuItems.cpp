@@ -10,7 +10,56 @@ namespace qel {
 namespace nav {
 
 
-bool CtrlHeld() { return GetKeyState(VK_CONTROL) < 0; }
+namespace {
+
+bool middleChoice = false;
+
+struct MiddleClickTarget {
+  HWND window = nullptr;
+  UINT message = 0;
+  bool (*wanted)(unsigned id) = nullptr;
+};
+MiddleClickTarget middleTarget;
+
+constexpr UINT kGetMenuOfWindow = 0x01E1;  // MN_GETHMENU
+
+}  // namespace
+
+bool CtrlHeld() { return middleChoice || GetKeyState(VK_CONTROL) < 0; }
+
+MiddleChoice::MiddleChoice() { middleChoice = true; }
+MiddleChoice::~MiddleChoice() { middleChoice = false; }
+
+MenuMiddleClicks::MenuMiddleClicks(HWND window, UINT message, bool (*wanted)(unsigned id)) {
+  middleTarget = {window, message, wanted};
+  hook_ = SetWindowsHookExW(WH_MSGFILTER, Filter, nullptr, GetCurrentThreadId());
+}
+
+MenuMiddleClicks::~MenuMiddleClicks() {
+  if (hook_) UnhookWindowsHookEx(hook_);
+  middleTarget = {};
+}
+
+// Menus run their own loop: the middle button's release reaches the menu window there,
+// which chooses nothing by itself.
+LRESULT CALLBACK MenuMiddleClicks::Filter(int code, WPARAM wp, LPARAM lp) {
+  const auto* msg = reinterpret_cast<const MSG*>(lp);
+  if (code == MSGF_MENU && msg && msg->message == WM_MBUTTONUP && middleTarget.window) {
+    // The menu window under the pointer (the message may go to the window that holds
+    // the capture, as under Wine, the menu's owner).
+    const POINT screen = msg->pt;
+    HWND under = WindowFromPoint(screen);
+    HMENU menu = under ? reinterpret_cast<HMENU>(SendMessageW(under, kGetMenuOfWindow, 0, 0)) : nullptr;
+    const int item = menu && IsMenu(menu) ? MenuItemFromPoint(nullptr, menu, screen) : -1;
+    const UINT id = item >= 0 ? GetMenuItemID(menu, item) : static_cast<UINT>(-1);
+    if (id != static_cast<UINT>(-1) && middleTarget.wanted && middleTarget.wanted(id)) {
+      PostMessageW(middleTarget.window, middleTarget.message, id, 0);
+      EndMenu();
+      return TRUE;
+    }
+  }
+  return CallNextHookEx(nullptr, code, wp, lp);
+}
 
 // From the end: each deletion from the front moves every item after it.
 void ClearMenuFrom(HMENU menu, int first) {

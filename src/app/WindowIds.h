@@ -33,6 +33,10 @@ inline constexpr unsigned WM_NETWORKICONS = 0x0BD3;
 // Posted by the saved-search runner's worker when it found more matches.
 inline constexpr unsigned WM_SEARCHPROGRESS = 0x0BD4;
 
+// Posted when the middle button chose an item of the history, a crumb's folders or the
+// favourites (wParam: the item's id): the item runs as with Ctrl held.
+inline constexpr unsigned WM_MIDDLECHOICE = 0x0BD5;
+
 // Requests other programs of the suite send to the main window (and code of this
 // process may send too).
 // The active view's IShellView pointer, meaningful only inside this process.

@@ -51,8 +51,9 @@ class Favourites : public ProgramTest {
     ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(pid) == nullptr; }));
   }
 
-  // Opens the Favorites menu and clicks its last item with Ctrl held.
-  void ChooseLastWithCtrl(HWND main, DWORD pid) {
+  // Opens the Favorites menu and clicks its last item with Ctrl held, or with the middle
+  // button.
+  void ChooseLastWithCtrl(HWND main, DWORD pid, bool middleButton = false) {
     HWND button = WaitForBarButton(main, L"F&avorites");
     ASSERT_NE(button, nullptr);
     Foreground(main);
@@ -69,13 +70,17 @@ class Favourites : public ProgramTest {
     inputs[1].type = INPUT_MOUSE;
     inputs[1].mi.dwFlags = MOUSEEVENTF_MOVE;
     inputs[2].type = INPUT_MOUSE;
-    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[2].mi.dwFlags = middleButton ? MOUSEEVENTF_MIDDLEDOWN : MOUSEEVENTF_LEFTDOWN;
     inputs[3].type = INPUT_MOUSE;
-    inputs[3].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    inputs[3].mi.dwFlags = middleButton ? MOUSEEVENTF_MIDDLEUP : MOUSEEVENTF_LEFTUP;
     inputs[4].type = INPUT_KEYBOARD;
     inputs[4].ki.wVk = VK_CONTROL;
     inputs[4].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(5, inputs, sizeof(INPUT));
+    // The middle button needs no Ctrl: only the mouse goes.
+    if (middleButton)
+      SendInput(3, inputs + 1, sizeof(INPUT));
+    else
+      SendInput(5, inputs, sizeof(INPUT));
     ASSERT_TRUE(WaitUntil([&] { return ShownMenuWindow(pid) == nullptr; }));
   }
 
@@ -107,6 +112,9 @@ TEST_F(Favourites, AFolderAddedIsStoredByNameAndOpensInTheActiveTabOrWithCtrlInA
   EXPECT_TRUE(WaitForTitle(main, Title(L"Data")));
   ChooseLastWithCtrl(main, program->id());
   EXPECT_TRUE(WaitForTabTexts(main, {L"Data", L"Data", L"Data"}));
+  // A middle click on the favourite opens it in a new tab too.
+  ChooseLastWithCtrl(main, program->id(), /*middleButton=*/true);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Data", L"Data", L"Data", L"Data"}));
 
   // The same name in other letters is refused and asked for again.
   Choose(main, program->id(), 1);

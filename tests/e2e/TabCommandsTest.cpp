@@ -2,6 +2,7 @@
 // menu (a right click, then the item's access key), the Tabs menu's items, Ctrl+Shift+T,
 // a middle click; checked by the tabs and the title the window shows.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,23 @@ TEST_F(TabCommands, ALockedTabOutlivesEveryCloseAndCloseAllOpensNoNewTab) {
   Command(main, kCmdCloseAllTabs);
   EXPECT_TRUE(WaitForTabTexts(main, {L"Charlie"})) << Narrow(Joined(TabTexts(main)));
   EXPECT_EQ(WindowText(main), Title(L"Charlie"));
+  // A tabset opened in place of the tabs keeps it, its tabs after it.
+  const std::wstring file = Folder(L"replace.xtabs");
+  WriteBytes(file, TabsetOf({Folder(L"Delta"), Folder(L"Echo")}, 0));
+  ReadyForKeys(main);
+  PressKey(VK_F11);
+  HWND open = WaitForDialogTitled(program_->id(), L"Open Tabset");
+  ASSERT_NE(open, nullptr);
+  SetForegroundWindow(open);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == open; }));
+  TypeText(file);
+  PressKey(VK_RETURN);
+  HWND ask = WaitForDialogTitled(program_->id(), L"Add New Tabs?");
+  ASSERT_NE(ask, nullptr);
+  SendMessageW(ask, TDM_CLICK_BUTTON, 101, 0);  // "&No, close the existing tabs"
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Charlie", L"Delta", L"Echo"})) << Narrow(Joined(TabTexts(main)));
+  Command(main, kCmdCloseAllTabs);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Charlie"}));
   // Unlocked again, it closes like any tab.
   ReadyForKeys(main);
   PressKey('T', true);
@@ -267,8 +285,23 @@ TEST_F(TabCommands, LocksAndNamesComeBackAfterAKillAndThroughTheExitSession) {
   ASSERT_NE(restored, nullptr);
   EXPECT_TRUE(WaitForTabTexts(restored, {L"Root", L"Alpha", L"Work"})) << Narrow(Joined(TabTexts(restored)));
   EXPECT_TRUE(WaitUntil(recorded));
-  PostMessageW(restored, WM_CLOSE, 0, 0);
-  EXPECT_EQ(last->WaitForExit(), 0u);
+
+  // The end of the Windows session keeps them in the logon session, which the next logon
+  // brings back.
+  EXPECT_EQ(SendMessageW(restored, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 1);
+  SendMessageW(restored, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  bool logonKept = false;
+  for (const std::u16string& name : LogonSessions()) logonKept |= kept(SessionAt(LogonSessionPath(name), WithBounds::kYes));
+  EXPECT_TRUE(logonKept);
+  EndEveryProgram();
+  last.reset();
+  std::optional<RunningProgram> logon;
+  logon.emplace(L"/logonrestore");
+  HWND atLogon = logon->WaitForMainWindow();
+  ASSERT_NE(atLogon, nullptr);
+  EXPECT_TRUE(WaitForTabTexts(atLogon, {L"Root", L"Alpha", L"Work"})) << Narrow(Joined(TabTexts(atLogon)));
+  EXPECT_TRUE(WaitUntil(recorded));
+  DeleteRunOnceValue();
 }
 
 // The switcher lists the tabs of every running window: choosing one of another window
