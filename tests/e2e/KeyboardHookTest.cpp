@@ -67,6 +67,32 @@ TEST_F(KeyboardHook, WinEOpensComputerInANewTabAndThenSelectsIt) {
 
 // Each window's process runs the hook, and the one started last is asked first: Win+E
 // still goes to the window in front.
+// The window's thread busy for longer than the system waits on a low-level hook (the
+// test holds it, as making a browser for a slow folder would): the hook runs on a thread of
+// its own, so Win+E still reaches the window once it answers again, and keeps working.
+TEST_F(KeyboardHook, WinEStillWorksAfterTheWindowsThreadWasBusy) {
+  HWND main = StartOn(Folder(L"Hooked"), L"Hooked");
+  ASSERT_NE(main, nullptr);
+  ASSERT_NE(WaitForBarButton(main, L"Hooked"), nullptr);
+  const std::wstring computer = DisplayNameOf(PidlFromPath(kComputer).get());
+  Foreground(main);
+  HANDLE gui = OpenThread(THREAD_SUSPEND_RESUME, FALSE, GetWindowThreadProcessId(main, nullptr));
+  ASSERT_NE(gui, nullptr);
+  ASSERT_NE(SuspendThread(gui), static_cast<DWORD>(-1));
+  PressWinE();
+  Pause(2000, "the window's thread stays busy past the system's low-level hook timeout");
+  ResumeThread(gui);
+  CloseHandle(gui);
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Hooked", computer}));
+  // The hook is still there: the next Win+E, from the first tab, selects Computer again.
+  ClickWindow(TabWindows(main)[0]);
+  ASSERT_TRUE(WaitUntil([&] { return WindowText(main).find(L"Hooked") != std::wstring::npos; }));
+  Foreground(main);
+  PressWinE();
+  EXPECT_TRUE(WaitUntil([&] { return WindowText(main).find(computer) != std::wstring::npos; }));
+  EXPECT_EQ(TabTexts(main).size(), 2u);
+}
+
 TEST_F(KeyboardHook, WinEGoesToTheMostRecentlyActiveWindow) {
   HWND first = StartOn(Folder(L"Hooked"), L"Hooked");
   ASSERT_NE(first, nullptr);
