@@ -34,19 +34,21 @@ struct Sample {
   uint32_t stripLine;      // the strip's bottom line right of the last tab
   uint32_t selectedTab;    // the selected tab's body
   uint32_t buttonBar;      // a menu button of the button bar at rest
+  uint32_t crumb;          // the crumb of the start folder at rest
   friend bool operator==(const Sample&, const Sample&) = default;
 };
 
 std::string Describe(const Sample& s) {
   char text[160];
-  snprintf(text, sizeof(text), "panel %06X strip %06X line %06X tab %06X bar %06X", s.panel, s.strip, s.stripLine,
-           s.selectedTab, s.buttonBar);
+  snprintf(text, sizeof(text), "panel %06X strip %06X line %06X tab %06X bar %06X crumb %06X", s.panel, s.strip,
+           s.stripLine, s.selectedTab, s.buttonBar, s.crumb);
   return text;
 }
 
 Sample Expected(const Palette& p) {
   // Windows 7 and later (Wine says Windows 10) have the strip's lines of that look.
-  return {Rgb(p.panel), Rgb(p.stripClear), Rgb(p.tabBorderWin7), Rgb(p.tabBodySelected), Rgb(p.buttonRest)};
+  return {Rgb(p.panel), Rgb(p.stripClear), Rgb(p.tabBorderWin7), Rgb(p.tabBodySelected), Rgb(p.buttonRest),
+          Rgb(p.buttonRest)};
 }
 
 class Looks : public ProgramTest {
@@ -97,6 +99,7 @@ class Looks : public ProgramTest {
     const RECT tabRect = WindowRectOf(selected);
     s.selectedTab = ScreenColourAt(selected, 2, tabRect.bottom - tabRect.top - 2);
     s.buttonBar = ScreenColourAt(tabsButton, 2, 2);
+    if (HWND crumb = ShownBarButton(main, L"Root")) s.crumb = ScreenColourAt(crumb, 2, 2);
     return s;
   }
 
@@ -220,7 +223,7 @@ TEST_F(Looks, HighContrastUsesTheSchemeAndGoesWhenSwitchedOff) {
   const SystemColours scheme = ReadSystemColours();
   Sample seen{};
   EXPECT_TRUE(Shows(main, HighContrastPalette(scheme), &seen)) << Describe(seen);
-  for (uint32_t colour : {seen.panel, seen.strip, seen.stripLine, seen.selectedTab, seen.buttonBar})
+  for (uint32_t colour : {seen.panel, seen.strip, seen.stripLine, seen.selectedTab, seen.buttonBar, seen.crumb})
     EXPECT_TRUE(colour == scheme.window || colour == scheme.windowText || colour == scheme.highlight ||
                 colour == scheme.buttonFace || colour == scheme.highlightText || colour == scheme.buttonText)
         << std::hex << colour;
