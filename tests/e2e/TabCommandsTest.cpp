@@ -261,15 +261,22 @@ TEST_F(TabCommands, LocksAndNamesComeBackAfterAKillAndThroughTheExitSession) {
     return false;
   };
   ASSERT_TRUE(WaitUntil(recorded));
+  // A start with `arguments` that brings the window back: its tabs, names and all.
+  auto startAgain = [](std::optional<RunningProgram>& program, const wchar_t* arguments) {
+    program.emplace(arguments);
+    HWND window = program->WaitForMainWindow();
+    EXPECT_NE(window, nullptr);
+    if (window)
+      EXPECT_TRUE(WaitForTabTexts(window, {L"Root", L"Alpha", L"Work"})) << Narrow(Joined(TabTexts(window)));
+    return window;
+  };
 
   KillProcess(program_->id());
   program_.reset();
   SetProgramDword(L"SaveSession", 1);
   std::optional<RunningProgram> again;
-  again.emplace(L"");
-  HWND back = again->WaitForMainWindow();
+  HWND back = startAgain(again, L"");
   ASSERT_NE(back, nullptr);
-  EXPECT_TRUE(WaitForTabTexts(back, {L"Root", L"Alpha", L"Work"})) << Narrow(Joined(TabTexts(back)));
   // The lock came back with the tab: a middle click leaves it.
   MiddleClickWindow(TabWindows(back)[1]);
   RoundTrip(back);
@@ -280,10 +287,8 @@ TEST_F(TabCommands, LocksAndNamesComeBackAfterAKillAndThroughTheExitSession) {
   ASSERT_EQ(again->WaitForExit(), 0u);
   again.reset();
   std::optional<RunningProgram> last;
-  last.emplace(L"");
-  HWND restored = last->WaitForMainWindow();
+  HWND restored = startAgain(last, L"");
   ASSERT_NE(restored, nullptr);
-  EXPECT_TRUE(WaitForTabTexts(restored, {L"Root", L"Alpha", L"Work"})) << Narrow(Joined(TabTexts(restored)));
   EXPECT_TRUE(WaitUntil(recorded));
 
   // The end of the Windows session keeps them in the logon session, which the next logon
@@ -296,10 +301,7 @@ TEST_F(TabCommands, LocksAndNamesComeBackAfterAKillAndThroughTheExitSession) {
   EndEveryProgram();
   last.reset();
   std::optional<RunningProgram> logon;
-  logon.emplace(L"/logonrestore");
-  HWND atLogon = logon->WaitForMainWindow();
-  ASSERT_NE(atLogon, nullptr);
-  EXPECT_TRUE(WaitForTabTexts(atLogon, {L"Root", L"Alpha", L"Work"})) << Narrow(Joined(TabTexts(atLogon)));
+  ASSERT_NE(startAgain(logon, L"/logonrestore"), nullptr);
   EXPECT_TRUE(WaitUntil(recorded));
   DeleteRunOnceValue();
 }
