@@ -266,8 +266,9 @@ TEST_F(TabCommands, LocksAndNamesComeBackAfterAKillAndThroughTheExitSession) {
     program.emplace(arguments);
     HWND window = program->WaitForMainWindow();
     EXPECT_NE(window, nullptr);
-    if (window)
+    if (window) {
       EXPECT_TRUE(WaitForTabTexts(window, {L"Root", L"Alpha", L"Work"})) << Narrow(Joined(TabTexts(window)));
+    }
     return window;
   };
 
