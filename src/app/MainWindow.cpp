@@ -357,8 +357,10 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND: {
       // Where the views will be, the view's own colour: no grey flash before they come.
       RECT views = HostBounds();
-      FillRect(reinterpret_cast<HDC>(wp), &views, GetSysColorBrush(COLOR_WINDOW));
-      ExcludeClipRect(reinterpret_cast<HDC>(wp), views.left, views.top, views.right, views.bottom);
+      HDC dc = reinterpret_cast<HDC>(wp);
+      SetDCBrushColor(dc, ColorRefOf(CurrentPalette().viewBackground));
+      FillRect(dc, &views, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+      ExcludeClipRect(dc, views.left, views.top, views.right, views.bottom);
       return Default(msg, wp, lp);
     }
     case WM_COMMAND:
