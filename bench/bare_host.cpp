@@ -11,10 +11,15 @@
 // from outside: under Wine, /proc/self read from inside the program does not show the
 // program's own numbers.
 //
-// Usage: bare_host.exe K folder [--exit] [--report file]
+// With --steps the first browser takes steps from outside, as the program's Up and Back
+// commands do: WM_APP + 1 goes to the parent folder, WM_APP + 2 goes back; each finished
+// navigation sets the title to "<folder> - bare host", which a bench waits for.
+//
+// Usage: bare_host.exe K folder [--exit] [--report file] [--steps]
 #include <windows.h>
 #include <commctrl.h>
 #include <ole2.h>
+#include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
 
@@ -59,6 +64,8 @@ HWND FindListView(HWND parent) {
 class Events final : public IExplorerBrowserEvents {
  public:
   int completed = 0;
+  // The window whose title follows the finished navigations (--steps).
+  HWND titled = nullptr;
   IFACEMETHODIMP QueryInterface(REFIID riid, void** object) override {
     if (!object) return E_POINTER;
     *object = nullptr;
@@ -70,8 +77,11 @@ class Events final : public IExplorerBrowserEvents {
   IFACEMETHODIMP_(ULONG) Release() override { return 1; }
   IFACEMETHODIMP OnNavigationPending(PCIDLIST_ABSOLUTE) override { return S_OK; }
   IFACEMETHODIMP OnViewCreated(IShellView*) override { return S_OK; }
-  IFACEMETHODIMP OnNavigationComplete(PCIDLIST_ABSOLUTE) override {
+  IFACEMETHODIMP OnNavigationComplete(PCIDLIST_ABSOLUTE folder) override {
     ++completed;
+    SHFILEINFOW info{};
+    if (titled && SHGetFileInfoW(reinterpret_cast<LPCWSTR>(folder), 0, &info, sizeof(info), SHGFI_PIDL | SHGFI_DISPLAYNAME))
+      SetWindowTextW(titled, (std::wstring(info.szDisplayName) + L" - bare host").c_str());
     return S_OK;
   }
   IFACEMETHODIMP OnNavigationFailed(PCIDLIST_ABSOLUTE) override {
@@ -86,7 +96,14 @@ struct Browser {
   DWORD cookie = 0;
 };
 
+// The browser that takes the steps of --steps.
+IExplorerBrowser* g_stepper = nullptr;
+
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if ((msg == WM_APP + 1 || msg == WM_APP + 2) && g_stepper) {
+    g_stepper->BrowseToIDList(nullptr, msg == WM_APP + 1 ? SBSP_PARENT : SBSP_NAVIGATEBACK);
+    return 0;
+  }
   if (msg == WM_DESTROY) {
     PostQuitMessage(0);
     return 0;
@@ -112,16 +129,18 @@ bool MakeBrowser(Browser& b, HWND window, const RECT& client, LPCITEMIDLIST fold
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: bare_host.exe K folder [--exit] [--report file]\n");
+    std::fprintf(stderr, "usage: bare_host.exe K folder [--exit] [--report file] [--steps]\n");
     return 2;
   }
   const int count = std::max(1, _wtoi(argv[1]));
   const std::wstring folderPath = argv[2];
   bool exitWhenReady = false;
+  bool steps = false;
   std::wstring reportFile;
   for (int i = 3; i < argc; ++i) {
     if (std::wstring(argv[i]) == L"--exit") exitWhenReady = true;
     else if (std::wstring(argv[i]) == L"--report" && i + 1 < argc) reportFile = argv[++i];
+    else if (std::wstring(argv[i]) == L"--steps") steps = true;
   }
   if (FAILED(OleInitialize(nullptr))) return 1;
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
@@ -156,8 +175,10 @@ int wmain(int argc, wchar_t** argv) {
   GetClientRect(window, &client);
   Events events;
   std::vector<Browser> browsers(count);
+  if (steps) events.titled = window;
   for (int i = 0; i < count; ++i)
     if (!MakeBrowser(browsers[i], window, client, folder, events, i == 0)) return 1;
+  if (steps) g_stepper = browsers[0].browser;
 
   double viewMs = -1, readyMs = -1;
   bool reported = false;

@@ -11,6 +11,9 @@
 #        bench/startup.sh search [rounds] [files-per-folder]
 #          the search the program runs itself where the shell cannot run a saved search,
 #          against a plain recursive listing of a tree of 1000 x files-per-folder files
+#        bench/startup.sh steps [steps] [levels] [rounds]
+#          the navigation step (Up, Back) of the program against the bare host's in the
+#          same folder 14 levels below the temporary folder, rounds alternating
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
@@ -28,6 +31,9 @@ trap 'wineserver -k 2>/dev/null || true; qel_stop_display' EXIT
 if [ "${1:-}" = search ]; then
   shift
   "$WINE" "$top/build/windows/bin/qel_search_bench.exe" "$@"
+elif [ "${1:-}" = steps ]; then
+  shift
+  "$WINE" "$top/build/windows/bin/qel_navigation_step_bench.exe" "$@"
 elif [ "${1:-}" = compare ]; then
   shift
   "$WINE" "$top/build/windows/bin/qel_compare_bench.exe" "$@"

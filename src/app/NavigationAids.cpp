@@ -262,6 +262,7 @@ void NavigationAids::RebuildBreadcrumb(TExplorerHost* host) {
   // The levels root first, and what each crumb leads to.
   std::vector<CrumbLevel> levels;
   std::vector<CrumbLocation> locations;
+  std::vector<std::string> levelIds;
   const bool breadcrumbIcons = AppSettings().breadcrumbIcons;
   std::map<std::string, KnownLevel> known;
   unique_pidl level = ClonePidl(current);
@@ -279,6 +280,7 @@ void NavigationAids::RebuildBreadcrumb(TExplorerHost* host) {
     levels.push_back(entry.level);
     if (!wantIcon) levels.back().imageIndex = -1;
     locations.push_back(entry.location);
+    levelIds.push_back(bytes);
     known[bytes] = std::move(entry);
     if (root) break;
     ParentPidl(level.get());
@@ -286,23 +288,29 @@ void NavigationAids::RebuildBreadcrumb(TExplorerHost* host) {
   knownLevels_ = std::move(known);
   std::reverse(levels.begin(), levels.end());
   std::reverse(locations.begin(), locations.end());
+  std::reverse(levelIds.begin(), levelIds.end());
   std::vector<CrumbPlan> crumbs = PlanBreadcrumb(levels, HasSubfolders(current), breadcrumbIcons);
-  ShownCrumbs shown{crumbs, {}, images};
-  for (const CrumbLocation& location : locations) shown.locations.emplace_back(location.path, location.pidlBytes);
+  ShownCrumbs shown{{}, images};
+  for (size_t i = 0; i < crumbs.size(); ++i) shown.crumbs.push_back({levelIds[i], crumbs[i]});
+  // The crumbs of the levels that stay keep their windows: a step up only takes out the
+  // last crumb, a step into a subfolder only adds one.
+  size_t kept = 0;
+  if (shownCrumbs_ && shownCrumbs_->imageList == images &&
+      bar.ButtonCount() == static_cast<int>(shownCrumbs_->crumbs.size()))
+    kept = KeptCrumbs(shownCrumbs_->crumbs, shown.crumbs);
   // The same row again (a tab shown again, the window shown): its windows stay.
-  if (shownCrumbs_ == shown && bar.ButtonCount() == static_cast<int>(crumbs.size())) return;
+  if (kept == crumbs.size() && kept == shownCrumbs_->crumbs.size()) return;
   shownCrumbs_ = std::move(shown);
 
   TQelComboHost& buttonBar = site_.ButtonBar();
   bar.BeginUpdate();
   buttonBar.BeginUpdate();
-  bar.ClearButtons();
-  // Each crumb goes in at the left: the current folder's first, the root's last.
-  for (size_t i = crumbs.size(); i-- > 0;) {
+  bar.RemoveButtonsFrom(static_cast<int>(kept));
+  for (size_t i = kept; i < crumbs.size(); ++i) {
     const CrumbPlan& plan = crumbs[i];
-    TQelComboButton* crumb =
-        bar.AddButton(ToWide(plan.caption), {}, plan.dropDownArrow ? crumbMenu_.get() : nullptr, plan.imageIndex,
-                      plan.dropDownArrow, [this](TQelComboButton& button) { CrumbClick(button); });
+    TQelComboButton* crumb = bar.InsertButton(
+        static_cast<int>(i), ToWide(plan.caption), {}, plan.dropDownArrow ? crumbMenu_.get() : nullptr,
+        plan.imageIndex, plan.dropDownArrow, [this](TQelComboButton& button) { CrumbClick(button); });
     if (!crumb) continue;
     crumb->Data() = locations[i];
     // The first crumb shows only an icon: readers hear the folder it stands for.

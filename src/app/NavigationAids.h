@@ -202,13 +202,13 @@ class NavigationAids {
     nav::CrumbLocation location;
   };
   std::map<std::string, KnownLevel> knownLevels_;
-  // The crumbs the bar shows now, as planned, with what they lead to and the image list
-  // their icons come from: a rebuild that would make the same row leaves the windows as
-  // they are (a press on a crumb must not go to a window that is about to be replaced).
-  // Cleared whenever the row is hidden or may need new icons.
+  // The crumbs the bar shows now, as planned, with the levels they stand for and the image
+  // list their icons come from: a rebuild leaves the windows of the crumbs that stay as
+  // they are (KeptCrumbs) and replaces only the others (a press on a crumb must not go to
+  // a window that is about to be replaced). Cleared whenever the row is hidden or may
+  // need new icons.
   struct ShownCrumbs {
-    std::vector<CrumbPlan> plans;
-    std::vector<std::pair<std::wstring, std::string>> locations;  // path, item ID list
+    std::vector<ShownCrumb> crumbs;
     const void* imageList = nullptr;
     bool operator==(const ShownCrumbs&) const = default;
   };

@@ -1,12 +1,22 @@
 #include "chrome/ButtonRowModel.h"
 
+#include <algorithm>
+
 namespace qel {
 
-void ButtonRowModel::AddButton(int width, int width96) {
+void ButtonRowModel::InsertButton(int index, int width, int width96) {
   RowButton button;
   button.width = width < 0 ? 0 : width;
   button.width96 = width96;
-  buttons_.insert(buttons_.begin(), button);
+  buttons_.insert(buttons_.begin() + std::clamp(index, 0, Count()), button);
+}
+
+void ButtonRowModel::RemoveButtonsFrom(int index) {
+  if (index <= 0) {
+    ClearButtons();
+    return;
+  }
+  if (index < Count()) buttons_.erase(buttons_.begin() + index, buttons_.end());
 }
 
 void ButtonRowModel::SetWidth(int index, int width, int width96) {

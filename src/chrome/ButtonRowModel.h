@@ -54,8 +54,12 @@ class ButtonRowModel {
   const RowButton& At(int index) const { return buttons_[static_cast<size_t>(index)]; }
 
   // Inserts a shown button of `width` at index 0; the owner lays out and fits afterwards.
-  void AddButton(int width, int width96 = -1);
+  void AddButton(int width, int width96 = -1) { InsertButton(0, width, width96); }
+  // The same at `index` (clamped to the row).
+  void InsertButton(int index, int width, int width96 = -1);
   void ClearButtons() { buttons_.clear(); hasHiddenButtons_ = false; }
+  // Takes out the buttons from `index` to the end.
+  void RemoveButtonsFrom(int index);
   // The owner sets the new widths and lays out again afterwards.
   void SetScale(DpiScale scale) { scale_ = scale; }
   DpiScale Scale() const { return scale_; }

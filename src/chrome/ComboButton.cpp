@@ -187,8 +187,11 @@ void TQelComboButton::RaiseMouseDown(const ComboMouseDown& press) {
 void TQelComboButton::OnPaint() {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd(), &ps);
-  // While the host is updating nothing is drawn; EndUpdate repaints everything.
-  if (host_.UpdateRef() == 0) PaintAt(dc, 0, 0);
+  // While the host is updating nothing is drawn; EndUpdate repaints the button.
+  if (host_.UpdateRef() == 0)
+    PaintAt(dc, 0, 0);
+  else
+    host_.NoteSkippedPaint(*this);
   EndPaint(hwnd(), &ps);
 }
 

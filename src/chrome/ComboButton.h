@@ -174,6 +174,8 @@ class TQelComboButton final : public Window {
   // row meanwhile is retired and destroyed by its host once the depth is 0 again.
   int busy_ = 0;
   bool retired_ = false;
+  // Repainted when its host's update ends.
+  bool paintPending_ = false;
 };
 
 }  // namespace qel

@@ -124,7 +124,13 @@ void TQelComboHost::PaintInParent(HDC parentDc) {
 
 TQelComboButton* TQelComboHost::AddButton(const std::wstring& caption, const std::wstring& hint, HMENU menu,
                                           int imageIndex, bool dropDownArrow, ButtonHandler onClick) {
+  return InsertButton(0, caption, hint, menu, imageIndex, dropDownArrow, std::move(onClick));
+}
+
+TQelComboButton* TQelComboHost::InsertButton(int index, const std::wstring& caption, const std::wstring& hint,
+                                             HMENU menu, int imageIndex, bool dropDownArrow, ButtonHandler onClick) {
   if (!Exists()) return nullptr;
+  index = std::clamp(index, 0, ButtonCount());
   std::unique_ptr<TQelComboButton> button;
   const bool reused = !spares_.empty();
   if (reused) {
@@ -144,8 +150,9 @@ TQelComboButton* TQelComboHost::AddButton(const std::wstring& caption, const std
   const std::wstring& text = caption.empty() && !hint.empty() ? hint : caption;
   if (button->hwnd() && (reused || text != caption)) SetWindowTextW(button->hwnd(), text.c_str());
   TQelComboButton* added = button.get();
-  row_.AddButton(width, button->MeasureWidth96());
-  buttons_.insert(buttons_.begin(), std::move(button));
+  added->paintPending_ = updateRef_ > 0;
+  row_.InsertButton(index, width, button->MeasureWidth96());
+  buttons_.insert(buttons_.begin() + index, std::move(button));
   row_.LayoutButtons();
   // A row built inside BeginUpdate is fitted whole and its windows moved once, at
   // EndUpdate (the breadcrumb is built whole at every navigation): fitting it button by
@@ -156,8 +163,10 @@ TQelComboButton* TQelComboHost::AddButton(const std::wstring& caption, const std
   return added;
 }
 
-void TQelComboHost::ClearButtons() {
-  for (auto& button : buttons_) {
+void TQelComboHost::RemoveButtonsFrom(int index) {
+  index = std::clamp(index, 0, ButtonCount());
+  for (auto it = buttons_.begin() + index; it != buttons_.end(); ++it) {
+    auto& button = *it;
     if (button->busy_ > 0) {
       // Its menu or a handler of its own is still running further up the stack.
       button->retired_ = true;
@@ -167,9 +176,11 @@ void TQelComboHost::ClearButtons() {
       spares_.push_back(std::move(button));
     }
   }
-  buttons_.clear();
-  row_.ClearButtons();
+  buttons_.erase(buttons_.begin() + index, buttons_.end());
+  row_.RemoveButtonsFrom(index);
 }
+
+void TQelComboHost::NoteSkippedPaint(TQelComboButton& button) { button.paintPending_ = true; }
 
 void TQelComboHost::DisposeRetired() {
   std::erase_if(retired_, [](const std::unique_ptr<TQelComboButton>& b) { return b->busy_ == 0; });
@@ -203,6 +214,9 @@ void TQelComboHost::SyncButtonWindows() {
                         bounds.right - bounds.left == slot.width && bounds.bottom - bounds.top == ButtonHeight();
     const bool shown = (GetWindowLongW(button, GWL_STYLE) & WS_VISIBLE) != 0;
     if (placed && shown == slot.visible) continue;
+    // A button only moved keeps its pixels; one resized or shown paints anew.
+    const bool sized = bounds.right - bounds.left == slot.width && bounds.bottom - bounds.top == ButtonHeight();
+    if (!sized || (slot.visible && !shown)) buttons_[static_cast<size_t>(i)]->paintPending_ = true;
     SetWindowPos(button, nullptr, slot.left, ButtonTop(), slot.width, ButtonHeight(),
                  SWP_NOZORDER | SWP_NOACTIVATE | (slot.visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
   }
@@ -305,7 +319,16 @@ void TQelComboHost::EndUpdate() {
   spares_.clear();
   row_.FitButtons(ClientArea().right);
   SyncButtonWindows();
-  RepaintAll();
+  if (hwnd()) {
+    RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOCHILDREN);
+    for (auto& button : buttons_) {
+      if (!button->paintPending_) continue;
+      button->paintPending_ = false;
+      if (button->hwnd()) button->Repaint();
+    }
+  } else {
+    deferred_.Invalidate();
+  }
   NotifyAccessible(EVENT_OBJECT_REORDER, hwnd());
 }
 

@@ -76,11 +76,18 @@ class TQelComboHost final : public Window {
   // windows wait for EndUpdate). None when its window cannot be made.
   TQelComboButton* AddButton(const std::wstring& caption, const std::wstring& hint = {}, HMENU menu = nullptr,
                              int imageIndex = -1, bool dropDownArrow = false, ButtonHandler onClick = {});
+  // The same at `index` (clamped to the row): AddButton is InsertButton at 0.
+  TQelComboButton* InsertButton(int index, const std::wstring& caption, const std::wstring& hint = {},
+                                HMENU menu = nullptr, int imageIndex = -1, bool dropDownArrow = false,
+                                ButtonHandler onClick = {});
   // Empties the row. Inside BeginUpdate the windows of idle buttons are kept until
   // EndUpdate for the buttons added meanwhile, which take them over as new buttons:
   // making and destroying windows was most of the time a breadcrumb took at each
   // navigation.
-  void ClearButtons();
+  void ClearButtons() { RemoveButtonsFrom(0); }
+  // As ClearButtons for the buttons from `index` to the end; those before stay as they
+  // are (a breadcrumb keeps the crumbs of the levels a navigation keeps).
+  void RemoveButtonsFrom(int index);
   void LayoutButtons();
   void PackButtons();
   void FitButtons();
@@ -100,8 +107,9 @@ class TQelComboHost final : public Window {
   bool HasHiddenButtons() const { return row_.HasHiddenButtons(); }
   const ButtonRowModel& Row() const { return row_; }
 
-  // Nestable; no painting while above 0; the row is laid out, fitted and repainted when
-  // the count returns to 0.
+  // Nestable; no painting while above 0; the row is laid out and fitted when the count
+  // returns to 0, and the bar is repainted with the buttons that were added, moved,
+  // resized, shown or asked to paint meanwhile: the others keep their pixels.
   void BeginUpdate();
   void EndUpdate();
   int UpdateRef() const { return updateRef_; }
@@ -186,6 +194,8 @@ class TQelComboHost final : public Window {
   friend class ComboButtonAccessibility;
   friend class ComboHostAccessibility;
   void SyncButtonWindows();
+  // A button's paint skipped inside an update: EndUpdate repaints it.
+  void NoteSkippedPaint(TQelComboButton& button);
   void RemeasureButtons();
   bool IsButtonShown(const TQelComboButton* button) const;
   void OnButtonSized(TQelComboButton& button, int width);

@@ -25,6 +25,12 @@ std::vector<CrumbPlan> PlanBreadcrumb(const std::vector<CrumbLevel>& levels, boo
   return crumbs;
 }
 
+size_t KeptCrumbs(const std::vector<ShownCrumb>& before, const std::vector<ShownCrumb>& after) {
+  size_t kept = 0;
+  while (kept < before.size() && kept < after.size() && before[kept] == after[kept]) ++kept;
+  return kept;
+}
+
 std::vector<CrumbMenuItem> PlanCrumbMenu(const CrumbMenuInput& input) {
   using Kind = CrumbMenuItem::Kind;
   std::vector<CrumbMenuItem> items;

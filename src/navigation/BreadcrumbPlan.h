@@ -3,6 +3,7 @@
 // The window asks the shell for names, icons and subfolders and builds its crumbs and
 // menu items from these plans; the row's fitting (crumbs next to the root hidden first)
 // is the bar's own (ButtonRowModel::FitButtons).
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,21 @@ struct CrumbPlan {
 // current folder's when it has no subfolders.
 std::vector<CrumbPlan> PlanBreadcrumb(const std::vector<CrumbLevel>& levels, bool currentHasSubfolders,
                                       bool breadcrumbIcons);
+
+// A crumb as the bar shows it: the level it stands for (its item ID list, as bytes) and
+// how it looks.
+struct ShownCrumb {
+  std::string level;
+  CrumbPlan plan;
+  bool operator==(const ShownCrumb&) const = default;
+};
+
+// How many crumbs of the row `before`, from the root, stay as they are when the bar goes
+// on to show `after`: those that stand for the same levels and look the same. A step up
+// keeps every crumb but the last, a step into a subfolder keeps the whole row (when the
+// folder's crumb had its arrow), a sibling keeps the parent's crumbs; a change of the
+// root's look (the desktop reached or left, another current icon) keeps none.
+size_t KeptCrumbs(const std::vector<ShownCrumb>& before, const std::vector<ShownCrumb>& after);
 
 // A crumb's drop-down, top to bottom.
 struct CrumbMenuItem {

@@ -90,5 +90,58 @@ TEST(BreadcrumbPlan, AnotherCrumbsMenuListsItsSubfoldersInTheShellsOrderWithTheN
   EXPECT_EQ(Text(PlanCrumbMenu(input)), "");
 }
 
+// The row for a path such as "C:\\Work\\A" ("" is the desktop): the desktop, then a level
+// per name, each keyed by its path; the current folder shows `currentIcon`.
+std::vector<ShownCrumb> Row(const std::string& path, bool subfolders = true, int currentIcon = 3) {
+  std::vector<CrumbLevel> levels = {{u"Desktop", 34}};
+  std::vector<std::string> keys = {""};
+  std::string prefix;
+  for (size_t start = 0; start < path.size();) {
+    size_t end = path.find('\\', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string name = path.substr(start, end - start);
+    if (!prefix.empty()) prefix += '\\';
+    prefix += name;
+    levels.push_back({std::u16string(name.begin(), name.end()), 3});
+    keys.push_back(prefix);
+    start = end + 1;
+  }
+  levels.back().imageIndex = currentIcon;
+  std::vector<ShownCrumb> row;
+  const std::vector<CrumbPlan> plans = PlanBreadcrumb(levels, subfolders, false);
+  for (size_t i = 0; i < plans.size(); ++i) row.push_back({keys[i], plans[i]});
+  return row;
+}
+
+TEST(BreadcrumbPlan, ANavigationKeepsTheCrumbsOfTheLevelsThatStayAsTheyLook) {
+  struct Case {
+    const char* name;
+    std::vector<ShownCrumb> before, after;
+    size_t kept;
+  };
+  std::vector<ShownCrumb> renamed = Row("C:\\Work\\A");
+  renamed[2].plan.caption = u"Work (old)";
+  std::vector<ShownCrumb> remade = Row("C:\\Work\\A");
+  remade[2].level = "another folder named Work";
+  const Case cases[] = {
+      {"the same folder again", Row("C:\\Work\\A"), Row("C:\\Work\\A"), 4},
+      {"up: all but the last", Row("C:\\Work\\A\\B"), Row("C:\\Work\\A"), 4},
+      {"up two levels", Row("C:\\Work\\A\\B"), Row("C:\\Work"), 3},
+      {"into a subfolder: the whole row", Row("C:\\Work\\A"), Row("C:\\Work\\A\\B"), 4},
+      {"into a folder made since: its crumb gains the arrow", Row("C:\\Work\\A", false), Row("C:\\Work\\A\\B"),
+       3},
+      {"up from a folder without subfolders", Row("C:\\Work\\A", false), Row("C:\\Work"), 3},
+      {"a sibling: the parent's crumbs", Row("C:\\Work\\A"), Row("C:\\Work\\B"), 3},
+      {"another drive: the root alone", Row("C:\\Work"), Row("D:\\Work"), 1},
+      {"another folder of the same name", remade, Row("C:\\Work\\A"), 2},
+      {"the root shows another current icon", Row("C:\\Work\\A"), Row("C:\\Work", true, 7), 0},
+      {"to the desktop: the root gains its caption", Row("C:\\Work"), Row(""), 0},
+      {"from the desktop", Row(""), Row("C:\\Work"), 0},
+      {"a level shown under another name since", renamed, Row("C:\\Work\\A\\B"), 2},
+      {"nothing shown before", {}, Row("C:\\Work"), 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeptCrumbs(c.before, c.after), c.kept) << c.name;
+}
+
 }  // namespace
 }  // namespace qel
