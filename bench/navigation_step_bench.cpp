@@ -3,7 +3,10 @@
 // Alt+Left does). A step is timed from the command to the window's title showing the new
 // folder, its pending paints done and the window answering again, so that what a host
 // does after the title (the breadcrumb, the view's paint) counts. The program's rounds and the bare host's alternate.
+// A second build of the program (its folder as the fourth argument) runs its rounds beside
+// them, for a change measured before and after in one run.
 // Usage: qel_navigation_step_bench.exe [steps] [levels below the temporary folder] [rounds]
+//                                      [folder of another QelExplorer.exe]
 #include <windows.h>
 #include <shlobj.h>
 
@@ -130,11 +133,29 @@ int main(int argc, char** argv) {
                   L" - bare host", WM_APP + 1, 0, WM_APP + 2, 0};
   std::printf("%d steps up and back in a folder %d levels below the temporary folder, %d rounds\n", steps, levels,
               rounds);
-  std::vector<double> programMedians, bareMedians;
+  std::wstring otherFolder;
+  if (argc > 4) {
+    std::string narrow = argv[4];
+    otherFolder.assign(narrow.begin(), narrow.end());
+    if (!otherFolder.empty() && otherFolder.back() != L'\\') otherFolder += L'\\';
+  }
+  Host other = program;
+  other.commandLine = L"\"" + otherFolder + L"QelExplorer.exe\"" + folder;
+  std::vector<double> programMedians, bareMedians, otherMedians;
+  auto median = [](std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1.0 : values[values.size() / 2];
+  };
   for (int round = 0; round < rounds; ++round) {
     const double p = Run(program, upName, steps);
     const double b = Run(bare, upName, steps);
-    std::printf("round %d: program %.1f ms, bare host %.1f ms per step (median)\n", round + 1, p, b);
+    std::printf("round %d: program %.1f ms, bare host %.1f ms", round + 1, p, b);
+    if (!otherFolder.empty()) {
+      const double o = Run(other, upName, steps);
+      std::printf(", other build %.1f ms", o);
+      if (o > 0) otherMedians.push_back(o);
+    }
+    std::printf(" per step (median)\n");
     if (p > 0) programMedians.push_back(p);
     if (b > 0) bareMedians.push_back(b);
   }
@@ -143,10 +164,10 @@ int main(int argc, char** argv) {
     std::printf("a host did not follow the steps\n");
     return 1;
   }
-  std::sort(programMedians.begin(), programMedians.end());
-  std::sort(bareMedians.begin(), bareMedians.end());
-  const double p = programMedians[programMedians.size() / 2];
-  const double b = bareMedians[bareMedians.size() / 2];
+  const double p = median(programMedians);
+  const double b = median(bareMedians);
   std::printf("median of rounds: program %.1f ms, bare host %.1f ms per step: %.2f x\n", p, b, p / b);
+  if (!otherMedians.empty())
+    std::printf("median of rounds: other build %.1f ms per step: %.2f x\n", median(otherMedians), median(otherMedians) / b);
   return 0;
 }

@@ -45,6 +45,7 @@ constexpr int kEdLocationLeft = 27;
 constexpr int kEdLocationTop = 5;
 constexpr int kEdLocationHeight = 19;
 constexpr int kEdLocationRightGap = 8;
+constexpr size_t kKnownLevelsKept = 64;
 
 bool IsDesktopPidl(LPCITEMIDLIST pidl) { return pidl && pidl->mkid.cb == 0; }
 
@@ -284,6 +285,12 @@ void NavigationAids::RebuildBreadcrumb(TExplorerHost* host) {
     known[bytes] = std::move(entry);
     if (root) break;
     ParentPidl(level.get());
+  }
+  // Levels shown earlier stay known as well, a bounded number: a step back into the
+  // folder just left asks the shell nothing.
+  for (auto& [bytes, entry] : knownLevels_) {
+    if (known.size() >= kKnownLevelsKept) break;
+    known.emplace(bytes, std::move(entry));
   }
   knownLevels_ = std::move(known);
   std::reverse(levels.begin(), levels.end());

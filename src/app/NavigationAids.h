@@ -193,8 +193,9 @@ class NavigationAids {
   // A crumb menu's items, by id from kCrumbMenuItemIds.first.
   std::vector<nav::CrumbLocation> crumbMenuItems_;
 
-  // What the shell said of the levels of the breadcrumb built last, by item ID list:
-  // going up and back in a deep folder asks again only for the levels that are new.
+  // What the shell said of the levels of the breadcrumb built last and of some shown
+  // before, by item ID list: going up and back in a deep folder asks again only for the
+  // levels that are new.
   // Forgotten when a system setting changes.
   struct KnownLevel {
     CrumbLevel level;
