@@ -151,6 +151,7 @@ TQelComboButton* TQelComboHost::InsertButton(int index, const std::wstring& capt
   if (button->hwnd() && (reused || text != caption)) SetWindowTextW(button->hwnd(), text.c_str());
   TQelComboButton* added = button.get();
   added->paintPending_ = updateRef_ > 0;
+  if (updateRef_ > 0) paintPending_ = true;
   row_.InsertButton(index, width, button->MeasureWidth96());
   buttons_.insert(buttons_.begin() + index, std::move(button));
   row_.LayoutButtons();
@@ -176,6 +177,7 @@ void TQelComboHost::RemoveButtonsFrom(int index) {
       spares_.push_back(std::move(button));
     }
   }
+  if (index < ButtonCount() && updateRef_ > 0) paintPending_ = true;
   buttons_.erase(buttons_.begin() + index, buttons_.end());
   row_.RemoveButtonsFrom(index);
 }
@@ -217,6 +219,7 @@ void TQelComboHost::SyncButtonWindows() {
     // A button only moved keeps its pixels; one resized or shown paints anew.
     const bool sized = bounds.right - bounds.left == slot.width && bounds.bottom - bounds.top == ButtonHeight();
     if (!sized || (slot.visible && !shown)) buttons_[static_cast<size_t>(i)]->paintPending_ = true;
+    paintPending_ = true;
     SetWindowPos(button, nullptr, slot.left, ButtonTop(), slot.width, ButtonHeight(),
                  SWP_NOZORDER | SWP_NOACTIVATE | (slot.visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
   }
@@ -320,7 +323,8 @@ void TQelComboHost::EndUpdate() {
   row_.FitButtons(ClientArea().right);
   SyncButtonWindows();
   if (hwnd()) {
-    RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOCHILDREN);
+    if (std::exchange(paintPending_, false))
+      RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOCHILDREN);
     for (auto& button : buttons_) {
       if (!button->paintPending_) continue;
       button->paintPending_ = false;
@@ -503,7 +507,10 @@ void TQelComboHost::PaintTo(HDC target) {
 void TQelComboHost::OnPaint() {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd(), &ps);
-  if (updateRef_ == 0) PaintTo(dc);
+  if (updateRef_ == 0)
+    PaintTo(dc);
+  else
+    paintPending_ = true;
   EndPaint(hwnd(), &ps);
 }
 

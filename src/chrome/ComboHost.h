@@ -108,8 +108,8 @@ class TQelComboHost final : public Window {
   const ButtonRowModel& Row() const { return row_; }
 
   // Nestable; no painting while above 0; the row is laid out and fitted when the count
-  // returns to 0, and the bar is repainted with the buttons that were added, moved,
-  // resized, shown or asked to paint meanwhile: the others keep their pixels.
+  // returns to 0; then the bar and the buttons that were added, resized, shown or asked
+  // to paint meanwhile are repainted, when anything changed: the others keep their pixels.
   void BeginUpdate();
   void EndUpdate();
   int UpdateRef() const { return updateRef_; }
@@ -264,6 +264,9 @@ class TQelComboHost final : public Window {
   // navigation makes.
   unique_htheme buttonTheme_;
   bool buttonThemeOpened_ = false;
+  // The bar itself is repainted when its update ends: its row changed or a paint was
+  // skipped meanwhile.
+  bool paintPending_ = false;
 };
 
 }  // namespace qel
