@@ -262,8 +262,11 @@ class TEHostClientWin final : public Window,
   WindowContextMenus contextMenus_{*this, tabs_};
   // The system's shared small image list: the system owns it, it is never destroyed.
   HIMAGELIST sysList_ = nullptr;
-  // The window's icon while it follows the active folder.
+  // The window's icon while it follows the active folder, and where it came from: a
+  // navigation to a folder of the same icon leaves the window's icon alone.
   unique_hicon folderIcon_;
+  int folderIconIndex_ = -1;
+  HIMAGELIST folderIconList_ = nullptr;
 
   WindowSessions sessions_{*this, tabs_};
   WindowTabDrag tabDrag_{*this, tabs_};

@@ -94,13 +94,17 @@ void TEHostClientWin::UpdateWindowIcon() {
                                          GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     folderIcon_.reset();
+    folderIconIndex_ = -1;
     return;
   }
   int index = SmallIconIndex(host->FolderPidl());
+  if (folderIcon_ && index == folderIconIndex_ && sysList_ == folderIconList_) return;
   unique_hicon folderIcon(index >= 0 && sysList_ ? ImageList_GetIcon(sysList_, index, ILD_NORMAL) : nullptr);
   if (folderIcon) {
     SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(folderIcon.get()));
     folderIcon_ = std::move(folderIcon);
+    folderIconIndex_ = index;
+    folderIconList_ = sysList_;
   }
 }
 
