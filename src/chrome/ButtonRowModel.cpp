@@ -1,6 +1,7 @@
 #include "chrome/ButtonRowModel.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qel {
 
@@ -23,6 +24,7 @@ void ButtonRowModel::SetWidth(int index, int width, int width96) {
   if (!IsValidIndex(index)) return;
   buttons_[static_cast<size_t>(index)].width = width < 0 ? 0 : width;
   buttons_[static_cast<size_t>(index)].width96 = width96;
+  buttons_[static_cast<size_t>(index)].fullWidth = -1;
 }
 
 void ButtonRowModel::SetVisible(int index, bool visible) {
@@ -75,14 +77,30 @@ bool ButtonRowModel::FitButtons(int hostWidth) {
   if (!autoHide_ || Count() < 2) return false;
   const int limit = hostWidth - scale_.Size(kFreeRight);
   const int lastIndex = Count() - 1;
+  RowButton& last = buttons_[static_cast<size_t>(lastIndex)];
+  const int lastWidthBefore = last.width;
   bool changed = false;
+  // Each fitting starts from the buttons' own widths.
+  for (auto& button : buttons_) {
+    if (button.fullWidth < 0) continue;
+    button.width = std::exchange(button.fullWidth, -1);
+  }
+  LayoutButtons();
   // Every round hides or shows one button; the bound only guards against a row whose
   // widths make the two rules undo each other.
   for (int round = 0; round < 4 * Count() + 4; ++round) {
-    if (At(lastIndex).right() > limit) {
-      // The root (index 0) is never hidden.
+    if (last.right() > limit) {
+      // The root (index 0) and the last button are never hidden.
       auto victim = FirstShownFrom(1);
-      if (!victim) break;
+      if (!victim || *victim == lastIndex) {
+        if (!last.visible) break;
+        const int room = std::max(limit - last.left, scale_.Size(kShortestLast));
+        if (room < last.width) {
+          last.fullWidth = last.width;
+          last.width = room;
+        }
+        break;
+      }
       SetVisible(*victim, false);
       LayoutButtons();
       changed = true;
@@ -95,7 +113,7 @@ bool ButtonRowModel::FitButtons(int hostWidth) {
     LayoutButtons();
     changed = true;
   }
-  return changed;
+  return changed || last.width != lastWidthBefore;
 }
 
 int ButtonRowModel::AutoWidth() const {

@@ -13,7 +13,11 @@
 //   FitButtons(w)   (the breadcrumb bar) keeps the last button's right edge at least 40
 //                   pixels before w: hides shown buttons from index 1 rightwards while it
 //                   ends beyond, and when it ends early enough shows hidden buttons again,
-//                   the highest index first, as long as each still fits.
+//                   the highest index first, as long as each still fits. The last button
+//                   (the current folder) is never hidden: when only the root is left
+//                   before it and it still ends beyond, it is shortened to end there (its
+//                   caption drawn with an ellipsis), down to 48 pixels at the least, and
+//                   gets its own width back as soon as there is room.
 //   AutoWidth       the host's width: the last button's right edge plus 2.
 // The margins (2, 40, 2) are those of 96 DPI, scaled to the bar's DPI (SetScale); the
 // widths come from ButtonWidth at that DPI. Buttons of fixed rooms alone (the picture
@@ -39,6 +43,8 @@ struct RowButton {
   int left = 0;
   // The width at 96 DPI of a button made of fixed rooms alone (no caption), else -1.
   int width96 = -1;
+  // The button's own width while FitButtons has shortened it, else -1.
+  int fullWidth = -1;
   int right() const { return left + width; }
 };
 
@@ -47,6 +53,7 @@ class ButtonRowModel {
   static constexpr int kFirstLeft = 2;
   static constexpr int kFreeRight = 40;
   static constexpr int kEndMargin = 2;
+  static constexpr int kShortestLast = 48;
 
   int Count() const { return static_cast<int>(buttons_.size()); }
   bool IsValidIndex(int index) const { return index >= 0 && index < Count(); }

@@ -143,7 +143,9 @@ void DrawContent(PaintBuffer& buffer, const TQelComboButton& button, const RECT&
   RECT text{0, 0, main.right, buffer.height()};
   if (icon) text.left += scale.Size(kIconRoom);
   if (button.IsPressed()) OffsetRect(&text, 0, scale.Size(1));
-  UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+  // A caption wider than its button (the current folder's crumb shortened to fit the bar)
+  // ends in an ellipsis.
+  UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
   const std::wstring shown = ShownCaption(button.Caption(), host.AccelChars(), button.ShowsUnderlines(), format);
   if (glass::DrawCompositedText(theme, dc, kPartBorder, textState, shown.c_str(), -1, format, text, color)) return;
   SetBkMode(dc, TRANSPARENT);

@@ -237,6 +237,60 @@ TEST_F(NavigationAids, ANarrowWindowHidesTheCrumbsNextToTheRootFirst) {
   EXPECT_TRUE(WaitUntil([&] { return CrumbTexts(main).size() == 6; }));
 }
 
+// A folder name of 113 characters, wider than the bar: the current folder's crumb stays,
+// shortened to end 40 pixels before the bar's edge (drawn with an ellipsis), in a window
+// of the usual size, a narrow one and a maximised one; its window keeps the whole name.
+TEST_F(NavigationAids, AFolderNameTooLongForTheBarShowsItsShortenedCrumb) {
+  struct LongFolder {
+    std::wstring top = L"C:\\qel-long-" + std::to_wstring(GetCurrentProcessId());
+    std::wstring name;
+    LongFolder() {
+      name = L"Minutes of the quarterly planning meeting ";
+      name.append(113 - name.size(), L'W');
+      SHCreateDirectoryExW(nullptr, (top + L"\\" + name).c_str(), nullptr);
+    }
+    ~LongFolder() {
+      RemoveDirectoryW((top + L"\\" + name).c_str());
+      RemoveDirectoryW(top.c_str());
+    }
+  } folder;
+  const std::wstring& name = folder.name;
+  // The tab shows the name shortened: the title is waited for instead.
+  HWND main = StartShowing(program_, {}, Quoted(folder.top + L"\\" + name));
+  ASSERT_TRUE(WaitForTitle(main, Title(name)));
+  auto crumbWidth = [&] {
+    const RECT crumb = WindowRectOf(Crumbs(main).back());
+    return crumb.right - crumb.left;
+  };
+  auto shortenedCrumbShows = [&] {
+    std::vector<HWND> shown = Crumbs(main);
+    if (shown.size() != 2 || WindowText(shown.back()) != name) return false;
+    const RECT crumb = WindowRectOf(shown.back());
+    const int barRight = WindowRectOf(BreadcrumbBar(main)).right;
+    return crumb.right <= barRight - 40 && crumb.right >= barRight - 42 && crumb.right - crumb.left >= 48;
+  };
+  ASSERT_TRUE(WaitUntil(shortenedCrumbShows)) << Narrow(CrumbTexts(main).empty() ? L"" : CrumbTexts(main).back());
+  const RECT window = WindowRectOf(main);
+  const int usualWidth = crumbWidth();
+
+  SetWindowPos(main, nullptr, 0, 0, 520, window.bottom - window.top, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_TRUE(WaitUntil([&] { return shortenedCrumbShows() && crumbWidth() < usualWidth; }));
+  SetWindowPos(main, nullptr, 0, 0, window.right - window.left, window.bottom - window.top, SWP_NOMOVE | SWP_NOZORDER);
+  ShowWindow(main, SW_MAXIMIZE);
+  EXPECT_TRUE(WaitUntil([&] { return shortenedCrumbShows() && crumbWidth() > usualWidth; }));
+  // One level up the parent's crumb ends the row at its own width.
+  ShowWindow(main, SW_RESTORE);
+  ASSERT_TRUE(WaitUntil([&] { return shortenedCrumbShows() && crumbWidth() == usualWidth; }));
+  Foreground(main);
+  PressKey(VK_UP, false, false, true);
+  const std::wstring parent = NameOfPath(folder.top);
+  ASSERT_TRUE(WaitForTitle(main, Title(parent)));
+  EXPECT_TRUE(WaitUntil([&] {
+    return !CrumbTexts(main).empty() && CrumbTexts(main).back() == parent &&
+           WindowRectOf(Crumbs(main).back()).right < WindowRectOf(BreadcrumbBar(main)).right - 100;
+  }));
+}
+
 // The arrow part is the crumb's rightmost 15 pixels; the menu lists Middle's subfolders
 // in the shell's order, and the first one is chosen from the keyboard.
 TEST_F(NavigationAids, ACrumbsMenuListsItsSubfoldersAndChoosingOneNavigates) {

@@ -95,9 +95,13 @@ TEST(ButtonRowModel, FitButtons) {
       {{40, 50, 50, 50, 50}, {1, 2}, 210, "2-42 h h 42-92 92-142"},
       {{40, 50, 50, 50, 50}, {1, 2}, 250, "2-42 h 42-92 92-142 142-192"},
       {{40, 50, 50, 50, 50}, {1, 2}, 300, "2-42 42-92 92-142 142-192 192-242"},
-      // The root is never hidden; when nothing else is left to hide, fitting stops even
-      // though the row is still too long.
-      {{100, 30, 100}, {}, 150, "2-102 h h"},
+      // The root and the current folder's crumb are never hidden: when nothing else is
+      // left to hide, the last crumb is shortened to end 40 pixels before the edge...
+      {{40, 50, 300}, {}, 300, "2-42 h 42-260"},
+      // ...but to no less than 48 pixels, even though the row is then still too long.
+      {{100, 30, 100}, {}, 150, "2-102 h 102-150"},
+      // A last crumb that fits once the others are hidden keeps its width.
+      {{40, 50, 200}, {}, 290, "2-42 h 42-242"},
       // A hidden root comes back like any other button once it fits.
       {{40, 50, 50}, {0}, 400, "2-42 42-92 92-142"},
   };
@@ -128,6 +132,43 @@ TEST(ButtonRowModel, FitButtonsReportsChanges) {
   EXPECT_FALSE(row.FitButtons(150));
   EXPECT_TRUE(row.FitButtons(300));
   EXPECT_EQ(State(row), "2-42 42-92 92-142");
+}
+
+TEST(ButtonRowModel, AShortenedLastCrumbGetsItsWidthBackWhenThereIsRoom) {
+  ButtonRowModel row = Row({40, 50, 300});
+  row.SetAutoHide(true);
+  EXPECT_TRUE(row.FitButtons(300));
+  EXPECT_EQ(State(row), "2-42 h 42-260");
+  EXPECT_FALSE(row.FitButtons(300));
+  EXPECT_TRUE(row.FitButtons(280));
+  EXPECT_EQ(State(row), "2-42 h 42-240");
+  EXPECT_TRUE(row.FitButtons(400));
+  EXPECT_EQ(State(row), "2-42 h 42-342");
+  EXPECT_TRUE(row.FitButtons(500));
+  EXPECT_EQ(State(row), "2-42 42-92 92-392");
+  // A new width of its own (a new caption) counts from then on.
+  row.FitButtons(300);
+  row.SetWidth(2, 100);
+  row.LayoutButtons();
+  EXPECT_TRUE(row.FitButtons(300));
+  EXPECT_EQ(State(row), "2-42 42-92 92-192");
+}
+
+TEST(ButtonRowModel, InsertAndRemoveButtonsFromAnIndex) {
+  ButtonRowModel row = Row({10, 20, 30});
+  row.InsertButton(3, 40);
+  row.InsertButton(1, 15);
+  row.InsertButton(99, 5);
+  row.LayoutButtons();
+  EXPECT_EQ(State(row), "2-12 12-27 27-47 47-77 77-117 117-122");
+  row.RemoveButtonsFrom(2);
+  row.LayoutButtons();
+  EXPECT_EQ(State(row), "2-12 12-27");
+  row.RemoveButtonsFrom(5);
+  EXPECT_EQ(row.Count(), 2);
+  row.RemoveButtonsFrom(0);
+  EXPECT_EQ(row.Count(), 0);
+  EXPECT_FALSE(row.HasHiddenButtons());
 }
 
 TEST(ButtonRowModel, TheRootShowsTheChevronWhileCrumbsAreHidden) {
