@@ -46,6 +46,8 @@ constexpr int kEdLocationTop = 5;
 constexpr int kEdLocationHeight = 19;
 constexpr int kEdLocationRightGap = 8;
 constexpr size_t kKnownLevelsKept = 64;
+// What a crumb's menu takes beside its names, at 96 DPI: frame, icon column, margins.
+constexpr int kMenuRoom = 96;
 
 bool IsDesktopPidl(LPCITEMIDLIST pidl) { return pidl && pidl->mkid.cb == 0; }
 
@@ -413,7 +415,30 @@ void NavigationAids::CrumbDropDown(TQelComboButton& crumb) {
     SetErrorMode(oldMode);
   }
 
-  for (const CrumbMenuItem& item : PlanCrumbMenu(input)) {
+  // A name may be as wide as the work area of the window's monitor less the menu's own
+  // room (its frame, the icon column, the margins and the gap for keys).
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof(metrics);
+  unique_hfont menuFont;
+  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
+    menuFont.reset(CreateFontIndirectW(&metrics.lfMenuFont));
+  HDC measureDc = CreateCompatibleDC(nullptr);
+  HGDIOBJ oldFont = measureDc && menuFont ? SelectObject(measureDc, menuFont.get()) : nullptr;
+  if (oldFont && GetMonitorInfoW(MonitorFromWindow(site_.Window(), MONITOR_DEFAULTTONEAREST), &monitor)) {
+    input.captionLimit = monitor.rcWork.right - monitor.rcWork.left - ScaleOfWindow(site_.Window()).Size(kMenuRoom);
+    input.measure = [measureDc](std::u16string_view text) {
+      SIZE size{};
+      GetTextExtentPoint32W(measureDc, reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()),
+                            &size);
+      return static_cast<int>(size.cx);
+    };
+  }
+  std::vector<CrumbMenuItem> planned = PlanCrumbMenu(input);
+  if (oldFont) SelectObject(measureDc, oldFont);
+  if (measureDc) DeleteDC(measureDc);
+  for (const CrumbMenuItem& item : planned) {
     if (item.kind == CrumbMenuItem::Kind::kSeparator) {
       AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
       continue;

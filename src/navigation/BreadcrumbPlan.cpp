@@ -1,5 +1,6 @@
 #include "navigation/BreadcrumbPlan.h"
 
+#include "chrome/TabStripModel.h"
 #include "shell/PathText.h"
 
 namespace qel {
@@ -37,7 +38,9 @@ std::vector<CrumbMenuItem> PlanCrumbMenu(const CrumbMenuInput& input) {
   // Names as the shell gave them, beside the items, for finding the next level.
   std::vector<std::u16string> names;
   auto add = [&](Kind kind, int index, const std::u16string& name) {
-    items.push_back({kind, index, EscapeAmpersands(name), false});
+    const bool tooWide = input.measure && input.measure(name) > input.captionLimit;
+    items.push_back(
+        {kind, index, EscapeAmpersands(tooWide ? ShortenCaption(name, input.captionLimit, input.measure) : name), false});
     names.push_back(name);
   };
   if (input.pressedIsDesktop) {

@@ -4,8 +4,10 @@
 // menu items from these plans; the row's fitting (crumbs next to the root hidden first)
 // is the bar's own (ButtonRowModel::FitButtons).
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qel {
@@ -69,6 +71,11 @@ struct CrumbMenuInput {
   std::vector<std::u16string> subfolders;
   // The caption of the crumb right of the pressed one, if any.
   std::optional<std::u16string> nextLevel;
+  // How wide a caption may be and how wide a text is: a longer name is shortened with
+  // "..." (ShortenCaption), so that a menu of long names stays within the window's work
+  // area. Without a measure every name is whole.
+  int captionLimit = 0;
+  std::function<int(std::u16string_view)> measure;
 };
 
 // The desktop's menu begins with the hidden crumbs, nearest the current folder first,

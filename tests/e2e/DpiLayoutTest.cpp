@@ -158,6 +158,9 @@ class DpiLayout : public ProgramTest {
             caption == L"History")
           continue;
         const RECT r = WindowRectOf(button);
+        // The current folder's crumb, too long for the bar, is shortened on purpose to end
+        // where the row may end (40 pixels at 96 DPI before the bar's edge).
+        if (bar == Bars(main).back() && r.right == WindowRectOf(bar).right - MulDiv(40, dpi, 96)) continue;
         EXPECT_GE(r.right - r.left, TextWidth(font, WithoutMark(caption))) << "\"" << Narrow(caption) << "\" at " << dpi;
       }
     }

@@ -240,17 +240,22 @@ TEST_F(NavigationAids, ANarrowWindowHidesTheCrumbsNextToTheRootFirst) {
 // A folder name of 113 characters, wider than the bar: the current folder's crumb stays,
 // shortened to end 40 pixels before the bar's edge (drawn with an ellipsis), in a window
 // of the usual size, a narrow one and a maximised one; its window keeps the whole name.
+// Its parent's menu, which also lists a sibling of 200 wide characters, stays within the
+// work area.
 TEST_F(NavigationAids, AFolderNameTooLongForTheBarShowsItsShortenedCrumb) {
   struct LongFolder {
     std::wstring top = L"C:\\qel-long-" + std::to_wstring(GetCurrentProcessId());
     std::wstring name;
+    std::wstring wider = std::wstring(200, L'W');
     LongFolder() {
       name = L"Minutes of the quarterly planning meeting ";
       name.append(113 - name.size(), L'W');
       SHCreateDirectoryExW(nullptr, (top + L"\\" + name).c_str(), nullptr);
+      CreateDirectoryW((top + L"\\" + wider).c_str(), nullptr);
     }
     ~LongFolder() {
       RemoveDirectoryW((top + L"\\" + name).c_str());
+      RemoveDirectoryW((top + L"\\" + wider).c_str());
       RemoveDirectoryW(top.c_str());
     }
   } folder;
@@ -285,10 +290,24 @@ TEST_F(NavigationAids, AFolderNameTooLongForTheBarShowsItsShortenedCrumb) {
   PressKey(VK_UP, false, false, true);
   const std::wstring parent = NameOfPath(folder.top);
   ASSERT_TRUE(WaitForTitle(main, Title(parent)));
-  EXPECT_TRUE(WaitUntil([&] {
+  ASSERT_TRUE(WaitUntil([&] {
     return !CrumbTexts(main).empty() && CrumbTexts(main).back() == parent &&
            WindowRectOf(Crumbs(main).back()).right < WindowRectOf(BreadcrumbBar(main)).right - 100;
   }));
+  HWND crumb = Crumbs(main).back();
+  RECT r{};
+  GetClientRect(crumb, &r);
+  Foreground(main);
+  ClickWindow(crumb, r.right - 5, 5);
+  HWND menu = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (menu = ShownMenuWindow(program_->id())) != nullptr; }));
+  RECT workArea{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+  const RECT shown = WindowRectOf(menu);
+  EXPECT_LE(shown.right - shown.left, workArea.right - workArea.left);
+  EXPECT_GT(shown.right - shown.left, 200);
+  PressKey(VK_ESCAPE);
+  EXPECT_TRUE(WaitUntil([&] { return ShownMenuWindow(program_->id()) == nullptr; }));
 }
 
 // The arrow part is the crumb's rightmost 15 pixels; the menu lists Middle's subfolders

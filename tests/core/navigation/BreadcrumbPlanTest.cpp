@@ -90,6 +90,25 @@ TEST(BreadcrumbPlan, AnotherCrumbsMenuListsItsSubfoldersInTheShellsOrderWithTheN
   EXPECT_EQ(Text(PlanCrumbMenu(input)), "");
 }
 
+TEST(BreadcrumbPlan, NamesWiderThanTheMenuMayBeAreShortenedAndTheNextLevelStillFound) {
+  CrumbMenuInput input;
+  input.pressedIsDesktop = true;
+  input.desktopName = u"Desktop";
+  const std::u16string longName = u"Minutes of the planning meeting";
+  input.hiddenCrumbs = {{1, u"C:"}, {2, longName}};
+  input.subfolders = {u"Tom & Jerry & friends", u"Short", longName};
+  input.nextLevel = longName;
+  // Ten pixels a character, 120 at most: twelve characters, dots included.
+  input.captionLimit = 120;
+  input.measure = [](std::u16string_view text) { return static_cast<int>(text.size()) * 10; };
+  EXPECT_EQ(Text(PlanCrumbMenu(input)),
+            "h2=Minutes o...! h1=C: d=Desktop - s0=Tom && Jer... s1=Short s2=Minutes o...");
+  // Names that fit stay whole.
+  input.captionLimit = 400;
+  EXPECT_EQ(Text(PlanCrumbMenu(input)), "h2=Minutes of the planning meeting! h1=C: d=Desktop - "
+                                        "s0=Tom && Jerry && friends s1=Short s2=Minutes of the planning meeting");
+}
+
 // The row for a path such as "C:\\Work\\A" ("" is the desktop): the desktop, then a level
 // per name, each keyed by its path; the current folder shows `currentIcon`.
 std::vector<ShownCrumb> Row(const std::string& path, bool subfolders = true, int currentIcon = 3) {
