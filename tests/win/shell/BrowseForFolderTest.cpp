@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "../../support/ModalDialog.h"
+#include "../../support/Wait.h"
 #include "ShellTestFolder.h"
 #include "shell/BrowseForFolder.h"
 #include "shell/Pidls.h"
@@ -71,6 +72,8 @@ TEST_F(BrowseForFolderDialog, ClassicDialogCentredTitledWithTheStartFolderPresel
   unique_pidl startPidl = PidlFromPath(start);
   Seen seen;
   ModalDriver driver([&](HWND dialog) {
+    // Once the start folder is selected (its path in the status line), as a user sees it.
+    EXPECT_TRUE(test::WaitUntil([&] { return Look(dialog).status.ends_with(L"Start"); }));
     seen = Look(dialog);
     SendMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
   });
@@ -135,6 +138,9 @@ TEST_F(BrowseForFolderDialog, ADirectoryIsPreselectedByPathAndCancelChangesNothi
   dialog.OnChange = [&](const std::wstring& path) { changes.push_back(path); };
   ModalDriver ok([&](HWND hwnd) {
     status = Look(hwnd).status;
+    // The tree selects the folder a moment after the dialog shows (on a loaded machine
+    // later): a user clicks OK once it is selected.
+    EXPECT_TRUE(test::WaitUntil([&] { return !changes.empty() && changes.back() == folder; }));
     SendMessageW(GetDlgItem(hwnd, IDOK), BM_CLICK, 0, 0);
   });
   ASSERT_TRUE(dialog.Execute(owner_));
