@@ -482,27 +482,35 @@ TEST_F(OptionsDialog, KeysChangePagesReachControlsByTheirAccessKeysAndEscCancels
   };
   auto page = [&] { return static_cast<int>(SendMessageW(pages, TCM_GETCURSEL, 0, 0)); };
   ASSERT_TRUE(WaitUntil([&] { return focused() == pages; }));
+  // Each key goes to the dialog in front with the keyboard inside it: under Wine the
+  // focus comes through the X server a moment late, and a key sent meanwhile loses its
+  // modifiers.
+  auto press = [&](WORD key, bool ctrl = false, bool shift = false, bool alt = false) {
+    ASSERT_TRUE(Foreground(dialog));
+    ASSERT_TRUE(WaitUntil([&] { return focused() && IsChild(dialog, focused()); }));
+    PressKey(key, ctrl, shift, alt);
+  };
 
-  PressKey(VK_TAB, /*ctrl=*/true);
+  press(VK_TAB, /*ctrl=*/true);
   EXPECT_TRUE(WaitUntil([&] { return page() == kTabs && PageShown(dialog, Dlg::kRbTabDupe); })) << page();
-  PressKey(VK_TAB, true, /*shift=*/true);
+  press(VK_TAB, true, /*shift=*/true);
   EXPECT_TRUE(WaitUntil([&] { return page() == kGeneral; })) << page();
-  PressKey(VK_TAB, true, true);
+  press(VK_TAB, true, true);
   EXPECT_TRUE(WaitUntil([&] { return page() == kAdvanced; })) << "round the front: " << page();
-  PressKey(VK_TAB, true);
+  press(VK_TAB, true);
   EXPECT_TRUE(WaitUntil([&] { return page() == kGeneral && PageShown(dialog, Dlg::kEdTabFolder); })) << page();
 
   // Tab from the page control lands on the page's first control, as the pages are seen.
-  PressKey(VK_TAB);
+  press(VK_TAB);
   EXPECT_TRUE(WaitUntil([&] { return focused() == FindDescendant(dialog, Dlg::kButBrowse); }));
 
   // Alt and a marked letter reach the control: a check box toggles.
   const bool before = Checked(dialog, Dlg::kAlwaysClearHistory);
-  PressKey('C', false, false, /*alt=*/true);
+  press('C', false, false, /*alt=*/true);
   EXPECT_TRUE(WaitUntil([&] { return Checked(dialog, Dlg::kAlwaysClearHistory) != before; }));
-  PressKey(VK_TAB, true);
+  press(VK_TAB, true);
   ASSERT_TRUE(WaitUntil([&] { return PageShown(dialog, Dlg::kRbTabDupe); }));
-  PressKey('U', false, false, true);
+  press('U', false, false, true);
   EXPECT_TRUE(WaitUntil([&] { return Checked(dialog, Dlg::kRbTabDupe); }));
 
   // Esc is Cancel: the next opening shows the box as it was.
