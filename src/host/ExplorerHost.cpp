@@ -202,6 +202,9 @@ void TExplorerHost::SetViewMode(int mode) {
   if (!FBrowser) return;
   FOLDERSETTINGS settings{static_cast<UINT>(mode), kFolderFlags};
   FBrowser->SetFolderSettings(&settings);
+  // Wine's view changes its list's style and leaves the old items on the screen under
+  // the new header: the whole frame is painted again.
+  RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 HRESULT TExplorerHost::BrowseTo(LPCITEMIDLIST folder, UINT flags, NavigationOrigin origin) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../support/TestEnvironment.h"
@@ -119,6 +120,64 @@ TEST_F(ViewCommands, CtrlThreeGivesDetailsToTheTabAndTheNextFolderAndCtrlOneIcon
   Foreground(main);
   PressKey('1', true);
   EXPECT_TRUE(WaitUntil([&] { return ViewStyle(VisibleFolderView(main)) == LVS_ICON; }));
+}
+
+// A window as the screen shows it, pixel by pixel.
+std::vector<uint32_t> ScreenPixels(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  if (width <= 0 || height <= 0) return {};
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+  const auto* first = static_cast<const uint32_t*>(bits);
+  std::vector<uint32_t> pixels(first, first + static_cast<size_t>(width) * static_cast<size_t>(height));
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+// The view's pixels once two looks in a row agree (the view has finished painting).
+std::vector<uint32_t> SettledPixels(HWND list) {
+  std::vector<uint32_t> last = ScreenPixels(list), now;
+  WaitUntil([&] {
+    now = ScreenPixels(list);
+    return std::exchange(last, now) == now;
+  });
+  return now;
+}
+
+// A view mode change shows the new mode at once: Ctrl+3 over large icons comes to the
+// picture that F5 paints afresh in details (it stayed large icons under a header).
+TEST_F(ViewCommands, AViewModeChangeRepaintsTheViewAtOnce) {
+  HWND main = StartWithItems();
+  ASSERT_NE(SelectInView(main, L""), nullptr);
+  auto shows = [&](DWORD style) {
+    return WaitUntil([&] {
+      HWND list = VisibleFolderView(main);
+      return list && ViewStyle(list) == style && ItemCount(list) == 5;
+    });
+  };
+  PressKey('3', true);
+  ASSERT_TRUE(shows(LVS_REPORT));
+  PressKey(VK_F5);
+  ASSERT_TRUE(shows(LVS_REPORT));
+  const std::vector<uint32_t> details = SettledPixels(VisibleFolderView(main));
+  PressKey('1', true);
+  ASSERT_TRUE(shows(LVS_ICON));
+  EXPECT_TRUE(WaitUntil([&] { return ScreenPixels(VisibleFolderView(main)) != details; }));
+  SettledPixels(VisibleFolderView(main));
+  PressKey('3', true);
+  ASSERT_TRUE(shows(LVS_REPORT));
+  EXPECT_TRUE(WaitUntil([&] { return ScreenPixels(VisibleFolderView(main)) == details; }));
 }
 
 TEST_F(ViewCommands, CtrlASelectsEveryItemAndCtrlIInverts) {
