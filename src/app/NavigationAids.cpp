@@ -73,7 +73,7 @@ CrumbLevel NameAndIconOf(LPCITEMIDLIST pidl, bool wantIcon) {
   UINT flags = SHGFI_PIDL | SHGFI_DISPLAYNAME | (wantIcon ? SHGFI_SYSICONINDEX | SHGFI_SMALLICON : 0);
   if (!SHGetFileInfoW(reinterpret_cast<LPCWSTR>(pidl), FILE_ATTRIBUTE_DIRECTORY, &info, sizeof(info), flags))
     return {};
-  return {ToU16(info.szDisplayName), wantIcon ? info.iIcon : -1};
+  return {DriveDisplayName(ToU16(info.szDisplayName)), wantIcon ? info.iIcon : -1};
 }
 
 bool DirectoryHasSubfolder(const std::wstring& path) {

@@ -4,6 +4,16 @@
 
 namespace qel {
 
+std::u16string DriveDisplayName(std::u16string_view displayName) {
+  size_t blanks = displayName.find_first_not_of(u' ');
+  if (blanks == 0 || blanks == std::u16string_view::npos) return std::u16string(displayName);
+  std::u16string_view rest = displayName.substr(blanks);
+  char16_t letter = rest.size() == 4 ? rest[1] : 0;
+  bool isLetter = (letter >= u'A' && letter <= u'Z') || (letter >= u'a' && letter <= u'z');
+  if (isLetter && rest[0] == u'(' && rest[2] == u':' && rest[3] == u')') return std::u16string(rest);
+  return std::u16string(displayName);
+}
+
 std::u16string RemoveInvalidNameChars(std::u16string_view text) {
   std::u16string out;
   out.reserve(text.size());

@@ -12,6 +12,10 @@ namespace qel {
 inline constexpr std::u16string_view kInvalidNameChars = u"\\/:*?\"<>|";
 
 std::u16string RemoveInvalidNameChars(std::u16string_view text);
+// A drive's display name as it is shown: Wine names a drive without a label " (C:)", with
+// a blank before the letter's brackets, which goes; any other name stays as the system
+// gives it ("Local Disk (C:)").
+std::u16string DriveDisplayName(std::u16string_view displayName);
 // Every "&" doubled, so a menu shows it instead of taking it as an accelerator.
 std::u16string EscapeAmpersands(std::u16string_view text);
 size_t CountChar(std::u16string_view text, char16_t c);

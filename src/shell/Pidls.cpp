@@ -137,7 +137,7 @@ std::wstring DisplayNameOf(LPCITEMIDLIST pidl) {
   if (!SHGetFileInfoW(reinterpret_cast<LPCWSTR>(pidl), FILE_ATTRIBUTE_DIRECTORY, &info, sizeof(info),
                       SHGFI_DISPLAYNAME | SHGFI_PIDL))
     return {};
-  return info.szDisplayName;
+  return ToWide(DriveDisplayName(ToU16(info.szDisplayName)));
 }
 
 namespace {

@@ -33,6 +33,8 @@ unique_pidl PidlFromPath(const std::wstring& text);
 std::wstring PathFromPidl(LPCITEMIDLIST pidl);
 std::wstring PathOrParsingName(LPCITEMIDLIST pidl);
 std::wstring StrRetToText(STRRET& result, LPCITEMIDLIST pidl);
+// The shell's name for showing; an unlabelled drive's without the blank Wine puts first
+// (DriveDisplayName).
 std::wstring DisplayNameOf(LPCITEMIDLIST pidl);
 // A file (or a zip archive, which the shell shows as a folder); path is its file path.
 bool IsFileItem(LPCITEMIDLIST pidl, std::wstring& path);

@@ -3,6 +3,7 @@
 // window shows (crumb windows, title, tabs) and what the registry holds are read back.
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include <gtest/gtest.h>
@@ -167,6 +168,23 @@ TEST_F(NavigationAids, CrumbsReadTheLevelsAndAClickOnOneNavigatesThere) {
   EXPECT_TRUE(WaitForTitle(main, Title(L"Middle")));
   expected.pop_back();
   EXPECT_TRUE(WaitUntil([&] { return CrumbTexts(main) == expected; }));
+}
+
+// Wine names an unlabelled drive " (C:)": the title, the tab and the crumb show it
+// without the blank.
+TEST_F(NavigationAids, ADrivesNameShowsWithoutALeadingBlank) {
+  SHFILEINFOW info{};
+  ASSERT_TRUE(SHGetFileInfoW(L"C:\\", 0, &info, sizeof(info), SHGFI_DISPLAYNAME));
+  const std::wstring given = info.szDisplayName;
+  const std::wstring shown = given == L" (C:)" ? L"(C:)" : given;
+  ASSERT_NE(shown.front(), L' ') << Narrow(given);
+  HWND main = StartOn(L"C:\\", shown);
+  EXPECT_EQ(WindowText(main), Title(shown));
+  EXPECT_TRUE(WaitUntil([&] {
+    std::vector<std::wstring> crumbs = CrumbTexts(main);
+    return !crumbs.empty() && crumbs.back() == shown;
+  })) << Narrow(CrumbTexts(main).empty() ? L"" : CrumbTexts(main).back());
+  EXPECT_EQ(TabTexts(main), std::vector<std::wstring>{shown});
 }
 
 // A crumb's arrow part makes it 14 pixels wider: Deep, empty and current, has none; once

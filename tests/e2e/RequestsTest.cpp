@@ -156,7 +156,10 @@ class QuotedPath : public Requests, public testing::WithParamInterface<QuotedPat
   }
   std::wstring Name() const {
     const QuotedPathCase& c = GetParam();
-    return c.underRoot ? std::wstring(c.underRoot) : ShellDisplayName(L"C:\\");
+    if (c.underRoot) return c.underRoot;
+    // The shell's name; Wine's unlabelled " (C:)" shows without its blank.
+    std::wstring given = ShellDisplayName(L"C:\\");
+    return given.size() == 5 && given.starts_with(L" (") && given.ends_with(L":)") ? given.substr(1) : given;
   }
 };
 

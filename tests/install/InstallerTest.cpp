@@ -286,10 +286,12 @@ void OpenFolderThroughVerb(const qel::ShellVerbPlace& place, const std::wstring&
   CloseProgram(main);
 }
 
-// The shell's name of a folder, which its tab shows.
+// The shell's name of a folder, which its tab shows (Wine's unlabelled drive " (C:)"
+// without its blank).
 std::wstring DisplayName(const std::wstring& path) {
   SHFILEINFOW info{};
-  return SHGetFileInfoW(path.c_str(), 0, &info, sizeof(info), SHGFI_DISPLAYNAME) ? info.szDisplayName : L"";
+  std::wstring name = SHGetFileInfoW(path.c_str(), 0, &info, sizeof(info), SHGFI_DISPLAYNAME) ? info.szDisplayName : L"";
+  return name.size() == 5 && name.starts_with(L" (") && name.ends_with(L":)") ? name.substr(1) : name;
 }
 
 std::vector<uint8_t> FolderItemIdList(const std::wstring& path) {

@@ -114,6 +114,20 @@ TEST(NormaliseLocation, LongPathsKeepEveryComponent) {
   EXPECT_EQ(NormaliseLocation(path + u"\\x\\.."), path);
 }
 
+TEST(PathText, AnUnlabelledDrivesNameLosesItsLeadingBlank) {
+  struct Case {
+    std::u16string_view given, shown;
+  };
+  const Case cases[] = {
+      {u" (C:)", u"(C:)"},         {u"   (z:)", u"(z:)"},
+      {u"(C:)", u"(C:)"},          {u"Local Disk (C:)", u"Local Disk (C:)"},
+      {u" Data (D:)", u" Data (D:)"},  // a label of its own is the system's
+      {u" (CD:)", u" (CD:)"},      {u" (1:)", u" (1:)"},
+      {u" ", u" "},                {u"", u""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DriveDisplayName(c.given), c.shown);
+}
+
 TEST(NormaliseLocation, OnlyDriveAndUncPathsAreFileSystemPaths) {
   EXPECT_TRUE(IsFileSystemPathText(u"C:\\"));
   EXPECT_TRUE(IsFileSystemPathText(u"c:/data"));
