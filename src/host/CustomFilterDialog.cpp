@@ -1,6 +1,11 @@
 #include "host/CustomFilterDialog.h"
 
 #include <commctrl.h>
+#include <shldisp.h>
+#include <shlguid.h>
+#include <shlobj.h>
+
+#include <wrl/client.h>
 
 #include "host/FilterRules.h"
 #include "shell/SoundAndHelp.h"
@@ -17,6 +22,61 @@ std::wstring WindowTextOf(HWND hwnd) {
 }
 
 constexpr int kDroppedRows = 16;
+
+// The history as the system's suggestion list reads it.
+class HistoryStrings final : public IEnumString {
+ public:
+  explicit HistoryStrings(const std::vector<std::u16string>& entries) : entries_(entries) {}
+  IFACEMETHODIMP QueryInterface(REFIID riid, void** object) override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (riid != IID_IUnknown && riid != IID_IEnumString) return E_NOINTERFACE;
+    *object = static_cast<IEnumString*>(this);
+    AddRef();
+    return S_OK;
+  }
+  IFACEMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
+  IFACEMETHODIMP_(ULONG) Release() override {
+    LONG left = InterlockedDecrement(&refs_);
+    if (left == 0) delete this;
+    return static_cast<ULONG>(left);
+  }
+  IFACEMETHODIMP Next(ULONG count, LPOLESTR* out, ULONG* fetched) override {
+    if (!out || (count > 1 && !fetched)) return E_INVALIDARG;
+    ULONG n = 0;
+    for (; n < count && next_ < entries_.size(); ++n, ++next_) {
+      const std::u16string& entry = entries_[next_];
+      auto* copy = static_cast<LPOLESTR>(CoTaskMemAlloc((entry.size() + 1) * sizeof(wchar_t)));
+      if (!copy) break;
+      std::copy(entry.begin(), entry.end(), copy);
+      copy[entry.size()] = L'\0';
+      out[n] = copy;
+    }
+    if (fetched) *fetched = n;
+    return n == count ? S_OK : S_FALSE;
+  }
+  IFACEMETHODIMP Skip(ULONG count) override {
+    next_ = std::min(entries_.size(), next_ + count);
+    return next_ < entries_.size() ? S_OK : S_FALSE;
+  }
+  IFACEMETHODIMP Reset() override {
+    next_ = 0;
+    return S_OK;
+  }
+  IFACEMETHODIMP Clone(IEnumString** out) override {
+    if (!out) return E_POINTER;
+    auto* copy = new HistoryStrings(entries_);
+    copy->next_ = next_;
+    *out = copy;
+    return S_OK;
+  }
+
+ private:
+  ~HistoryStrings() = default;
+  std::vector<std::u16string> entries_;
+  size_t next_ = 0;
+  LONG refs_ = 1;
+};
 
 }  // namespace
 
@@ -49,7 +109,7 @@ void TCustomFilterDlg::OnInitDialog() {
   for (size_t i = 0; i < history_.size(); ++i)
     if (history_[i] == result_) SendMessageW(combo, CB_SETCURSEL, i, 0);
   SetWindowTextW(combo, W(result_));
-  typedLength_ = result_.size();
+  SuggestFromHistory(combo);
   CheckRadioButton(hwnd(), kRbPos, kRbNeg, hide_ ? kRbNeg : kRbPos);
   SetFocus(combo);
 }
@@ -63,9 +123,6 @@ bool TCustomFilterDlg::OnCommand(int id, int code) {
     case kHelp:
       if (code == BN_CLICKED) ShowHelpTopic(L"ExplorerFilterDlg");
       return true;
-    case kCombo:
-      if (code == CBN_EDITUPDATE && !completing_) CompleteTypedText();
-      return true;
     default:
       return false;
   }
@@ -78,25 +135,20 @@ INT_PTR TCustomFilterDlg::OnMessage(UINT msg, WPARAM, LPARAM, bool& handled) {
   return TRUE;
 }
 
-// While the user types, the first history entry that begins with the text (letter case
-// ignored) fills the box, its untyped rest selected so that typing goes on over it.
-void TCustomFilterDlg::CompleteTypedText() {
-  HWND combo = Item(kCombo);
-  std::wstring typed = WindowTextOf(combo);
-  bool growing = typed.size() > typedLength_;
-  typedLength_ = typed.size();
-  if (!growing || typed.empty()) return;
-  LRESULT found = SendMessageW(combo, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(typed.c_str()));
-  if (found == CB_ERR) return;
-  LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, found, 0);
-  if (length == CB_ERR || static_cast<size_t>(length) <= typed.size()) return;
-  std::wstring entry(static_cast<size_t>(length) + 1, L'\0');
-  SendMessageW(combo, CB_GETLBTEXT, found, reinterpret_cast<LPARAM>(entry.data()));
-  entry.resize(static_cast<size_t>(length));
-  completing_ = true;
-  SetWindowTextW(combo, entry.c_str());
-  SendMessageW(combo, CB_SETEDITSEL, 0, MAKELPARAM(typed.size(), -1));
-  completing_ = false;
+// The history entries that begin with what is typed are offered under the box; what is
+// typed stays as it is until one is chosen (an entry filled in would be taken by Enter).
+void TCustomFilterDlg::SuggestFromHistory(HWND combo) {
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof(info);
+  if (history_.empty() || !GetComboBoxInfo(combo, &info) || !info.hwndItem) return;
+  Microsoft::WRL::ComPtr<IAutoComplete2> suggestions;
+  if (FAILED(CoCreateInstance(CLSID_AutoComplete, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&suggestions)))) return;
+  auto* strings = new HistoryStrings(history_);
+  HRESULT hr = suggestions->Init(info.hwndItem, strings, nullptr, nullptr);
+  strings->Release();
+  if (FAILED(hr)) return;
+  suggestions->SetOptions(ACO_AUTOSUGGEST | ACO_UPDOWNKEYDROPSLIST);
+  suggestions_ = suggestions;
 }
 
 void TCustomFilterDlg::Accept() {

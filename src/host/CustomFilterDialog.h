@@ -6,6 +6,8 @@
 // which is saved at once. GUI thread only.
 #include <windows.h>
 
+#include <wrl/client.h>
+
 #include <string>
 #include <vector>
 
@@ -41,16 +43,15 @@ class TCustomFilterDlg final : private CodeDialog {
   void OnInitDialog() override;
   bool OnCommand(int id, int code) override;
   INT_PTR OnMessage(UINT msg, WPARAM wp, LPARAM lp, bool& handled) override;
-  void CompleteTypedText();
+  void SuggestFromHistory(HWND combo);
   void Accept();
 
   Registry& registry_;
   std::vector<std::u16string> history_;
   std::u16string result_;
   bool hide_ = false;
-  // The length of the text last typed: completion happens only while the text grows.
-  size_t typedLength_ = 0;
-  bool completing_ = false;
+  // The suggestion list attached to the combo's edit, kept while the dialog lives.
+  Microsoft::WRL::ComPtr<IUnknown> suggestions_;
 };
 
 }  // namespace qel

@@ -1,4 +1,4 @@
-// The custom filter dialog on an in-memory registry: what it proposes, completes from its
+// The custom filter dialog on an in-memory registry: what it proposes, suggests from its
 // history, returns and saves.
 #include <windows.h>
 
@@ -22,11 +22,14 @@ std::wstring TextOf(HWND hwnd) {
 
 class CustomFilterDialog : public testing::Test {
  protected:
+  // The suggestion list is a COM object, as on the program's GUI thread.
   void SetUp() override {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     for (const char16_t* entry : {u"*.log", u"*.txt;*.md", u"report*"})
       history_.push_back(entry);
     SaveFilterHistory(registry_, history_);
   }
+  void TearDown() override { CoUninitialize(); }
   MemoryRegistry registry_;
   std::vector<std::u16string> history_;
 };
@@ -62,17 +65,43 @@ TEST_F(CustomFilterDialog, ProposesTheTabsFilterAndListsTheHistory) {
   EXPECT_EQ(LoadFilterHistory(registry_), history_);
 }
 
-TEST_F(CustomFilterDialog, TypingCompletesFromTheHistoryAndOkNormalisesAndSaves) {
+BOOL CALLBACK CountSuggestions(HWND window, LPARAM lp) {
+  wchar_t name[32] = {};
+  GetClassNameW(window, name, 32);
+  if (_wcsicmp(name, L"ListBox") == 0 && IsWindowVisible(window))
+    *reinterpret_cast<LRESULT*>(lp) += SendMessageW(window, LB_GETCOUNT, 0, 0);
+  return TRUE;
+}
+
+// The entries a visible list box of this thread offers (the suggestion list draws its
+// entries itself: only their number can be read).
+LRESULT SuggestionsShown() {
+  LRESULT count = 0;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND top, LPARAM lp) -> BOOL {
+        CountSuggestions(top, lp);
+        EnumChildWindows(top, CountSuggestions, lp);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+// The history's entries are offered under the box while typing, and what is typed stays
+// as typed: "r" is not made "report*", and OK takes the typed text.
+TEST_F(CustomFilterDialog, TypingSuggestsFromTheHistoryWithoutExtendingTheTextAndOkNormalisesAndSaves) {
   TCustomFilterDlg dialog(registry_);
   dialog.Prefill(u"", false);
-  std::wstring completed;
+  std::wstring afterR;
+  LRESULT suggested = 0;
   ModalDriver driver([&](HWND hwnd) {
     HWND combo = GetDlgItem(hwnd, TCustomFilterDlg::kCombo);
     HWND edit = GetWindow(combo, GW_CHILD);
     SetFocus(edit);
     SendMessageW(edit, WM_CHAR, L'r', 0);
-    completed = TextOf(combo);
-    // Typing on replaces the completed rest; deleting completes nothing.
+    afterR = TextOf(combo);
+    suggested = SuggestionsShown();
     SendMessageW(edit, WM_CHAR, L'E', 0);
     SendMessageW(edit, WM_CHAR, L'X', 0);
     SendMessageW(edit, WM_CHAR, VK_BACK, 0);
@@ -81,7 +110,8 @@ TEST_F(CustomFilterDialog, TypingCompletesFromTheHistoryAndOkNormalisesAndSaves)
     SendMessageW(GetDlgItem(hwnd, IDOK), BM_CLICK, 0, 0);
   });
   ASSERT_TRUE(dialog.ShowModal(nullptr, nullptr));
-  EXPECT_EQ(completed, L"report*");
+  EXPECT_EQ(afterR, L"r");
+  EXPECT_EQ(suggested, 1);  // "report*", the one entry that begins with "r"
   // "rED;": no ".", "*" or "?" gets "*.", the ";" goes, lower case.
   EXPECT_EQ(dialog.Result(), u"*.red");
   EXPECT_FALSE(dialog.HideMatches());
