@@ -186,7 +186,11 @@ void PaintGlassButton(PaintBuffer& buffer, const TQelComboButton& button, HTHEME
   const COLORREF color = button.Enabled() ? host.FontColor() : ColorRefOf(CurrentPalette().buttonTextDisabled);
   DrawContent(buffer, button, parts.main, theme, states.button, color);
 
-  if (!button.DropDownArrow() || states.arrow == kStateDisabled) return;
+  if (!button.DropDownArrow()) return;
+  if (states.arrow == kStateDisabled) {
+    FillArgb(buffer, parts.arrow, background);
+    return;
+  }
   switch (states.arrow) {
     case kStateNormal:
       FillArgb(buffer, parts.arrow, background);
@@ -224,9 +228,10 @@ void PaintPlainButton(PaintBuffer& buffer, const TQelComboButton& button) {
   const uint32_t text = !button.Enabled() ? palette.buttonTextDisabled : lit ? palette.buttonTextLit : palette.buttonText;
   DrawContent(buffer, button, parts.main, nullptr, 0, ColorRefOf(text));
 
-  // A disabled button draws no arrow part.
-  if (!button.DropDownArrow() || !button.Enabled()) return;
+  if (!button.DropDownArrow()) return;
+  // A disabled button's arrow part is its face alone, without the glyph.
   FillPlain(buffer, parts.arrow, background);
+  if (!button.Enabled()) return;
   if (lit) FrameRect(dc, &parts.arrow, frame.get());
   if (states.arrow == kStatePressed && button.Flags().menuPress)
     DrawGlyph(buffer, Glyph::kArrowDown, parts.arrow.left + scale.Size(4), parts.arrow.top + scale.Size(13), scale, lit);
