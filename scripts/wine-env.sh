@@ -9,6 +9,9 @@ export QEL_PRIVATE_PREFIX=1
 WINE=$(command -v wine64 || command -v wine)
 
 qel_make_prefix() {
+  # Drive Q: is the prefix's "offline-drive" folder, there or not: the tests of tabs whose
+  # drive goes and comes make and move that folder.
+  [ -d "$WINEPREFIX/dosdevices" ] && ln -sfn ../offline-drive "$WINEPREFIX/dosdevices/q:"
   [ -f "$WINEPREFIX/.qel-ready" ] && return 0
   mkdir -p "$WINEPREFIX"
   "$WINE" wineboot -i >/dev/null 2>&1
@@ -17,6 +20,7 @@ qel_make_prefix() {
   "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
   "$WINE" reg add 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d "" /f >/dev/null 2>&1
   wineserver -w
+  ln -sfn ../offline-drive "$WINEPREFIX/dosdevices/q:"
   touch "$WINEPREFIX/.qel-ready"
 }
 

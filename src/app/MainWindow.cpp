@@ -393,6 +393,8 @@ LRESULT TEHostClientWin::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_THEMECHANGED:
       FollowLook();
       return Default(msg, wp, lp);
+    // A drive that arrived or went changes which tabs can show their folders.
+    case WM_DEVICECHANGE: tabs_.OnDeviceChange(wp); return TRUE;
     // Dispatched by a modal loop: the rebuild stays pending and asks again a little later,
     // until the window's own loop takes it.
     case WM_REBUILDTABS:

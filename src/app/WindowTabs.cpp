@@ -7,6 +7,7 @@
 #include "app/Commands.h"
 #include "app/TabSwitcher.h"
 #include "favourites/FavouriteStore.h"
+#include "host/OfflineRules.h"
 #include "settings/Settings.h"
 #include "shell/Files.h"
 #include "shell/Icons.h"
@@ -123,6 +124,7 @@ void WindowTabs::ApplyScale(DpiScale scale) {
 
 void WindowTabs::LayoutHosts() {
   RECT bounds = site_.HostBounds();
+  if (page_) page_->Place(bounds);
   for (const auto& [id, host] : hosts_)
     SetWindowPos(host->hwnd(), nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
                  bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -163,6 +165,88 @@ int WindowTabs::OpenUnshownTab(LPCITEMIDLIST folder, const TabSetSnapshot::Entry
   return set_.OpenUnshown(std::move(state));
 }
 
+int WindowTabs::OpenOfflineTab(const TabSetSnapshot::Entry& entry, const std::wstring& path) {
+  TabState state;
+  state.history = entry.history.Copy();
+  state.locked = entry.locked;
+  state.addressLocked = entry.addressLocked;
+  state.customCaption = entry.customCaption;
+  // The folder is kept as it was stored; a list made from the path alone (nothing is
+  // read) stands in for one the entry does not have.
+  state.FFolderPidl = entry.folder;
+  if (state.FFolderPidl.empty()) {
+    unique_pidl simple(SHSimpleIDListFromPath(path.c_str()));
+    state.FFolderPidl = PidlBytes(simple.get());
+  }
+  state.FFolderName = entry.folderName.empty() ? ToU16(path) : entry.folderName;
+  state.FViewMode = entry.viewMode != 0 ? entry.viewMode : AppSettings().viewMode;
+  size_t slash = path.find_last_of(L"\\/");
+  std::wstring name = slash == std::wstring::npos || slash + 1 >= path.size() ? path : path.substr(slash + 1);
+  state.caption = ToU16(name);
+  int id = set_.OpenUnshown(std::move(state), TabLife::kOffline);
+  Page().PlanLook();
+  return id;
+}
+
+bool WindowTabs::IsOffline(const std::wstring& path) {
+  std::u16string root = PathRoot(ToU16(path));
+  return !root.empty() && !IsExistingFolder(ToWide(root));
+}
+
+OfflinePage& WindowTabs::Page() {
+  if (page_) return *page_;
+  page_ = std::make_unique<OfflinePage>();
+  page_->Create(site_.Window(), App().interfaceFont.get());
+  page_->OfflineFolders = [this] {
+    std::vector<std::pair<int, std::wstring>> folders;
+    for (int i = 0; i < set_.Count(); ++i) {
+      int id = set_.IdAt(i);
+      if (set_.LifeOf(id) == TabLife::kOffline) folders.push_back({id, ToWide(set_.StateOf(id)->FFolderName)});
+    }
+    return folders;
+  };
+  page_->FoldersReached = [this](const std::vector<int>& ids) { Reconnect(ids); };
+  page_->TryAgain = [this] { page_->LookNow(); };
+  return *page_;
+}
+
+void WindowTabs::OnDeviceChange(WPARAM event) {
+  constexpr WPARAM kArrival = 0x8000, kRemoveComplete = 0x8004;
+  if (event == kRemoveComplete) TakeUnreachableTabsOffline();
+  if (event == kArrival && page_) page_->LookNow();
+}
+
+void WindowTabs::TakeUnreachableTabsOffline() {
+  std::vector<int> gone;
+  for (const auto& [id, host] : hosts_)
+    if (IsOffline(ToWide(set_.StateOf(id)->FFolderName))) gone.push_back(id);
+  if (gone.empty()) return;
+  for (int id : gone) {
+    hosts_.erase(id);
+    set_.SetLife(id, TabLife::kOffline);
+    if (TQelAeroTab* tab = strip_.TabAt(set_.IndexOf(id))) tab->SetUnavailable(true);
+  }
+  ShowSelectedTab();
+  Page().PlanLook();
+}
+
+// The folders came back: each tab is as a tab not shown yet, the selected one is made.
+void WindowTabs::Reconnect(const std::vector<int>& ids) {
+  bool selectedBack = false;
+  for (int id : ids) {
+    TabState* state = set_.StateOf(id);
+    if (!state || set_.LifeOf(id) != TabLife::kOffline) continue;
+    if (unique_pidl folder = PidlFromPath(ToWide(state->FFolderName))) state->FFolderPidl = PidlBytes(folder.get());
+    set_.SetLife(id, TabLife::kLazy);
+    if (TQelAeroTab* tab = strip_.TabAt(set_.IndexOf(id))) tab->SetUnavailable(false);
+    selectedBack = selectedBack || id == set_.SelectedId();
+  }
+  if (!selectedBack) return;
+  CreateHost(set_.SelectedId());
+  ShowSelectedTab();
+  site_.FollowActiveTab(ActiveHost());
+}
+
 // After the first view made the system's image list: the tabs without a view take their
 // icons from their lists.
 void WindowTabs::TakeUnshownIcons() {
@@ -186,6 +270,7 @@ void WindowTabs::OnSetChange(const TabSetChange& change) {
         tab->SetFiltered(!state->FFilter.empty());
         tab->SetLocked(state->locked);
       }
+      if (tab && set_.LifeOf(change.tabId) == TabLife::kOffline) tab->SetUnavailable(true);
       if (change.tabId == change.selectedId) {
         CreateHost(change.tabId);
         ShowSelectedTab();
@@ -200,8 +285,8 @@ void WindowTabs::OnSetChange(const TabSetChange& change) {
       strip_.DeleteTab(change.index);
       break;
     case TabSetChange::Kind::kSelected:
-      // A tab gets its view when it is first shown.
-      if (!HostOf(change.tabId)) CreateHost(change.tabId);
+      // A tab gets its view when it is first shown; an offline one shows the page instead.
+      if (!HostOf(change.tabId) && set_.LifeOf(change.tabId) != TabLife::kOffline) CreateHost(change.tabId);
       strip_.SetSelectedIndex(change.index);
       ShowSelectedTab();
       break;
@@ -259,6 +344,15 @@ void WindowTabs::OnSelectRequest(TQelAeroTab& tab) {
 }
 
 void WindowTabs::ShowSelectedTab() {
+  int selected = set_.SelectedId();
+  if (selected >= 0 && set_.LifeOf(selected) == TabLife::kOffline) {
+    for (const auto& [id, other] : hosts_)
+      if (other->hwnd()) ShowWindow(other->hwnd(), SW_HIDE);
+    Page().ShowFor(ToWide(set_.StateOf(selected)->FFolderName), site_.HostBounds());
+    if (site_.Shown()) SetFocus(Page().hwnd());
+    return;
+  }
+  if (page_) page_->Hide();
   TExplorerHost* host = ActiveHost();
   if (!host || !host->hwnd()) return;
   SetWindowPos(host->hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
@@ -292,7 +386,37 @@ bool WindowTabs::CanOpenFolder(LPCITEMIDLIST folder) {
   return IsUsableMember(name, [](std::u16string_view path) { return IsExistingFolder(ToWide(path)); });
 }
 
-void WindowTabs::OpenTabs(const TabsToOpen& request) {
+// More tabs than open without asking: all of them, the first ones, or (unless a session
+// comes back, which must not be lost) none. A session whose question cannot be shown
+// opens its first tabs.
+size_t WindowTabs::AskHowManyTabs(size_t count, bool cancellable) {
+  const std::wstring all = Decimal(static_cast<int64_t>(count));
+  const std::wstring first = Decimal(static_cast<int64_t>(kTabsOpenedWithoutAsking));
+  std::vector<CommandLink> links{{100, L"&Open all " + all + L" tabs"}, {101, L"Open the &first " + first + L" tabs"}};
+  if (cancellable) links.push_back({102, L"&Cancel"});
+  int answer = AskWithCommandLinks(site_.Window(), L"Open Many Tabs?",
+                                   L"This opens " + all + L" tabs. The first " + first +
+                                       L" open at once; opening them all takes longer.",
+                                   DialogIcon::Question, links, 101);
+  if (answer == 100) return count;
+  if (answer == 101 || !cancellable) return kTabsOpenedWithoutAsking;
+  return 0;
+}
+
+void WindowTabs::OpenTabs(const TabsToOpen& whole) {
+  TabsToOpen bounded;
+  if (whole.snapshot.tabs.size() > kTabsOpenedWithoutAsking) {
+    size_t count = AskHowManyTabs(whole.snapshot.tabs.size(), whole.mode != TabsToOpen::Mode::kRestore);
+    if (count == 0) {
+      // A window opened on the tabset still gets its one tab.
+      if (set_.Count() == 0) NewTab();
+      return;
+    }
+    bounded.snapshot = FirstTabsOf(whole.snapshot, count);
+    bounded.mode = whole.mode;
+    bounded.quiet = whole.quiet;
+  }
+  const TabsToOpen& request = whole.snapshot.tabs.size() > kTabsOpenedWithoutAsking ? bounded : whole;
   const bool replace = request.mode != TabsToOpen::Mode::kAppend;
   // Files and groups are opened by the user, who sees each tab come; a session comes
   // back before anything else is answered.
@@ -310,8 +434,11 @@ void WindowTabs::OpenTabs(const TabsToOpen& request) {
       int lastOpened = -1;
       for (const TabSetSnapshot::Entry& entry : request.snapshot.tabs) {
         unique_pidl folder = FolderOf(entry);
-        if (!CanOpenFolder(folder.get())) continue;
-        lastOpened = OpenUnshownTab(folder.get(), entry);
+        if (CanOpenFolder(folder.get())) {
+          lastOpened = OpenUnshownTab(folder.get(), entry);
+        } else if (std::wstring path = folder ? PathFromPidl(folder.get()) : ToWide(entry.folderName); IsOffline(path)) {
+          lastOpened = OpenOfflineTab(entry, path);
+        }
         if (pumpEachTab) ProcessPendingMessages();
       }
       if (selected >= 0 && selected < set_.Count())

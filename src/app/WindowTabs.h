@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/OfflinePage.h"
 #include "chrome/AeroTabs.h"
 #include "chrome/TabSetModel.h"
 #include "host/ExplorerHost.h"
@@ -114,11 +115,21 @@ class WindowTabs {
   // Opens the entries that can be opened (see CanOpenFolder), selects the stored
   // selection, and leaves the window with at least one tab. Each failure is traced; the
   // window finishes the operation whatever failed.
+  // More than kTabsOpenedWithoutAsking entries ask first (see AskHowManyTabs).
   void OpenTabs(const TabsToOpen& request);
   // Whether a folder of a tabset, group or session opens: a shell folder without a path
   // (a parsing name), or an existing directory. A deleted folder, an absent drive or the
   // inside of an archive is passed over.
   static bool CanOpenFolder(LPCITEMIDLIST folder);
+
+  // --- Offline tabs ---
+  // A tab whose folder's drive or share cannot be reached stays, greyed, with a page in
+  // place of its view; it comes back by itself when the folder can be reached again.
+  // WM_DEVICECHANGE: an arrival looks at the offline tabs at once, a removal takes the
+  // tabs whose drive went offline.
+  void OnDeviceChange(WPARAM event);
+  // Whether `path` (a folder that cannot be opened) waits for its drive or share.
+  static bool IsOffline(const std::wstring& path);
 
   // --- Tab commands ---
   // Closes one tab; the last tab of the window is never closed.
@@ -170,6 +181,12 @@ class WindowTabs {
   // The entry's view mode, history, lock and name.
   int OpenUnshownTab(LPCITEMIDLIST folder, const TabSetSnapshot::Entry& entry);
   void TakeUnshownIcons();
+  int OpenOfflineTab(const TabSetSnapshot::Entry& entry, const std::wstring& path);
+  OfflinePage& Page();
+  // The made tabs whose folders' drives are gone give up their views and wait.
+  void TakeUnreachableTabsOffline();
+  void Reconnect(const std::vector<int>& ids);
+  size_t AskHowManyTabs(size_t count, bool cancellable);
   // Closes every tab, the most recently shown first (remembered for Undo Close Tab when
   // `remember`); the caller opens tabs right after.
   void DiscardAllTabs(bool remember);
@@ -181,6 +198,7 @@ class WindowTabs {
   // Declared before the hosts, which keep references to the tabs' states.
   TabSetModel set_;
   std::map<int, std::unique_ptr<TExplorerHost>> hosts_;
+  std::unique_ptr<OfflinePage> page_;
   // The index of the tab whose menu is open.
   int menuTab_ = -1;
   std::unique_ptr<RecentlyClosed> recent_;

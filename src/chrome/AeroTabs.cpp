@@ -168,6 +168,8 @@ bool TQelAeroTab::Filtered() const { return Data() && Data()->filtered; }
 bool TQelAeroTab::Locked() const { return Data() && Data()->locked; }
 void TQelAeroTab::SetLocked(bool locked) { strip_.model_.SetLocked(Index(), locked); }
 void TQelAeroTab::SetFiltered(bool filtered) { strip_.model_.SetFiltered(Index(), filtered); }
+bool TQelAeroTab::Unavailable() const { return Data() && Data()->unavailable; }
+void TQelAeroTab::SetUnavailable(bool unavailable) { strip_.model_.SetUnavailable(Index(), unavailable); }
 bool TQelAeroTab::Selected() const { return Index() >= 0 && Index() == strip_.model_.SelectedIndex(); }
 void* TQelAeroTab::ExplorerHost() const { return Data() ? Data()->host : nullptr; }
 void TQelAeroTab::SetExplorerHost(void* host) { strip_.model_.SetHost(Index(), host); }
@@ -605,8 +607,17 @@ void TQelAeroTabHost::OnModelChanged(const TabStripChange& change) {
 }
 
 // Puts every tab window where the model says, with its shown caption as its window text.
+void TQelAeroTabHost::SetLayoutSuspended(bool suspended) {
+  model_.SetLayoutSuspended(suspended);
+  if (!suspended && std::exchange(syncPending_, false)) SyncTabs();
+}
+
 void TQelAeroTabHost::SyncTabs() {
   if (!hwnd()) return;
+  if (model_.LayoutSuspended()) {
+    syncPending_ = true;
+    return;
+  }
   RECT client;
   GetClientRect(hwnd(), &client);
   for (int i = 0; i < static_cast<int>(tabs_.size()); ++i) {

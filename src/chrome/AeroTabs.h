@@ -101,6 +101,9 @@ class TQelAeroTab final : public Window {
   void SetFiltered(bool filtered);
   bool Locked() const;
   void SetLocked(bool locked);
+  // The tab's folder cannot be reached: its caption is drawn in the disabled text colour.
+  bool Unavailable() const;
+  void SetUnavailable(bool unavailable);
   bool Selected() const;
   // True selects this tab (deselecting the others) and raises OnChange, also when it was
   // selected already; false only repaints.
@@ -202,7 +205,9 @@ class TQelAeroTabHost final : public Window {
   // --- Layout ---
   void FitCaptions() { model_.FitCaptions(); }
   bool LayoutSuspended() const { return model_.LayoutSuspended(); }
-  void SetLayoutSuspended(bool suspended) { model_.SetLayoutSuspended(suspended); }
+  // While suspended the tabs' windows are not placed either (placing them all at each
+  // change made opening N tabs cost N squared); they are placed once it ends.
+  void SetLayoutSuspended(bool suspended);
   // Nestable; while above 0 neither the strip nor its tabs paint, and the outermost
   // EndUpdate repaints at once.
   void BeginUpdate();
@@ -247,6 +252,9 @@ class TQelAeroTabHost final : public Window {
   // opaque white otherwise.
   uint32_t GlassBodyColor(bool filtered, TabPaintState state) const;
   COLORREF PlainBodyColor(bool filtered, bool selected) const;
+  // A caption's colour: `normal` (the glass or the plain way's own), or the disabled text
+  // colour for a tab whose folder cannot be reached.
+  static COLORREF CaptionColor(bool unavailable, COLORREF normal);
   HTHEME TabTheme() const { return theme_.get(); }
 
   // Renders the strip with its tabs and close buttons into `target`, as the screen would
@@ -316,6 +324,8 @@ class TQelAeroTabHost final : public Window {
   bool parentFont_ = true;
   // Set from the start of the outermost update to its end (kUpdateEnded).
   std::optional<ScopedRedraw> redrawSuspension_;
+  // Changes came while the layout was suspended: the tabs' windows wait to be placed.
+  bool syncPending_ = false;
   std::function<bool()> compositionActive_;
   unique_htheme theme_;
   // The strip's place in its parent while its window waits (CreateLater until MakeWindow).

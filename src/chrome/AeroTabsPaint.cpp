@@ -83,10 +83,10 @@ void PaintTabGlass(PaintBuffer& buffer, const TQelAeroTabHost& strip, const TQel
   if (data.locked) DrawLock(buffer, text, scale, OpaqueArgb(strip.FontColor()));
   const wchar_t* caption = W(data.caption);
   if (!glass::DrawCompositedText(strip.TabTheme(), buffer.dc(), TABP_TABITEM, static_cast<int>(state), caption, -1,
-                                 kCaptionFormat, text, strip.FontColor())) {
+                                 kCaptionFormat, text, TQelAeroTabHost::CaptionColor(data.unavailable, strip.FontColor()))) {
     // Without themes: ordinary text, which is right off glass.
     SetBkMode(buffer.dc(), TRANSPARENT);
-    SetTextColor(buffer.dc(), strip.FontColor());
+    SetTextColor(buffer.dc(), TQelAeroTabHost::CaptionColor(data.unavailable, strip.FontColor()));
     DrawTextW(buffer.dc(), caption, -1, &text, kCaptionFormat);
   }
 }
@@ -126,7 +126,8 @@ void PaintTabPlain(PaintBuffer& buffer, const TQelAeroTabHost& strip, const TQel
   if (data.locked) DrawLock(buffer, text, scale, selected ? palette.tabTextSelected : palette.tabText);
   SetBkMode(dc, OPAQUE);
   SetBkColor(dc, bodyColor);
-  SetTextColor(dc, ColorRefOf(selected ? palette.tabTextSelected : palette.tabText));
+  SetTextColor(dc, TQelAeroTabHost::CaptionColor(data.unavailable,
+                                                 ColorRefOf(selected ? palette.tabTextSelected : palette.tabText)));
   DrawTextW(dc, W(data.caption), -1, &text, kCaptionFormat);
 }
 
@@ -175,6 +176,10 @@ uint32_t TQelAeroTabHost::GlassBodyColor(bool filtered, TabPaintState state) con
       break;
   }
   return bodies[0];
+}
+
+COLORREF TQelAeroTabHost::CaptionColor(bool unavailable, COLORREF normal) {
+  return unavailable ? ColorRefOf(CurrentPalette().tabTextUnavailable) : normal;
 }
 
 COLORREF TQelAeroTabHost::PlainBodyColor(bool filtered, bool selected) const {

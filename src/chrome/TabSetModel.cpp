@@ -63,6 +63,19 @@ uint64_t TabSetModel::Now() const {
   return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count()) + 1;
 }
 
+TabSetSnapshot FirstTabsOf(const TabSetSnapshot& snapshot, size_t count) {
+  if (snapshot.tabs.size() <= count) return snapshot;
+  TabSetSnapshot first;
+  if (count == 0) return first;
+  first.tabs.assign(snapshot.tabs.begin(), snapshot.tabs.begin() + static_cast<std::ptrdiff_t>(count));
+  first.selectedIndex = snapshot.selectedIndex;
+  if (snapshot.selectedIndex >= static_cast<int>(count) && snapshot.selectedIndex < static_cast<int>(snapshot.tabs.size())) {
+    first.tabs.back() = snapshot.tabs[static_cast<size_t>(snapshot.selectedIndex)];
+    first.selectedIndex = static_cast<int>(count) - 1;
+  }
+  return first;
+}
+
 bool TabSetModel::Close(int id) {
   int index = IndexOf(id);
   if (index < 0 || Count() < 2 || !Closable(id)) return false;

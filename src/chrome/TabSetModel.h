@@ -155,6 +155,13 @@ struct TabSetSnapshot {
   int selectedIndex = -1;
 };
 
+// More tabs than this opened at once (a tabset, a group, a session) ask first.
+inline constexpr size_t kTabsOpenedWithoutAsking = 500;
+
+// The snapshot's first `count` entries. A selected entry beyond them takes the last place,
+// so the tab that was in front comes back in front.
+TabSetSnapshot FirstTabsOf(const TabSetSnapshot& snapshot, size_t count);
+
 class TabSetModel {
  public:
   using Listener = std::function<void(const TabSetChange&)>;

@@ -151,6 +151,12 @@ void TabStripModel::SetFiltered(int index, bool filtered) {
   Notify(MakeChange(TabStripChange::Kind::kTabChanged, index, CurrentSelection()));
 }
 
+void TabStripModel::SetUnavailable(int index, bool unavailable) {
+  if (!ValidIndex(index) || tabs_[index].unavailable == unavailable) return;
+  tabs_[index].unavailable = unavailable;
+  Notify(MakeChange(TabStripChange::Kind::kTabChanged, index, CurrentSelection()));
+}
+
 void TabStripModel::SetHost(int index, void* host) {
   if (!ValidIndex(index) || tabs_[index].host == host) return;
   tabs_[index].host = host;

@@ -43,6 +43,7 @@ struct TabStripTab {
   int imageIndex = -1;             // into the strip's images; -1 for none
   bool filtered = false;           // tints the tab
   bool locked = false;             // a lock at the caption's left, which the width counts
+  bool unavailable = false;        // its folder cannot be reached: the caption is greyed
   void* host = nullptr;            // the owner's object for this tab; never touched here
   int width = 0;                   // MeasureCaption(caption): the tab's full width
 };
@@ -108,6 +109,7 @@ class TabStripModel {
   void SetFiltered(int index, bool filtered);
   // Sizes the tab, like SetImageIndex.
   void SetLocked(int index, bool locked);
+  void SetUnavailable(int index, bool unavailable);
   void SetHost(int index, void* host);
 
   // --- Strip properties that decide widths ---

@@ -58,6 +58,7 @@ Palette LightPalette(const SystemColours& system) {
   p.tabBodyFiltered = Opaque(0xFBC594);
   p.tabText = 0xFF000000;
   p.tabTextSelected = 0xFF000000;
+  p.tabTextUnavailable = Opaque(system.grayText);
   p.tabBorder = Opaque(system.buttonShadow);
   p.tabBorderWin7 = Opaque(0xA0AFC3);
   p.tabOutlineGlass = 0xFF3C7FB1;
@@ -125,6 +126,7 @@ Palette DarkPalette() {
   p.tabBodyFiltered = 0xFF6B4A2B;
   p.tabText = 0xFFFFFFFF;
   p.tabTextSelected = 0xFFFFFFFF;
+  p.tabTextUnavailable = 0xFFA0A0A0;
   p.tabBorder = 0xFF7A7A7A;
   p.tabBorderWin7 = 0xFF7A7A7A;
   p.tabOutlineGlass = 0xFF3C7FB1;
@@ -204,6 +206,7 @@ Palette HighContrastPalette(const SystemColours& system) {
   p.tabBodyFiltered = window;
   p.tabText = text;
   p.tabTextSelected = highlightText;
+  p.tabTextUnavailable = gray;
   p.tabBorder = text;
   p.tabBorderWin7 = text;
   p.tabFilteredMark = text;
@@ -283,6 +286,7 @@ std::vector<ColourPair> TextPairs(const Palette& p) {
       {"tab caption", p.tabText, p.tabBody},
       {"selected tab caption", p.tabTextSelected, p.tabBodySelected},
       {"filtered tab caption", p.tabText, p.tabBodyFiltered},
+      {"unavailable tab caption", p.tabTextUnavailable, p.tabBody},
       {"button caption at rest", p.buttonText, p.buttonRest},
       {"button caption on bar", p.buttonText, p.barOpaque},
       {"inactive caption on bar", p.captionTextInactive, p.barOpaque},

@@ -52,6 +52,8 @@ struct Palette {
   uint32_t tabBodyFiltered = 0;
   uint32_t tabText = 0;
   uint32_t tabTextSelected = 0;
+  // The caption of a tab whose folder cannot be reached (its drive or share is away).
+  uint32_t tabTextUnavailable = 0;
   uint32_t tabBorder = 0;
   uint32_t tabBorderWin7 = 0;
   // Where colour alone would tell a filtered tab (high contrast), a bar in this colour

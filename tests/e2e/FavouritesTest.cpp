@@ -190,8 +190,8 @@ TEST_F(Favourites, AGroupKeepsTheTabsTheirViewModesAndTheSelectionAndOpensInPlac
 }
 
 // A group cut inside a record opens the records before the cut; a member on a drive
-// that is not there is passed over.
-TEST_F(Favourites, ADamagedGroupOpensWhatItHoldsWholeOnExistingDrives) {
+// that is not there stays as a tab waiting for its drive.
+TEST_F(Favourites, ADamagedGroupOpensWhatItHoldsWholeAndKeepsAMemberOnAnAbsentDrive) {
   unique_pidl absent(SHSimpleIDListFromPath(L"Q:\\qel-absent-drive"));
   ASSERT_TRUE(absent);
   std::string absentBytes = PidlBytes(absent.get());
@@ -205,7 +205,7 @@ TEST_F(Favourites, ADamagedGroupOpensWhatItHoldsWholeOnExistingDrives) {
   std::optional<RunningProgram> program;
   HWND main = StartOn(program, Folder(L"Echo"), L"Echo", L"/force");
   Choose(main, program->id(), 4);
-  EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha", L"Bravo"}));
+  EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha", L"qel-absent-drive", L"Bravo"}));
   EXPECT_TRUE(WaitForTitle(main, Title(L"Alpha")));
   // The value itself is left as it was.
   EXPECT_EQ(FavouriteValue(L"Cut"), RegistryValue::Binary(cut));

@@ -427,5 +427,25 @@ TEST_F(TabSetModelTest, ASnapshotAndACopyCarryTheHistoryButNotTheBrowsersKnowled
   EXPECT_EQ(other.HistoryOf(7), nullptr);
 }
 
+TEST(FirstTabsOf, KeepsTheFirstEntriesAndTheSelectedOneInTheLastPlace) {
+  TabSetSnapshot snapshot;
+  for (char16_t c = u'A'; c <= u'F'; ++c) snapshot.tabs.push_back({{}, std::u16string(1, c)});
+  auto names = [](const TabSetSnapshot& s) {
+    std::u16string text;
+    for (const auto& entry : s.tabs) text += entry.folderName;
+    return text + u":" + (s.selectedIndex < 0 ? u"-" : std::u16string(1, static_cast<char16_t>(u'0' + s.selectedIndex)));
+  };
+  struct Case {
+    int selected;
+    size_t count;
+    const char16_t* after;
+  };
+  for (const Case& c : {Case{1, 3, u"ABC:1"}, Case{4, 3, u"ABE:2"}, Case{-1, 3, u"ABC:-"}, Case{2, 6, u"ABCDEF:2"},
+                        Case{5, 9, u"ABCDEF:5"}, Case{9, 3, u"ABC:9"}, Case{2, 0, u":-"}}) {
+    snapshot.selectedIndex = c.selected;
+    EXPECT_EQ(names(FirstTabsOf(snapshot, c.count)), c.after) << c.selected << " " << c.count;
+  }
+}
+
 }  // namespace
 }  // namespace qel
