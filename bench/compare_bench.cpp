@@ -7,8 +7,13 @@
 //           against each extra browser;
 //  start-up time from process creation to the shown window and to the first populated
 //           folder view, and the private memory then, of the bare host (one browser) and
-//           of QelExplorer.exe on the same folder; medians over the rounds and ratios.
-// Usage: qel_compare_bench.exe [rounds=9] [folder=C:\windows] [memory-rounds=3]
+//           of QelExplorer.exe on the same folder; medians over the rounds and ratios;
+//  restore  a 50-tab exit session on the folder of 30 files against the program's own
+//           one-tab start on it and the bare host with 50 browsers, in the same rounds:
+//           the time to the first populated view and the tabs in the strip then, the
+//           private memory then against the one-tab start's, and the first show of a tab
+//           not shown yet (Ctrl+Tab) against a new tab (Ctrl+T).
+// Usage: qel_compare_bench.exe [rounds=9] [folder=C:\windows] [memory-rounds=3] [restore-rounds=5]
 #include <windows.h>
 
 #include <algorithm>
@@ -22,8 +27,10 @@
 #include <shellapi.h>
 
 #include "app/Commands.h"
+#include "settings/Win32Registry.h"
 #include "shell/ChildWindows.h"
 #include "shell/Files.h"
+#include "tabsets/SessionStore.h"
 #include "win/Handles.h"
 
 namespace {
@@ -476,6 +483,111 @@ bool MeasureStartUp(int rounds, const std::wstring& folder) {
   return true;
 }
 
+// --- (c) a restored session of many tabs against one tab ---
+
+// The time from a command sent to the window until the view in front is a new one with
+// the folder's 30 files.
+double TimeToNewView(Started& program, unsigned command) {
+  HWND before = nullptr;
+  EnumChildWindows(
+      program.window(),
+      [](HWND child, LPARAM lp) -> BOOL {
+        if (!IsWindowVisible(child) || qel::WindowClassName(child) != L"SysListView32") return TRUE;
+        *reinterpret_cast<HWND*>(lp) = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&before));
+  double start = NowMs();
+  SendMessageW(program.window(), WM_COMMAND, command, 0);
+  bool shown = program.PollUntil([&] {
+    HWND now = nullptr;
+    EnumChildWindows(
+        program.window(),
+        [](HWND child, LPARAM lp) -> BOOL {
+          if (!IsWindowVisible(child) || qel::WindowClassName(child) != L"SysListView32") return TRUE;
+          *reinterpret_cast<HWND*>(lp) = child;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&now));
+    return now && now != before && SendMessageW(now, 0x1004 /* LVM_GETITEMCOUNT */, 0, 0) == 30;
+  });
+  return shown ? NowMs() - start : -1;
+}
+
+bool WriteExitSession(const std::wstring& folder, int tabs) {
+  qel::SessionRecord record;
+  std::u16string name(folder.begin(), folder.end());
+  for (int i = 0; i < tabs; ++i) record.folders.push_back(name);
+  record.index = 0;
+  qel::Win32Registry registry;
+  return qel::WriteSession(registry, qel::kExitSessionKey, record, qel::WithBounds::kNo);
+}
+
+bool MeasureRestore(int rounds) {
+  constexpr int kTabs = 50;
+  std::wstring folder = MakeThirtyFiles();
+  SavedStartFolder saved;
+  SavedStartFolder::Set(folder);
+  SHFILEINFOW info{};
+  SHGetFileInfoW(folder.c_str(), 0, &info, sizeof(info), SHGFI_DISPLAYNAME);
+  const std::wstring title = std::wstring(info.szDisplayName) + L" - ";
+  std::vector<double> oneView, oneMemory, manyView, manyMemory, captions, newTab, firstShow, bareView, bareAll;
+  for (int round = 0; round < rounds; ++round) {
+    StartSample one;
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Qel\\Vantrel\\QelExplorer\\Session");
+    if (!StartOnce(kProgram, L"\"" + folder + L"\"", title, one)) return false;
+    Sleep(kSettleMs);
+    if (!WriteExitSession(folder, kTabs)) return false;
+    {
+      Started program(kProgram, L"", /*timed=*/true);
+      if (!program.ok() || !program.WaitForWindow() || !program.WaitForView(title)) {
+        std::printf("restore round %d: no populated view\n", round + 1);
+        return false;
+      }
+      manyView.push_back(program.sinceStart());
+      captions.push_back(ChildCount(program.window(), L"TQelAeroTab"));
+      manyMemory.push_back(program.PrivateKbNow() / 1024.0);
+      program.SettledPrivateKb();
+      double shown = TimeToNewView(program, qel::kCmdNextTab);
+      double added = TimeToNewView(program, qel::kCmdNewTab);
+      if (shown < 0 || added < 0) {
+        std::printf("restore round %d: a tab showed no view\n", round + 1);
+        return false;
+      }
+      firstShow.push_back(shown);
+      newTab.push_back(added);
+    }
+    Sleep(kSettleMs);
+    {
+      Started bare(kBareHost, std::to_wstring(kTabs) + L" \"" + folder + L"\"", /*timed=*/true);
+      if (!bare.ok() || !bare.WaitForWindow() || !bare.WaitForView()) return false;
+      bareView.push_back(bare.sinceStart());
+      if (!bare.PollUntil([&] { return WindowTitle(bare.window()) == L"bare host ready"; })) return false;
+      bareAll.push_back(bare.sinceStart());
+    }
+    oneView.push_back(one.viewMs);
+    oneMemory.push_back(one.privateMb);
+  }
+  RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Qel\\Vantrel\\QelExplorer\\Session");
+  auto ratio = [](double ours, double base, double goal) {
+    std::printf("ratio %.3f (goal: at most %.2f) %s\n", ours / base, goal, ours / base <= goal ? "met" : "NOT MET");
+  };
+  std::printf("A %d-tab exit session on a folder of 30 files, medians of %d rounds:\n", kTabs, rounds);
+  std::printf("  bare host, %d browsers: first populated view %.1f ms, all %d made %.1f ms\n", kTabs, Median(bareView),
+              kTabs, Median(bareAll));
+  std::printf("  to the populated view   one tab %8.1f ms   %d restored %8.1f ms   ", Median(oneView), kTabs,
+              Median(manyView));
+  ratio(Median(manyView), Median(oneView), 1.2);
+  std::printf("  tabs in the strip then  %.0f of %d %s\n", Median(captions), kTabs,
+              Median(captions) == kTabs ? "met" : "NOT MET");
+  double extra = Median(manyMemory) - Median(oneMemory);
+  std::printf("  private memory then     one tab %8.2f MB   %d restored %8.2f MB   %+.2f MB (goal: at most +1.00) %s\n",
+              Median(oneMemory), kTabs, Median(manyMemory), extra, extra <= 1.0 ? "met" : "NOT MET");
+  std::printf("  a tab's first show      new tab %8.1f ms   first show %8.1f ms   ", Median(newTab), Median(firstShow));
+  ratio(Median(firstShow), Median(newTab), 1.2);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -490,7 +602,9 @@ int main(int argc, char** argv) {
     std::printf("the Linux side of the processes cannot be read (is this Wine with a Z: drive?)\n");
     return 1;
   }
+  int restoreRounds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 5;
   bool ok = MeasureMemory(memoryRounds);
   ok = MeasureStartUp(rounds, folder) && ok;
+  ok = MeasureRestore(restoreRounds) && ok;
   return ok ? 0 : 1;
 }

@@ -8,6 +8,9 @@
 #          (bare_host.exe): private memory per extra tab against per extra browser on a
 #          folder of 30 files, then start-up to the shown window and to the populated
 #          view on `folder` (default C:\windows), 9 rounds, medians and ratios.
+#          Then a 50-tab exit session restored against the one-tab start and the bare
+#          host with 50 browsers (restore-rounds, default 5): bench/startup.sh compare
+#          [rounds] [folder] [memory-rounds] [restore-rounds].
 #        bench/startup.sh search [rounds] [files-per-folder]
 #          the search the program runs itself where the shell cannot run a saved search,
 #          against a plain recursive listing of a tree of 1000 x files-per-folder files
