@@ -269,6 +269,7 @@ void WindowTabs::OnSetChange(const TabSetChange& change) {
       if (tab && state) {
         tab->SetFiltered(!state->FFilter.empty());
         tab->SetLocked(state->locked);
+        tab->SetRenamed(!state->customCaption.empty());
       }
       if (tab && set_.LifeOf(change.tabId) == TabLife::kOffline) tab->SetUnavailable(true);
       if (change.tabId == change.selectedId) {
@@ -659,6 +660,7 @@ void WindowTabs::ShowCaptionOf(int id) {
   TQelAeroTab* tab = strip_.TabAt(set_.IndexOf(id));
   if (!state || !tab) return;
   tab->SetLocked(state->locked);
+  tab->SetRenamed(!state->customCaption.empty());
   tab->SetCaption(state->ShownCaption());
   strip_.FitCaptions();
   if (id == set_.SelectedId()) site_.FollowActiveTab(ActiveHost());

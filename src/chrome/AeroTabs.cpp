@@ -167,6 +167,8 @@ void TQelAeroTab::SetImageIndex(int imageIndex) { strip_.model_.SetImageIndex(In
 bool TQelAeroTab::Filtered() const { return Data() && Data()->filtered; }
 bool TQelAeroTab::Locked() const { return Data() && Data()->locked; }
 void TQelAeroTab::SetLocked(bool locked) { strip_.model_.SetLocked(Index(), locked); }
+bool TQelAeroTab::Renamed() const { return Data() && Data()->renamed; }
+void TQelAeroTab::SetRenamed(bool renamed) { strip_.model_.SetRenamed(Index(), renamed); }
 void TQelAeroTab::SetFiltered(bool filtered) { strip_.model_.SetFiltered(Index(), filtered); }
 bool TQelAeroTab::Unavailable() const { return Data() && Data()->unavailable; }
 void TQelAeroTab::SetUnavailable(bool unavailable) { strip_.model_.SetUnavailable(Index(), unavailable); }

@@ -104,6 +104,8 @@ class TQelAeroTab final : public Window {
   // The tab's folder cannot be reached: its caption is drawn in the disabled text colour.
   bool Unavailable() const;
   void SetUnavailable(bool unavailable);
+  bool Renamed() const;
+  void SetRenamed(bool renamed);
   bool Selected() const;
   // True selects this tab (deselecting the others) and raises OnChange, also when it was
   // selected already; false only repaints.

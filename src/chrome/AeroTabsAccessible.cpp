@@ -29,7 +29,10 @@ void TabAccessibility::DescribeTab(AccessibleFacts& facts) const {
   std::u16string caption = tab_.OriginalCaption();
   if (caption.empty()) caption = tab_.Caption();
   facts.name = ToWide(caption);
-  if (tab_.Filtered()) facts.description = L"Filtered";
+  // What the caption alone does not tell: the tab's filter, its own name, its lock.
+  for (auto [on, word] : {std::pair{tab_.Filtered(), L"Filtered"}, std::pair{tab_.Renamed(), L"Renamed"},
+                          std::pair{tab_.Locked(), L"Locked"}})
+    if (on) facts.description += (facts.description.empty() ? L"" : L", ") + std::wstring(word);
   facts.defaultAction = L"Switch";
   facts.role = ROLE_SYSTEM_PAGETAB;
   facts.state = STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_SELECTABLE;
@@ -84,21 +87,20 @@ void TabAccessibility::AnnounceChanges() {
   if (index < 0) return;
   AccessibleFacts facts;
   DescribeTab(facts);
-  const bool filtered = tab_.Filtered();
   if (told_) {
     HWND strip = tab_.Strip().hwnd();
     if (facts.name != toldName_) {
       NotifyAccessible(EVENT_OBJECT_NAMECHANGE, strip, index + 1);
       NotifyAccessible(EVENT_OBJECT_NAMECHANGE, tab_.hwnd());
     }
-    if (filtered != toldFiltered_) {
+    if (facts.description != toldDescription_) {
       NotifyAccessible(EVENT_OBJECT_STATECHANGE, strip, index + 1);
       NotifyAccessible(EVENT_OBJECT_DESCRIPTIONCHANGE, strip, index + 1);
     }
   }
   told_ = true;
   toldName_ = facts.name;
-  toldFiltered_ = filtered;
+  toldDescription_ = facts.description;
 }
 
 // --- The strip ---

@@ -54,7 +54,7 @@ class TabAccessibility final : public AccessibleSource {
   TQelAeroTab& tab_;
   // What readers were last told, to announce only real changes.
   std::wstring toldName_;
-  bool toldFiltered_ = false;
+  std::wstring toldDescription_;
   bool told_ = false;
   AccessibleSlot slot_{*this};
 };

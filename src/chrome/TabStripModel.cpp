@@ -145,6 +145,12 @@ void TabStripModel::SetLocked(int index, bool locked) {
   Notify(MakeChange(TabStripChange::Kind::kTabChanged, index, CurrentSelection()));
 }
 
+void TabStripModel::SetRenamed(int index, bool renamed) {
+  if (!ValidIndex(index) || tabs_[index].renamed == renamed) return;
+  tabs_[index].renamed = renamed;
+  Notify(MakeChange(TabStripChange::Kind::kTabChanged, index, CurrentSelection()));
+}
+
 void TabStripModel::SetFiltered(int index, bool filtered) {
   if (!ValidIndex(index) || tabs_[index].filtered == filtered) return;
   tabs_[index].filtered = filtered;

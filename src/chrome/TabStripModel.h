@@ -44,6 +44,7 @@ struct TabStripTab {
   bool filtered = false;           // tints the tab
   bool locked = false;             // a lock at the caption's left, which the width counts
   bool unavailable = false;        // its folder cannot be reached: the caption is greyed
+  bool renamed = false;            // the caption is the user's name, not the folder's
   void* host = nullptr;            // the owner's object for this tab; never touched here
   int width = 0;                   // MeasureCaption(caption): the tab's full width
 };
@@ -110,6 +111,7 @@ class TabStripModel {
   // Sizes the tab, like SetImageIndex.
   void SetLocked(int index, bool locked);
   void SetUnavailable(int index, bool unavailable);
+  void SetRenamed(int index, bool renamed);
   void SetHost(int index, void* host);
 
   // --- Strip properties that decide widths ---

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/Accessibility.h"
 #include "../support/TestEnvironment.h"
 #include "../support/Text.h"
 #include "AppDriver.h"
@@ -194,6 +195,13 @@ TEST_F(TabCommands, ARenamedTabKeepsItsNameAcrossNavigationsUntilItIsCleared) {
   rename(L"Work");
   EXPECT_TRUE(WaitForTabTexts(main, {L"Root", L"Work"})) << Narrow(Joined(TabTexts(main)));
   EXPECT_TRUE(WaitForTitle(main, Title(L"Work")));
+  // A screen reader hears the name and that it is the user's.
+  HWND strip = GetParent(TabWindows(main)[1]);
+  ASSERT_EQ(ClassOf(strip), L"TQelAeroTabHost");
+  const std::vector<AccessibleElement> tabs = ChildrenOf(ClientObjectOf(strip));
+  ASSERT_EQ(tabs.size(), 2u);
+  EXPECT_EQ(tabs[1].name, L"Work");
+  EXPECT_EQ(tabs[1].description, L"Renamed");
   // Up to the root and into another folder (the breadcrumb shows where the tab is): the
   // name stays.
   ASSERT_NE(WaitForBarButton(main, L"Bravo"), nullptr);
