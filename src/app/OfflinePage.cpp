@@ -2,6 +2,7 @@
 
 #include "host/OfflineRules.h"
 #include "shell/Files.h"
+#include "win/Looks.h"
 #include "win/Scoped.h"
 
 namespace qel {
@@ -99,13 +100,14 @@ void OfflinePage::Paint() {
   HDC dc = BeginPaint(hwnd(), &paint);
   HGDIOBJ oldFont = font_ ? SelectObject(dc, font_) : nullptr;
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  const Palette& palette = CurrentPalette();
+  SetTextColor(dc, ColorRefOf(palette.listText));
   RECT client{};
   GetClientRect(hwnd(), &client);
   RECT line{kMargin, kMargin, client.right - kMargin, kMargin + kLineHeight};
   DrawTextW(dc, L"This folder is not available", -1, &line, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
   OffsetRect(&line, 0, kLineHeight);
-  SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+  SetTextColor(dc, ColorRefOf(palette.dialogGrayText));
   DrawTextW(dc, path_.c_str(), -1, &line, DT_SINGLELINE | DT_NOPREFIX | DT_PATH_ELLIPSIS);
   if (oldFont) SelectObject(dc, oldFont);
   EndPaint(hwnd(), &paint);
@@ -116,6 +118,15 @@ LRESULT OfflinePage::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PAINT:
       Paint();
       return 0;
+    case WM_ERASEBKGND: {
+      // The page stands where the folder's view would: the view's colour of the look.
+      RECT client{};
+      GetClientRect(hwnd(), &client);
+      HDC dc = reinterpret_cast<HDC>(wp);
+      SetDCBrushColor(dc, ColorRefOf(CurrentPalette().viewBackground));
+      FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+      return 1;
+    }
     case WM_COMMAND:
       if (LOWORD(wp) == kTryAgainId && HIWORD(wp) == BN_CLICKED && TryAgain) TryAgain();
       return 0;
