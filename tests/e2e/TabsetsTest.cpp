@@ -21,6 +21,34 @@
 namespace qel::test {
 namespace {
 
+// The edit inside a file dialog's file name box (a combo box in newer dialogs, an edit in
+// older ones), or none.
+HWND FileNameEdit(HWND dialog) {
+  struct Search {
+    HWND edit = nullptr;
+  } search;
+  EnumChildWindows(
+      dialog,
+      [](HWND child, LPARAM lp) -> BOOL {
+        int id = GetDlgCtrlID(child);
+        if (ClassOf(child) == L"Edit" && (id == 0x47C || id == 0x480)) reinterpret_cast<Search*>(lp)->edit = child;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.edit;
+}
+
+// The file name box of a file dialog, as the dialog shows it.
+std::wstring FileNameBoxText(HWND dialog) {
+  HWND edit = FileNameEdit(dialog);
+  if (!edit) return L"?";
+  // Asked through the dialog's own thread: the text as the user sees it, whatever its length.
+  std::wstring text(static_cast<size_t>(SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
+  text.resize(static_cast<size_t>(
+      SendMessageW(edit, WM_GETTEXT, static_cast<WPARAM>(text.size()), reinterpret_cast<LPARAM>(text.data()))));
+  return text;
+}
+
 class Tabsets : public ProgramTest {
  protected:
   Tabsets() : ProgramTest(L"TabsetRoot", {L"Alpha", L"Bravo", L"Charlie", L"Delta", L"Echo"}) {}
@@ -34,7 +62,20 @@ class Tabsets : public ProgramTest {
     ASSERT_NE(dialog, nullptr) << "no dialog " << std::string(title.begin(), title.end());
     SetForegroundWindow(dialog);
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == dialog; }));
-    if (!path.empty()) TypeText(path);
+    if (!path.empty()) {
+      // The user types once the name box has the keyboard (under Wine it comes a moment
+      // after the dialog is in front), and presses Enter once the name is there.
+      HWND edit = FileNameEdit(dialog);
+      ASSERT_TRUE(WaitUntil([&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof(info);
+        return GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info) && edit && info.hwndFocus == edit;
+      })) << "the file name box never took the keyboard";
+      LetFocusArrive(dialog);
+      SendMessageW(edit, EM_SETSEL, 0, -1);
+      TypeText(path);
+      ASSERT_TRUE(WaitUntil([&] { return FileNameBoxText(dialog) == path; })) << Narrow(FileNameBoxText(dialog));
+    }
     PressKey(VK_RETURN);
     if (closes) {
       ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }));
@@ -162,27 +203,6 @@ TEST_F(Tabsets, EntriesAreReadToTheEndOfTheFileAndMissingFoldersAreSkipped) {
   std::wstring panelName = DisplayNameOf(PidlFromPath(controlPanel).get());
   ASSERT_FALSE(panelName.empty());
   EXPECT_TRUE(WaitForTabTexts(main, {L"Alpha", panelName, L"Charlie"}));
-}
-
-// The file name box of a file dialog, as the dialog shows it.
-std::wstring FileNameBoxText(HWND dialog) {
-  struct Search {
-    HWND edit = nullptr;
-  } search;
-  // The edit inside the file name box (a combo box in newer dialogs, an edit in older ones).
-  EnumChildWindows(
-      dialog,
-      [](HWND child, LPARAM lp) -> BOOL {
-        int id = GetDlgCtrlID(child);
-        if (ClassOf(child) == L"Edit" && (id == 0x47C || id == 0x480)) reinterpret_cast<Search*>(lp)->edit = child;
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  if (!search.edit) return L"?";
-  // Asked through the dialog's own thread: the text as the user sees it.
-  wchar_t text[MAX_PATH] = {};
-  SendMessageW(search.edit, WM_GETTEXT, MAX_PATH, reinterpret_cast<LPARAM>(text));
-  return text;
 }
 
 TEST_F(Tabsets, TheActiveTabSavedAloneIsAddedWithoutAQuestionAndSelected) {
