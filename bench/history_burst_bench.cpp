@@ -16,54 +16,18 @@
 
 #include "app/Commands.h"
 #include "shell/Files.h"
+#include "BenchWindows.h"
 
 namespace {
 
+using qel::bench::FindWindowOf;
+using qel::bench::Now;
+using qel::bench::Title;
+
+// A step is waited for with a millisecond between asks.
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs) { return qel::bench::WaitFor(done, timeoutMs, 1); }
+
 constexpr wchar_t kProgramKey[] = L"Software\\Qel\\Vantrel\\QelExplorer";
-
-HWND FindMainWindow(DWORD pid) {
-  struct Search {
-    DWORD pid;
-    HWND found;
-  } search{pid, nullptr};
-  EnumWindows(
-      [](HWND hwnd, LPARAM lp) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lp);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(hwnd, &owner);
-        wchar_t cls[64] = {};
-        GetClassNameW(hwnd, cls, 64);
-        if (owner == s->pid && std::wstring(cls) == L"TEHostClientWin" && IsWindowVisible(hwnd)) {
-          s->found = hwnd;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-std::wstring Title(HWND hwnd) {
-  wchar_t text[512] = {};
-  GetWindowTextW(hwnd, text, 512);
-  return text;
-}
-
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs) {
-  DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    Sleep(1);
-  }
-  return true;
-}
-
-double Now() {
-  LARGE_INTEGER counter, frequency;
-  QueryPerformanceCounter(&counter);
-  QueryPerformanceFrequency(&frequency);
-  return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 struct Result {
   double median = 0, p90 = 0, max = 0;
@@ -91,7 +55,7 @@ Result Run(const std::wstring& deep, const std::wstring& upName, DWORD maxHistor
   if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
     return result;
   HWND main = nullptr;
-  WaitFor([&] { return (main = FindMainWindow(pi.dwProcessId)) != nullptr; }, 20000);
+  WaitFor([&] { return (main = FindWindowOf(pi.dwProcessId, L"TEHostClientWin")) != nullptr; }, 20000);
   const std::wstring deepTitle = L"Deep - Qel Explorer";
   const std::wstring upTitle = upName + L" - Qel Explorer";
   WaitFor([&] { return Title(main) == deepTitle; }, 20000);

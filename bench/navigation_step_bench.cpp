@@ -18,55 +18,18 @@
 
 #include "app/Commands.h"
 #include "shell/Files.h"
+#include "BenchWindows.h"
 
 namespace {
 
+using qel::bench::FindWindowOf;
+using qel::bench::Now;
+using qel::bench::Title;
+
+// A step is waited for by yielding between asks: the finest timing.
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs) { return qel::bench::WaitFor(done, timeoutMs, 0); }
+
 constexpr wchar_t kProgramKey[] = L"Software\\Qel\\Vantrel\\QelExplorer";
-
-HWND FindWindowOf(DWORD pid, const wchar_t* className) {
-  struct Search {
-    DWORD pid;
-    const wchar_t* className;
-    HWND found;
-  } search{pid, className, nullptr};
-  EnumWindows(
-      [](HWND hwnd, LPARAM lp) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lp);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(hwnd, &owner);
-        wchar_t cls[64] = {};
-        GetClassNameW(hwnd, cls, 64);
-        if (owner == s->pid && std::wstring(cls) == s->className && IsWindowVisible(hwnd)) {
-          s->found = hwnd;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-std::wstring Title(HWND hwnd) {
-  wchar_t text[512] = {};
-  GetWindowTextW(hwnd, text, 512);
-  return text;
-}
-
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs) {
-  DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    Sleep(0);
-  }
-  return true;
-}
-
-double Now() {
-  LARGE_INTEGER counter, frequency;
-  QueryPerformanceCounter(&counter);
-  QueryPerformanceFrequency(&frequency);
-  return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 struct Host {
   std::wstring commandLine;
