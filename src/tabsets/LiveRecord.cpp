@@ -27,21 +27,11 @@ LiveRecord::LiveRecord(WaitHost* host) : name_(NewGuidKeyName()) {
     removed_ = true;
     return;
   }
-  if (host) {
-    host_ = host;
-    host_->AddWait(*this);
-    return;
-  }
-  worker_.Start([this](Worker::Context& context) {
-    HANDLE waits[] = {context.StopEvent(), wake_.get()};
-    context.SetArmed();
-    while (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) Signalled();
-  });
+  runner_.Start(*this, host);
 }
 
 LiveRecord::~LiveRecord() {
-  if (host_) std::exchange(host_, nullptr)->RemoveWait(*this);
-  worker_.Stop();
+  runner_.Stop();
 }
 
 bool LiveRecord::Signalled() {

@@ -23,7 +23,7 @@
 #include "tabsets/SessionStore.h"
 #include "win/Handles.h"
 #include "win/WaitHost.h"
-#include "win/Worker.h"
+#include "win/WaitRunner.h"
 
 namespace qel {
 
@@ -58,7 +58,6 @@ class LiveRecord : private HostedWait {
   void Dropped() override { SetEvent(dropped_.get()); }
   HANDLE DroppedEvent() const override { return dropped_.get(); }
 
-  WaitHost* host_ = nullptr;
   unique_handle dropped_;
 
   std::u16string name_;
@@ -71,7 +70,7 @@ class LiveRecord : private HostedWait {
   // Held by the worker while it writes and by Remove while it deletes.
   std::mutex writeMutex_;
   std::atomic<bool> removed_{false};
-  Worker worker_;
+  WaitRunner runner_;
 };
 
 }  // namespace qel

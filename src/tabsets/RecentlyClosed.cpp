@@ -20,21 +20,11 @@ RecentlyClosed::RecentlyClosed(WaitHost* host) {
   mutex_.reset(CreateMutexW(nullptr, FALSE, kMutexName));
   usable_ = wake_ && dropped_ && idle_ && mutex_;
   if (!usable_) return;
-  if (host) {
-    host_ = host;
-    host_->AddWait(*this);
-    return;
-  }
-  worker_.Start([this](Worker::Context& context) {
-    HANDLE waits[] = {context.StopEvent(), wake_.get()};
-    context.SetArmed();
-    while (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) Signalled();
-  });
+  runner_.Start(*this, host);
 }
 
 RecentlyClosed::~RecentlyClosed() {
-  if (host_) std::exchange(host_, nullptr)->RemoveWait(*this);
-  worker_.Stop();
+  runner_.Stop();
 }
 
 void RecentlyClosed::AddTab(const ClosedTab& tab) {

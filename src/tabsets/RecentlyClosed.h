@@ -16,7 +16,7 @@
 #include "tabsets/ClosedStore.h"
 #include "win/Handles.h"
 #include "win/WaitHost.h"
-#include "win/Worker.h"
+#include "win/WaitRunner.h"
 
 namespace qel {
 
@@ -53,7 +53,6 @@ class RecentlyClosed : private HostedWait {
   void Dropped() override { SetEvent(dropped_.get()); }
   HANDLE DroppedEvent() const override { return dropped_.get(); }
 
-  WaitHost* host_ = nullptr;
   unique_handle wake_;
   unique_handle dropped_;
   // Set while no edit of this window waits or runs.
@@ -62,7 +61,7 @@ class RecentlyClosed : private HostedWait {
   std::mutex pendingMutex_;
   std::vector<Edit> pending_;
   bool usable_ = false;
-  Worker worker_;
+  WaitRunner runner_;
 };
 
 }  // namespace qel
